@@ -1,0 +1,151 @@
+// The enemy manager: the pooled enemy records of the floor, their phase, movement, damage and drawing.
+#pragma once
+
+#include "frame/RecordsFwd.h"
+#include "platform/types.h"
+
+class CEnemy {
+public:
+    static constexpr int kGridWidth = 58;
+    static constexpr int kGridHeight = 38;
+
+    CEnemy();
+    ~CEnemy();
+
+    void InitMotionTable();
+    bool LoadParams();
+    void Reset(bool newRun);
+
+    // Creation and removal
+    EnemyData* Create(int kind, int x, int y, int wakeMode, bool shown, bool facingGiven, int facing,
+                      bool inMonsterHouse);
+    EnemyData* CreateOrMimic(int kind, int x, int y, int sleepMode, int facing = -1);
+    bool Summon(int x, int y, int mode, int kindOrLevel, int count, bool newList);
+    void FadeInSummoned(int frame);
+    void EndSummonFade();
+    bool IsSummonedVisible();
+    void SpawnPostGuards();
+    void PeriodicSpawn(int floorTurns);
+    bool PickHouseKind(int* kind, bool themed);
+    void Remove(EnemyData* enemy);
+    void RemoveAt(int x, int y);
+    void RemoveVanished();
+    bool KillInRect(int x0, int y0, int x1, int y1, bool countExperience, int* experience, bool spare);
+
+    // The enemy phase
+    void BeginPhase();
+    void AnimateSteps(int frame);
+    void EndSteps();
+    bool StartActing();
+    bool UpdateActing();
+    bool StartHeatDamage();
+    bool UpdateHeatDamage();
+    bool UpdateDropFlight();
+    void AbortActions();
+    void ClearTurnFlags();
+    void ClearTurnState();
+    void ClearAttackDirections();
+    void UpdatePacks();
+    void RebuildPacks();
+    void ShowAll();
+    void StartStep(EnemyData* enemy, int direction);
+    void StartWanderingAll();
+    void CueMonsterHouse(int frame);
+    void TriggerMonsterHouse();
+
+    // Position, facing and targets
+    EnemyData* GetEnemyAt(int x, int y);
+    EnemyData* GetTargetAt(int x, int y, bool* hit);
+    void PlaceAt(EnemyData* enemy, int x, int y);
+    void Relocate(EnemyData* enemy, int x, int y, bool forced);
+    void RecalcTargets(EnemyData* enemy);
+    void TurnTo(EnemyData* enemy, int direction);
+    void TurnAllToHeroine(EnemyData* excluded);
+    void FaceHeroineAll(int x, int y);
+    void FacePost(EnemyData* enemy);
+    void FaceShopkeepers();
+    bool ReturnToPost(EnemyData* enemy, int* direction);
+    void ReaimPending();
+    void NoticeHeroine(int oldX, int oldY, int newX, int newY, bool rampage, int facing, EnemyData* excluded);
+    void ForgetTargetCell(int x, int y, bool stopChasing, EnemyData* excluded);
+    void ForgetTargetsAll();
+    void AttractToScapegoat(int oldX, int oldY, int newX, int newY);
+    int DirectionTo(int x1, int y1, int x2, int y2);
+    int Distance(int x1, int y1, int x2, int y2);
+
+    // Waking and provoking
+    void RollWakeInRoom(int room, bool skipNextGrant);
+    void RollWakeNear(int x1, int y1, int x2, int y2, bool skipNextGrant);
+    bool WakeAll();
+    void WakeIfAsleep(EnemyData* enemy, bool skipNextGrant);
+    void Provoke(EnemyData* enemy);
+    void ProvokeAll();
+    bool EnrageRandomEnemy();
+
+    // Damage, values and conditions
+    int CalcDamage(EnemyData* enemy, int cause, ItemData* item, int value, bool* critical, bool ignoreDefenceUp);
+    void OnDamaged(EnemyData* enemy, int damage);
+    void AddHp(EnemyData* enemy, int n, bool set);
+    void ApplyFixedDamage(EnemyData* enemy, bool light);
+    void ApplyHeatDamage(EnemyData* enemy, int hits, bool show, bool flag);
+    void Heal(EnemyData* enemy, int n);
+    void HealOrRaise(EnemyData* enemy, int heal, int raise);
+    void HalveHp(EnemyData* enemy);
+    void BoostAttack(EnemyData* enemy);
+    void HalveAttack(EnemyData* enemy);
+    void WeakenAttack(EnemyData* enemy, bool show, bool zero);
+    void ZeroAttack(EnemyData* enemy, bool show);
+    void ZeroAttackOrDefence(EnemyData* enemy, bool show);
+    int GetDefence(EnemyData* enemy);
+    int GetExperience(EnemyData* enemy, bool withMessage);
+    int ScaleForFragile(EnemyData* enemy, int n);
+    bool LevelUp(EnemyData* enemy, bool byKill);
+    bool LevelDown(EnemyData* enemy);
+    void GiveCondition(EnemyData* enemy, int condition, int turns, bool show, bool sound);
+    void SetCondition(EnemyData* enemy, int condition, int turns);
+    void CureConditions(EnemyData* enemy);
+    void GiveTrueSight(EnemyData* enemy);
+    int ConditionSound(int condition);
+    void AfterTrap(EnemyData* enemy);
+    void DropOnDeath(EnemyData* enemy, ItemData* thrownItem);
+    bool ForceDrop(EnemyData* enemy);
+    void EndDisguise(EnemyData* enemy);
+    void SetIdle(EnemyData* enemy);
+    void SetShown(EnemyData* enemy, bool shown);
+
+    // Predicates
+    bool ActsOnReveal(int kind);
+    bool HasTrait(EnemyData* enemy, int bit);
+    bool CanAttackHeroineFrom(int x, int y, bool seesInvisible, bool cutsCorners, bool crossesWalls);
+    bool CanBeKnockedBack(EnemyData* enemy);
+    bool CanCrossWalls(EnemyData* enemy);
+    bool CanCrossWater(EnemyData* enemy);
+    bool CanLevelUp(EnemyData* enemy);
+    bool CanLevelDown(EnemyData* enemy);
+    bool EatsThrownItems(EnemyData* enemy);
+    bool HoldsWeapon(EnemyData* enemy);
+    bool IsDemiHuman(EnemyData* enemy);
+    bool IsFloating(EnemyData* enemy);
+    bool IsUndead(EnemyData* enemy);
+    bool IsWeakToFire(EnemyData* enemy);
+    bool IsOnBadTile(EnemyData* enemy);
+    bool HasFoeInDirection(int x, int y, int direction, bool throughWalls, bool includeHelpless);
+    bool IsAnyInRect(int left, int top, int right, int bottom, bool awakeOnly);
+    bool IsCellVisible(int x, int y);
+    bool IsEnemyInView(int x, int y);
+    bool IsVisibleAt(int x, int y);
+    bool AnyVisibleConditions();
+
+    // Drawing
+    int GetPose(EnemyData* enemy, float* x, float* y, float* depthLine, int* alpha, bool* onTop, bool still);
+    int Draw(EnemyData* enemy, int pose, float x, float y, float depth, D3DCOLOR colour, bool forceLit);
+    void DrawConditionOverlay(EnemyData* enemy, float x, float y, float depth, int value);
+    void DrawMiniMapMarks(bool fullView);
+    bool IsOnScreen(EnemyData* enemy, float screenX, float screenY);
+    int GetHeroinePose(bool* outline);
+
+    EnemyData* listHead = nullptr;                      // the active list, linked by each record's first field
+    EnemyData* grid[kGridWidth][kGridHeight] = {};      // the enemy on each cell, null where none
+    EnemyData* scapegoat = nullptr;
+    bool stepping = false;                              // some enemy started a step in this phase
+};

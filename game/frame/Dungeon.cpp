@@ -1,0 +1,4 @@
+#include "frame/Dungeon.h"
+
+CDungeon::CDungeon() = default;
+CDungeon::~CDungeon() = default;

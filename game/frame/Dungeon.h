@@ -1,0 +1,8 @@
+// The floor layout generator.
+#pragma once
+
+class CDungeon {
+public:
+    CDungeon();
+    ~CDungeon();
+};

@@ -1,0 +1,4 @@
+#include "frame/KeyboardInput.h"
+
+CKeyboardInput::CKeyboardInput() = default;
+CKeyboardInput::~CKeyboardInput() = default;

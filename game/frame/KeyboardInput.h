@@ -1,0 +1,8 @@
+// Kana name entry.
+#pragma once
+
+class CKeyboardInput {
+public:
+    CKeyboardInput();
+    ~CKeyboardInput();
+};

@@ -1,0 +1,4 @@
+#include "frame/PlayDungeon.h"
+
+CPlayDungeon::CPlayDungeon() = default;
+CPlayDungeon::~CPlayDungeon() = default;

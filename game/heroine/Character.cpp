@@ -1,0 +1,15 @@
+#include "heroine/Character.h"
+
+CCharacter::CCharacter() = default;
+CCharacter::~CCharacter() = default;
+
+void CCharacter::Initialize() {}
+void CCharacter::Update() {}
+void CCharacter::UpdateGoldPanel() {}
+void CCharacter::ToggleMiniMap() {}
+void CCharacter::DrawIdleOverlay() {}
+void CCharacter::DrawStatusLine() {}
+void CCharacter::DrawMiniMapMarker(bool) {}
+void CCharacter::DrawFade() {}
+void CCharacter::DrawResultPrompt() {}
+bool CCharacter::IsResultBackdrop() { return false; }

@@ -1,0 +1,4 @@
+#include "heroine/Scroll.h"
+
+CScroll::CScroll() = default;
+CScroll::~CScroll() = default;

@@ -1,0 +1,8 @@
+// Scroll reading.
+#pragma once
+
+class CScroll {
+public:
+    CScroll();
+    ~CScroll();
+};

@@ -1,0 +1,18 @@
+#include "presentation/MenuWindow.h"
+
+CMenuWindow::CMenuWindow() = default;
+CMenuWindow::~CMenuWindow() = default;
+
+void CMenuWindow::Initialize() {}
+void CMenuWindow::Open(int, int) {}
+void CMenuWindow::OpenFeetMenu(int) {}
+void CMenuWindow::Update(MenuAction& action) { action = MenuAction{}; }
+void CMenuWindow::Draw() {}
+bool CMenuWindow::CanUseItem(const ItemData*, bool, bool) { return false; }
+void CMenuWindow::CompleteName(WCHAR*, CKeyboardInput*, bool) {}
+void CMenuWindow::ListUnknownNames(int*, int* count, int, int) { *count = 0; }
+void CMenuWindow::DrawFrame(float, float, float, float, float, D3DCOLOR) {}
+void CMenuWindow::DrawCursor(float, float, float, int, D3DCOLOR) {}
+int CMenuWindow::ReadVerticalRepeat() { return 0; }
+void CMenuWindow::ResetRepeat() {}
+int CMenuWindow::WrapCursor(int, int, int, bool) { return 0; }

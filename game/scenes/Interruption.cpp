@@ -1,0 +1,4 @@
+#include "scenes/Interruption.h"
+
+CInterruption::CInterruption() = default;
+CInterruption::~CInterruption() = default;

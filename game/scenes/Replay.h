@@ -1,0 +1,52 @@
+// Replay recording and playback, its floor-selection screen and its files.
+#pragma once
+
+#include "platform/types.h"
+#include "presentation/MenuAction.h"
+
+class CReplay {
+public:
+    CReplay();
+    ~CReplay();
+
+    void MakeFloorNumbers();
+
+    // Recording
+    void Reset();
+    void RecordFloorStart();
+    void RecordCommand(BYTE kind, BYTE direction, BYTE argument, BYTE note);
+    void RecordActionCommand(const MenuAction& action, BYTE facing, BYTE value);
+    void RecordPromptAnswer(bool yes, bool first);
+    void RecordScrollLearned(int kind);
+    void MarkLastCommand(bool a, bool b, bool c);
+    bool SetDungeonData(const BYTE* image, DWORD size);
+    bool Save(bool backup);
+
+    // Playback
+    void Update();
+    void StartFloor(int floor, bool keepSettings, bool returnToTitle);
+    void StartWait(int frames);
+    void WaitAfterMessage(int frames);
+    void CountPlaybackFrame();
+    void Finish();
+    void OpenFloorSelect(bool afterLoad);
+    void ReturnToTitle();
+    bool IsPaused();
+    bool IsPlaybackScreen();
+    bool IsMinimapOnlyView();
+    bool ShowMessageLog();
+    bool ShowMinimapOverlay(int phase);
+
+    // Drawing
+    void DrawSelectScreen();
+    void DrawOverlay();
+    void DrawStatus();
+    void DrawFade(int count, int base, int step, float depth);
+
+    bool playingBack = false;          // the recorders return at once while set
+    bool demoPlayback = false;
+    bool readyForNextCommand = false;
+    bool returnToTitleAfterFloor = false;
+    int floorEndState = 0;
+    int lastRecordedFloor = 0;
+};
