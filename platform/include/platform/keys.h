@@ -1,0 +1,19 @@
+// The one table that maps host keys to the codes the programs speak: virtual-key codes (window
+// messages, name entry) and keyboard scan codes of the DirectInput kind (key bindings).
+#pragma once
+
+#include "platform/types.h"
+
+struct KeyCode {
+    int scancode;  // SDL_Scancode
+    BYTE virtualKey;
+    BYTE scanCode;  // DIK_ value
+};
+
+// The entry of a host key, or null when the programs do not know the key.
+const KeyCode* FindKeyByScancode(int sdlScancode);
+const KeyCode* FindKeyByScanCode(BYTE dik);
+const KeyCode* FindKeyByVirtualKey(BYTE virtualKey);
+
+// Every known key, for iterating.
+const KeyCode* KeyCodeTable(int* count);
