@@ -80,20 +80,6 @@ PassEnd LostDevicePass()
     return PassEnd::Continue;
 }
 
-bool RunFrame()
-{
-    g_pKeyInput->Update();
-    StepAudioFades();
-    try {
-        if (g_pGameMain != nullptr) {
-            g_pGameMain->Frame();
-        }
-    } catch (...) {
-        return false;
-    }
-    return true;
-}
-
 PassEnd FramePass(HWND window, HACCEL accelerators, WPARAM& lastWParam)
 {
     if (!g_isActive) {
@@ -109,6 +95,20 @@ PassEnd FramePass(HWND window, HACCEL accelerators, WPARAM& lastWParam)
 }
 
 }  // namespace
+
+bool RunFrame()
+{
+    g_pKeyInput->Update();
+    StepAudioFades();
+    try {
+        if (g_pGameMain != nullptr) {
+            g_pGameMain->Frame();
+        }
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
 
 bool PaceFrame(FrameClock& clock)
 {

@@ -17,5 +17,9 @@ bool PaceFrame(FrameClock& clock);
 // Returns the wParam of the last message taken (0 when none was).
 WPARAM RunFrameLoop(HWND window, HACCEL accelerators, FrameClock& clock);
 
+// One frame: key input, the audio fades, then the game object's update and render. False when
+// an exception left the frame.
+bool RunFrame();
+
 // After the loop: fades the music and the effects out, pacing frames until nothing fades.
 void FadeOutAudio(FrameClock& clock);

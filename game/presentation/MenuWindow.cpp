@@ -9,7 +9,7 @@ void CMenuWindow::OpenFeetMenu(int) {}
 void CMenuWindow::Update(MenuAction& action) { action = MenuAction{}; }
 void CMenuWindow::Draw() {}
 bool CMenuWindow::CanUseItem(const ItemData*, bool, bool) { return false; }
-void CMenuWindow::CompleteName(WCHAR*, CKeyboardInput*, bool) {}
+void CMenuWindow::CompleteName(WCHAR*, int&, bool) {}
 void CMenuWindow::ListUnknownNames(int*, int* count, int, int) { *count = 0; }
 void CMenuWindow::DrawFrame(float, float, float, float, float, D3DCOLOR) {}
 void CMenuWindow::DrawCursor(float, float, float, int, D3DCOLOR) {}

@@ -20,7 +20,7 @@ public:
     void Draw();
 
     bool CanUseItem(const ItemData* item, bool refresh, bool isFloorItem);
-    void CompleteName(WCHAR* text, CKeyboardInput* entry, bool updateCaret);
+    void CompleteName(WCHAR* name, int& length, bool updateCaret);
     void ListUnknownNames(int* list, int* count, int row, int kind);
 
     // Drawing and input helpers

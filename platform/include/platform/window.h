@@ -143,6 +143,20 @@ constexpr WORD VK_DELETE = 0x2E;
 constexpr WORD VK_F1 = 0x70;
 constexpr WORD VK_F2 = 0x71;
 constexpr WORD VK_F10 = 0x79;
+constexpr WORD VK_NUMPAD0 = 0x60;
+constexpr WORD VK_NUMPAD9 = 0x69;
+constexpr WORD VK_OEM_1 = 0xBA;
+constexpr WORD VK_OEM_PLUS = 0xBB;
+constexpr WORD VK_OEM_COMMA = 0xBC;
+constexpr WORD VK_OEM_MINUS = 0xBD;
+constexpr WORD VK_OEM_PERIOD = 0xBE;
+constexpr WORD VK_OEM_2 = 0xBF;
+constexpr WORD VK_OEM_3 = 0xC0;
+constexpr WORD VK_OEM_4 = 0xDB;
+constexpr WORD VK_OEM_5 = 0xDC;
+constexpr WORD VK_OEM_6 = 0xDD;
+constexpr WORD VK_OEM_7 = 0xDE;
+constexpr WORD VK_OEM_102 = 0xE2;
 
 // Classes and windows.
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass);
@@ -184,6 +198,9 @@ int TranslateAcceleratorA(HWND window, HACCEL table, MSG* message);
 // Timers: WM_TIMER is posted to the window every period while the timer runs.
 std::uintptr_t SetTimer(HWND window, std::uintptr_t id, UINT periodMs, void* callback);
 BOOL KillTimer(HWND window, std::uintptr_t id);
+
+// The state of a key now: the high bit is set while it is held (VK_SHIFT, VK_CONTROL, VK_MENU).
+short GetKeyState(int virtualKey);
 
 // The cursor: a display counter, shown while it is 0 or above.
 int ShowCursor(BOOL show);

@@ -701,6 +701,26 @@ BOOL KillTimer(HWND window, std::uintptr_t id)
     return removed != 0 ? TRUE : FALSE;
 }
 
+short GetKeyState(int virtualKey)
+{
+    const SDL_Keymod mods = System().sdlReady ? SDL_GetModState() : KMOD_NONE;
+    bool held = false;
+    switch (virtualKey) {
+    case VK_SHIFT:
+        held = (mods & KMOD_SHIFT) != 0;
+        break;
+    case VK_CONTROL:
+        held = (mods & KMOD_CTRL) != 0;
+        break;
+    case VK_MENU:
+        held = (mods & KMOD_ALT) != 0;
+        break;
+    default:
+        break;
+    }
+    return static_cast<short>(held ? 0x8000 : 0);
+}
+
 int ShowCursor(BOOL show)
 {
     int& count = System().cursorCount;

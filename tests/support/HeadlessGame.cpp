@@ -1,0 +1,37 @@
+#include "support/HeadlessGame.h"
+
+#include "common/ZeroFilled.h"
+#include "frame/FrameLoop.h"
+#include "frame/GameMain.h"
+#include "frame/Globals.h"
+#include "frame/PlayBGM.h"
+#include "frame/PlaySE.h"
+
+HeadlessGame::HeadlessGame()
+{
+    g_isActive = true;
+    g_isDeviceLost = false;
+    g_pPlayBGM = CreateZeroFilled<CPlayBGM>();
+    g_pPlaySE = CreateZeroFilled<CPlaySE>();
+    g_pGameMain = CreateZeroFilled<CGameMain>();
+}
+
+HeadlessGame::~HeadlessGame()
+{
+    DestroyZeroFilled(g_pGameMain);
+    g_pGameMain = nullptr;
+    DestroyZeroFilled(g_pPlaySE);
+    g_pPlaySE = nullptr;
+    DestroyZeroFilled(g_pPlayBGM);
+    g_pPlayBGM = nullptr;
+}
+
+int HeadlessGame::RunFrames(int count)
+{
+    for (int frame = 0; frame < count; ++frame) {
+        if (!RunFrame() || g_hasError) {
+            return frame + 1;
+        }
+    }
+    return count;
+}
