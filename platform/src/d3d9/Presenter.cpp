@@ -1,0 +1,81 @@
+#include "Presenter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/window.h"
+
+// Weak until the window module is part of every build that links the device.
+SDL_Window* PlatformWindowSdl(HWND window) __attribute__((weak));
+
+namespace {
+
+SDL_Window* SdlWindowOf(HWND window)
+{
+    return (window != nullptr && PlatformWindowSdl != nullptr) ? PlatformWindowSdl(window) : nullptr;
+}
+
+SDL_Rect LetterboxedArea(int windowWidth, int windowHeight, UINT imageWidth, UINT imageHeight)
+{
+    // The largest area of the image's aspect ratio that fits, centred.
+    long long scaledWidth = static_cast<long long>(windowHeight) * imageWidth / imageHeight;
+    SDL_Rect area{0, 0, windowWidth, windowHeight};
+    if (scaledWidth <= windowWidth) {
+        area.w = static_cast<int>(scaledWidth);
+    } else {
+        area.h = static_cast<int>(static_cast<long long>(windowWidth) * imageHeight / imageWidth);
+    }
+    area.x = (windowWidth - area.w) / 2;
+    area.y = (windowHeight - area.h) / 2;
+    return area;
+}
+
+}  // namespace
+
+void ShowInWindow(HWND window, const PresentedImage& image)
+{
+    SDL_Window* sdlWindow = SdlWindowOf(window);
+    if (sdlWindow == nullptr || image.width == 0 || image.height == 0) {
+        return;
+    }
+    SDL_Surface* windowSurface = SDL_GetWindowSurface(sdlWindow);
+    if (windowSurface == nullptr) {
+        return;
+    }
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(image.pixels), static_cast<int>(image.width), static_cast<int>(image.height), 32,
+        static_cast<int>(image.width * 4), image.hasAlpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
+    if (source == nullptr) {
+        return;
+    }
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_Rect area = LetterboxedArea(windowSurface->w, windowSurface->h, image.width, image.height);
+    SDL_FillRect(windowSurface, nullptr, SDL_MapRGB(windowSurface->format, 0, 0, 0));
+    if (area.w > 0 && area.h > 0) {
+        SDL_BlitScaled(source, nullptr, windowSurface, &area);
+    }
+    SDL_FreeSurface(source);
+    SDL_UpdateWindowSurface(sdlWindow);
+}
+
+void ApplyWindowMode(HWND window, bool windowed)
+{
+    SDL_Window* sdlWindow = SdlWindowOf(window);
+    if (sdlWindow != nullptr) {
+        SDL_SetWindowFullscreen(sdlWindow, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+}
+
+POINT ClientOriginOnScreen(HWND window)
+{
+    POINT origin{0, 0};
+    SDL_Window* sdlWindow = SdlWindowOf(window);
+    if (sdlWindow != nullptr) {
+        int x = 0;
+        int y = 0;
+        SDL_GetWindowPosition(sdlWindow, &x, &y);
+        origin = POINT{x, y};
+    }
+    return origin;
+}
