@@ -1,0 +1,36 @@
+// The screen-space vertices every quad of the game is made of, and the one way quads are drawn.
+#pragma once
+
+#include "platform/d3d9_fwd.h"
+#include "platform/types.h"
+
+// D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1
+constexpr DWORD kSpriteVertexFormat = 0x144;
+// D3DFVF_XYZRHW | D3DFVF_DIFFUSE
+constexpr DWORD kFlatVertexFormat = 0x44;
+
+// Four make a sprite quad: top-left, top-right, bottom-left, bottom-right.
+struct SpriteVertex {
+    float x;
+    float y;
+    float z;
+    float rhw;
+    DWORD colour;  // ARGB
+    float u;
+    float v;
+};
+static_assert(sizeof(SpriteVertex) == 28);
+
+struct FlatVertex {
+    float x;
+    float y;
+    float z;
+    float rhw;
+    DWORD colour;
+};
+static_assert(sizeof(FlatVertex) == 20);
+
+// Draws four vertices as a triangle strip, setting the texture and the vertex format on the device
+// only when the render-state caches say they differ.
+void DrawSpriteQuad(IDirect3DBaseTexture9* texture, const SpriteVertex (&quad)[4]);
+void DrawFlatQuad(const FlatVertex (&quad)[4]);
