@@ -6,7 +6,6 @@
 #include <iterator>
 #include <string>
 
-CConfig g_config;
 
 CConfig::CConfig() : saveAtExit(false)
 {

@@ -85,7 +85,6 @@ RECT WorkArea()
 
 }  // namespace
 
-CInitialize g_initialize;
 
 CInitialize::CInitialize()
     : m_adjustedRect{0, 0, 0, 0},
