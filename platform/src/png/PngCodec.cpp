@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -17,6 +18,29 @@ public:
 private:
     png_image m_image{};
 };
+
+std::uint32_t BigEndian32(const unsigned char* bytes)
+{
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) | bytes[3];
+}
+
+// Walks the chunks after the signature: a stream cut before its IEND chunk is not an image, even
+// when the cut leaves every pixel readable.
+bool EndsWithCompleteChunks(const unsigned char* bytes, std::size_t size)
+{
+    std::size_t offset = 8;
+    while (size >= 12 && offset <= size - 12) {
+        std::uint32_t length = BigEndian32(bytes + offset);
+        if (length > size - 12 - offset) {
+            return false;
+        }
+        if (std::memcmp(bytes + offset + 4, "IEND", 4) == 0) {
+            return true;
+        }
+        offset += 12 + std::size_t{length};
+    }
+    return false;
+}
 
 bool BeginRead(png_image& image, const void* data, std::size_t size)
 {
@@ -40,7 +64,8 @@ bool DecodePng(const void* data, std::size_t size, unsigned maxSide, PngImage& i
 {
     CPngImageScope scope;
     png_image& png = scope.Get();
-    if (!BeginRead(png, data, size) || png.width == 0 || png.height == 0 || png.width > maxSide ||
+    if (!BeginRead(png, data, size) || !EndsWithCompleteChunks(static_cast<const unsigned char*>(data), size) ||
+        png.width == 0 || png.height == 0 || png.width > maxSide ||
         png.height > maxSide) {
         return false;
     }
