@@ -62,7 +62,16 @@ struct D3DXMACRO {
 
 struct ID3DXInclude;
 struct ID3DXEffectPool;
-struct ID3DXBuffer;
+
+struct ID3DXBuffer {
+    virtual ULONG AddRef() = 0;
+    virtual ULONG Release() = 0;
+    virtual void* GetBufferPointer() = 0;
+    virtual DWORD GetBufferSize() = 0;
+
+protected:
+    ~ID3DXBuffer() = default;
+};
 
 // Parameter and technique handles: what GetParameterByName returns, or the name itself.
 using D3DXHANDLE = const char*;
@@ -84,6 +93,11 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* pDevice, const voi
 HRESULT D3DXSaveSurfaceToFileA(const char* pDestFile, D3DXIMAGE_FILEFORMAT DestFormat,
                                IDirect3DSurface9* pSrcSurface, const PALETTEENTRY* pSrcPalette,
                                const RECT* pSrcRect);
+
+// The same as a PNG file in a new buffer.
+HRESULT D3DXSaveSurfaceToFileInMemory(ID3DXBuffer** ppDestBuf, D3DXIMAGE_FILEFORMAT DestFormat,
+                                      IDirect3DSurface9* pSrcSurface, const PALETTEENTRY* pSrcPalette,
+                                      const RECT* pSrcRect);
 
 struct ID3DXSprite {
     virtual ULONG AddRef() = 0;

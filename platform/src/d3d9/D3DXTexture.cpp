@@ -1,5 +1,6 @@
 // Textures from PNG data and PNG files from surfaces.
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include "../png/PngCodec.h"
@@ -119,33 +120,97 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* pDevice, const voi
     return D3D_OK;
 }
 
-HRESULT D3DXSaveSurfaceToFileA(const char* pDestFile, D3DXIMAGE_FILEFORMAT DestFormat, IDirect3DSurface9* pSrcSurface,
-                               const PALETTEENTRY*, const RECT* pSrcRect)
+namespace {
+
+class CBuffer final : public ID3DXBuffer {
+public:
+    explicit CBuffer(std::vector<unsigned char> bytes) : m_bytes(std::move(bytes)) {}
+
+    ULONG AddRef() override { return ++m_references; }
+
+    ULONG Release() override
+    {
+        ULONG left = --m_references;
+        if (left == 0) {
+            delete this;
+        }
+        return left;
+    }
+
+    void* GetBufferPointer() override { return m_bytes.data(); }
+    DWORD GetBufferSize() override { return static_cast<DWORD>(m_bytes.size()); }
+
+private:
+    std::vector<unsigned char> m_bytes;
+    ULONG m_references = 1;
+};
+
+// The pixels of a rectangle of a 32-bit colour surface, opaque when the surface has no alpha.
+struct SurfaceArea {
+    std::vector<std::uint32_t> pixels;
+    UINT width = 0;
+    UINT height = 0;
+};
+
+HRESULT CopySurfaceArea(IDirect3DSurface9* source, D3DXIMAGE_FILEFORMAT format, const RECT* rect, SurfaceArea& copy)
 {
-    auto* surface = static_cast<CSurface9*>(pSrcSurface);
-    if (pDestFile == nullptr || surface == nullptr || DestFormat != D3DXIFF_PNG ||
+    auto* surface = static_cast<CSurface9*>(source);
+    if (surface == nullptr || format != D3DXIFF_PNG ||
         (surface->Format() != D3DFMT_A8R8G8B8 && surface->Format() != D3DFMT_X8R8G8B8)) {
         return D3DERR_INVALIDCALL;
     }
     RECT area{0, 0, static_cast<LONG>(surface->Width()), static_cast<LONG>(surface->Height())};
-    if (pSrcRect != nullptr) {
-        bool inside = pSrcRect->left >= 0 && pSrcRect->top >= 0 && pSrcRect->left < pSrcRect->right &&
-                      pSrcRect->top < pSrcRect->bottom && pSrcRect->right <= area.right &&
-                      pSrcRect->bottom <= area.bottom;
+    if (rect != nullptr) {
+        bool inside = rect->left >= 0 && rect->top >= 0 && rect->left < rect->right && rect->top < rect->bottom &&
+                      rect->right <= area.right && rect->bottom <= area.bottom;
         if (!inside) {
             return D3DERR_INVALIDCALL;
         }
-        area = *pSrcRect;
+        area = *rect;
     }
-    UINT width = static_cast<UINT>(area.right - area.left);
-    UINT height = static_cast<UINT>(area.bottom - area.top);
-    std::vector<std::uint32_t> pixels(std::size_t{width} * height);
+    copy.width = static_cast<UINT>(area.right - area.left);
+    copy.height = static_cast<UINT>(area.bottom - area.top);
+    try {
+        copy.pixels.resize(std::size_t{copy.width} * copy.height);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
     std::uint32_t alphaMask = surface->HasAlpha() ? 0 : 0xFF000000u;
-    for (UINT y = 0; y < height; ++y) {
+    for (UINT y = 0; y < copy.height; ++y) {
         const std::uint32_t* row = surface->Row(static_cast<UINT>(area.top) + y) + area.left;
-        for (UINT x = 0; x < width; ++x) {
-            pixels[std::size_t{y} * width + x] = row[x] | alphaMask;
+        for (UINT x = 0; x < copy.width; ++x) {
+            copy.pixels[std::size_t{y} * copy.width + x] = row[x] | alphaMask;
         }
     }
-    return EncodePngFile(HostPath(pDestFile).c_str(), pixels.data(), width, height, width) ? D3D_OK : E_FAIL;
+    return D3D_OK;
+}
+
+}  // namespace
+
+HRESULT D3DXSaveSurfaceToFileA(const char* pDestFile, D3DXIMAGE_FILEFORMAT DestFormat, IDirect3DSurface9* pSrcSurface,
+                               const PALETTEENTRY*, const RECT* pSrcRect)
+{
+    SurfaceArea area;
+    HRESULT result = pDestFile != nullptr ? CopySurfaceArea(pSrcSurface, DestFormat, pSrcRect, area) : D3DERR_INVALIDCALL;
+    if (FAILED(result)) {
+        return result;
+    }
+    bool written = EncodePngFile(HostPath(pDestFile).c_str(), area.pixels.data(), area.width, area.height, area.width);
+    return written ? D3D_OK : E_FAIL;
+}
+
+HRESULT D3DXSaveSurfaceToFileInMemory(ID3DXBuffer** ppDestBuf, D3DXIMAGE_FILEFORMAT DestFormat,
+                                      IDirect3DSurface9* pSrcSurface, const PALETTEENTRY*, const RECT* pSrcRect)
+{
+    SurfaceArea area;
+    HRESULT result = ppDestBuf != nullptr ? CopySurfaceArea(pSrcSurface, DestFormat, pSrcRect, area) : D3DERR_INVALIDCALL;
+    if (FAILED(result)) {
+        return result;
+    }
+    std::vector<unsigned char> png;
+    if (!EncodePngMemory(png, area.pixels.data(), area.width, area.height, area.width)) {
+        return E_FAIL;
+    }
+    *ppDestBuf = new (std::nothrow) CBuffer(std::move(png));
+    return *ppDestBuf != nullptr ? D3D_OK : E_OUTOFMEMORY;
 }

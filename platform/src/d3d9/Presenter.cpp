@@ -6,15 +6,9 @@
 
 #include "platform/window.h"
 
-// Weak until the window module is part of every build that links the device.
-SDL_Window* PlatformWindowSdl(HWND window) __attribute__((weak));
-
 namespace {
 
-SDL_Window* SdlWindowOf(HWND window)
-{
-    return (window != nullptr && PlatformWindowSdl != nullptr) ? PlatformWindowSdl(window) : nullptr;
-}
+SDL_Window* SdlWindowOf(HWND window) { return window != nullptr ? PlatformWindowSdl(window) : nullptr; }
 
 SDL_Rect LetterboxedArea(int windowWidth, int windowHeight, UINT imageWidth, UINT imageHeight)
 {

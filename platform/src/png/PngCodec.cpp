@@ -100,3 +100,29 @@ bool EncodePngFile(const char* path, const std::uint32_t* pixels, unsigned width
     }
     return true;
 }
+
+bool EncodePngMemory(std::vector<unsigned char>& png, const std::uint32_t* pixels, unsigned width, unsigned height,
+                     unsigned pitch)
+{
+    CPngImageScope scope;
+    png_image& image = scope.Get();
+    image.width = width;
+    image.height = height;
+    image.format = PNG_FORMAT_BGRA;
+    png_alloc_size_t size = 0;
+    auto stride = static_cast<png_int_32>(pitch * 4);
+    if (png_image_write_get_memory_size(image, size, 0, pixels, stride, nullptr) == 0) {
+        return false;
+    }
+    try {
+        png.resize(size);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (png_image_write_to_memory(&image, png.data(), &size, 0, pixels, stride, nullptr) == 0) {
+        png.clear();
+        return false;
+    }
+    png.resize(size);
+    return true;
+}

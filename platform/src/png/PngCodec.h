@@ -20,3 +20,5 @@ bool ReadPngSize(const void* data, std::size_t size, unsigned& width, unsigned& 
 
 // Writes RGBA, 8 bits a channel; `pitch` is the distance between rows in pixels.
 bool EncodePngFile(const char* path, const std::uint32_t* pixels, unsigned width, unsigned height, unsigned pitch);
+bool EncodePngMemory(std::vector<unsigned char>& png, const std::uint32_t* pixels, unsigned width, unsigned height,
+                     unsigned pitch);
