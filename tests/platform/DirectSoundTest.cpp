@@ -563,10 +563,14 @@ TEST(DirectSoundDeviceTest, DiskDriverRecordsTheMixedOutput)
 
     std::ifstream in(file, std::ios::binary);
     const std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_GE(raw.size(), 8192u);
     std::vector<std::int16_t> samples(raw.size() / 2);
     std::memcpy(samples.data(), raw.data(), samples.size() * 2);
-    EXPECT_EQ(std::count(samples.begin(), samples.end(), 1234), static_cast<std::ptrdiff_t>(samples.size()));
+    // The output runs from the device's creation to its release: silence around the playing.
+    const auto first = std::find(samples.begin(), samples.end(), 1234);
+    const auto last = std::find(samples.rbegin(), samples.rend(), 1234).base();
+    ASSERT_GE(last - first, 8192);
+    EXPECT_EQ(std::count(first, last, 1234), last - first);
+    EXPECT_EQ(std::count(samples.begin(), first, 0), first - samples.begin());
     std::filesystem::remove(file);
 }
 
