@@ -283,6 +283,33 @@ TEST_F(D3D9RasterizerTest, ModulationAndBlendingFollowTheStageAndBlendStates)
     }
 }
 
+TEST_F(D3D9RasterizerTest, EveryAlphaBlendsAsTheFormulasSay)
+{
+    // Texels of every alpha, in runs that the row loop takes eight, four and one at a time.
+    std::vector<std::uint32_t> texels(256);
+    for (std::uint32_t a = 0; a < 256; ++a) {
+        texels[a] = (a << 24) | (a << 16) | ((255 - a) << 8) | ((a * 7) & 0xFF);
+    }
+    IDirect3DTexture9* texture = MakeTexture(256, 1, texels);
+    for (D3DCOLOR background : {0xFF102030u, 0xFFFFFFFFu, 0xFF000000u}) {
+        for (D3DCOLOR diffuse : {0xFFFFFFFFu, 0xFF8040C0u, 0x7FFFFFFFu, 0x00FFFFFFu}) {
+            m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, background, 1.0f, 0);
+            // Rows of 29 = 3 x 8 + 4 + 1 pixels.
+            for (int row = 0; row < 9; ++row) {
+                DrawSprite(texture, -0.5f, row - 0.5f, 28.5f, row + 0.5f, 0.5f, diffuse, row * 29 / 256.0f, 0,
+                           (row + 1) * 29 / 256.0f, 1);
+            }
+            std::vector<std::uint32_t> pixels = ReadTarget();
+            for (int i = 0; i < 9 * 29; ++i) {
+                std::uint32_t texel = texels[i % 256];
+                std::uint32_t expected = AlphaBlendExpected(ModulateExpected(texel, diffuse), background);
+                ASSERT_EQ(pixels[(i / 29) * kWidth + i % 29], expected) << std::hex << diffuse << " " << background
+                                                                         << " texel " << std::dec << i;
+            }
+        }
+    }
+}
+
 TEST_F(D3D9RasterizerTest, DepthTestIsLessOrEqualAndTransparentTexelsWriteDepth)
 {
     IDirect3DTexture9* clear = MakeTexture(1, 1, {0x00FFFFFF});

@@ -114,6 +114,19 @@ bool IsSupportedBlend(DWORD factor)
            factor == D3DBLEND_INVSRCALPHA;
 }
 
+// Whole rows are one block of memory; so is a run of them.
+void FillArea(CSurface9& surface, const RECT& area, std::uint32_t value)
+{
+    if (area.left == 0 && area.right == static_cast<LONG>(surface.Width())) {
+        std::fill(surface.Row(static_cast<UINT>(area.top)), surface.Row(static_cast<UINT>(area.bottom)), value);
+        return;
+    }
+    for (LONG y = area.top; y < area.bottom; ++y) {
+        std::uint32_t* row = surface.Row(static_cast<UINT>(y));
+        std::fill(row + area.left, row + area.right, value);
+    }
+}
+
 bool IsSupportedAddress(DWORD mode) { return mode == D3DTADDRESS_WRAP || mode == D3DTADDRESS_CLAMP; }
 
 }  // namespace
@@ -527,22 +540,15 @@ HRESULT CDevice9::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLO
 void CDevice9::ClearTarget(const RECT& area, D3DCOLOR colour)
 {
     std::uint32_t value = colour | (m_renderTarget->HasAlpha() ? 0 : 0xFF000000u);
-    for (LONG y = area.top; y < area.bottom; ++y) {
-        std::uint32_t* row = m_renderTarget->Row(static_cast<UINT>(y));
-        std::fill(row + area.left, row + area.right, value);
-    }
+    FillArea(*m_renderTarget, area, value);
 }
 
 void CDevice9::ClearDepth(const RECT& area, float z)
 {
-    std::uint32_t value = pixel::QuantiseDepth(z, m_depthStencil->DepthMax());
-    LONG right = std::min<LONG>(area.right, static_cast<LONG>(m_depthStencil->Width()));
-    LONG bottom = std::min<LONG>(area.bottom, static_cast<LONG>(m_depthStencil->Height()));
-    for (LONG y = area.top; y < bottom; ++y) {
-        std::uint32_t* row = m_depthStencil->Row(static_cast<UINT>(y));
-        if (area.left < right) {
-            std::fill(row + area.left, row + right, value);
-        }
+    RECT inside{area.left, area.top, std::min<LONG>(area.right, static_cast<LONG>(m_depthStencil->Width())),
+                std::min<LONG>(area.bottom, static_cast<LONG>(m_depthStencil->Height()))};
+    if (inside.left < inside.right && inside.top < inside.bottom) {
+        FillArea(*m_depthStencil, inside, pixel::QuantiseDepth(z, m_depthStencil->DepthMax()));
     }
 }
 
@@ -682,12 +688,13 @@ HRESULT CDevice9::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT Primitive
         return result;
     }
     UINT vertexCount = PrimitiveType == D3DPT_TRIANGLESTRIP ? PrimitiveCount + 2 : PrimitiveCount * 3;
-    std::vector<RasterVertex> vertices(vertexCount);
+    m_vertices.resize(vertexCount);
     const BYTE* data = static_cast<const BYTE*>(pVertexStreamZeroData);
     for (UINT i = 0; i < vertexCount; ++i) {
-        vertices[i] = ReadVertex(data + std::size_t{i} * VertexStreamZeroStride, textured);
+        m_vertices[i] = ReadVertex(data + std::size_t{i} * VertexStreamZeroStride, textured);
     }
-    DrawVertices(pipeline, PrimitiveType, PrimitiveCount, vertices);
+    pipeline.scratch = &m_scratch;
+    DrawVertices(pipeline, PrimitiveType, PrimitiveCount, m_vertices);
     return D3D_OK;
 }
 

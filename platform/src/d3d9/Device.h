@@ -80,6 +80,7 @@ private:
     HRESULT ResolvePipeline(PixelPipeline& pipeline) const;
     void DrawVertices(const PixelPipeline& pipeline, D3DPRIMITIVETYPE type, UINT primitives,
                       const std::vector<RasterVertex>& vertices) const;
+
     void ClearTarget(const RECT& area, D3DCOLOR colour);
     void ClearDepth(const RECT& area, float z);
     void BindRenderTarget(CSurface9* surface);
@@ -108,6 +109,8 @@ private:
     DWORD m_fvf = 0;
     bool m_inScene = false;
     const CPixelProgramPass* m_program = nullptr;
+    std::vector<RasterVertex> m_vertices;  // the vertices of the current draw
+    mutable RasterScratch m_scratch;
 };
 
 inline CDevice9* AsSoftwareDevice(IDirect3DDevice9* device) { return static_cast<CDevice9*>(device); }

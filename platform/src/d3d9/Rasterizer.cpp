@@ -51,7 +51,11 @@ bool IsCulled(D3DCULL cull, std::int64_t area)
 // The texel a coordinate falls in: floor(coordinate x size), wrapped or clamped.
 int TexelIndex(double coordinate, int size, bool clamp)
 {
-    double scaled = std::floor(coordinate * size);
+    double product = coordinate * size;
+    if (product >= 0.0 && product < size) {
+        return static_cast<int>(product);  // truncation is the floor here
+    }
+    double scaled = std::floor(product);
     if (!std::isfinite(scaled)) {
         return 0;
     }
@@ -263,16 +267,49 @@ Edge MakeEdge(const SnappedPoint& from, const SnappedPoint& to)
     return edge;
 }
 
-// A pixel's texels for one row: straight from the texture row when the columns run one texel a
-// pixel without wrapping, else gathered.
+// A texture coordinate along one axis of a rectangle: c0 at screen position `start`, c1 at
+// start + length, linear in between.
+struct TexelSpan {
+    double c0;
+    double c1;
+    double start;
+    double length;
+
+    double At(std::int64_t pixel) const { return c0 + (c1 - c0) * ((pixel - start) / length); }
+
+    int Index(std::int64_t pixel, int size, bool clamp) const { return TexelIndex(At(pixel), size, clamp); }
+
+    // The texel indices of `count` pixels from `first`. When the coordinate advances exactly one
+    // texel a pixel and stays well clear of texel edges, the indices run on by one (wrapping), which
+    // is what computing each would give.
+    void Indices(std::int64_t first, int count, int size, bool clamp, int* indices) const
+    {
+        double head = At(first) * size;
+        double fraction = head - std::floor(head);
+        bool stepsOneTexel = (c1 - c0) * size / length == 1.0;
+        if (!clamp && stepsOneTexel && std::fabs(head) < 1e9 && fraction > 1.0 / 64 && fraction < 63.0 / 64) {
+            int index = Index(first, size, false);
+            for (int i = 0; i < count; ++i) {
+                indices[i] = index;
+                index = index + 1 == size ? 0 : index + 1;
+            }
+            return;
+        }
+        for (int i = 0; i < count; ++i) {
+            indices[i] = Index(first + i, size, clamp);
+        }
+    }
+};
+
+// A row's texels in pixel order: straight from the texture row when the columns run one texel a
+// pixel, else gathered into the scratch buffer.
 class CRowTexels {
 public:
-    void Prepare(std::vector<int> columns)
+    CRowTexels(const std::vector<int>& columns, std::vector<std::uint32_t>& gathered)
+        : m_columns(columns), m_gathered(gathered)
     {
-        m_columns = std::move(columns);
-        m_contiguous = true;
-        for (std::size_t i = 1; i < m_columns.size(); ++i) {
-            m_contiguous &= m_columns[i] == m_columns[0] + static_cast<int>(i);
+        for (std::size_t i = 1; i < m_columns.size() && m_contiguous; ++i) {
+            m_contiguous = m_columns[i] == m_columns[0] + static_cast<int>(i);
         }
         m_gathered.resize(m_columns.size());
     }
@@ -289,8 +326,8 @@ public:
     }
 
 private:
-    std::vector<int> m_columns;
-    std::vector<std::uint32_t> m_gathered;
+    const std::vector<int>& m_columns;
+    std::vector<std::uint32_t>& m_gathered;
     bool m_contiguous = true;
 };
 
@@ -400,31 +437,30 @@ bool CRasterizer::TryDrawRectangle(const RasterVertex q[4])
     double height = (p[2].y - p[0].y) / static_cast<double>(kSubpixels);
 
     CSurface9* texture = m_pipeline.texture;
-    CRowTexels rowTexels;
+    std::vector<int>& columns = m_pipeline.scratch->columns;
+    columns.resize(texture != nullptr ? static_cast<std::size_t>(count) : 1, 0);
     if (texture != nullptr) {
-        std::vector<int> columns(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i) {
-            double u = q[0].u + (static_cast<double>(q[1].u) - q[0].u) * ((firstColumn + i - left) / width);
-            columns[static_cast<std::size_t>(i)] = TexelIndex(u, static_cast<int>(texture->Width()), m_pipeline.clampU);
-        }
-        rowTexels.Prepare(std::move(columns));
+        TexelSpan span{q[0].u, q[1].u, left, width};
+        span.Indices(firstColumn, count, static_cast<int>(texture->Width()), m_pipeline.clampU, columns.data());
     }
+    CRowTexels rowTexels(columns, m_pipeline.scratch->texels);
     std::uint32_t depthValue = m_pipeline.depth != nullptr ? pixel::QuantiseDepth(q[0].z, m_pipeline.depth->DepthMax()) : 0;
     bool fast = FastSpanApplies(m_pipeline);
     SpanConstants constants{q[0].diffuse, depthValue, m_pipeline.depthWrite,
                             m_pipeline.sourceBlend == D3DBLEND_SRCALPHA, AlphaMask(m_pipeline)};
+    CFastSpanShader fastShader(constants, texture != nullptr, m_pipeline.depth != nullptr);
     for (std::int64_t row = firstRow; row < endRow; ++row) {
         const std::uint32_t* texels = nullptr;
         if (texture != nullptr) {
-            double v = q[0].v + (static_cast<double>(q[2].v) - q[0].v) * ((row - top) / height);
-            int texelRow = TexelIndex(v, static_cast<int>(texture->Height()), m_pipeline.clampV);
+            int texelRow = TexelSpan{q[0].v, q[2].v, top, height}.Index(row, static_cast<int>(texture->Height()),
+                                                                        m_pipeline.clampV);
             texels = rowTexels.For(texture->Row(static_cast<UINT>(texelRow)));
         }
         std::uint32_t* colour = m_pipeline.target->Row(static_cast<UINT>(row)) + firstColumn;
         std::uint32_t* depth =
             m_pipeline.depth != nullptr ? m_pipeline.depth->Row(static_cast<UINT>(row)) + firstColumn : nullptr;
         if (fast) {
-            ShadeSpanFast(constants, colour, depth, texels, count);
+            fastShader.Shade(colour, depth, texels, count);
         } else {
             ShadeSpanGeneric(m_pipeline, q[0].diffuse, depthValue, colour, depth, texels, count);
         }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Surface.h"
 #include "platform/d3d9.h"
@@ -28,6 +29,12 @@ struct StageSetup {
     DWORD alphaArg2;
 };
 
+// Memory a draw reuses from one call to the next.
+struct RasterScratch {
+    std::vector<int> columns;
+    std::vector<std::uint32_t> texels;
+};
+
 // Everything a draw needs, resolved from the device's state.
 struct PixelPipeline {
     CSurface9* target = nullptr;
@@ -42,6 +49,7 @@ struct PixelPipeline {
     bool clampV = false;
     const CPixelProgramPass* program = nullptr;  // replaces the texture stage when set
     RECT clip{};                                 // the pixels that may be written
+    RasterScratch* scratch = nullptr;
     D3DCULL cull = D3DCULL_CCW;
 };
 

@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 
 #include "PixelOps.h"
+#include "SpanKernelAvx2.h"
 
 namespace {
 
@@ -13,114 +14,56 @@ bool IsModulateOfTextureAndDiffuse(DWORD operation, DWORD arg1, DWORD arg2)
            ((arg1 == D3DTA_TEXTURE && isDiffuse(arg2)) || (arg2 == D3DTA_TEXTURE && isDiffuse(arg1)));
 }
 
-// Nearest integer to x / 255 in each 16-bit lane, for x up to 65280.
-inline __m128i DivideBy255(__m128i x)
-{
-    x = _mm_add_epi16(x, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-}
+struct Sse2 {
+    using Vector = __m128i;
+    static constexpr int kPixels = 4;
 
-// Two pixels' channels in 16-bit lanes: each pixel's alpha copied into its four lanes.
-inline __m128i SpreadAlpha(__m128i pixels16)
-{
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels16, 0xFF), 0xFF);
-}
+    static Vector Load(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    static void Store(std::uint32_t* p, Vector v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+    static Vector Zero() { return _mm_setzero_si128(); }
+    static Vector Set32(int value) { return _mm_set1_epi32(value); }
+    static Vector Set16(short value) { return _mm_set1_epi16(value); }
+    static Vector UnpackLow8(Vector a, Vector b) { return _mm_unpacklo_epi8(a, b); }
+    static Vector UnpackHigh8(Vector a, Vector b) { return _mm_unpackhi_epi8(a, b); }
+    static Vector Pack16(Vector low, Vector high) { return _mm_packus_epi16(low, high); }
+    static Vector Add16(Vector a, Vector b) { return _mm_add_epi16(a, b); }
+    static Vector Sub16(Vector a, Vector b) { return _mm_sub_epi16(a, b); }
+    static Vector Mul16(Vector a, Vector b) { return _mm_mullo_epi16(a, b); }
+    static Vector MulHigh16(Vector a, Vector b) { return _mm_mulhi_epu16(a, b); }
+    static Vector SpreadAlpha16(Vector a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xFF), 0xFF); }
+    static Vector Greater32(Vector a, Vector b) { return _mm_cmpgt_epi32(a, b); }
+    static Vector And(Vector a, Vector b) { return _mm_and_si128(a, b); }
+    static Vector AndNot(Vector a, Vector b) { return _mm_andnot_si128(a, b); }
+    static Vector Or(Vector a, Vector b) { return _mm_or_si128(a, b); }
+    static bool NoneSet(Vector a) { return _mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_setzero_si128())) == 0xFFFF; }
+    static Vector Equal32(Vector a, Vector b) { return _mm_cmpeq_epi32(a, b); }
+    static bool AllSet(Vector a) { return _mm_movemask_epi8(a) == 0xFFFF; }
+};
 
-// source x alpha + destination x (255 - alpha), for two pixels in 16-bit lanes.
-inline __m128i BlendSourceAlpha(__m128i source16, __m128i destination16)
-{
-    __m128i alpha = SpreadAlpha(source16);
-    __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
-    return DivideBy255(_mm_add_epi16(_mm_mullo_epi16(source16, alpha), _mm_mullo_epi16(destination16, inverse)));
-}
+#include "SpanKernelBody.h"
 
-template <bool kTextured, bool kModulate, bool kBlend, bool kDepthTest, bool kDepthWrite>
-void ShadeSpan(const SpanConstants& constants, std::uint32_t* colour, std::uint32_t* depth,
-               const std::uint32_t* texels, int count)
+// The pixels after the last whole group, one at a time with the same arithmetic.
+void ShadeRemainder(const SpanShape& shape, const SpanConstants& constants, std::uint32_t* colour,
+                    std::uint32_t* depth, const std::uint32_t* texels, int count)
 {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i diffuse16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(constants.diffuse)), zero);
-    const __m128i diffuse = _mm_set1_epi32(static_cast<int>(constants.diffuse));
-    const __m128i depthValue = _mm_set1_epi32(static_cast<int>(constants.depthValue));
-    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(constants.alphaMask));
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        __m128i pass = _mm_set1_epi32(-1);
-        __m128i storedDepth = zero;
-        if constexpr (kDepthTest) {
-            // Depth values have at most 24 bits, so the signed comparison is exact.
-            storedDepth = _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth + i));
-            pass = _mm_andnot_si128(_mm_cmpgt_epi32(depthValue, storedDepth), pass);
-            if (_mm_movemask_epi8(pass) == 0) {
-                continue;
-            }
-        }
-        __m128i source = diffuse;
-        if constexpr (kTextured) {
-            source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
-        }
-        __m128i destination = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colour + i));
-        __m128i result;
-        if constexpr (kModulate || kBlend) {
-            __m128i low = _mm_unpacklo_epi8(source, zero);
-            __m128i high = _mm_unpackhi_epi8(source, zero);
-            if constexpr (kModulate) {
-                low = DivideBy255(_mm_mullo_epi16(low, diffuse16));
-                high = DivideBy255(_mm_mullo_epi16(high, diffuse16));
-            }
-            if constexpr (kBlend) {
-                low = BlendSourceAlpha(low, _mm_unpacklo_epi8(destination, zero));
-                high = BlendSourceAlpha(high, _mm_unpackhi_epi8(destination, zero));
-            }
-            result = _mm_packus_epi16(low, high);
-        } else {
-            result = source;
-        }
-        result = _mm_or_si128(result, alphaMask);
-        result = _mm_or_si128(_mm_and_si128(pass, result), _mm_andnot_si128(pass, destination));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(colour + i), result);
-        if constexpr (kDepthTest && kDepthWrite) {
-            __m128i newDepth = _mm_or_si128(_mm_and_si128(pass, depthValue), _mm_andnot_si128(pass, storedDepth));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(depth + i), newDepth);
-        }
-    }
-    for (; i < count; ++i) {
-        if constexpr (kDepthTest) {
+    for (int i = 0; i < count; ++i) {
+        if (shape.depthTest) {
             if (constants.depthValue > depth[i]) {
                 continue;
             }
-            if constexpr (kDepthWrite) {
+            if (shape.depthWrite) {
                 depth[i] = constants.depthValue;
             }
         }
         std::uint32_t source = constants.diffuse;
-        if constexpr (kTextured) {
-            source = kModulate ? pixel::Modulate(texels[i], constants.diffuse) : texels[i];
+        if (shape.textured) {
+            source = shape.modulate ? pixel::Modulate(texels[i], constants.diffuse) : texels[i];
         }
-        if constexpr (kBlend) {
+        if (shape.blend) {
             source = pixel::Blend(source, colour[i], D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
         }
         colour[i] = source | constants.alphaMask;
     }
-}
-
-using SpanFunction = void (*)(const SpanConstants&, std::uint32_t*, std::uint32_t*, const std::uint32_t*, int);
-
-template <bool kTextured, bool kModulate, bool kBlend>
-SpanFunction PickDepth(bool depthTest, bool depthWrite)
-{
-    if (!depthTest) {
-        return &ShadeSpan<kTextured, kModulate, kBlend, false, false>;
-    }
-    return depthWrite ? &ShadeSpan<kTextured, kModulate, kBlend, true, true>
-                      : &ShadeSpan<kTextured, kModulate, kBlend, true, false>;
-}
-
-template <bool kTextured, bool kModulate>
-SpanFunction PickBlend(bool blend, bool depthTest, bool depthWrite)
-{
-    return blend ? PickDepth<kTextured, kModulate, true>(depthTest, depthWrite)
-                 : PickDepth<kTextured, kModulate, false>(depthTest, depthWrite);
 }
 
 }  // namespace
@@ -136,15 +79,27 @@ bool FastSpanApplies(const PixelPipeline& pipeline)
     return pipeline.program == nullptr && modulate && blend && depth;
 }
 
-void ShadeSpanFast(const SpanConstants& constants, std::uint32_t* colour, std::uint32_t* depth,
-                   const std::uint32_t* texels, int count)
+CFastSpanShader::CFastSpanShader(const SpanConstants& constants, bool textured, bool depthTest)
+    : m_constants(constants),
+      // A white diffuse colour leaves texels unchanged: x * 255 / 255 = x.
+      m_shape{textured, textured && constants.diffuse != 0xFFFFFFFFu, constants.alphaBlend, depthTest,
+              constants.depthWrite},
+      m_wideGroups(CpuHasAvx2() ? PickGroupsAvx2(m_shape) : nullptr),
+      m_narrowGroups(PickGroups<Sse2>(m_shape))
 {
-    bool depthTest = depth != nullptr;
-    bool textured = texels != nullptr;
-    // A white diffuse colour leaves texels unchanged: x * 255 / 255 = x.
-    bool modulate = textured && constants.diffuse != 0xFFFFFFFFu;
-    SpanFunction function = textured ? (modulate ? PickBlend<true, true>(constants.alphaBlend, depthTest, constants.depthWrite)
-                                                 : PickBlend<true, false>(constants.alphaBlend, depthTest, constants.depthWrite))
-                                     : PickBlend<false, false>(constants.alphaBlend, depthTest, constants.depthWrite);
-    function(constants, colour, depth, texels, count);
+}
+
+void CFastSpanShader::Shade(std::uint32_t* colour, std::uint32_t* depth, const std::uint32_t* texels, int count) const
+{
+    auto advance = [&](int done) {
+        colour += done;
+        depth = depth != nullptr ? depth + done : nullptr;
+        texels = texels != nullptr ? texels + done : nullptr;
+        count -= done;
+    };
+    if (m_wideGroups != nullptr) {
+        advance(m_wideGroups(m_constants, colour, depth, texels, count));
+    }
+    advance(m_narrowGroups(m_constants, colour, depth, texels, count));
+    ShadeRemainder(m_shape, m_constants, colour, depth, texels, count);
 }

@@ -6,19 +6,23 @@
 #include <cstdint>
 
 #include "Rasterizer.h"
-
-struct SpanConstants {
-    std::uint32_t diffuse;
-    std::uint32_t depthValue;
-    bool depthWrite;
-    bool alphaBlend;           // SRCALPHA / INVSRCALPHA, else ONE / ZERO
-    std::uint32_t alphaMask;   // 0xFF000000 for targets without alpha, else 0
-};
+#include "SpanTypes.h"
 
 // Whether the pipeline's state is one the fast row loop handles.
 bool FastSpanApplies(const PixelPipeline& pipeline);
 
-// colour and depth point at the row's first pixel (depth null: no depth test or write); texels are
-// the row's texels in pixel order, or null when no texture is bound.
-void ShadeSpanFast(const SpanConstants& constants, std::uint32_t* colour, std::uint32_t* depth,
-                   const std::uint32_t* texels, int count);
+// The fast row loop for the spans of one draw that share a colour and a depth.
+class CFastSpanShader {
+public:
+    CFastSpanShader(const SpanConstants& constants, bool textured, bool depthTest);
+
+    // colour and depth point at the row's first pixel (depth null: no depth test or write); texels
+    // are the row's texels in pixel order, or null when no texture is bound.
+    void Shade(std::uint32_t* colour, std::uint32_t* depth, const std::uint32_t* texels, int count) const;
+
+private:
+    SpanConstants m_constants;
+    SpanShape m_shape;
+    GroupFunction m_wideGroups;    // eight pixels at a time, when the processor can
+    GroupFunction m_narrowGroups;  // four pixels at a time
+};
