@@ -276,6 +276,8 @@ protected:
 
 struct IDirect3DSurface9 : IDirect3DResource9 {
     virtual HRESULT GetDesc(D3DSURFACE_DESC* pDesc) = 0;
+    // Every 32-bit colour surface can be locked here, render targets and the back buffer included;
+    // depth surfaces and R5G6B5 ones (kept at 8 bits a channel inside) cannot.
     virtual HRESULT LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) = 0;
     virtual HRESULT UnlockRect() = 0;
 

@@ -279,56 +279,62 @@ struct TexelSpan {
 
     int Index(std::int64_t pixel, int size, bool clamp) const { return TexelIndex(At(pixel), size, clamp); }
 
-    // The texel indices of `count` pixels from `first`. When the coordinate advances exactly one
+    // The texel indices of `count` pixels from `first`; true when they are consecutive without
+    // wrapping, in which case only indices[0] is written. When the coordinate advances exactly one
     // texel a pixel and stays well clear of texel edges, the indices run on by one (wrapping), which
     // is what computing each would give.
-    void Indices(std::int64_t first, int count, int size, bool clamp, int* indices) const
+    bool Indices(std::int64_t first, int count, int size, bool clamp, int* indices) const
     {
         double head = At(first) * size;
         double fraction = head - std::floor(head);
         bool stepsOneTexel = (c1 - c0) * size / length == 1.0;
         if (!clamp && stepsOneTexel && std::fabs(head) < 1e9 && fraction > 1.0 / 64 && fraction < 63.0 / 64) {
             int index = Index(first, size, false);
+            indices[0] = index;
+            if (index + count <= size) {
+                return true;
+            }
             for (int i = 0; i < count; ++i) {
                 indices[i] = index;
                 index = index + 1 == size ? 0 : index + 1;
             }
-            return;
+            return false;
         }
         for (int i = 0; i < count; ++i) {
             indices[i] = Index(first + i, size, clamp);
         }
+        return false;
     }
 };
 
-// A row's texels in pixel order: straight from the texture row when the columns run one texel a
-// pixel, else gathered into the scratch buffer.
+// A row's texels in pixel order: straight from the texture row when the columns are consecutive,
+// else gathered into the scratch buffer.
 class CRowTexels {
 public:
-    CRowTexels(const std::vector<int>& columns, std::vector<std::uint32_t>& gathered)
-        : m_columns(columns), m_gathered(gathered)
+    CRowTexels(const int* columns, int count, bool consecutive, std::vector<std::uint32_t>& gathered)
+        : m_columns(columns), m_count(count), m_consecutive(consecutive), m_gathered(gathered)
     {
-        for (std::size_t i = 1; i < m_columns.size() && m_contiguous; ++i) {
-            m_contiguous = m_columns[i] == m_columns[0] + static_cast<int>(i);
+        if (!m_consecutive) {
+            m_gathered.resize(static_cast<std::size_t>(count));
         }
-        m_gathered.resize(m_columns.size());
     }
 
     const std::uint32_t* For(const std::uint32_t* textureRow)
     {
-        if (m_contiguous) {
+        if (m_consecutive) {
             return textureRow + m_columns[0];
         }
-        for (std::size_t i = 0; i < m_columns.size(); ++i) {
-            m_gathered[i] = textureRow[m_columns[i]];
+        for (int i = 0; i < m_count; ++i) {
+            m_gathered[static_cast<std::size_t>(i)] = textureRow[m_columns[i]];
         }
         return m_gathered.data();
     }
 
 private:
-    const std::vector<int>& m_columns;
+    const int* m_columns;
+    int m_count;
+    bool m_consecutive;
     std::vector<std::uint32_t>& m_gathered;
-    bool m_contiguous = true;
 };
 
 void ShadeSpanGeneric(const PixelPipeline& pipeline, std::uint32_t diffuse, std::uint32_t depthValue,
@@ -437,13 +443,23 @@ bool CRasterizer::TryDrawRectangle(const RasterVertex q[4])
     double height = (p[2].y - p[0].y) / static_cast<double>(kSubpixels);
 
     CSurface9* texture = m_pipeline.texture;
+    int rowCount = static_cast<int>(endRow - firstRow);
     std::vector<int>& columns = m_pipeline.scratch->columns;
-    columns.resize(texture != nullptr ? static_cast<std::size_t>(count) : 1, 0);
+    std::vector<int>& rows = m_pipeline.scratch->rows;
+    columns.resize(static_cast<std::size_t>(count));
+    rows.resize(static_cast<std::size_t>(rowCount));
+    bool consecutive = false;
     if (texture != nullptr) {
-        TexelSpan span{q[0].u, q[1].u, left, width};
-        span.Indices(firstColumn, count, static_cast<int>(texture->Width()), m_pipeline.clampU, columns.data());
+        consecutive = TexelSpan{q[0].u, q[1].u, left, width}.Indices(
+            firstColumn, count, static_cast<int>(texture->Width()), m_pipeline.clampU, columns.data());
+        if (TexelSpan{q[0].v, q[2].v, top, height}.Indices(firstRow, rowCount, static_cast<int>(texture->Height()),
+                                                              m_pipeline.clampV, rows.data())) {
+            for (int i = 1; i < rowCount; ++i) {
+                rows[static_cast<std::size_t>(i)] = rows[0] + i;
+            }
+        }
     }
-    CRowTexels rowTexels(columns, m_pipeline.scratch->texels);
+    CRowTexels rowTexels(columns.data(), count, consecutive, m_pipeline.scratch->texels);
     std::uint32_t depthValue = m_pipeline.depth != nullptr ? pixel::QuantiseDepth(q[0].z, m_pipeline.depth->DepthMax()) : 0;
     bool fast = FastSpanApplies(m_pipeline);
     SpanConstants constants{q[0].diffuse, depthValue, m_pipeline.depthWrite,
@@ -452,9 +468,7 @@ bool CRasterizer::TryDrawRectangle(const RasterVertex q[4])
     for (std::int64_t row = firstRow; row < endRow; ++row) {
         const std::uint32_t* texels = nullptr;
         if (texture != nullptr) {
-            int texelRow = TexelSpan{q[0].v, q[2].v, top, height}.Index(row, static_cast<int>(texture->Height()),
-                                                                        m_pipeline.clampV);
-            texels = rowTexels.For(texture->Row(static_cast<UINT>(texelRow)));
+            texels = rowTexels.For(texture->Row(static_cast<UINT>(rows[static_cast<std::size_t>(row - firstRow)])));
         }
         std::uint32_t* colour = m_pipeline.target->Row(static_cast<UINT>(row)) + firstColumn;
         std::uint32_t* depth =

@@ -32,6 +32,7 @@ struct StageSetup {
 // Memory a draw reuses from one call to the next.
 struct RasterScratch {
     std::vector<int> columns;
+    std::vector<int> rows;
     std::vector<std::uint32_t> texels;
 };
 
