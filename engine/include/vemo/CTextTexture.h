@@ -7,14 +7,14 @@ namespace Vemo {
 
 // One cached character of a text texture.
 struct Glyph {
-    Glyph* left;
+    Glyph* left;  // the cache's search-tree links, ordered by code
     Glyph* right;
     IDirect3DTexture9* texture;  // absent when rendering failed
     WCHAR code;
-    short width;
+    short width;    // of the texture: the black box, the edge margins and the shadow offset
     short height;
-    short advance;
-    short offsetX;
+    short advance;  // how far the pen moves after the glyph
+    short offsetX;  // the texture's top-left corner from the pen and the line's top
     short offsetY;
 };
 
