@@ -1,16 +1,267 @@
-// The floor map: grids, tiles, water, drawing, camera and the play clocks.
+// The floor map: the cell grids of the current floor with its rooms, shop, monster house, stairs and
+// temporary tiles, the run's clock and seeds, the queries every part asks about cells, and the
+// building of a new floor.
 #pragma once
 
+#include "frame/CellRect.h"
 #include "frame/PlayClock.h"
+#include "frame/TileKind.h"
+#include "platform/types.h"
+
+// A shopkeeper's post at a shop door: the entrance is the first shop cell inside the door, the
+// keeper stands beside it toward the room's centre, facing it.
+struct ShopGuardPost {
+    int keeperX;
+    int keeperY;
+    int keeperFacing;
+    int entranceX;
+    int entranceY;
+    int entranceDirection;  // into the shop
+};
+
+// A heated or blocking tile that returns to its saved kind when its timer runs out.
+struct TempTile {
+    TempTile* next;
+    TempTile* previous;
+    int x;
+    int y;
+    int timer;
+    BYTE savedKind;
+};
+
+struct InitialRoom {
+    BYTE x0;
+    BYTE y0;
+    BYTE x1;
+    BYTE y1;
+};
+
+struct PixelRect {
+    float x0;
+    float y0;
+    float x1;
+    float y1;
+};
+
+// What stopped a trace (CMap::TraceLine).
+enum TraceStop : int {
+    TraceLastStep = 0,  // the last step, or a step off the grid
+    TraceWall = 1,
+    TraceObstacle = 2,
+    TraceHeroine = 3,
+    TraceEnemy = 4,
+};
 
 class CMap {
 public:
+    static constexpr int kMaxRooms = 16;
+    static constexpr int kMaxGuardPosts = 4;
+    static constexpr int kMaxEntrances = 128;
+    static constexpr int kMaxTempTiles = 128;
+    static constexpr int kFloorItemCap = 244;  // capped item queries fail with this many floor items
+    static constexpr BYTE kNoRoom = 255;
+    static constexpr int kRunClockHourCap = 9999;
+    static constexpr int kTotalClockHourCap = 99999;
+
     CMap();
     ~CMap();
+    CMap(const CMap&) = delete;
+    CMap& operator=(const CMap&) = delete;
 
-    void UpdateWater();
-    void Draw();
+    // Cell queries. A cell is occupied when the heroine or an enemy stands on it.
+    bool CanEnter(int x, int y, bool waterAnswer, bool wallAnswer, bool ignoreOccupants) const;
+    bool CanEnterSimple(int x, int y, bool wallAnswer) const;
+    bool IsPassable(int x, int y, bool allowWater) const;
+    bool IsWalkable(int x, int y) const;
+    bool IsWalkableForDrop(int x, int y, bool capped) const;
+    bool IsBlocking(int x, int y) const;
+    bool IsOpenTile(int x, int y) const;
+    bool IsWallLike(int x, int y) const;
+    bool IsOpenForFlight(int x, int y, bool waterAnswer) const;
+    bool IsWater(int x, int y) const;
+    bool HasWater() const;
+    bool CanHoldItem(int x, int y, bool capped) const;
+    bool IsFreeFloor(int x, int y) const;
+    bool IsFreeRoomFloor(int x, int y) const;
+    bool IsGuardPostCell(int x, int y) const;
+    bool IsInRoom(int x, int y) const;
+    bool SelectRoomAt(int x, int y, bool queryOnly);
+    // Room rectangles widened by the margin on all sides.
+    CellRect GetCurrentRoomRect() const;
+    CellRect GetRoomRect(int room) const;
+    bool IsInShop(int x, int y) const;
+    bool IsInMonsterHouse(int x, int y) const;
+    bool IsMonsterHouseAsleep() const;
+    int MonsterHouseTrack() const;
+    bool IsInView(int x, int y) const;
+    bool IsLit(int x, int y) const;
+    bool IsNearLitArea(int x, int y) const;
+    // 1 outside the interior or on a blocking tile; 0 for walls and obstacles unless wallsCount;
+    // else 2 when occupied, 3 when free.
+    int ClassifyCell(int x, int y, bool wallsCount) const;
+    static int FifthRoundedUp(int n, bool keep);
+    // The n-th cell (0..24) of the 5 x 5 block around (x, y), nearest first, turned by facing 0..3.
+    static void GetNearCell(int& outX, int& outY, int x, int y, int n, int facing);
+    bool FindItemCellNear(int& outX, int& outY, int x, int y, bool capped) const;
+    // Steps from (x, y) until something of the trace kind's rules stops it; kind 0 goes at most 10
+    // cells, the others 58.
+    void TraceLine(int& outX, int& outY, int& outCode, int x, int y, int direction, int kind, bool passWalls,
+                   bool passHeroine) const;
+
+    // Changes of the floor.
+    void SetTile(int x, int y, BYTE kind);
+    void MarkRoomFloor(int x, int y);
+    void BreakWalls(int x0, int y0, int x1, int y1, bool popups);
+    void DrainWaterCell(int x, int y);
+    void DrainWater();
+    void MakeBigRoom();
+    void MakeSingleRoom();
+    void WallsToWater();
+    void ScatterTraps(int x0, int y0, int x1, int y1, int lo, int hi);
+
+    // Temporary tiles. PlaceTempTile: mode 0 only tests, 1 places and refreshes the minimap cell,
+    // 2 places and queues it; 0 refused, 1 refused by what lies there, 2 placed (or placeable),
+    // 3 the water there was drained instead.
+    int PlaceTempTile(int x, int y, bool blocking, int turns, int mode, bool drainWater);
+    void AppendTempTile(const TempTile& entry);
+    void TickTempTiles(int n);
+    void RestoreExpiredTempTiles();
+    void RestoreTempTileAt(int x, int y);
+
+    // Digging through walls, driven once a frame by the heroine's digging action.
+    void StartDig(int x, int y, int direction);
+    // True once the dig has ended.
+    bool StepDig();
+
+    // Edge and land masks of the wall and water cells of the rectangle (clamped to the grid).
+    void Autotile(int x0, int y0, int x1, int y1);
+    void AddRoom(int x0, int y0, int x1, int y1);
+    void ClearRooms();
+    void UpdateRoomPixelRects();
+
+    void ResetFloorState(bool newRun, bool playback);
+    // Builds a new floor of the current floor settings with the game generator.
+    void CreateFloor();
+
+    // Advances the run clock and the total play clock by one frame.
     void TickClocks();
+    static void AdvanceClock(PlayClock& clock, int hourCap);
     // Whether clock a is not shorter than clock b.
     static bool CompareClock(const PlayClock& a, const PlayClock& b);
+
+    // Drawing.
+    void Draw();
+    void UpdateWater();
+    void UpdateWaterRect(bool force);
+
+    BYTE TileAt(int x, int y) const { return tileKinds[CellIndex(x, y)]; }
+    BYTE RoomIdAt(int x, int y) const { return roomIds[CellIndex(x, y)]; }
+
+    ShopGuardPost guardPosts[kMaxGuardPosts];
+    PlayClock runClock;
+    float cameraX, cameraY;              // the world pixel at the screen's top-left corner
+    float screenOffsetX, screenOffsetY;  // the screen position of the first visible cell
+    TempTile* tempTileHead;
+    TempTile* tempTileTail;
+    PixelRect roomPixelRects[kMaxRooms];  // rooms widened by the margin, in world pixels
+    PixelRect litRects[2];                // screen pixels
+    PixelRect slideStart;                 // world pixels
+    PixelRect slideEnd;
+    float waterOriginX, waterOriginY;  // sheet pixels
+    float snappedCameraX, snappedCameraY;
+    PixelRect corridorRects[2];  // world pixels
+    unsigned int waterCounter;
+    DWORD runSeeds[2];  // the game generator's seed words of the run's first floor
+    CellRect rooms[kMaxRooms];
+    CellRect litCells;
+    CellRect shopRect;
+    CellRect houseRect;
+    int entranceX[kMaxEntrances];
+    int entranceY[kMaxEntrances];
+    CellRect visibleCells;  // x1 and y1 exclusive
+    int roomCount;
+    int roomMargin;
+    int currentRoom;
+    int litRectCount;
+    int initialRoomCount;
+    int stairsX, stairsY;
+    int guardPostCount;
+    int digState, digCounter, digX, digY, digDirection;
+    int floorNumber;
+    int shopRoom;
+    int houseRoom;
+    int entranceCount;
+    int themedHouseKind;
+    int tempTileCount;
+    BYTE tileKinds[kMapCells];
+    BYTE edgeMasks[kMapCells];
+    BYTE landMasks[kMapCells];
+    BYTE roomIds[kMapCells];
+    InitialRoom initialRooms[kMaxRooms];  // the room list as the floor was built
+    bool hasWater;
+    bool isBigRoom;
+    bool wallsBecameWater;
+    bool hasShop;
+    bool isSingleKindShop;
+    bool hasMonsterHouse;
+    bool monsterHouseWoken;
+    bool isThemedMonsterHouse;
+    bool hasSpecialEnemy;
+
+private:
+    // Rooms with their cell counts for weighted picks of a cell.
+    struct RoomCells {
+        CellRect rects[kMaxRooms];
+        int weights[kMaxRooms];
+        int count;
+        int total;
+    };
+    struct PickedCell {
+        int x;
+        int y;
+        int index;
+    };
+
+    bool IsOccupied(int x, int y) const;
+    bool HasItem(int x, int y) const;
+    bool HasTrap(int x, int y) const;
+    bool HasMimic(int x, int y) const;
+    bool IsFloorItemCapReached() const;
+    bool IsInInitialRoom(int x, int y) const;
+    bool IsHeroineBlind() const;
+    void SetKind(int x, int y, BYTE kind) { tileKinds[CellIndex(x, y)] = kind; }
+    BYTE ComputeMask(int x, int y, bool landOnly) const;
+    void RefreshMiniMapCell(int x, int y);
+    void RefreshMiniMapRect(int x0, int y0, int x1, int y1);
+
+    void AddTempTile(int x, int y, int timer, BYTE savedKind);
+    void UnlinkTempTile(TempTile* entry);
+    void FreeTempTiles();
+    void RestoreOldestTempTile();
+
+    bool IsDiggable(int x, int y) const;
+    void DigStep(bool advance);
+    void DigRest();
+
+    // Floor creation
+    void ClearFloor();
+    void MakeWholeFloorOneRoom();
+    void BuildLayout();
+    void AddWater();
+    void ListRoomEntrances();
+    bool IsRoomEntrance(int x, int y) const;
+    void PlaceShop();
+    void RemoveDuplicatePost();
+    int FindRoomIndex(const CellRect& rect) const;
+    void CopyInitialRooms();
+    RoomCells CollectRoomCells(bool skipShop, bool skipHouse, int margin) const;
+    static PickedCell PickRoomCell(const RoomCells& rooms, int r);
+    void PlaceStartAndStairs();
+    void PlaceObstacles();
+    void PlaceMonsterHouse();
+    bool PickThemedHouse();
+    void FillMonsterHouse();
+    void FindPassableNear(int& x, int& y, const CellRect& rect) const;
+    void Populate();
+    void PlaceEnemy(const RoomCells& rooms, int kind);
 };

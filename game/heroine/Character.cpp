@@ -12,4 +12,7 @@ void CCharacter::DrawStatusLine() {}
 void CCharacter::DrawMiniMapMarker(bool) {}
 void CCharacter::DrawFade() {}
 void CCharacter::DrawResultPrompt() {}
+void CCharacter::PlaceAtFloorStart() {}
+void CCharacter::RefreshSight() {}
+void CCharacter::OnSingleRoomFloor() {}
 bool CCharacter::IsResultBackdrop() { return false; }

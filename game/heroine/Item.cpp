@@ -6,6 +6,10 @@ CItem::~CItem() = default;
 void CItem::StartRun(bool, DWORD) {}
 void CItem::ResetFloor(bool) {}
 void CItem::Draw() {}
+ItemData* CItem::GetFloorItem(int, int) { return nullptr; }
+bool CItem::IsMimicCell(int, int) { return false; }
+bool CItem::PlaceOnFloor(int, int, const CellRect*, bool, bool, int) { return false; }
+void CItem::StockShop(const BYTE*, bool, int) {}
 void CItem::PlaceMimicNear(int, int, int) {}
 void CItem::PlaceMimicAtRandomCell(int) {}
 int CItem::ExplosionDamage(const EnemyData*, const ItemData*) { return 0; }
