@@ -263,7 +263,12 @@ TEST_F(KeyInputTest, ControllerButtonsAndAxes)
     Bindings bindings = kGameBindings;
     bindings.buttons[0] = 7;
     bindings.buttons[7] = 0;
+    bindings.buttons[11] = 7;  // slot 11 is unbound and takes button 11, the one slots 0 to 10 leave
     ASSERT_GE(Initialize(false, true, 11, bindings), 0);
+    PlatformSetVirtualButton(m_controller, 11, true);
+    Frame();
+    EXPECT_EQ(m_input->GetPressedMask(12), 1 << 11);
+    PlatformSetVirtualButton(m_controller, 11, false);
     Frame();
     PlatformSetVirtualButton(m_controller, 7, true);
     Frame({{DIK_Z, true}});  // the keyboard is not in use

@@ -60,15 +60,17 @@ HRESULT InputDevice::SetCooperativeLevel(HWND window, DWORD level)
     if (foreground && sdl == nullptr) {
         return E_HANDLE;
     }
-    std::lock_guard lock(m_mutex);
-    if (m_acquired) {
-        return DIERR_ACQUIRED;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_acquired) {
+            return DIERR_ACQUIRED;
+        }
+        m_foreground = foreground;
+        m_windowId = sdl != nullptr ? SDL_GetWindowID(sdl) : 0;
+        // Whether the window has the focus now is not known to a headless display; only a loss
+        // reported afterwards counts.
+        m_focusLost = false;
     }
-    m_foreground = foreground;
-    m_windowId = sdl != nullptr ? SDL_GetWindowID(sdl) : 0;
-    // Whether the window has the focus now is not known to a headless display; only a loss
-    // reported afterwards counts.
-    m_focusLost = false;
     if (!foreground) {
         // Controllers read in the background must keep updating while no window has the focus.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
