@@ -1,0 +1,21 @@
+#include "content/ContentEntries.h"
+
+#include "items/ItemTableBuilder.h"
+
+std::string ContentTablesFolder()
+{
+    return QUILL_CONTENT_TABLES;
+}
+
+bool BuildContentEntries(const std::string& tablesFolder, ContentEntries& entries, std::string& error)
+{
+    CItemTableBuilder items(tablesFolder);
+    if (!items.Build()) {
+        error = items.Error();
+        return false;
+    }
+    for (const auto& [number, bytes] : items.Entries()) {
+        entries[number] = ContentEntry{bytes, false};
+    }
+    return true;
+}
