@@ -18,13 +18,13 @@ public:
     void DrawMiniMapMarker(bool fullView);
     void DrawFade();
     void DrawResultPrompt();
+    // The result screen is drawn on black, without the floor behind it.
+    bool IsResultBackdrop();
 
     // Floor start
     void PlaceAtFloorStart();
     void RefreshSight();
     void OnSingleRoomFloor();
-    // The result screen is drawn on black, without the floor behind it.
-    bool IsResultBackdrop();
 
     int cellX = 0;
     int cellY = 0;
