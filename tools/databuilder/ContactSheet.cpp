@@ -1,0 +1,60 @@
+#include "ContactSheet.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Colour.h"
+#include "PixelFont.h"
+
+namespace {
+
+constexpr int kRowWidth = 2048;
+constexpr int kGap = 8;
+constexpr int kLabelScale = 2;
+constexpr int kLabelHeight = kGlyphHeight * kLabelScale + 4;
+
+struct Placement {
+    int number;
+    int x;
+    int y;
+};
+
+void DrawChecker(CImage& sheet, const PixelRect& rect)
+{
+    for (int y = 0; y < rect.height; ++y) {
+        for (int x = 0; x < rect.width; ++x) {
+            const bool dark = ((x / 8) + (y / 8)) % 2 != 0;
+            sheet.Set(rect.x + x, rect.y + y, dark ? Hex(0x5a5a66) : Hex(0x6c6c78));
+        }
+    }
+}
+
+}  // namespace
+
+CImage MakeContactSheet(const std::map<int, CImage>& textures, int zoom)
+{
+    std::vector<Placement> placements;
+    int penX = kGap, penY = kGap, rowHeight = 0, sheetWidth = 0;
+    for (const auto& [number, picture] : textures) {
+        const int width = std::max(picture.Width() * zoom, PixelTextWidth(std::to_string(number), kLabelScale));
+        const int height = picture.Height() * zoom + kLabelHeight;
+        if (penX > kGap && penX + width > kRowWidth) {
+            penX = kGap;
+            penY += rowHeight + kGap;
+            rowHeight = 0;
+        }
+        placements.push_back({number, penX, penY});
+        penX += width + kGap;
+        rowHeight = std::max(rowHeight, height);
+        sheetWidth = std::max(sheetWidth, penX);
+    }
+    CImage sheet(std::max(sheetWidth, 1), penY + rowHeight + kGap, Hex(0x24222c));
+    for (const Placement& placement : placements) {
+        const CImage& picture = textures.at(placement.number);
+        DrawPixelText(sheet, placement.x, placement.y, std::to_string(placement.number), Hex(0xf4e8a0), kLabelScale);
+        const int top = placement.y + kLabelHeight;
+        DrawChecker(sheet, {placement.x, top, picture.Width() * zoom, picture.Height() * zoom});
+        sheet.Paste(picture.Enlarged(zoom), placement.x, top, true);
+    }
+    return sheet;
+}

@@ -1,0 +1,3 @@
+#include "DataParts.h"
+
+bool AddEffectFiles(CEntryRegistry&) { return true; }

@@ -1,0 +1,3 @@
+#include "DataParts.h"
+
+void AddEnemyTextures(TextureJobs&) {}

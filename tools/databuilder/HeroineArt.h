@@ -1,0 +1,38 @@
+// The heroine: her model and every pose the game draws her in. The body sheets and pose sheets
+// are hers; the map, trap and effects sheets borrow single poses through DrawHeroine.
+#pragma once
+
+#include "Image.h"
+
+enum class HeroinePose {
+    WalkStride0,
+    Stand,
+    WalkStride2,
+    Recoil,
+    SwingWindUp,   // also the throw's wind-up on the unarmed sheet
+    SwingStrike,   // also the throw's release
+    BowDraw,
+    BowRelease,
+    Collapse,
+    StaffRaise,
+    StaffPoint,
+    Asleep,
+    EatBite,
+    EatChew0,
+    EatChew1,
+    Tumble,
+    ReadScroll,
+    ReadScrollGlow,
+    RaiseWeapon,
+    RaiseShield,
+    RaiseAmulet,
+    RaiseStaff,
+    HoldCopy,
+};
+
+// Equipment variants of the body sheets: bit 0 a sword, bit 1 a shield.
+constexpr int kHeroineVariantCount = 4;
+
+void DrawHeroine(CImage& image, const PixelRect& cell, HeroinePose pose, int facing, int variant);
+// The apple an enemy lobs, a 64-pixel cell.
+void DrawLobbedApple(CImage& image, const PixelRect& cell);

@@ -1,0 +1,117 @@
+// DataBuilder --pack <Pack.dat> [--icons <folder>] [--contact-sheet <png>]
+//             [--contact-entries <first>-<last>] [--contact-zoom <n>] [--threads <n>]
+//
+// Draws every texture of the data pack, makes the rest of its entries and writes the pack; with
+// --icons also the programs' icons; with --contact-sheet one picture of the textures (all, or
+// those in the given range) for a person to review.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "ContactSheet.h"
+#include "DataParts.h"
+#include "EntryRegistry.h"
+#include "PngEncoder.h"
+
+namespace {
+
+struct Options {
+    std::string pack;
+    std::string icons;
+    std::string contactSheet;
+    int firstEntry = 0;
+    int lastEntry = 1 << 30;
+    int zoom = 1;
+    int threads = 4;
+};
+
+bool ParseRange(const std::string& text, int& first, int& last)
+{
+    const std::size_t dash = text.find('-');
+    char* end = nullptr;
+    first = static_cast<int>(std::strtol(text.c_str(), &end, 10));
+    if (dash == std::string::npos) {
+        last = first;
+        return *end == '\0';
+    }
+    last = static_cast<int>(std::strtol(text.c_str() + dash + 1, &end, 10));
+    return *end == '\0' && first <= last;
+}
+
+bool ParseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (i + 1 >= argc) {
+            return false;
+        }
+        const std::string value = argv[++i];
+        if (name == "--pack") {
+            options.pack = value;
+        } else if (name == "--icons") {
+            options.icons = value;
+        } else if (name == "--contact-sheet") {
+            options.contactSheet = value;
+        } else if (name == "--contact-entries") {
+            if (!ParseRange(value, options.firstEntry, options.lastEntry)) {
+                return false;
+            }
+        } else if (name == "--contact-zoom") {
+            options.zoom = std::clamp(std::atoi(value.c_str()), 1, 8);
+        } else if (name == "--threads") {
+            options.threads = std::clamp(std::atoi(value.c_str()), 1, 16);
+        } else {
+            return false;
+        }
+    }
+    return !options.pack.empty() || !options.contactSheet.empty();
+}
+
+bool WriteContactSheet(const CEntryRegistry& registry, const Options& options)
+{
+    std::map<int, CImage> chosen;
+    for (const auto& [number, picture] : registry.Textures()) {
+        if (number >= options.firstEntry && number <= options.lastEntry) {
+            chosen.emplace(number, picture);
+        }
+    }
+    return WritePngFile(MakeContactSheet(chosen, options.zoom), options.contactSheet);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr,
+                     "usage: DataBuilder --pack <Pack.dat> [--icons <folder>] [--contact-sheet <png>]\n"
+                     "       [--contact-entries <first>-<last>] [--contact-zoom <n>] [--threads <n>]\n");
+        return 2;
+    }
+    CEntryRegistry registry(!options.contactSheet.empty());
+    if (!BuildAllData(registry, options.threads)) {
+        return 1;
+    }
+    if (!options.pack.empty() && !registry.WritePack(options.pack)) {
+        std::fprintf(stderr, "DataBuilder: cannot write %s\n", options.pack.c_str());
+        return 1;
+    }
+    if (!options.icons.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(options.icons, error);
+        if (!WriteProgramIcons(options.icons)) {
+            std::fprintf(stderr, "DataBuilder: cannot write the icons into %s\n", options.icons.c_str());
+            return 1;
+        }
+    }
+    if (!options.contactSheet.empty() && !WriteContactSheet(registry, options)) {
+        std::fprintf(stderr, "DataBuilder: cannot write %s\n", options.contactSheet.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "DataParts.h"
+
+bool WriteProgramIcons(const std::string&) { return true; }
