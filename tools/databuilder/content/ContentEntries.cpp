@@ -1,5 +1,6 @@
 #include "content/ContentEntries.h"
 
+#include "dungeons/DungeonBuilder.h"
 #include "items/ItemTableBuilder.h"
 
 std::string ContentTablesFolder()
@@ -15,6 +16,14 @@ bool BuildContentEntries(const std::string& tablesFolder, ContentEntries& entrie
         return false;
     }
     for (const auto& [number, bytes] : items.Entries()) {
+        entries[number] = ContentEntry{bytes, false};
+    }
+    CDungeonBuilder dungeons(tablesFolder);
+    if (!dungeons.Build()) {
+        error = dungeons.Error();
+        return false;
+    }
+    for (const auto& [number, bytes] : dungeons.Entries()) {
         entries[number] = ContentEntry{bytes, false};
     }
     return true;
