@@ -2,6 +2,7 @@
 
 #include "dungeons/DungeonBuilder.h"
 #include "items/ItemTableBuilder.h"
+#include "sound/SoundEffects.h"
 
 std::string ContentTablesFolder()
 {
@@ -25,6 +26,9 @@ bool BuildContentEntries(const std::string& tablesFolder, ContentEntries& entrie
     }
     for (const auto& [number, bytes] : dungeons.Entries()) {
         entries[number] = ContentEntry{bytes, false};
+    }
+    for (int effect = 0; effect < kSoundEffectCount; ++effect) {
+        entries[kFirstSoundEffectEntry + effect] = ContentEntry{SoundEffectWave(effect), true};
     }
     return true;
 }
