@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/TempFolder.h"
 #include "Vemo.h"
 #include "platform/midi.h"
 #include "platform/time.h"
+#include "support/TempFolder.h"
 
 namespace {
 
