@@ -361,7 +361,8 @@ HRESULT CDevice9::Present(const RECT* pSourceRect, const RECT* pDestRect, HWND h
 HRESULT CDevice9::GetBackBuffer(UINT iSwapChain, UINT iBackBuffer, D3DBACKBUFFER_TYPE Type,
                                 IDirect3DSurface9** ppBackBuffer)
 {
-    if (iSwapChain != 0 || iBackBuffer != 0 || Type != D3DBACKBUFFER_TYPE_MONO || ppBackBuffer == nullptr) {
+    if (iSwapChain != 0 || iBackBuffer != 0 || Type != D3DBACKBUFFER_TYPE_MONO || ppBackBuffer == nullptr ||
+        m_backBuffer == nullptr) {
         return D3DERR_INVALIDCALL;
     }
     m_backBuffer->AddRef();
