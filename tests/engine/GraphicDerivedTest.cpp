@@ -239,13 +239,17 @@ protected:
         ASSERT_NE(g_library.window, nullptr);
         ASSERT_EQ(m_graphic->Initialize(1, kWidth, kHeight, true, 0, false), D3D_OK);
         Device()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699, 1.0f, 0);
+        const D3DRECT marker{10, 4, 11, 5};
+        Device()->Clear(1, &marker, D3DCLEAR_TARGET, kMarker, 1.0f, 0);
         ASSERT_EQ(Device()->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     }
+
+    static constexpr D3DCOLOR kMarker = 0xFFFF8000;
 
     void MoveWindowTo(int x, int y) { SetWindowPos(g_library.window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }
 
     // The saved image's size and its top-left pixel.
-    void ExpectImage(const std::string& path, UINT width, UINT height)
+    void ExpectImage(const std::string& path, UINT width, UINT height, D3DCOLOR topLeft = 0xFF336699)
     {
         std::string png = ReadFile(path);
         ASSERT_FALSE(png.empty()) << path;
@@ -261,7 +265,7 @@ protected:
         EXPECT_EQ(desc.Height, height);
         D3DLOCKED_RECT locked{};
         texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY);
-        EXPECT_EQ(*static_cast<const std::uint32_t*>(locked.pBits), 0xFF336699u);
+        EXPECT_EQ(*static_cast<const std::uint32_t*>(locked.pBits), topLeft);
         texture->UnlockRect(0);
         texture->Release();
     }
@@ -290,7 +294,7 @@ TEST_F(GraphicScreenShotTest, WindowPartlyOffTheScreenIsClipped)
     MoveWindowTo(-10, -4);
     m_graphic->TakeScreenShot(true, true, 0, 0);
     // The part on the screen only; its first pixel is the window's column 10, row 4.
-    ExpectImage("ScreenShot/ScreenShot000.png", kWidth - 10, kHeight - 4);
+    ExpectImage("ScreenShot/ScreenShot000.png", kWidth - 10, kHeight - 4, kMarker);
 
     MoveWindowTo(-static_cast<int>(kWidth) - 5, 10);
     m_graphic->TakeScreenShot(true, true, 0, 0);
