@@ -77,7 +77,11 @@ protected:
         PlatformSoundSetManualMixing(true);
         PlatformSetClock(&m_clock);
     }
-    void TearDown() override { PlatformSetClock(nullptr); }
+    void TearDown() override
+    {
+        PlatformSetClock(nullptr);
+        PlatformSoundSetManualMixing(false);
+    }
 
     static DWORD Now(void* context) { return *static_cast<DWORD*>(context); }
     static void Advance(void* context, DWORD ms) { *static_cast<DWORD*>(context) += ms; }

@@ -82,6 +82,7 @@ protected:
         m_sounds->Release();
         DestroyPackDirectory();
         PlatformSetClock(nullptr);
+        PlatformSoundSetManualMixing(false);
         TempFolderTest::TearDown();
     }
 

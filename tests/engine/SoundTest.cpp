@@ -63,6 +63,7 @@ protected:
         }
         DestroyPackDirectory();
         PlatformSetClock(nullptr);
+        PlatformSoundSetManualMixing(false);
         TempFolderTest::TearDown();
     }
 

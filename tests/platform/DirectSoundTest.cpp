@@ -55,6 +55,7 @@ protected:
             CloseHandle(event);
         }
         m_device->Release();
+        PlatformSoundSetManualMixing(false);
     }
 
     IDirectSoundBuffer8* MakeBuffer(const WAVEFORMATEX& format, DWORD bytes, DWORD flags = kEffectFlags)

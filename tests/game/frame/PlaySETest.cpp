@@ -229,6 +229,7 @@ protected:
             FreeLibrary(m_library);
         }
         PlatformSetClock(nullptr);
+        PlatformSoundSetManualMixing(false);
         PlaySETest::TearDown();
     }
 
