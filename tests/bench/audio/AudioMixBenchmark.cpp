@@ -3,6 +3,7 @@
 // in real time; the budget is 3.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -88,13 +89,15 @@ void MixEffectsAndMusic(benchmark::State& state)
     }
 
     std::vector<std::int16_t> out(kPeriodFrames * 2);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         PlatformSoundMixForTest(out.data(), kPeriodFrames);
         benchmark::DoNotOptimize(out.data());
     }
     // Seconds of mixing per second of sound, in percent.
-    state.counters["percent_of_core"] = benchmark::Counter(
-        kPeriodFrames / kOutputRate / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    const std::chrono::duration<double> mixing = std::chrono::steady_clock::now() - start;
+    const double sound = static_cast<double>(state.iterations()) * kPeriodFrames / kOutputRate;
+    state.counters["percent_of_core"] = 100.0 * mixing.count() / sound;
 
     for (IDirectSoundBuffer* buffer : buffers) {
         buffer->Release();
