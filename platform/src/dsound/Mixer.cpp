@@ -80,6 +80,16 @@ void Mixer::SetManualMixing(bool manual)
 
 bool Mixer::OpenOutputLocked()
 {
+    if (OpenSdlOutputLocked()) {
+        return true;
+    }
+    // Without a sound card the game still runs: mix into SDL's silent output instead.
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    return OpenSdlOutputLocked();
+}
+
+bool Mixer::OpenSdlOutputLocked()
+{
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
     }

@@ -44,6 +44,7 @@ private:
     Mixer() = default;
 
     bool OpenOutputLocked();  // with m_deviceLock held
+    bool OpenSdlOutputLocked();
     void CloseOutputLocked();
     void MixChunkLocked(std::int16_t* out, std::size_t frames);
     static void SDLCALL Callback(void* mixer, Uint8* stream, int bytes);
