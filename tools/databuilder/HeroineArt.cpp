@@ -462,6 +462,22 @@ void DrawHeroine(CImage& image, const PixelRect& cell, HeroinePose kind, int fac
     RenderModel(model, palette, view, image, cell);
 }
 
+void DrawHeroinePortrait(CImage& image, const PixelRect& cell, float scale)
+{
+    static const ModelPalette palette = HeroinePalette();
+    const PoseSetup setup = SetUpPose(HeroinePose::Stand, 4, 0);
+    CModel model;
+    BuildHumanoid(model, HeroineBody(setup.look, setup.items), setup.pose);
+    ModelView view;
+    view.facingDegrees = FacingDegrees(4);
+    view.elevationDegrees = 15;
+    view.scale = scale;
+    view.originX = cell.width / 2.0f;
+    // Her face (about 31 units up) in the middle of the cell.
+    view.originY = cell.height * 0.5f + 31 * scale * 0.95f;
+    RenderModel(model, palette, view, image, cell);
+}
+
 void DrawLobbedApple(CImage& image, const PixelRect& cell)
 {
     ModelPalette palette{MakeMaterial(Hex(0xd8303a), true), MakeMaterial(Hex(0x6a4424)), MakeMaterial(Hex(0x4cb040))};

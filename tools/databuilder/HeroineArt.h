@@ -34,5 +34,8 @@ enum class HeroinePose {
 constexpr int kHeroineVariantCount = 4;
 
 void DrawHeroine(CImage& image, const PixelRect& cell, HeroinePose pose, int facing, int variant);
+// The heroine's head and shoulders, facing the viewer, `scale` times her sprite size, centred
+// in the cell (the game's icon).
+void DrawHeroinePortrait(CImage& image, const PixelRect& cell, float scale);
 // The apple an enemy lobs, a 64-pixel cell.
 void DrawLobbedApple(CImage& image, const PixelRect& cell);

@@ -221,7 +221,7 @@ Rgba DecalColour(char code, const ModelMaterial& material)
 }
 
 void StampDecal(const ModelDecal& decal, const ModelPalette& palette, const Projection& p, const Buffers& buffers,
-                std::vector<Rgba>& colours)
+                std::vector<Rgba>& colours, int pixel)
 {
     const Vec3 position = p.toView * decal.position;
     const Vec3 normal = Normalize(p.toView * decal.normal);
@@ -230,7 +230,7 @@ void StampDecal(const ModelDecal& decal, const ModelPalette& palette, const Proj
     }
     const int cx = static_cast<int>(std::floor(position.x + p.originX));
     const int cy = static_cast<int>(std::floor(p.originY - position.y));
-    if (!buffers.Covered(cx, cy) || buffers.depth[cy * buffers.width + cx] > position.z + 1.6f) {
+    if (!buffers.Covered(cx, cy) || buffers.depth[cy * buffers.width + cx] > position.z + 1.6f * pixel) {
         return;  // hidden behind another part
     }
     const char* rows = decal.pattern->rows;
@@ -252,11 +252,15 @@ void StampDecal(const ModelDecal& decal, const ModelPalette& palette, const Proj
             continue;
         }
         const int dx = decal.mirrored ? width - 1 - column : column;
-        const int x = cx - width / 2 + dx, y = cy - height / 2 + row;
         ++column;
         const Rgba colour = DecalColour(rows[i], material);
-        if (colour.a != 0 && buffers.Covered(x, y)) {
-            colours[y * buffers.width + x] = colour;
+        for (int sy = 0; sy < pixel && colour.a != 0; ++sy) {
+            for (int sx = 0; sx < pixel; ++sx) {
+                const int x = cx + (dx - width / 2) * pixel + sx, y = cy + (row - height / 2) * pixel + sy;
+                if (buffers.Covered(x, y)) {
+                    colours[y * buffers.width + x] = colour;
+                }
+            }
         }
     }
 }
@@ -321,7 +325,8 @@ void RenderModel(const CModel& model, const ModelPalette& palette, const ModelVi
         }
     }
     for (const ModelDecal& decal : model.Decals()) {
-        StampDecal(decal, palette, projection, buffers, colours);
+        // Large drawings (the icons) get their decals enlarged to match.
+        StampDecal(decal, palette, projection, buffers, colours, std::max(1, static_cast<int>(std::lround(view.scale))));
     }
     if (view.outline) {
         std::vector<Rgba> outlined = colours;
