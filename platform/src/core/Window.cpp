@@ -65,6 +65,9 @@ bool EnsureVideo()
 {
     WindowSystem& system = System();
     if (!system.sdlReady) {
+        // The graphics device draws in software and hands whole frames to the window; a GL-backed
+        // window surface would only add a copy (and a software GL on displays without a GPU).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         system.sdlReady = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     }
     return system.sdlReady;
