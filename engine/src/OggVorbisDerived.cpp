@@ -183,28 +183,28 @@ HRESULT COggVorbisDerived::CreateStream(OggStream& stream, const DSBUFFERDESC& d
 
 HRESULT COggVorbisDerived::CreateStreamEvents(OggStream& stream)
 {
-    struct EventSpec {
+    struct EventToCreate {
         HANDLE* handle;
         BOOL manualReset;
         BOOL initialState;
         int failureLine;
     };
-    std::vector<EventSpec> specs = {
+    std::vector<EventToCreate> events = {
         {&stream.readyEvent, TRUE, TRUE, kLineReadyEvent},
         {&stream.ackEvent, TRUE, FALSE, kLineAckEvent},
     };
     for (HANDLE& command : stream.commandEvents) {
-        specs.push_back({&command, TRUE, FALSE, kLineCommandEvent});
+        events.push_back({&command, TRUE, FALSE, kLineCommandEvent});
     }
     for (int wake = 0; wake < kWakeCount; ++wake) {
         // The end and stop events stay set until reset; the notifications are consumed by the wait.
         const BOOL manual = wake == kWakeEnd || wake == kWakeStop;
-        specs.push_back({&stream.wakeEvents[wake], manual, FALSE, kLineWakeEvent});
+        events.push_back({&stream.wakeEvents[wake], manual, FALSE, kLineWakeEvent});
     }
-    for (const EventSpec& spec : specs) {
-        *spec.handle = CreateEventA(nullptr, spec.manualReset, spec.initialState, nullptr);
-        if (*spec.handle == nullptr) {
-            WriteDllErrorLog(kSource, spec.failureLine);
+    for (const EventToCreate& event : events) {
+        *event.handle = CreateEventA(nullptr, event.manualReset, event.initialState, nullptr);
+        if (*event.handle == nullptr) {
+            WriteDllErrorLog(kSource, event.failureLine);
             return kFailed;
         }
     }

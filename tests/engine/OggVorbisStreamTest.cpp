@@ -453,7 +453,7 @@ TEST_F(OggVorbisStreamTest, SeekOfALoadedStreamStartsThereOnPlayOrResume)
     EXPECT_TRUE(PlaysFrames(listener.Heard(), 0, decoded, 22050, 2 * kQuarterFrames));
 }
 
-// Attenuations of the spec'd arithmetic: 2000 x log10(amplitude), truncated toward zero.
+// The attenuation of an amplitude: 2000 x log10(amplitude), truncated toward zero.
 int AttenuationOf(double amplitude)
 {
     return static_cast<int>(std::trunc(-(std::log10(1.0 / amplitude) * 2000.0)));
