@@ -32,7 +32,7 @@ bool RunTextureJobs(const TextureJobs& jobs, CEntryRegistry& registry, int threa
 
 }  // namespace
 
-bool BuildAllData(CEntryRegistry& registry, int threads)
+bool BuildArt(CEntryRegistry& registry, int threads)
 {
     TextureJobs jobs;
     AddHeroineTextures(jobs);
@@ -41,8 +41,13 @@ bool BuildAllData(CEntryRegistry& registry, int threads)
     AddTrapTextures(jobs);
     AddInterfaceTextures(jobs);
     AddEffectTextures(jobs);
-    bool ok = RunTextureJobs(jobs, registry, threads);
-    ok = AddEffectFiles(registry) && ok;
+    const bool ok = RunTextureJobs(jobs, registry, threads);
+    return AddEffectFiles(registry) && ok;
+}
+
+bool BuildAllData(CEntryRegistry& registry, int threads)
+{
+    bool ok = BuildArt(registry, threads);
 
     ContentEntries content;
     std::string error;

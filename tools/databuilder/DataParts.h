@@ -25,6 +25,8 @@ void AddEffectTextures(TextureJobs& jobs);
 // Entries 7 and 9: the descriptions of the two pixel-shader effects.
 bool AddEffectFiles(CEntryRegistry& registry);
 
+// The art half of the pack: every texture and the two effect files.
+bool BuildArt(CEntryRegistry& registry, int threads);
 // Builds every entry of the pack into the registry, drawing on up to `threads` threads.
 bool BuildAllData(CEntryRegistry& registry, int threads);
 

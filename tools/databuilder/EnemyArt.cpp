@@ -64,7 +64,8 @@ int KindOfTexture(int texture)
 CImage DrawEnemyTexture(int texture)
 {
     const int kind = KindOfTexture(texture);
-    const TextureCells& cells = AssignCells(kind).at(texture - EnemyTextureBase(kind));
+    const std::vector<TextureCells> textures = AssignCells(kind);
+    const TextureCells& cells = textures.at(texture - EnemyTextureBase(kind));
     CImage image(kEnemyTextureSide, kEnemyTextureSide);
     for (int index = 0; index < static_cast<int>(cells.size()); ++index) {
         if (cells[index].used) {
