@@ -1,8 +1,150 @@
 #include "frame/Shader.h"
 
-CShader::CShader() = default;
-CShader::~CShader() = default;
+#include "Vemo.h"
+#include "frame/Globals.h"
+#include "platform/d3dx9.h"
 
-bool CShader::Initialize() { return false; }
-void CShader::OnLostDevice() {}
-void CShader::OnResetDevice() {}
+#include <cstring>
+
+namespace {
+
+constexpr int kEffect1Entry = 7;
+constexpr int kEffect2Entry = 9;
+constexpr DWORD kPixelShader20 = 0xFFFF0200;
+constexpr char kTechnique[] = "TechniqueMain";
+constexpr const char* kEffect1Parameters[] = {"g_Texture"};
+constexpr const char* kEffect2Parameters[] = {"g_Texture", "g_f2SetMinCol"};
+
+}  // namespace
+
+CShader::CShader()
+{
+    std::memset(static_cast<void*>(this), 0, sizeof(*this));
+}
+
+CShader::~CShader()
+{
+    FreePackBuffer();
+    if (effect2 != nullptr) {
+        effect2->Release();
+    }
+    if (effect1 != nullptr) {
+        effect1->Release();
+    }
+}
+
+bool CShader::Initialize()
+{
+    D3DCAPS9 caps{};
+    g_pDevice->GetDeviceCaps(&caps);
+    pixelShaderVersion = caps.PixelShaderVersion;
+    effect1Usable = effect2Usable = pixelShaderVersion >= kPixelShader20;
+    CreateEffect1();
+    CreateEffect2();
+    initialized = true;
+    return effect1Usable && effect2Usable;
+}
+
+void CShader::CreateEffect1()
+{
+    if (effect1Usable) {
+        const char* handles[1] = {};
+        effect1Usable = CreateEffect(kEffect1Entry, effect1, kEffect1Parameters, handles, 1);
+        effect1Texture = handles[0];
+    }
+}
+
+void CShader::CreateEffect2()
+{
+    if (effect2Usable) {
+        const char* handles[2] = {};
+        effect2Usable = CreateEffect(kEffect2Entry, effect2, kEffect2Parameters, handles, 2);
+        effect2Texture = handles[0];
+        effect2MinColour = handles[1];
+    }
+}
+
+bool CShader::CreateEffect(int entry, ID3DXEffect*& effect, const char* const* names, const char** handles,
+                           int count)
+{
+    FreePackBuffer();
+    int size = 0;
+    packBuffer = g_pFilePack->LoadData(0, entry, &size, false, nullptr);
+    bool made = packBuffer != nullptr && size > 0 &&
+                SUCCEEDED(D3DXCreateEffect(g_pDevice, packBuffer, static_cast<UINT>(size), nullptr, nullptr,
+                                           D3DXSHADER_SKIPVALIDATION, nullptr, &effect, nullptr));
+    FreePackBuffer();
+    made = made && SUCCEEDED(effect->SetTechnique(kTechnique));
+    for (int i = 0; made && i < count; ++i) {
+        handles[i] = effect->GetParameterByName(nullptr, names[i]);
+        made = handles[i] != nullptr;
+    }
+    if (!made && effect != nullptr) {
+        effect->Release();
+        effect = nullptr;
+    }
+    return made;
+}
+
+void CShader::FreePackBuffer()
+{
+    if (packBuffer != nullptr) {
+        g_pFilePack->FreeData(packBuffer);
+        packBuffer = nullptr;
+    }
+}
+
+void CShader::OnLostDevice()
+{
+    if (effect2 != nullptr) {
+        effect2->OnLostDevice();
+    }
+    if (effect1 != nullptr) {
+        effect1->OnLostDevice();
+    }
+}
+
+void CShader::OnResetDevice()
+{
+    if (effect1 != nullptr) {
+        effect1->OnResetDevice();
+    }
+    if (effect2 != nullptr) {
+        effect2->OnResetDevice();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing through an effect
+
+bool CShader::DrawThrough(ID3DXEffect* effect, IDirect3DTexture9* texture, const SpriteVertex (&sprite)[4])
+{
+    UINT passes = 0;
+    if (FAILED(effect->Begin(&passes, 0))) {
+        return false;
+    }
+    if (FAILED(effect->BeginPass(0))) {
+        effect->End();
+        return false;
+    }
+    DrawSpriteQuad(texture, sprite);
+    effect->EndPass();
+    effect->End();
+    return true;
+}
+
+void CShader::DrawFrozen(IDirect3DTexture9* sheet, const SpriteVertex (&sprite)[4])
+{
+    if (effect1Usable && SUCCEEDED(effect1->SetTexture(effect1Texture, sheet)) && DrawThrough(effect1, sheet, sprite)) {
+        return;
+    }
+    DrawSpriteQuad(sheet, sprite);
+}
+
+bool CShader::DrawRevealed(IDirect3DTexture9* gradientMap, const SpriteVertex (&sprite)[4], float first, float second)
+{
+    const float threshold[2] = {first, second};
+    return effect2Usable && SUCCEEDED(effect2->SetTexture(effect2Texture, gradientMap)) &&
+           SUCCEEDED(effect2->SetFloatArray(effect2MinColour, threshold, 2)) &&
+           DrawThrough(effect2, gradientMap, sprite);
+}
