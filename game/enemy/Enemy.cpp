@@ -4,7 +4,7 @@ CEnemy::CEnemy() = default;
 CEnemy::~CEnemy() = default;
 
 void CEnemy::InitMotionTable() {}
-bool CEnemy::LoadParams() { return false; }
+bool CEnemy::LoadParams() { return true; }
 void CEnemy::Reset(bool) {}
 EnemyData* CEnemy::Create(int, int, int, int, bool, bool, int, bool) { return nullptr; }
 EnemyData* CEnemy::CreateOrMimic(int, int, int, int, int) { return nullptr; }

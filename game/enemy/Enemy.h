@@ -4,6 +4,14 @@
 #include "frame/RecordsFwd.h"
 #include "platform/types.h"
 
+// The enemy record; only the fields the floor's drawing reads so far.
+struct EnemyData {
+    EnemyData* next;  // the next record of the active list
+    float pixelX;     // world pixels, the sprite's top-left
+    float pixelY;
+    BYTE inFront;  // sorted 128 pixels further forward
+};
+
 class CEnemy {
 public:
     static constexpr int kGridWidth = 58;

@@ -4,6 +4,7 @@
 #include "enemy/Enemy.h"
 #include "frame/Direction.h"
 #include "frame/Globals.h"
+#include "frame/Texture.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
 #include "heroine/Trap.h"
@@ -41,11 +42,13 @@ CMap::CMap()
     litRectCount = 1;
     floorNumber = 1;
     std::memset(roomIds, kNoRoom, sizeof(roomIds));
+    SetUpDrawing();
 }
 
 CMap::~CMap()
 {
     FreeTempTiles();
+    delete tileSheet;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -611,10 +614,3 @@ bool CMap::CompareClock(const PlayClock& a, const PlayClock& b)
     };
     return rest(b) <= rest(a);
 }
-
-// ---------------------------------------------------------------------------------------------
-// Drawing belongs to the map's drawing code, which is not built yet.
-
-void CMap::Draw() {}
-void CMap::UpdateWater() {}
-void CMap::UpdateWaterRect(bool) {}

@@ -5,8 +5,12 @@
 
 #include "frame/CellRect.h"
 #include "frame/PlayClock.h"
+#include "frame/SpriteVertex.h"
 #include "frame/TileKind.h"
 #include "platform/types.h"
+
+class CTexture;
+struct TrapCell;
 
 // A shopkeeper's post at a shop door: the entrance is the first shop cell inside the door, the
 // keeper stands beside it toward the room's centre, facing it.
@@ -149,20 +153,41 @@ public:
     // Whether clock a is not shorter than clock b.
     static bool CompareClock(const PlayClock& a, const PlayClock& b);
 
-    // Drawing.
+    // Drawing, camera and lit area (screen pixels; lit rectangle 0 or 1).
     void Draw();
+    void DrawTile(const TrapCell& trap, int x, int y, BYTE kind, BYTE mask, float depth, bool alternativePieces,
+                  bool skipBase, float trapDepth);
+    // Draws the scratch quad, its texture coordinates already set, over a pixel rectangle: lit inside
+    // the lit area, darkColour outside it (0: not drawn there).
+    void DrawQuad(IDirect3DBaseTexture9* texture, float x0, float y0, float x1, float y1, float depth, DWORD colour,
+                  DWORD darkColour);
+    // Draws a quad that overlaps a lit rectangle, cut along its edges.
+    void DrawQuadLit(IDirect3DBaseTexture9* texture, const SpriteVertex (&sprite)[4], float x0, float y0, float x1,
+                     float y1, int rect, DWORD litColour, DWORD darkColour);
     void UpdateWater();
     void UpdateWaterRect(bool force);
+    void SetCamera(float px, float py, float cellPixelX, float cellPixelY, int mode, float factor, int cx, int cy,
+                   int direction, bool setLitCells, bool stepping);
+    void SetLitArea(int ax, int ay, int bx, int by, int mode);
+    void SetLitRects(int ax, int ay, int bx, int by);
+    void UpdateVisibleRange();
 
     BYTE TileAt(int x, int y) const { return tileKinds[CellIndex(x, y)]; }
     BYTE RoomIdAt(int x, int y) const { return roomIds[CellIndex(x, y)]; }
 
+    SpriteVertex quad[4];  // the scratch quad of the map's drawing
     ShopGuardPost guardPosts[kMaxGuardPosts];
     PlayClock runClock;
     float cameraX, cameraY;              // the world pixel at the screen's top-left corner
     float screenOffsetX, screenOffsetY;  // the screen position of the first visible cell
+    CTexture* tileSheet;  // pack entry 539; other parts borrow it for map-sheet pieces
     TempTile* tempTileHead;
     TempTile* tempTileTail;
+    // Texture coordinates of the sheet's pieces for the four corners of a quad.
+    float wallEdgeU[12][4], waterEdgeU[12][4], wallEdgeV[12][4], waterEdgeV[12][4];
+    float tileU[8][4], tileV[4];
+    float waterU[4], waterV[4];
+    float stairsU[4], stairsV[4];
     PixelRect roomPixelRects[kMaxRooms];  // rooms widened by the margin, in world pixels
     PixelRect litRects[2];                // screen pixels
     PixelRect slideStart;                 // world pixels
@@ -233,6 +258,14 @@ private:
     BYTE ComputeMask(int x, int y, bool landOnly) const;
     void RefreshMiniMapCell(int x, int y);
     void RefreshMiniMapRect(int x0, int y0, int x1, int y1);
+
+    void SetUpDrawing();
+    void SetPieceCoords();
+    void SetQuadTexCoords(const float (&u)[4], const float (&v)[4]);
+    void SetCellLit(float cellPixelX, float cellPixelY, int direction, int slot, bool useFirst, bool useSecond,
+                    bool stepping);
+    bool IsInsideLit(int rect, float x0, float y0, float x1, float y1) const;
+    bool OverlapsLit(int rect, float x0, float y0, float x1, float y1) const;
 
     void AddTempTile(int x, int y, int timer, BYTE savedKind);
     void UnlinkTempTile(TempTile* entry);

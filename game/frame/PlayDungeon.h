@@ -1,5 +1,8 @@
-// The dungeon run and the start of each floor.
+// The dungeon run: loading the chosen dungeon, preparing a run, and starting each floor with its
+// sets and seeds.
 #pragma once
+
+#include "platform/types.h"
 
 struct FloorSettings;
 struct ItemSet;
@@ -7,8 +10,36 @@ struct TrapSet;
 
 class CPlayDungeon {
 public:
+    static constexpr int kMaxPathLength = 260;
+    static constexpr int kBuiltInDungeonCount = 4;  // pack entries 3..6
+
     CPlayDungeon();
     ~CPlayDungeon();
+
+    // Starts a run on floor 1 from a custom dungeon file (path), a built-in dungeon's image, or,
+    // with keepLoaded, the definition already loaded. False when the dungeon cannot be loaded or the
+    // run cannot be prepared.
+    bool Start(const WCHAR* path, const BYTE* image, DWORD imageSize, int index, bool keepLoaded);
+    bool LoadDungeon(const BYTE* image, DWORD size);
+    bool ReadDungeonFile(const WCHAR* path);
+    bool BeginRun(bool playback, DWORD itemSeed, bool keepFloor);
+    // Makes floor n current: its floor settings and sets, and the tables built from them.
+    void SetFloor(int n);
+    // Resets every floor part, takes the floor's seeds and builds it.
+    void StartFloor(bool newRun, bool playback);
+    void GoToFloor(int n, bool playback);
+    void ResetAll(bool newRun, bool playback);
+    void MeasureName();
+    // value raised to lo, then lowered to hi (hi wins when lo is above it).
+    static int ClampSetIndex(int value, int lo, int hi);
+
+    int nameWidth;  // of the dungeon name in the 64-pixel text texture, 0 when unmeasured
+    DWORD seed0;    // the game generator's seeds of the current floor
+    DWORD seed1;
+    DWORD musicSeed;  // its low 16 bits choose the floor's track
+    int dungeonIndex;  // 0..3 built in, above 3 a custom dungeon file
+    int pathLength;
+    WCHAR path[kMaxPathLength + 1];
 };
 
 // The current floor's records in the dungeon definition, published at every floor start.

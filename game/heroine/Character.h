@@ -21,7 +21,17 @@ public:
     // The result screen is drawn on black, without the floor behind it.
     bool IsResultBackdrop();
 
+    // Drawing through the draw sort and on the minimap. GetDrawPose adds the pose's offsets to the
+    // position and the depth line and may change the alpha and the on-top flag.
+    int GetDrawPose(float* x, float* y, float* depthLine, int* alpha, bool* onTop);
+    void SetSpriteQuad(int kind, float x, float y, float depth, int alpha);
+    void DrawConditionOverlay(float x, float y, float depth);
+    bool IsMiniMapOn();
+    void GetMiniMapPos(float* x, float* y);
+
     // Floor start
+    void StartFloor(bool newRun, bool fromReplay);
+    void BeginFloorEntry(bool resumed);
     void PlaceAtFloorStart();
     void RefreshSight();
     void OnSingleRoomFloor();
@@ -37,4 +47,13 @@ public:
     int floorEntryPhase = 0;
     bool resultShowsFloor = false;
     bool fadeActive = false;
+    float pixelX = 0.0f;  // world pixels
+    float pixelY = 0.0f;
+    BYTE inFront = 0;  // sorted 128 pixels further forward
+    bool spriteShown = true;
+    bool hidesEnemies = false;  // the view keys hide the enemies
+    bool actionIsStep = false;  // mid-step: the minimap answers from its snapshot
+    int mapViewBlink = 0;       // 0..79
+    DWORD mapViewMask = 0;      // direction bits of the minimap-only view's guide lines
+    bool mapViewShortGuide = false;
 };

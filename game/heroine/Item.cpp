@@ -5,6 +5,7 @@ CItem::~CItem() = default;
 
 void CItem::StartRun(bool, DWORD) {}
 void CItem::ResetFloor(bool) {}
+void CItem::BuildWeightTables() {}
 void CItem::Draw() {}
 ItemData* CItem::GetFloorItem(int, int) { return nullptr; }
 bool CItem::IsMimicCell(int, int) { return false; }

@@ -4,6 +4,11 @@ CTrap::CTrap() = default;
 CTrap::~CTrap() = default;
 
 void CTrap::BuildTrapItems() {}
+void CTrap::BuildWeights() {}
+void CTrap::Clear() {}
+TrapCell CTrap::GetCell(int, int) { return {}; }
+int CTrap::GetSpriteKind(const TrapCell&) { return 0; }
+IDirect3DTexture9* CTrap::GetTrapSprite(int, bool, float (&)[4], float (&)[4]) { return nullptr; }
 int CTrap::GetKind(int, int) { return 0; }
 void CTrap::PlaceRandom(int, int, bool) {}
 void CTrap::PlaceRandomNear(int, int, const CellRect&) {}

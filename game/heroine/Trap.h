@@ -2,6 +2,16 @@
 #pragma once
 
 #include "frame/CellRect.h"
+#include "platform/d3d9_fwd.h"
+#include "platform/types.h"
+
+// One cell of the trap grid.
+struct TrapCell {
+    BYTE kind;  // TrapKind, 0 none
+    BYTE revealed;
+    BYTE sprung;  // an opened pitfall, drawn as kind 0
+    BYTE fromItem;
+};
 
 class CTrap {
 public:
@@ -9,6 +19,13 @@ public:
     ~CTrap();
 
     void BuildTrapItems();
+    void BuildWeights();
+    void Clear();
+    TrapCell GetCell(int x, int y);
+    int GetSpriteKind(const TrapCell& cell);
+    // The sheet and texture coordinates of a trap's sprite (a trap put down from an item, or one of
+    // the floor).
+    IDirect3DTexture9* GetTrapSprite(int spriteKind, bool fromItem, float (&u)[4], float (&v)[4]);
     int GetKind(int x, int y);
     void PlaceRandom(int x, int y, bool revealed);
     void PlaceRandomNear(int x, int y, const CellRect& area);

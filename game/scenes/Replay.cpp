@@ -6,12 +6,13 @@ CReplay::~CReplay() = default;
 void CReplay::MakeFloorNumbers() {}
 void CReplay::Reset() {}
 void CReplay::RecordFloorStart() {}
+void CReplay::GetFloorSeeds(int, DWORD& seed0, DWORD& seed1, DWORD& musicSeed) { seed0 = seed1 = musicSeed = 0; }
 void CReplay::RecordCommand(BYTE, BYTE, BYTE, BYTE) {}
 void CReplay::RecordActionCommand(const MenuAction&, BYTE, BYTE) {}
 void CReplay::RecordPromptAnswer(bool, bool) {}
 void CReplay::RecordScrollLearned(int) {}
 void CReplay::MarkLastCommand(bool, bool, bool) {}
-bool CReplay::SetDungeonData(const BYTE*, DWORD) { return false; }
+bool CReplay::SetDungeonData(const BYTE*, DWORD) { return true; }
 bool CReplay::Save(bool) { return false; }
 void CReplay::Update() {}
 void CReplay::StartFloor(int, bool, bool) {}

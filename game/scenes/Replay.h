@@ -14,6 +14,8 @@ public:
     // Recording
     void Reset();
     void RecordFloorStart();
+    // The seeds recorded for a floor: the game generator's two words and the music seed.
+    void GetFloorSeeds(int floor, DWORD& seed0, DWORD& seed1, DWORD& musicSeed);
     void RecordCommand(BYTE kind, BYTE direction, BYTE argument, BYTE note);
     void RecordActionCommand(const MenuAction& action, BYTE facing, BYTE value);
     void RecordPromptAnswer(bool yes, bool first);
