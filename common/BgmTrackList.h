@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-struct BgmTrack {
+struct BuiltInBgmTrack {
     const char* path;          // relative to the game folder, as the music player opens it
     double volumeFactor;       // amplitude factor of the track
     std::uint64_t loopStart;   // sample the loop jumps back to
@@ -20,23 +20,23 @@ inline constexpr char kBgmFolder[] = "BGM";
 
 // Roles by index: 0 title, 1 end-of-run jingle (played once), 2 monster house, 3 themed monster
 // house, 4 shop, 5 after a theft, 6..17 floors.
-inline constexpr BgmTrack kBuiltInBgmTracks[kBgmTrackCount] = {
-    {"BGM\\title.ogg", 0.5, 220500, 1543500},
-    {"BGM\\jingle.ogg", 0.5625, 0, 0},
-    {"BGM\\monster_house.ogg", 0.45, 66150, 1124550},
-    {"BGM\\themed_house.ogg", 0.45, 63000, 1323000},
-    {"BGM\\shop.ogg", 0.45, 94500, 1228500},
-    {"BGM\\after_theft.ogg", 0.45, 70560, 1199520},
-    {"BGM\\floor01.ogg", 0.4, 105840, 1799280},
-    {"BGM\\floor02.ogg", 0.4, 117600, 1528800},
-    {"BGM\\floor03.ogg", 0.4, 98000, 1470000},
-    {"BGM\\floor04.ogg", 0.4, 126000, 1386000},
-    {"BGM\\floor05.ogg", 0.4, 88200, 1499400},
-    {"BGM\\floor06.ogg", 0.4, 100800, 1310400},
-    {"BGM\\floor07.ogg", 0.4, 126000, 1638000},
-    {"BGM\\floor08.ogg", 0.4, 75600, 1285200},
-    {"BGM\\floor09.ogg", 0.4, 132300, 1455300},
-    {"BGM\\floor10.ogg", 0.4, 73500, 1543500},
-    {"BGM\\floor11.ogg", 0.4, 147000, 1323000},
-    {"BGM\\floor12.ogg", 0.4, 78400, 1332800},
+inline constexpr BuiltInBgmTrack kBuiltInBgmTracks[kBgmTrackCount] = {
+    {"BGM\\Title.ogg", 0.5, 88200, 1499400},
+    {"BGM\\RunEnd.ogg", 0.5625, 0, 0},
+    {"BGM\\MonsterHouse.ogg", 0.45, 22050, 727650},
+    {"BGM\\ThemedHouse.ogg", 0.45, 22050, 727650},
+    {"BGM\\Shop.ogg", 0.4, 44100, 1102500},
+    {"BGM\\Thief.ogg", 0.45, 22050, 727650},
+    {"BGM\\Floor01.ogg", 0.35, 88200, 1146600},
+    {"BGM\\Floor02.ogg", 0.35, 176400, 1587600},
+    {"BGM\\Floor03.ogg", 0.3, 88200, 1146600},
+    {"BGM\\Floor04.ogg", 0.3, 176400, 1587600},
+    {"BGM\\Floor05.ogg", 0.35, 88200, 1146600},
+    {"BGM\\Floor06.ogg", 0.3, 176400, 1587600},
+    {"BGM\\Floor07.ogg", 0.27, 88200, 1146600},
+    {"BGM\\Floor08.ogg", 0.35, 176400, 1587600},
+    {"BGM\\Floor09.ogg", 0.3, 88200, 1146600},
+    {"BGM\\Floor10.ogg", 0.3, 176400, 1587600},
+    {"BGM\\Floor11.ogg", 0.35, 88200, 1146600},
+    {"BGM\\Floor12.ogg", 0.3, 176400, 1587600},
 };

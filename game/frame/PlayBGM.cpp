@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/BgmTrackList.h"
 #include "frame/Config.h"
 #include "frame/Globals.h"
 #include "platform/path.h"
@@ -22,19 +23,21 @@ constexpr int kSilence = -10000;
 // the files' comments.
 constexpr int kBgmWriteLoopPoints[] = {6, 11};
 
-constexpr std::uint64_t kSecond = 44100;
+static_assert(kBgmTrackCount == kBuiltInBgmCount);
 
-constexpr BgmListEntry Track(const char* path, std::uint64_t loopStart, std::uint64_t loopSeconds, double volumeFactor)
+// An entry of the built-in list from the shared track list, which the data builder writes the
+// music files from.
+constexpr BgmListEntry Track(const BuiltInBgmTrack& track)
 {
     BgmListEntry entry{};
-    for (std::size_t i = 0; path[i] != '\0'; ++i) {
-        entry.path[i] = path[i];
+    for (std::size_t i = 0; track.path[i] != '\0'; ++i) {
+        entry.path[i] = track.path[i];
     }
     entry.startSample = 0;
-    entry.loopStart = loopStart;
-    entry.loopEnd = loopSeconds != 0 ? loopStart + loopSeconds * kSecond : 0;
-    entry.volumeFactor = volumeFactor;
-    entry.loopSegmentCount = loopSeconds != 0 ? 1 : 0;
+    entry.loopStart = track.loopStart;
+    entry.loopEnd = track.loopEnd;
+    entry.volumeFactor = track.volumeFactor;
+    entry.loopSegmentCount = track.loopEnd != 0 ? 1 : 0;
     return entry;
 }
 
@@ -82,24 +85,12 @@ bool FormatPlayListLine(char (&line)[512], int track)
 }  // namespace
 
 const BgmListEntry kBuiltInBgmList[kBuiltInBgmCount] = {
-    Track("BGM\\Title.ogg", 2 * kSecond, 32, 0.5),
-    Track("BGM\\RunEnd.ogg", 0, 0, 0.5625),
-    Track("BGM\\MonsterHouse.ogg", kSecond / 2, 16, 0.45),
-    Track("BGM\\ThemedHouse.ogg", kSecond / 2, 16, 0.45),
-    Track("BGM\\Shop.ogg", kSecond, 24, 0.4),
-    Track("BGM\\Thief.ogg", kSecond / 2, 16, 0.45),
-    Track("BGM\\Floor01.ogg", 2 * kSecond, 24, 0.35),
-    Track("BGM\\Floor02.ogg", 4 * kSecond, 32, 0.35),
-    Track("BGM\\Floor03.ogg", 2 * kSecond, 24, 0.3),
-    Track("BGM\\Floor04.ogg", 4 * kSecond, 32, 0.3),
-    Track("BGM\\Floor05.ogg", 2 * kSecond, 24, 0.35),
-    Track("BGM\\Floor06.ogg", 4 * kSecond, 32, 0.3),
-    Track("BGM\\Floor07.ogg", 2 * kSecond, 24, 0.27),
-    Track("BGM\\Floor08.ogg", 4 * kSecond, 32, 0.35),
-    Track("BGM\\Floor09.ogg", 2 * kSecond, 24, 0.3),
-    Track("BGM\\Floor10.ogg", 4 * kSecond, 32, 0.3),
-    Track("BGM\\Floor11.ogg", 2 * kSecond, 24, 0.35),
-    Track("BGM\\Floor12.ogg", 4 * kSecond, 32, 0.3),
+    Track(kBuiltInBgmTracks[0]), Track(kBuiltInBgmTracks[1]), Track(kBuiltInBgmTracks[2]),
+    Track(kBuiltInBgmTracks[3]), Track(kBuiltInBgmTracks[4]), Track(kBuiltInBgmTracks[5]),
+    Track(kBuiltInBgmTracks[6]), Track(kBuiltInBgmTracks[7]), Track(kBuiltInBgmTracks[8]),
+    Track(kBuiltInBgmTracks[9]), Track(kBuiltInBgmTracks[10]), Track(kBuiltInBgmTracks[11]),
+    Track(kBuiltInBgmTracks[12]), Track(kBuiltInBgmTracks[13]), Track(kBuiltInBgmTracks[14]),
+    Track(kBuiltInBgmTracks[15]), Track(kBuiltInBgmTracks[16]), Track(kBuiltInBgmTracks[17]),
 };
 
 CPlayBGM::CPlayBGM()

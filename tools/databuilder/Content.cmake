@@ -1,7 +1,7 @@
 # The content half of the data builder: the item tables, the four built-in dungeons, the sound
 # effects and the music, made from the readable tables in tables/. Included by the builder's
 # CMakeLists.txt, which links the library into the builder and names the outputs below.
-pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc)
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 
 file(GLOB CONTENT_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/content/*.cpp
@@ -19,8 +19,9 @@ target_compile_definitions(quillcontent PUBLIC
 file(GLOB CONTENT_TABLES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tables/*.txt)
 set(CONTENT_BGM_DIR ${GAME_DIR}/BGM)
 set(CONTENT_BGM_FILES)
-foreach(_track title jingle monster_house themed_house shop after_theft
-               floor01 floor02 floor03 floor04 floor05 floor06
-               floor07 floor08 floor09 floor10 floor11 floor12)
-  list(APPEND CONTENT_BGM_FILES ${CONTENT_BGM_DIR}/${_track}.ogg)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tables/music.txt)
+file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/tables/music.txt _music_rows REGEX "^[0-9]+ *\\|")
+foreach(_row ${_music_rows})
+  string(REGEX MATCH "[A-Za-z0-9_]+\\.ogg" _file "${_row}")
+  list(APPEND CONTENT_BGM_FILES ${CONTENT_BGM_DIR}/${_file})
 endforeach()

@@ -1,9 +1,10 @@
-// DataBuilder --pack <Pack.dat> [--icons <folder>] [--contact-sheet <png>]
+// DataBuilder --pack <Pack.dat> [--icons <folder>] [--bgm <folder>] [--contact-sheet <png>]
 //             [--contact-entries <first>-<last>] [--contact-zoom <n>] [--threads <n>]
 //
 // Draws every texture of the data pack, makes the rest of its entries and writes the pack; with
-// --icons also the programs' icons; with --contact-sheet one picture of the textures (all, or
-// those in the given range) for a person to review.
+// --icons also the programs' icons; with --bgm the music files, made alongside the pack; with
+// --contact-sheet one picture of the textures (all, or those in the given range) for a person to
+// review.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,8 @@
 #include "ContactSheet.h"
 #include "DataParts.h"
 #include "EntryRegistry.h"
+#include "content/ContentEntries.h"
+#include "music/MusicTracks.h"
 #include "PngEncoder.h"
 
 namespace {
@@ -22,6 +25,7 @@ namespace {
 struct Options {
     std::string pack;
     std::string icons;
+    std::string bgm;
     std::string contactSheet;
     int firstEntry = 0;
     int lastEntry = 1 << 30;
@@ -54,6 +58,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.pack = value;
         } else if (name == "--icons") {
             options.icons = value;
+        } else if (name == "--bgm") {
+            options.bgm = value;
         } else if (name == "--contact-sheet") {
             options.contactSheet = value;
         } else if (name == "--contact-entries") {
@@ -89,12 +95,24 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: DataBuilder --pack <Pack.dat> [--icons <folder>] [--contact-sheet <png>]\n"
+                     "usage: DataBuilder --pack <Pack.dat> [--icons <folder>] [--bgm <folder>] [--contact-sheet <png>]\n"
                      "       [--contact-entries <first>-<last>] [--contact-zoom <n>] [--threads <n>]\n");
         return 2;
     }
     CEntryRegistry registry(!options.contactSheet.empty());
-    if (!BuildAllData(registry, options.threads)) {
+    std::string musicError;
+    std::thread music([&options, &musicError] {
+        if (!options.bgm.empty()) {
+            WriteMusicFiles(ContentTablesFolder(), options.bgm, options.threads, musicError);
+        }
+    });
+    const bool built = BuildAllData(registry, options.threads);
+    music.join();
+    if (!musicError.empty()) {
+        std::fprintf(stderr, "DataBuilder: %s\n", musicError.c_str());
+        return 1;
+    }
+    if (!built) {
         return 1;
     }
     if (!options.pack.empty() && !registry.WritePack(options.pack)) {
