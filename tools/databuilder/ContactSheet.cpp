@@ -1,6 +1,7 @@
 #include "ContactSheet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "Colour.h"
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr int kRowWidth = 2048;
 constexpr int kGap = 8;
 constexpr int kLabelScale = 2;
 constexpr int kLabelHeight = kGlyphHeight * kLabelScale + 4;
@@ -29,16 +29,29 @@ void DrawChecker(CImage& sheet, const PixelRect& rect)
     }
 }
 
+// Rows about as wide as the sheet will be tall, so the whole sheet can be taken in at once.
+int RowWidth(const std::map<int, CImage>& textures, int zoom)
+{
+    double area = 0;
+    int widest = 0;
+    for (const auto& [number, picture] : textures) {
+        area += static_cast<double>(picture.Width() * zoom + kGap) * (picture.Height() * zoom + kLabelHeight + kGap);
+        widest = std::max(widest, picture.Width() * zoom + 2 * kGap);
+    }
+    return std::max(widest, static_cast<int>(std::sqrt(area) * 1.15));
+}
+
 }  // namespace
 
 CImage MakeContactSheet(const std::map<int, CImage>& textures, int zoom)
 {
+    const int rowWidth = RowWidth(textures, zoom);
     std::vector<Placement> placements;
     int penX = kGap, penY = kGap, rowHeight = 0, sheetWidth = 0;
     for (const auto& [number, picture] : textures) {
         const int width = std::max(picture.Width() * zoom, PixelTextWidth(std::to_string(number), kLabelScale));
         const int height = picture.Height() * zoom + kLabelHeight;
-        if (penX > kGap && penX + width > kRowWidth) {
+        if (penX > kGap && penX + width > rowWidth) {
             penX = kGap;
             penY += rowHeight + kGap;
             rowHeight = 0;

@@ -395,6 +395,7 @@ void BuildSandFish(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     m.Push();
     m.Translate({0, mo.strike * 4, lift});
     m.RotateX(-mo.lean * 0.5f);
+    m.Scale({1.25f, 1.25f, 1.25f});
     const float tailSwing = mo.stride * 16;
     const Vec3 body{0, 0, 4};
     const Vec3 radii{5.0f + tier * 0.3f, 10.0f, 6.0f};
@@ -433,6 +434,7 @@ void BuildBat(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     m.Push();
     m.Translate({0, mo.strike * 4, lift});
     m.RotateX(-mo.lean * 0.5f);
+    m.Scale({1.3f, 1.3f, 1.3f});
     const Vec3 body{0, 0, 0};
     const Vec3 radii{4.8f, 4.2f, 5.6f};
     m.Ellipsoid(body, radii, kMain);
@@ -463,6 +465,7 @@ void BuildCrow(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     m.Push();
     m.Translate({0, mo.strike * 4, lift});
     m.RotateX(-mo.lean * 0.5f - 10);
+    m.Scale({1.2f, 1.2f, 1.2f});
     const Vec3 body{0, 0, 0};
     m.Ellipsoid(body, {4.8f, 7.0f, 4.8f}, kMain);
     m.Plate(body + Vec3{0, -6, 0.5f}, {1, 0, 0}, {0, -1, 0.3f}, {{-3, 0}, {3, 0}, {4, 6}, {0, 5}, {-4, 6}}, kMain);

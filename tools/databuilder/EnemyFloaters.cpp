@@ -266,6 +266,7 @@ void BuildEvilEye(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     m.Push();
     m.Translate({0, mo.strike * 4, lift});
     m.RotateX(-mo.lean * 0.5f);
+    m.Scale({1.15f, 1.15f, 1.15f});
     const float r = 8.5f + tier * 0.4f;
     m.Sphere({0, 0, 0}, r, kMain);
     m.Push();

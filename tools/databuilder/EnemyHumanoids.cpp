@@ -9,6 +9,7 @@ namespace {
 
 const DecalPattern kSpectacles{"KKK/K.K/KKK", "K/K/K"};
 const DecalPattern kMask{"KKKKK", "KK"};
+const DecalPattern kNostrils{"K.K", "K"};
 
 struct FaceSpec {
     Vec3 radii{7, 6.5f, 6.5f};
@@ -109,18 +110,27 @@ void BuildPigWarrior(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     };
     s.head = [mo, scale, shopkeeper, tier](CModel& m) {
         FaceSpec face;
-        face.radii = Vec3{7.2f, 6.6f, 6.4f} * scale;
-        face.eyeSpread = 2.8f * scale;
-        face.eyeHeight = 1.8f * scale;
-        face.mouthHeight = -4.0f * scale;
+        face.radii = Vec3{7.4f, 6.8f, 6.6f} * scale;
+        face.eyeSpread = 3.0f * scale;
+        face.eyeHeight = 2.0f * scale;
+        face.mouthHeight = -4.4f * scale;
         face.fangs = tier >= 1 && !shopkeeper;
         const Vec3 c = AddHead(m, face, mo);
-        m.Ellipsoid(FrontPoint(c, face.radii, 0, -1.2f * scale), Vec3{2.8f, 1.8f, 2.2f} * scale, kSecond);
-        AddEars(m, c, Vec3{4.5f, -0.5f, 4.5f} * scale, Vec3{1.5f, 1.5f, 3.0f} * scale, 2.2f * scale, kMain);
+        // The snout: a flat round disc standing out from the face, with two nostrils.
+        const Vec3 snout = FrontPoint(c, face.radii, 0, -1.0f * scale) + Vec3{0, 0.8f * scale, 0};
+        m.Ellipsoid(snout, Vec3{3.0f, 1.6f, 2.3f} * scale, kSecond);
+        m.Decal(snout + Vec3{0, 1.5f * scale, 0}, {0, 1, 0}, kNostrils, kMouth);
+        // Floppy ears folding forwards.
+        for (const int side : {-1, 1}) {
+            m.Plate(c + Vec3{side * 4.0f, 0.5f, 5.0f} * scale, Vec3{side * 0.8f, 0.45f, 0.3f} * scale,
+                    Vec3{side * 0.2f, 0.55f, -0.8f} * scale, {{-2.2f, 0}, {2.6f, 0}, {0.8f, 4.5f}}, kMain);
+        }
         if (shopkeeper) {
             m.Ellipsoid(c + Vec3{0, -0.5f, 5.0f}, {5.0f, 5.0f, 2.4f}, kDetail);
         } else if (tier == 2) {
             AddHorns(m, c + Vec3{3.5f, 1, 3}, 4.5f, 0.5f, kDetail);
+        } else if (tier == 3) {
+            m.Ellipsoid(c + Vec3{0, -0.5f, 4.0f * scale}, Vec3{6.6f, 6.6f, 3.6f} * scale, kAccent);
         }
     };
     s.hand = [mo, scale, shopkeeper](CModel& m, int side) {

@@ -258,6 +258,7 @@ struct PoseSetup {
     bool frontOnly = false;  // drawn towards the viewer whatever the facing
     bool scrollInFront = false;
     bool copy = false;
+    Vec3 shift;  // moves the whole figure (a body lying down is centred on its middle)
 };
 
 PoseSetup SetUpPose(HeroinePose kind, int facing, int variant)
@@ -320,6 +321,7 @@ PoseSetup SetUpPose(HeroinePose kind, int facing, int variant)
         p.headPitch = -40;
         s.look.face = Face::Squeezed;
         s.items = {};
+        s.shift = {0, -17, 0};
         break;
     case HeroinePose::StaffRaise:
     case HeroinePose::StaffPoint:
@@ -428,6 +430,7 @@ void DrawHeroine(CImage& image, const PixelRect& cell, HeroinePose kind, int fac
     static const ModelPalette palette = HeroinePalette();
     const PoseSetup setup = SetUpPose(kind, facing, variant);
     CModel model;
+    model.Translate(setup.shift);
     BuildHumanoid(model, HeroineBody(setup.look, setup.items), setup.pose);
     if (setup.items.scroll) {
         model.Push();

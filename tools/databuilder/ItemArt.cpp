@@ -79,12 +79,13 @@ void BuildItem(CModel& m, int category)
         m.Ellipsoid({0, -7, 2.5f}, {5.0f, 6.0f, 2.0f}, kGoldTrim);
         m.Ellipsoid({0, -7, 4}, {3.4f, 4.2f, 1.6f}, kGem);
         break;
-    case 6:  // a rice ball
+    case 6:  // a rice ball, standing up and leaning towards the viewer, its seaweed wrap in front
+        m.RotateX(-40);
         m.BeginGroup();
-        m.Ellipsoid({0, 0, 7}, {10, 7, 7}, kRice);
-        m.Ellipsoid({0, 0, 11}, {6, 5, 4.5f}, kRice);
+        m.Ellipsoid({0, 0, 7}, {10.5f, 6, 7}, kRice);
+        m.Ellipsoid({0, 0, 13}, {6.5f, 5, 5}, kRice);
         m.EndGroup();
-        m.Ellipsoid({0, 3.5f, 4}, {6.5f, 3.8f, 4.0f}, kNori);
+        m.Box({0, 3.2f, 4.5f}, {5.0f, 3.2f, 4.5f}, kNori);
         break;
     case 7:  // a sprig of grass
         m.Limb({0, -9, 1}, {1, 9, 2}, 0.7f, 0.6f, kLeaf);
