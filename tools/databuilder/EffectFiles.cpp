@@ -1,3 +1,20 @@
-#include "DataParts.h"
+#include <cstring>
 
-bool AddEffectFiles(CEntryRegistry&) { return true; }
+#include "DataParts.h"
+#include "platform/gamepixelprograms.h"
+
+namespace {
+
+std::vector<std::uint8_t> TextBytes(const char* text)
+{
+    return std::vector<std::uint8_t>(text, text + std::strlen(text));
+}
+
+}  // namespace
+
+bool AddEffectFiles(CEntryRegistry& registry)
+{
+    // The effect files are read whole, not partially scrambled.
+    return registry.AddEntry(7, TextBytes(kFrozenTintEffectFile), false) &&
+           registry.AddEntry(9, TextBytes(kSplashRevealEffectFile), false);
+}
