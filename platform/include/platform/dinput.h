@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "platform/dsound.h"  // GUID
+#include "platform/guid.h"
 #include "platform/types.h"
 
 constexpr DWORD DIRECTINPUT_VERSION = 0x0800;

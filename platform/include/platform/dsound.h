@@ -11,33 +11,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/guid.h"
 #include "platform/types.h"
 
 // ---------------------------------------------------------------------------------------------
 // Interface identities
-struct GUID {
-    DWORD Data1;
-    WORD Data2;
-    WORD Data3;
-    BYTE Data4[8];
-};
-using REFIID = const GUID&;
-
-constexpr bool operator==(const GUID& a, const GUID& b)
-{
-    if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) {
-        return false;
-    }
-    for (int i = 0; i < 8; ++i) {
-        if (a.Data4[i] != b.Data4[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The values identify this layer's interfaces only.
-inline constexpr GUID GUID_NULL{0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
 inline constexpr GUID IID_IUnknown{0x51ad0001, 0x7a1e, 0x4c11, {0x9d, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01}};
 inline constexpr GUID IID_IDirectSound{0x51ad0002, 0x7a1e, 0x4c11, {0x9d, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02}};
 inline constexpr GUID IID_IDirectSound8{0x51ad0003, 0x7a1e, 0x4c11, {0x9d, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03}};
@@ -48,7 +27,6 @@ inline constexpr GUID IID_IDirectSoundNotify{0x51ad0006, 0x7a1e, 0x4c11, {0x9d, 
 // ---------------------------------------------------------------------------------------------
 // Results
 constexpr HRESULT DS_OK = S_OK;
-constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
 constexpr HRESULT MakeDSResult(unsigned code) { return static_cast<HRESULT>(0x88780000u | code); }
 constexpr HRESULT DSERR_ALLOCATED = MakeDSResult(10);
 constexpr HRESULT DSERR_CONTROLUNAVAIL = MakeDSResult(30);
