@@ -103,7 +103,7 @@ void BuildDragon(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         m.Ellipsoid({0, 2.0f, -2.5f}, {4.8f, 7.0f, 4.2f}, kSecond);
         m.Push();
         m.Translate({0, 2, 5});
-        AddWings(m, 6, 14 + tier, 11, mo.flap, WingStyle::Bat, kAccent);
+        AddWings(m, 6, 10 + tier * 0.6f, 9, mo.flap, WingStyle::Bat, kAccent);
         m.Pop();
     };
     s.tail = [mo](CModel& m) {
@@ -122,8 +122,8 @@ void BuildDragon(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         AddSnoutHead(m, head, headMotion);
         AddHorns(m, {3, -2, 3}, 5.5f + tier * 0.6f, 2.5f, kDetail);
         if (breathing) {
-            for (int i = 0; i < 4; ++i) {
-                m.Sphere({0, 9.0f + i * 4.0f, -2.0f - i * 0.8f}, 2.2f + i * 0.9f, kFire);
+            for (int i = 0; i < 2; ++i) {
+                m.Sphere({0, 8.5f + i * 3.5f, -2.0f - i * 0.6f}, 2.2f + i * 0.8f, kFire);
             }
         }
     };

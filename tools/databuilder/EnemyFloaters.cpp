@@ -10,7 +10,7 @@ namespace {
 float Hover(const Motion& mo, float base)
 {
     if (mo.asleep) {
-        return base * 0.25f;
+        return base * 0.6f;
     }
     return base + mo.stride * 1.5f + (mo.hurt ? 1.5f : 0.0f);
 }
@@ -211,7 +211,7 @@ void BuildWraith(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     m.Ellipsoid({0, 0, 22}, {7.5f, 7.0f, 7.5f}, kMain);
     m.EndGroup();
     for (int i = -1; i <= 1; ++i) {
-        m.Limb({i * 2.5f, -2, 3}, {i * 3.5f + mo.stride, -5, -1 - std::abs(i)}, 2.0f, 0.4f, kMain);
+        m.Limb({i * 2.5f, -2, 3}, {i * 3.5f + mo.stride, -5, -1.0f - static_cast<float>(std::abs(i))}, 2.0f, 0.4f, kMain);
     }
     const Vec3 face{0, 3.5f, 22};
     const Vec3 faceRadii{5.0f, 4.0f, 5.2f};

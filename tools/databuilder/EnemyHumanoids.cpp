@@ -612,7 +612,7 @@ void BuildShrieker(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         const Vec3 c = AddHead(m, face, mo);
         m.BeginGroup();
         m.Ellipsoid(c + Vec3{0, -1.2f, 1.2f}, {6.6f, 6.2f, 6.2f}, kAccent);
-        m.Limb(c + Vec3{0, -4.5f, -1}, c + Vec3{0, -6.5f, -10 + tier}, 4.5f, 2.5f, kAccent);
+        m.Limb(c + Vec3{0, -4.5f, -1}, c + Vec3{0, -6.5f, -10.0f + tier}, 4.5f, 2.5f, kAccent);
         m.EndGroup();
         AddHorns(m, c + Vec3{3, 0, 4}, 4.0f + tier * 0.4f, 1.0f, kDetail);
     };

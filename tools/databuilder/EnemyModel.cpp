@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "Colour.h"
 #include "enemy/EnemySpriteLayout.h"
@@ -197,12 +198,76 @@ int KindTier(int kind)
     return (kind - 2) % 4;
 }
 
-void DrawEnemy(CImage& image, const PixelRect& cell, int kind, const EnemyFrame& frame, int facing)
+namespace {
+
+constexpr float kEnemyScale = 1.25f;
+constexpr float kEnemyOriginY = 57;
+
+EnemyBuild BuildEnemy(int kind, const EnemyFrame& frame)
 {
     EnemyBuild build;
-    build.view.originY = 57;
-    build.view.scale = 1.25f;
+    build.view.originY = kEnemyOriginY;
+    build.view.scale = kEnemyScale;
     FamilyBuilderOf(EnemyFamilyOfKind(kind))(build, frame, KindTier(kind), kind);
+    return build;
+}
+
+struct FamilyFit {
+    float scale;
+    float originY;
+};
+
+// The largest scale up to the usual one at which every kind of a family, in every pose and
+// facing, stays inside its cell, and where its ground line goes: big creatures are drawn a little
+// smaller instead of being cut off, and parts that hang low lift the whole family's ground line.
+FamilyFit FitFamily(int family)
+{
+    ModelExtent most;
+    const EnemyFrame frames[] = {{EnemyPose::Walk, 0},   {EnemyPose::Walk, 1},    {EnemyPose::Walk, 2},
+                                 {EnemyPose::Sleep, 0},  {EnemyPose::Attack, 0},  {EnemyPose::Attack, 1},
+                                 {EnemyPose::Special, 0}, {EnemyPose::Special, 1}, {EnemyPose::Hurt, 0}};
+    for (int kind = 0; kind < kEnemyKindCount; ++kind) {
+        if (EnemyFamilyOfKind(kind) != family) {
+            continue;
+        }
+        for (const EnemyFrame& frame : frames) {
+            EnemyBuild build = BuildEnemy(kind, frame);
+            build.view.scale = 1;
+            for (int facing = 0; facing < kEnemyFacingCount; ++facing) {
+                build.view.facingDegrees = FacingDegrees(facing);
+                const ModelExtent extent = MeasureModel(build.model, build.view);
+                most.left = std::max(most.left, extent.left);
+                most.right = std::max(most.right, extent.right);
+                most.up = std::max(most.up, extent.up);
+                most.down = std::max(most.down, extent.down);
+            }
+        }
+    }
+    // Keep two pixels free at the top and bottom and three at the sides, for the outline.
+    constexpr float kTop = 2, kBottom = kEnemyCellSide - 2.0f, kHalfWidth = kEnemyCellSide / 2 - 3.0f;
+    float scale = kEnemyScale;
+    scale = std::min(scale, (kBottom - kTop) / std::max(1.0f, most.up + most.down));
+    scale = std::min(scale, kHalfWidth / std::max(1.0f, std::max(most.left, most.right)));
+    const float originY = std::clamp(kEnemyOriginY, kTop + most.up * scale, kBottom - most.down * scale);
+    return {scale, originY};
+}
+
+const FamilyFit& FamilyFitOf(int family)
+{
+    static std::once_flag once[kEnemyFamilyCount];
+    static FamilyFit fits[kEnemyFamilyCount];
+    std::call_once(once[family], [family] { fits[family] = FitFamily(family); });
+    return fits[family];
+}
+
+}  // namespace
+
+void DrawEnemy(CImage& image, const PixelRect& cell, int kind, const EnemyFrame& frame, int facing)
+{
+    EnemyBuild build = BuildEnemy(kind, frame);
+    const FamilyFit& fit = FamilyFitOf(EnemyFamilyOfKind(kind));
+    build.view.scale = fit.scale;
+    build.view.originY = fit.originY;
     build.view.shadowRadiusX *= build.view.scale;
     build.view.shadowRadiusY *= build.view.scale;
     // A sleeping enemy is drawn the same whatever its facing; a three-quarter view reads best.

@@ -283,6 +283,36 @@ ModelMaterial MakeEmissive(Rgba colour)
     return material;
 }
 
+ModelExtent MeasureModel(const CModel& model, const ModelView& view)
+{
+    const Projection projection = MakeProjection(view);
+    ModelExtent extent;
+    auto include = [&](float x, float y, float ex, float ey) {
+        extent.left = std::max(extent.left, ex - x);
+        extent.right = std::max(extent.right, x + ex);
+        extent.up = std::max(extent.up, y + ey);
+        extent.down = std::max(extent.down, ey - y);
+    };
+    for (const ModelShape& shape : model.Shapes()) {
+        const Mat3 axes = projection.toView * shape.axes;
+        if (shape.kind == ShapeKind::Plate) {
+            const Vec3 origin = projection.toView * shape.centre;
+            for (const Vec2 q : shape.polygon) {
+                const Vec3 point = origin + axes.Column(0) * q.x + axes.Column(1) * q.y;
+                include(point.x, point.y, 0, 0);
+            }
+            continue;
+        }
+        const Vec3 centre = projection.toView * shape.centre;
+        auto extentOf = [&](int row) {
+            const float a = axes.m[row][0], b = axes.m[row][1], c = axes.m[row][2];
+            return shape.kind == ShapeKind::Box ? std::fabs(a) + std::fabs(b) + std::fabs(c) : std::sqrt(a * a + b * b + c * c);
+        };
+        include(centre.x, centre.y, extentOf(0), extentOf(1));
+    }
+    return extent;
+}
+
 void RenderModel(const CModel& model, const ModelPalette& palette, const ModelView& view, CImage& target,
                  const PixelRect& cell)
 {

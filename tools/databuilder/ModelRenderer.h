@@ -39,6 +39,16 @@ inline float FacingDegrees(int facing)
     return facing * 45.0f;
 }
 
+// The model's extent in the view, in pixels from the origin for the view's facing and scale:
+// left and right of it, and up (above) and down (below) it.
+struct ModelExtent {
+    float left = 0;
+    float right = 0;
+    float up = 0;
+    float down = 0;
+};
+ModelExtent MeasureModel(const CModel& model, const ModelView& view);
+
 // Draws the model into the cell rectangle of the target (over what is there).
 void RenderModel(const CModel& model, const ModelPalette& palette, const ModelView& view, CImage& target,
                  const PixelRect& cell);
