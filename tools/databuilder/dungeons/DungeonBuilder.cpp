@@ -189,7 +189,6 @@ bool CDungeonBuilder::LoadItemWeights()
     if (!table.Load(m_folder + "/itemweights.txt")) {
         return Fail(table);
     }
-    std::vector<std::string> columns;
     int expected = 0;
     for (int count : kSetKindCounts) {
         expected += count;
@@ -203,7 +202,7 @@ bool CDungeonBuilder::LoadItemWeights()
         table.Fail(names, "the first row names the columns: columns | kind | name | <set> ...");
         return Fail(table);
     }
-    columns.assign(names.fields.begin() + 3, names.fields.end());
+    const std::vector<std::string> columns(names.fields.begin() + 3, names.fields.end());
     for (const std::string& column : columns) {
         m_itemColumns[column] = ItemWeights{};
     }

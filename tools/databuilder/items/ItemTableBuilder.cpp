@@ -1,6 +1,7 @@
 #include "items/ItemTableBuilder.h"
 
 #include "common/ItemKindLayout.h"
+#include "common/LittleEndian.h"
 #include "content/GameText.h"
 #include "content/TableFile.h"
 #include "items/KindRecord.h"
@@ -474,7 +475,7 @@ bool CItemTableBuilder::BuildAppearances()
         table.Fail("holds rows outside the five category blocks");
         return Finish(table, false);
     }
-    entry[0] = static_cast<std::uint8_t>(total);
+    StoreLE32(entry.data(), static_cast<std::uint32_t>(total));
     m_entries[10] = std::move(entry);
     return true;
 }
