@@ -126,7 +126,7 @@ void BuildTorso(CModel& m)
 void BuildSword(CModel& m)
 {
     m.Push();
-    m.RotateX(80);
+    m.RotateX(96);
     m.Box({0, 0, -1.2f}, {2.8f, 0.9f, 0.7f}, kHilt);
     m.Box({0, 0, 1.6f}, {0.6f, 0.6f, 1.6f}, kWood);
     m.Box({0, 0, -10.2f}, {1.2f, 0.45f, 8.6f}, kBlade);
@@ -451,7 +451,8 @@ void DrawHeroine(CImage& image, const PixelRect& cell, HeroinePose kind, int fac
     }
     ModelView view;
     view.facingDegrees = FacingDegrees(setup.facing);
-    view.originY = 57;
+    view.scale = 1.12f;
+    view.originY = 56;
     view.shadowRadiusX = 9;
     view.shadowRadiusY = 3.5f;
     if (kind == HeroinePose::Asleep || kind == HeroinePose::Collapse) {
@@ -461,6 +462,11 @@ void DrawHeroine(CImage& image, const PixelRect& cell, HeroinePose kind, int fac
     }
     if (kind == HeroinePose::Tumble) {
         view.shadowRadiusX = 0;
+    }
+    if (kind == HeroinePose::Asleep) {
+        // Lying down she is as wide as the cell: centre her.
+        const ModelExtent extent = MeasureModel(model, view);
+        view.originX = 32 + (extent.left - extent.right) / 2;
     }
     RenderModel(model, palette, view, image, cell);
 }
