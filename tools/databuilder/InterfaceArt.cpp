@@ -193,7 +193,7 @@ void DrawTitleTile(CImage& image, const PixelRect& cell, int tile)
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) {
             if (emblem.At(x, y).a != 0) {
-                image.Blend(cell.x + x, cell.y + y, WithAlpha(gold, 120));
+                image.Blend(cell.x + x, cell.y + y, WithAlpha(gold, 80));
             }
         }
     }
@@ -204,8 +204,8 @@ void AddInterfaceTextures(TextureJobs& jobs)
     jobs.push_back({536, DrawScrollKnob});
     jobs.push_back({537, DrawItemSheet});
     jobs.push_back({540, DrawCursor});
-    jobs.push_back({541, [] { return DrawWindowSkin(Hex(0xc8c0a0), Hex(0x8a8268), Hex(0x182050, 224)); }});
-    jobs.push_back({542, [] { return DrawWindowSkin(Hex(0xd88070), Hex(0x9a4a40), Hex(0x501820, 224)); }});
+    jobs.push_back({541, [] { return DrawWindowSkin(Hex(0xd8d0b0), Hex(0x8a8268), Hex(0x10163a, 232)); }});
+    jobs.push_back({542, [] { return DrawWindowSkin(Hex(0xe89080), Hex(0x9a4a40), Hex(0x4a1020, 232)); }});
     jobs.push_back({543, DrawMiniMapMark});
     jobs.push_back({544, DrawMiniMapDots});
     jobs.push_back({545, DrawChevron});
