@@ -13,7 +13,7 @@ void Shadow(EnemyBuild& b, float rx)
 }
 
 // A snout-forward animal head: the skull, a muzzle ahead of it and the eyes on its front.
-struct SnoutSpec {
+struct SnoutPlan {
     Vec3 skull{4.5f, 4.5f, 4.2f};
     Vec3 muzzle{2.6f, 3.2f, 2.2f};
     float muzzleDrop = 1.0f;
@@ -25,7 +25,7 @@ struct SnoutSpec {
     bool fangs = false;
 };
 
-void AddSnoutHead(CModel& m, const SnoutSpec& s, const Motion& mo)
+void AddSnoutHead(CModel& m, const SnoutPlan& s, const Motion& mo)
 {
     m.Ellipsoid({0, 0, 0}, s.skull, s.skullMaterial);
     const Vec3 muzzle{0, s.skull.y * 0.85f, -s.muzzleDrop};
@@ -45,7 +45,7 @@ void AddSnoutHead(CModel& m, const SnoutSpec& s, const Motion& mo)
 void BuildChameleon(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 {
     const Motion mo = MotionOf(f);
-    QuadrupedSpec s;
+    QuadrupedPlan s;
     s.body = {5.0f, 8.5f, 5.0f};
     s.legLength = 4.0f;
     s.legRadius = 1.3f;
@@ -67,7 +67,7 @@ void BuildChameleon(EnemyBuild& b, const EnemyFrame& f, int tier, int)
                 kMain);
     };
     s.head = [mo, tier](CModel& m) {
-        SnoutSpec head;
+        SnoutPlan head;
         head.skull = {4.2f, 4.8f, 4.0f};
         head.muzzle = {2.8f, 3.2f, 2.0f};
         head.eyes = EyeStyle::Dot;
@@ -91,7 +91,7 @@ void BuildDragon(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 {
     const Motion mo = MotionOf(f);
     const bool breathing = f.pose == EnemyPose::Special && f.frame == 1;
-    QuadrupedSpec s;
+    QuadrupedPlan s;
     s.body = {6.4f, 9.0f, 6.4f};
     s.legLength = 5.0f;
     s.legRadius = 2.4f;
@@ -111,7 +111,7 @@ void BuildDragon(EnemyBuild& b, const EnemyFrame& f, int tier, int)
                 {4.0f, 3.0f, 2.0f, 0.8f}, kMain);
     };
     s.head = [mo, breathing, tier](CModel& m) {
-        SnoutSpec head;
+        SnoutPlan head;
         head.skull = {4.6f, 5.0f, 4.4f};
         head.muzzle = {3.0f, 4.2f, 2.4f};
         head.eyes = EyeStyle::Slit;
@@ -136,7 +136,7 @@ void BuildDragon(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 void BuildBull(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 {
     const Motion mo = MotionOf(f);
-    QuadrupedSpec s;
+    QuadrupedPlan s;
     s.body = {7.0f, 10.5f, 6.4f};
     s.legLength = 6.0f;
     s.legRadius = 2.4f;
@@ -156,7 +156,7 @@ void BuildBull(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         m.Sphere({mo.stride * 2, -3, -6.5f}, 1.3f, kDark);
     };
     s.head = [mo, tier](CModel& m) {
-        SnoutSpec head;
+        SnoutPlan head;
         head.skull = {5.0f, 4.8f, 4.6f};
         head.muzzle = {3.4f, 2.6f, 2.6f};
         head.muzzleMaterial = kSecond;
@@ -175,7 +175,7 @@ void BuildBull(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 void BuildHound(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 {
     const Motion mo = MotionOf(f);
-    QuadrupedSpec s;
+    QuadrupedPlan s;
     s.body = {4.6f, 8.5f, 4.6f};
     s.legLength = 7.0f;
     s.legRadius = 1.6f;
@@ -188,7 +188,7 @@ void BuildHound(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         m.Limb({0, 0, 1}, {mo.stride * 1.5f, -6, 5}, 1.4f, 0.7f, tier == 1 ? kAccent : kMain);
     };
     s.head = [mo, tier](CModel& m) {
-        SnoutSpec head;
+        SnoutPlan head;
         head.skull = {4.0f, 4.4f, 3.8f};
         head.muzzle = {2.2f, 4.0f, 2.0f};
         head.muzzleMaterial = tier == 0 ? kSecond : kMain;
@@ -217,7 +217,7 @@ void BuildHound(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 void BuildHorse(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 {
     const Motion mo = MotionOf(f);
-    QuadrupedSpec s;
+    QuadrupedPlan s;
     s.body = {5.0f, 9.5f, 5.4f};
     s.legLength = 9.0f;
     s.legRadius = 1.6f;
@@ -237,7 +237,7 @@ void BuildHorse(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         AddTube(m, {{0, 0, 2}, {mo.stride, -4, 0}, {mo.stride * 2, -6, -6}}, {1.8f, 1.8f, 1.0f}, kSecond);
     };
     s.head = [mo, tier](CModel& m) {
-        SnoutSpec head;
+        SnoutPlan head;
         head.skull = {3.4f, 4.0f, 3.8f};
         head.muzzle = {2.4f, 3.6f, 2.4f};
         head.muzzleDrop = 2.0f;
@@ -262,7 +262,7 @@ void BuildHorse(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 void BuildSheep(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 {
     const Motion mo = MotionOf(f);
-    QuadrupedSpec s;
+    QuadrupedPlan s;
     s.body = {7.0f, 8.5f, 6.4f};
     s.legLength = 4.5f;
     s.legRadius = 1.2f;
@@ -283,7 +283,7 @@ void BuildSheep(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     };
     s.tail = [](CModel& m) { m.Sphere({0, 0, 1}, 2.0f, kMain); };
     s.head = [mo, tier](CModel& m) {
-        SnoutSpec head;
+        SnoutPlan head;
         head.skull = {3.6f, 4.0f, 3.8f};
         head.muzzle = {2.4f, 2.6f, 2.0f};
         head.skullMaterial = kSecond;
@@ -562,7 +562,7 @@ void BuildWyvern(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     m.Limb(body + Vec3{0, 5, 3}, body + Vec3{0, 8 + mo.strike * 2, 9}, 2.6f, 2.0f, kMain);
     m.Push();
     m.Translate(body + Vec3{0, 9.5f + mo.strike * 3, 10.5f});
-    SnoutSpec head;
+    SnoutPlan head;
     head.skull = {3.6f, 4.0f, 3.4f};
     head.muzzle = {2.4f, 3.4f, 1.8f};
     head.eyes = EyeStyle::Slit;

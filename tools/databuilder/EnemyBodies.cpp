@@ -52,17 +52,17 @@ BodyPose BipedPose(const Motion& motion, bool clawAttack, float stride)
     return pose;
 }
 
-void BuildBiped(CModel& m, const BipedSpec& spec, const Motion& motion)
+void BuildBiped(CModel& m, const BipedPlan& plan, const Motion& motion)
 {
     Humanoid body;
-    body.build = spec.build;
-    body.head = spec.head;
-    body.torso = spec.torso;
-    body.hand = spec.hand;
-    BuildHumanoid(m, body, BipedPose(motion, spec.clawAttack, spec.stride));
+    body.build = plan.build;
+    body.head = plan.head;
+    body.torso = plan.torso;
+    body.hand = plan.hand;
+    BuildHumanoid(m, body, BipedPose(motion, plan.clawAttack, plan.stride));
 }
 
-void BuildQuadruped(CModel& m, const QuadrupedSpec& s, const Motion& motion)
+void BuildQuadruped(CModel& m, const QuadrupedPlan& s, const Motion& motion)
 {
     const float swing = motion.stride * 24;
     float pitch = 0, bodyZ = s.legLength + s.body.z * 0.55f, headLift = 0, headReach = 0;

@@ -8,7 +8,7 @@
 #include "EnemyModel.h"
 #include "Humanoid.h"
 
-struct BipedSpec {
+struct BipedPlan {
     BodyBuild build;
     std::function<void(CModel&)> head;
     std::function<void(CModel&)> torso;
@@ -18,9 +18,9 @@ struct BipedSpec {
 };
 
 BodyPose BipedPose(const Motion& motion, bool clawAttack, float stride = 26);
-void BuildBiped(CModel& m, const BipedSpec& spec, const Motion& motion);
+void BuildBiped(CModel& m, const BipedPlan& plan, const Motion& motion);
 
-struct QuadrupedSpec {
+struct QuadrupedPlan {
     Vec3 body{5, 9, 5};  // body radii (x across, y along, z up)
     float legLength = 7;
     float legRadius = 1.8f;
@@ -39,7 +39,7 @@ struct QuadrupedSpec {
     std::function<void(CModel&)> back;
 };
 
-void BuildQuadruped(CModel& m, const QuadrupedSpec& spec, const Motion& motion);
+void BuildQuadruped(CModel& m, const QuadrupedPlan& plan, const Motion& motion);
 
 enum class WingStyle { Bat, Feather, Insect };
 

@@ -11,7 +11,7 @@ const DecalPattern kSpectacles{"KKK/K.K/KKK", "K/K/K"};
 const DecalPattern kMask{"KKKKK", "KK"};
 const DecalPattern kNostrils{"K.K", "K"};
 
-struct FaceSpec {
+struct FacePlan {
     Vec3 radii{7, 6.5f, 6.5f};
     int material = kMain;
     float eyeSpread = 2.6f;
@@ -23,7 +23,7 @@ struct FaceSpec {
 };
 
 // A head on the neck: its centre sits a radius up. Returns the centre for ears, hats and snouts.
-Vec3 AddHead(CModel& m, const FaceSpec& face, const Motion& mo)
+Vec3 AddHead(CModel& m, const FacePlan& face, const Motion& mo)
 {
     const Vec3 centre{0, 0, face.radii.z * 0.9f};
     m.Ellipsoid(centre, face.radii, face.material);
@@ -92,7 +92,7 @@ void BuildPigWarrior(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     const Motion mo = MotionOf(f);
     const bool shopkeeper = tier == 4;
     const float scale = shopkeeper ? 1.0f : 0.95f + tier * 0.06f;
-    BipedSpec s;
+    BipedPlan s;
     SetBody(s.build, scale, kMain, kMain);
     s.build.legLength *= 0.8f;
     s.build.footMaterial = kDetail;
@@ -109,7 +109,7 @@ void BuildPigWarrior(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         }
     };
     s.head = [mo, scale, shopkeeper, tier](CModel& m) {
-        FaceSpec face;
+        FacePlan face;
         face.radii = Vec3{7.4f, 6.8f, 6.6f} * scale;
         face.eyeSpread = 3.0f * scale;
         face.eyeHeight = 2.0f * scale;
@@ -147,7 +147,7 @@ void BuildPigWarrior(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 void BuildCat(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 {
     const Motion mo = MotionOf(f);
-    BipedSpec s;
+    BipedPlan s;
     SetBody(s.build, 0.9f, kMain, kMain);
     s.build.footMaterial = kSecond;
     s.build.handMaterial = kSecond;
@@ -159,7 +159,7 @@ void BuildCat(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         Tail(m, {0, -3.5f, 2}, {0.5f, -8, 4}, {-1.5f, -9, 10}, 1.5f, kMain);
     };
     s.head = [mo, tier](CModel& m) {
-        FaceSpec face;
+        FacePlan face;
         face.radii = {7.2f, 6.2f, 6.0f};
         face.eyes = EyeStyle::Big;
         face.eyeHeight = 0.6f;
@@ -198,7 +198,7 @@ void BuildArcherMouse(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 {
     const Motion mo = MotionOf(f);
     const bool shooting = f.pose == EnemyPose::Special;
-    BipedSpec s;
+    BipedPlan s;
     SetBody(s.build, 0.85f, kMain, kAccent);
     s.build.footMaterial = kSecond;
     s.build.handMaterial = kSecond;
@@ -211,7 +211,7 @@ void BuildArcherMouse(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         }
     };
     s.head = [mo, tier](CModel& m) {
-        FaceSpec face;
+        FacePlan face;
         face.radii = {6.0f, 6.4f, 5.6f};
         face.eyeHeight = 1.2f;
         face.eyeSpread = 2.4f;
@@ -251,7 +251,7 @@ void BuildCannonRabbit(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 {
     const Motion mo = MotionOf(f);
     const bool firing = f.pose == EnemyPose::Special;
-    BipedSpec s;
+    BipedPlan s;
     SetBody(s.build, 0.9f, kMain, kMain);
     s.build.footLength = 4.0f;
     s.build.footMaterial = kMain;
@@ -272,7 +272,7 @@ void BuildCannonRabbit(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         }
     };
     s.head = [mo, tier](CModel& m) {
-        FaceSpec face;
+        FacePlan face;
         face.radii = {6.2f, 6.0f, 6.0f};
         face.eyes = EyeStyle::Big;
         face.eyeSpread = 2.6f;
@@ -312,7 +312,7 @@ void BuildMinotaur(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         mo = MotionOf({EnemyPose::Attack, 1});
         mo.lean = 24;
     }
-    BipedSpec s;
+    BipedPlan s;
     SetBody(s.build, 1.12f, kMain, kMain);
     s.build.footMaterial = kDark;
     s.build.shoulderHalfWidth = 7.4f;
@@ -323,7 +323,7 @@ void BuildMinotaur(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         m.Ellipsoid({0, 0, 0.8f}, {6.6f, 5.2f, 3.0f}, kAccent);
     };
     s.head = [mo, tier](CModel& m) {
-        FaceSpec face;
+        FacePlan face;
         face.radii = {6.0f, 6.5f, 6.0f};
         face.eyeHeight = 1.8f;
         face.eyeSpread = 2.8f;
@@ -350,7 +350,7 @@ void BuildLizardFighter(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 {
     const Motion mo = MotionOf(f);
     const bool grabbing = f.pose == EnemyPose::Special;
-    BipedSpec s;
+    BipedPlan s;
     SetBody(s.build, 1.0f, kMain, kAccent);
     s.build.footMaterial = kMain;
     s.torso = [tier](CModel& m) {
@@ -364,7 +364,7 @@ void BuildLizardFighter(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         }
     };
     s.head = [mo](CModel& m) {
-        FaceSpec face;
+        FacePlan face;
         face.radii = {5.2f, 6.0f, 5.0f};
         face.eyes = EyeStyle::Slit;
         face.eyeSpread = 3.0f;
@@ -411,7 +411,7 @@ void BuildLizardFighter(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 void BuildWitch(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 {
     const Motion mo = MotionOf(f);
-    BipedSpec s;
+    BipedPlan s;
     SetBody(s.build, 0.92f, kSecond, kMain);
     s.build.footMaterial = kDark;
     s.build.armMaterial = kMain;
@@ -425,7 +425,7 @@ void BuildWitch(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         }
     };
     s.head = [mo, tier](CModel& m) {
-        FaceSpec face;
+        FacePlan face;
         face.radii = {6.2f, 5.8f, 6.0f};
         face.material = kSecond;
         face.eyes = EyeStyle::Big;
@@ -452,7 +452,7 @@ void BuildWitch(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 void BuildDevilNoble(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 {
     const Motion mo = MotionOf(f);
-    BipedSpec s;
+    BipedPlan s;
     SetBody(s.build, 0.95f, kSecond, kSecond);
     s.build.armMaterial = kSecond;
     s.build.handMaterial = kMain;
@@ -469,7 +469,7 @@ void BuildDevilNoble(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         Tail(m, {0, -3, 1}, {2, -7, -1}, {1, -10, 3}, 0.8f, kMain);
     };
     s.head = [mo, tier](CModel& m) {
-        FaceSpec face;
+        FacePlan face;
         face.radii = {6.0f, 5.6f, 6.0f};
         face.eyes = EyeStyle::Glow;
         face.eyeHeight = 0.8f;
@@ -500,7 +500,7 @@ void BuildDevilNoble(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 void BuildGargoyle(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 {
     const Motion mo = MotionOf(f);
-    BipedSpec s;
+    BipedPlan s;
     SetBody(s.build, 1.0f, kMain, kMain);
     s.build.legLength = 7.5f;
     s.build.footMaterial = kDetail;
@@ -517,7 +517,7 @@ void BuildGargoyle(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         Tail(m, {0, -3.5f, 1}, {0, -9, -1}, {3, -12, 1}, 1.4f, kMain);
     };
     s.head = [mo, tier](CModel& m) {
-        FaceSpec face;
+        FacePlan face;
         face.radii = {5.8f, 6.0f, 5.4f};
         face.eyes = EyeStyle::Glow;
         face.eyeSpread = 2.6f;
@@ -537,7 +537,7 @@ void BuildMermaid(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 {
     const Motion mo = MotionOf(f);
     const bool singing = f.pose == EnemyPose::Special;
-    BipedSpec s;
+    BipedPlan s;
     SetBody(s.build, 0.9f, kSecond, kSecond);
     s.build.drawLegs = false;
     s.build.legLength = 7.0f;
@@ -556,7 +556,7 @@ void BuildMermaid(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         }
     };
     s.head = [mo, tier](CModel& m) {
-        FaceSpec face;
+        FacePlan face;
         face.radii = {5.8f, 5.4f, 5.8f};
         face.material = kSecond;
         face.eyes = EyeStyle::Big;
@@ -587,7 +587,7 @@ void BuildMermaid(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 void BuildShrieker(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 {
     const Motion mo = MotionOf(f);
-    BipedSpec s;
+    BipedPlan s;
     SetBody(s.build, 0.92f, kSecond, kMain);
     s.build.armMaterial = kSecond;
     s.build.footMaterial = kMain;
@@ -602,7 +602,7 @@ void BuildShrieker(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         Tail(m, {0, -3, 1}, {-2, -8, 0}, {-1, -10, 4}, 0.8f, kDetail);
     };
     s.head = [mo, tier](CModel& m) {
-        FaceSpec face;
+        FacePlan face;
         face.radii = {5.8f, 5.4f, 5.8f};
         face.material = kSecond;
         face.eyes = EyeStyle::Big;
@@ -624,7 +624,7 @@ void BuildShrieker(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 void BuildMummySoldier(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 {
     const Motion mo = MotionOf(f);
-    BipedSpec s;
+    BipedPlan s;
     SetBody(s.build, 1.0f, kMain, kMain);
     s.torso = [](CModel& m) {
         m.Ellipsoid({0, 0, 5.5f}, {5.2f, 4.0f, 6.2f}, kMain);
@@ -634,7 +634,7 @@ void BuildMummySoldier(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         m.Limb({-4, 2, 9}, {4, 2.5f, 1}, 1.0f, 1.0f, kAccent);
     };
     s.head = [mo, tier](CModel& m) {
-        FaceSpec face;
+        FacePlan face;
         face.radii = {5.8f, 5.6f, 6.0f};
         face.eyes = EyeStyle::Glow;
         face.eyeSpread = 2.2f;
@@ -667,7 +667,7 @@ void BuildMummySoldier(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 void BuildPenguinThief(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 {
     const Motion mo = MotionOf(f);
-    BipedSpec s;
+    BipedPlan s;
     SetBody(s.build, 0.9f, kMain, kMain);
     s.build.legLength = 3.5f;
     s.build.legMaterial = kGold;
@@ -686,7 +686,7 @@ void BuildPenguinThief(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         m.Limb({-3, -4, 13}, {3, 3, 12}, 0.5f, 0.5f, kDetail);
     };
     s.head = [mo](CModel& m) {
-        FaceSpec face;
+        FacePlan face;
         face.radii = {5.4f, 5.0f, 5.0f};
         face.eyeSpread = 2.2f;
         face.eyeHeight = 1.0f;
@@ -706,7 +706,7 @@ void BuildPenguinThief(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 void BuildThief(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 {
     const Motion mo = MotionOf(f);
-    BipedSpec s;
+    BipedPlan s;
     SetBody(s.build, 0.98f, kMain, kMain);
     s.build.armMaterial = kMain;
     s.build.handMaterial = kSecond;
@@ -718,7 +718,7 @@ void BuildThief(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         m.Limb({-3.5f, -3, 11}, {3.5f, 2.5f, 3}, 0.6f, 0.6f, kDetail);
     };
     s.head = [mo](CModel& m) {
-        FaceSpec face;
+        FacePlan face;
         face.radii = {5.8f, 5.6f, 6.0f};
         face.material = kSecond;
         face.eyeSpread = 2.3f;
@@ -745,7 +745,7 @@ void BuildSkeleton(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     if (tier == 2) {
         b.bodyAlpha = 190;
     }
-    BipedSpec s;
+    BipedPlan s;
     SetBody(s.build, 0.95f, kMain, kMain);
     s.build.legRadiusTop = 1.2f;
     s.build.legRadiusBottom = 1.0f;
@@ -763,7 +763,7 @@ void BuildSkeleton(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         }
     };
     s.head = [mo](CModel& m) {
-        FaceSpec face;
+        FacePlan face;
         face.radii = {5.6f, 5.6f, 5.4f};
         face.eyes = EyeStyle::Glow;
         face.eyeSpread = 2.2f;
@@ -791,7 +791,7 @@ void BuildSkeleton(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 void BuildZombie(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 {
     const Motion mo = MotionOf(f);
-    BipedSpec s;
+    BipedPlan s;
     SetBody(s.build, 1.0f, kMain, kSecond);
     s.build.legMaterial = kSecond;
     s.build.armMaterial = kMain;
@@ -807,7 +807,7 @@ void BuildZombie(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         }
     };
     s.head = [mo, tier](CModel& m) {
-        FaceSpec face;
+        FacePlan face;
         face.radii = {5.8f, 5.6f, 6.0f};
         face.eyes = EyeStyle::Glow;
         face.eyeSpread = 2.3f;
@@ -835,7 +835,7 @@ void BuildZombie(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 void BuildGolem(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 {
     const Motion mo = MotionOf(f);
-    BipedSpec s;
+    BipedPlan s;
     SetBody(s.build, 1.15f, kMain, kMain);
     s.build.legRadiusTop = 3.6f;
     s.build.legRadiusBottom = 3.2f;
@@ -872,7 +872,7 @@ void BuildGolem(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 void BuildFairy(EnemyBuild& b, const EnemyFrame& f, int tier, int)
 {
     const Motion mo = MotionOf(f);
-    BipedSpec s;
+    BipedPlan s;
     SetBody(s.build, 0.72f, kSecond, kMain);
     s.build.footMaterial = kMain;
     s.torso = [mo, tier](CModel& m) {
@@ -884,7 +884,7 @@ void BuildFairy(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         m.Pop();
     };
     s.head = [mo, tier](CModel& m) {
-        FaceSpec face;
+        FacePlan face;
         face.radii = {5.6f, 5.2f, 5.6f};
         face.material = kSecond;
         face.eyes = EyeStyle::Big;
