@@ -194,7 +194,7 @@ void DrawConditionSheet(CImage& s)
         const Box box{glyphX[i], 110, glyphX[i] + glyphW[i], 126};
         OutlinedMark(s, box, [&](CImage& l) {
             const int scale = 2;
-            const int left = static_cast<int>(box.cx()) - (kGlyphWidth * scale) / 2 + (glyphs[i] == '!' ? 0 : 0);
+            const int left = static_cast<int>(box.cx()) - (kGlyphWidth * scale) / 2;
             for (int row = 0; row < kGlyphHeight; ++row) {
                 for (int column = 0; column < kGlyphWidth; ++column) {
                     if (GlyphPixel(glyphs[i], column, row)) {

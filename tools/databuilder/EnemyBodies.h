@@ -1,5 +1,5 @@
 // Body plans the enemy families are built from: a two-legged body posed by the motion, a
-// four-legged one, wings, a coiled serpent, and the props they carry (weapons and hats).
+// four-legged one, wings and a coiled serpent.
 #pragma once
 
 #include <functional>
@@ -7,6 +7,7 @@
 
 #include "EnemyModel.h"
 #include "Humanoid.h"
+#include "Props.h"
 
 struct BipedPlan {
     BodyBuild build;
@@ -50,17 +51,3 @@ void AddWings(CModel& m, float rootGap, float span, float chord, float flap, Win
 // A round body along a path of points (radius per point), one group.
 void AddTube(CModel& m, const std::vector<Vec3>& path, const std::vector<float>& radii, int material);
 
-// Props in a hand frame (-z along the forearm).
-void AddSword(CModel& m, float length, int bladeMaterial = kMetal, int hiltMaterial = kGold);
-void AddAxe(CModel& m, float length, int headMaterial = kMetal);
-void AddClub(CModel& m, float length, int material = kWood);
-void AddSpear(CModel& m, float length, int tipMaterial = kMetal);
-void AddScythe(CModel& m, float length, int bladeMaterial = kMetal);
-void AddWandProp(CModel& m, float length, int gemMaterial, bool glow);
-void AddBowProp(CModel& m, bool drawn);
-void AddRoundShield(CModel& m, float radius, int faceMaterial, int rimMaterial);
-// Hats on a head frame, sitting at height z.
-void AddTopHat(CModel& m, float z, float size, int material, int bandMaterial);
-void AddPointedHat(CModel& m, float z, float size, float tilt, int material, int bandMaterial);
-void AddCrown(CModel& m, float z, float size, int material);
-void AddHorns(CModel& m, Vec3 root, float length, float curl, int material);

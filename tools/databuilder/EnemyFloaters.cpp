@@ -323,7 +323,7 @@ void BuildReaper(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         m.Sphere({0, 0, 0}, 1.5f, kDetail);
         if (side > 0) {
             m.RotateX(-60);
-            AddScythe(m, 14 + tier, kMetal);
+            AddScythe(m, 14 + tier, kMetal, kWood);
         }
         m.Pop();
     }

@@ -229,7 +229,7 @@ void BuildArcherMouse(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     };
     s.hand = [shooting, f](CModel& m, int side) {
         if (side < 0) {
-            AddBowProp(m, shooting && f.frame == 0);
+            AddBow(m, 9, shooting && f.frame == 0, kWood, kWhite, kMetal);
         }
     };
     BodyPose pose = BipedPose(mo, false);
@@ -338,7 +338,7 @@ void BuildMinotaur(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     };
     s.hand = [heavy](CModel& m, int side) {
         if (side > 0) {
-            AddAxe(m, 15, heavy ? kSpark : kMetal);
+            AddAxe(m, 15, heavy ? kSpark : kMetal, kWood);
         }
     };
     BuildBiped(b.model, s, mo);
@@ -372,7 +372,7 @@ void BuildLizardFighter(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         face.mouth = false;
         const Vec3 c = AddHead(m, face, mo);
         m.Ellipsoid(c + Vec3{0, 5.5f, -1.5f}, {3.4f, 4.0f, 2.6f}, kMain);
-        m.Decal(c + Vec3{0, 9.2f, -2.4f}, {0, 1, -0.2f}, mo.mouthOpen ? kMask : kMask, kDark);
+        m.Decal(c + Vec3{0, 9.2f, -2.4f}, {0, 1, -0.2f}, kMask, kDark);
         for (int i = 0; i < 3; ++i) {
             m.Limb(c + Vec3{0, 2.0f - i * 3.0f, 5.0f - i * 0.5f}, c + Vec3{0, 0.5f - i * 3.0f, 8.5f - i * 1.2f}, 1.2f, 0.3f,
                    kDetail);
@@ -380,7 +380,7 @@ void BuildLizardFighter(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     };
     s.hand = [grabbing](CModel& m, int side) {
         if (side > 0 && !grabbing) {
-            AddSword(m, 10);
+            AddSword(m, 10, kMetal, kGold);
         }
         if (side < 0) {
             if (grabbing) {
@@ -441,7 +441,7 @@ void BuildWitch(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     };
     s.hand = [mo](CModel& m, int side) {
         if (side > 0) {
-            AddWandProp(m, 9, kGold, mo.glow);
+            AddWand(m, 9, kWood, mo.glow ? kSpark : kGold);
         }
     };
     BuildBiped(b.model, s, mo);
@@ -489,7 +489,7 @@ void BuildDevilNoble(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     };
     s.hand = [](CModel& m, int side) {
         if (side > 0) {
-            AddWandProp(m, 10, kAccent, false);
+            AddWand(m, 10, kWood, kAccent);
         }
     };
     BuildBiped(b.model, s, mo);
@@ -656,7 +656,7 @@ void BuildMummySoldier(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     };
     s.hand = [](CModel& m, int side) {
         if (side > 0) {
-            AddSpear(m, 14, kMetal);
+            AddSpear(m, 14, kMetal, kWood);
         }
     };
     BuildBiped(b.model, s, mo);

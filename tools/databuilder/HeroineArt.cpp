@@ -7,6 +7,7 @@
 #include "InterfaceArt.h"
 #include "ModelRenderer.h"
 #include "Painter.h"
+#include "Props.h"
 
 namespace {
 
@@ -123,29 +124,6 @@ void BuildTorso(CModel& m)
     m.Ellipsoid({0, 1.6f, 11.0f}, {3.6f, 2.6f, 1.6f}, kCollar);
 }
 
-void BuildSword(CModel& m)
-{
-    m.Push();
-    m.RotateX(96);
-    m.Box({0, 0, -1.2f}, {2.8f, 0.9f, 0.7f}, kHilt);
-    m.Box({0, 0, 1.6f}, {0.6f, 0.6f, 1.6f}, kWood);
-    m.Box({0, 0, -10.2f}, {1.2f, 0.45f, 8.6f}, kBlade);
-    m.Pop();
-}
-
-void BuildShield(CModel& m, bool facingOut)
-{
-    m.Push();
-    m.Translate({-1.8f, 1.0f, 1.0f});
-    if (facingOut) {
-        m.RotateZ(-90);
-    }
-    m.Ellipsoid({0, 0, 0}, {1.0f, 5.6f, 6.2f}, kShieldRim);
-    m.Ellipsoid({-0.5f, 0, 0}, {0.9f, 4.4f, 5.0f}, kShieldFace);
-    m.Sphere({-1.2f, 0, 0}, 1.3f, kShieldRim);
-    m.Pop();
-}
-
 struct HeldItems {
     bool sword = false;
     bool shield = false;
@@ -158,36 +136,7 @@ struct HeldItems {
     bool scroll = false;
     bool scrollGlow = false;
     bool amulet = false;
-    bool twoScrolls = false;
 };
-
-void BuildBow(CModel& m, bool drawn)
-{
-    // The hand frame's -z points where the arm points (ahead); y is up when the arm is held out.
-    auto limbPoint = [](float a) { return Vec3{0, std::sin(a) * 10.0f, 1.5f - std::cos(a) * 3.5f}; };
-    const int steps = 8;
-    for (int i = 0; i < steps; ++i) {
-        const float a0 = (i / static_cast<float>(steps) - 0.5f) * 2.2f;
-        const float a1 = ((i + 1) / static_cast<float>(steps) - 0.5f) * 2.2f;
-        m.Limb(limbPoint(a0), limbPoint(a1), 0.9f, 0.9f, kWood);
-    }
-    const Vec3 pull{0, 0, drawn ? 7.0f : 0.0f};
-    m.Limb(limbPoint(-1.1f), pull, 0.3f, 0.3f, kCollar);
-    m.Limb(pull, limbPoint(1.1f), 0.3f, 0.3f, kCollar);
-    if (drawn) {
-        m.Limb({0, 0, 7.0f}, {0, 0, -6.0f}, 0.45f, 0.45f, kWood);
-        m.Sphere({0, 0, -6.6f}, 0.9f, kBlade);
-    }
-}
-
-void BuildStaff(CModel& m, bool glow)
-{
-    m.Push();
-    m.RotateX(80);
-    m.Limb({0, 0, 6}, {0, 0, -14}, 0.9f, 0.9f, kWood);
-    m.Sphere({0, 0, -15}, 2.0f, glow ? kGlow : kGem);
-    m.Pop();
-}
 
 void BuildRiceBall(CModel& m)
 {
@@ -226,10 +175,10 @@ Humanoid HeroineBody(const Look& look, const HeldItems& items)
     body.hand = [items](CModel& m, int side) {
         if (side > 0) {
             if (items.sword) {
-                BuildSword(m);
+                AddSword(m, 17, kBlade, kHilt, 96);
             }
             if (items.staff) {
-                BuildStaff(m, items.staffGlow);
+                AddWand(m, 14, kWood, items.staffGlow ? kGlow : kGem);
             }
             if (items.riceBall) {
                 BuildRiceBall(m);
@@ -240,10 +189,10 @@ Humanoid HeroineBody(const Look& look, const HeldItems& items)
             }
         } else {
             if (items.shield) {
-                BuildShield(m, items.shieldFacingOut);
+                AddRoundShield(m, 5.6f, kShieldFace, kShieldRim, items.shieldFacingOut);
             }
             if (items.bow) {
-                BuildBow(m, items.arrow);
+                AddBow(m, 10, items.arrow, kWood, kCollar, kBlade);
             }
         }
     };
@@ -256,7 +205,6 @@ struct PoseSetup {
     HeldItems items;
     int facing = 4;
     bool frontOnly = false;  // drawn towards the viewer whatever the facing
-    bool scrollInFront = false;
     bool copy = false;
     Vec3 shift;  // moves the whole figure (a body lying down is centred on its middle)
 };
@@ -372,7 +320,6 @@ PoseSetup SetUpPose(HeroinePose kind, int facing, int variant)
     case HeroinePose::ReadScrollGlow:
         s.frontOnly = true;
         s.items = {};
-        s.scrollInFront = true;
         s.items.scroll = true;
         s.items.scrollGlow = kind == HeroinePose::ReadScrollGlow;
         p.leftArm = {70, -6, 40};

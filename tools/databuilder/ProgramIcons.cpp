@@ -10,33 +10,21 @@ namespace {
 
 const Rgba kInk = Hex(0x1a1420);
 
-// A rounded tile with a gold rim, the ground of every icon.
+// A rounded tile with a gold rim and a falling light inside, the ground of every icon.
 void DrawIconGround(CImage& icon, Rgba top, Rgba bottom)
 {
     const int size = icon.Width();
     const int radius = std::max(2, size / 6);
-    FillRoundRect(icon, {0, 0, size, size}, radius, kInk);
     const int rim = std::max(1, size / 32);
+    FillRoundRect(icon, {0, 0, size, size}, radius, kInk);
     FillRoundRect(icon, {rim, rim, size - 2 * rim, size - 2 * rim}, radius - rim, Hex(0xd8b050));
-    const int inner = rim * 2;
-    for (int y = inner; y < size - inner; ++y) {
+    CImage inside(size, size);
+    const int inset = 2 * rim;
+    FillRoundRect(inside, {inset, inset, size - 2 * inset, size - 2 * inset}, std::max(1, radius - inset), kInk);
+    for (int y = 0; y < size; ++y) {
         const Rgba colour = Mix(top, bottom, static_cast<float>(y) / size);
-        for (int x = inner; x < size - inner; ++x) {
-            if (icon.At(x, y).a != 0) {
-                icon.Set(x, y, colour);
-            }
-        }
-    }
-    FillRoundRect(icon, {inner, inner, size - 2 * inner, size - 2 * inner}, std::max(1, radius - inner), kClear);
-    for (int y = inner; y < size - inner; ++y) {
-        const Rgba colour = Mix(top, bottom, static_cast<float>(y) / size);
-        for (int x = inner; x < size - inner; ++x) {
-            if (icon.At(x, y).a == 0) {
-                const int ix = std::min(x - inner, size - inner - 1 - x), iy = std::min(y - inner, size - inner - 1 - y);
-                const int r = std::max(1, radius - inner);
-                if (ix < r && iy < r && std::hypot(r - ix - 0.5f, r - iy - 0.5f) > r) {
-                    continue;
-                }
+        for (int x = 0; x < size; ++x) {
+            if (inside.At(x, y).a != 0) {
                 icon.Set(x, y, colour);
             }
         }
