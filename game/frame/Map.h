@@ -262,6 +262,8 @@ private:
     void SetUpDrawing();
     void SetPieceCoords();
     void SetQuadTexCoords(const float (&u)[4], const float (&v)[4]);
+    IDirect3DBaseTexture9* SetBasePiece(const TrapCell* trap, BYTE kind, bool explored, bool alternativePieces);
+    void DrawEdges(bool wall, BYTE mask, float sx, float sy, float depth);
     void SetCellLit(float cellPixelX, float cellPixelY, int direction, int slot, bool useFirst, bool useSecond,
                     bool stepping);
     bool IsInsideLit(int rect, float x0, float y0, float x1, float y1) const;

@@ -188,52 +188,19 @@ void CMap::DrawTile(const TrapCell& trap, int x, int y, BYTE kind, BYTE mask, fl
     const bool explored = g_pMiniMap->IsExplored(x, y);
     const float sx = static_cast<float>((x - visibleCells.x0) * kCellPixels) + screenOffsetX;
     const float sy = static_cast<float>((y - visibleCells.y0) * kCellPixels) + screenOffsetY;
-    IDirect3DBaseTexture9* sheet = tileSheet->GetTexture();
-
     // A revealed trap of the floor is the cell's picture once the cell is known or seen in the light.
     const bool trapShown = trap.kind != 0 && trap.revealed != 0;
     const bool trapAsBase = trapShown && trap.fromItem == 0 &&
                             (explored || (!IsHeroineBlind() && IsInsideLit(0, sx, sy, sx + kCellSize, sy + kCellSize)));
     if (!skipBase) {
-        IDirect3DBaseTexture9* texture = sheet;
-        if (trapAsBase) {
-            float u[4];
-            float v[4];
-            texture = g_pTrap->GetTrapSprite(g_pTrap->GetSpriteKind(trap), false, u, v);
-            SetQuadTexCoords(u, v);
-        } else if (alternativePieces && kind == TileObstacle) {
-            texture = g_pEffect->altPieceTexture;
-            SetQuadTexCoords(g_pEffect->obstacleU, g_pEffect->obstacleV);
-        } else if (alternativePieces && kind == TileBlocking) {
-            texture = g_pEffect->altPieceTexture;
-            SetQuadTexCoords(g_pEffect->blockingU, g_pEffect->blockingV);
-        } else if (kind == TileWater) {
-            SetQuadTexCoords(waterU, waterV);
-        } else if (kind == TileStairs && explored) {
-            SetQuadTexCoords(stairsU, stairsV);
-        } else {
-            // Unexplored stairs look like floor.
-            const int piece = kind == TileStairs ? TileFloor : std::min<int>(kind, kTileKindPieces - 1);
-            SetQuadTexCoords(tileU[piece], tileV);
-        }
+        IDirect3DBaseTexture9* texture = SetBasePiece(trapAsBase ? &trap : nullptr, kind, explored, alternativePieces);
         // Walls outside the light are not drawn at all, other cells dark grey.
         DrawQuad(texture, sx, sy, sx + kCellSize, sy + kCellSize, depth, kLitColour,
                  kind != TileWall ? kDarkColour : 0);
     }
-
     if ((kind == TileWall || kind == TileWater) && mask != 0) {
-        const bool wall = kind == TileWall;
-        for (int i = 0; i < kEdgePieceCount; ++i) {
-            const EdgePiece& piece = kEdgePieces[i];
-            if ((mask & piece.mask) != piece.mask) {
-                continue;
-            }
-            SetQuadTexCoords(wall ? wallEdgeU[i] : waterEdgeU[i], wall ? wallEdgeV[i] : waterEdgeV[i]);
-            DrawQuad(sheet, sx + piece.x0, sy + piece.y0, sx + piece.x1, sy + piece.y1,
-                     depth - static_cast<float>(i + 1) * kEdgeDepthStep, kLitColour, kDarkColour);
-        }
+        DrawEdges(kind == TileWall, mask, sx, sy, depth);
     }
-
     if (trapShown && !trapAsBase) {
         float u[4];
         float v[4];
@@ -242,6 +209,48 @@ void CMap::DrawTile(const TrapCell& trap, int x, int y, BYTE kind, BYTE mask, fl
         SetQuadTexCoords(u, v);
         const DWORD dark = explored && kind != TileWall ? kDarkColour : 0;
         DrawQuad(texture, sx, sy, sx + kCellSize, sy + kCellSize, trapDepth, kLitColour, dark);
+    }
+}
+
+// The cell's picture: the trap drawn as its base, the effects' obstacle or blocking piece when
+// asked, or the tile sheet's piece of its kind (unexplored stairs look like floor).
+IDirect3DBaseTexture9* CMap::SetBasePiece(const TrapCell* trap, BYTE kind, bool explored, bool alternativePieces)
+{
+    if (trap != nullptr) {
+        float u[4];
+        float v[4];
+        IDirect3DBaseTexture9* texture = g_pTrap->GetTrapSprite(g_pTrap->GetSpriteKind(*trap), false, u, v);
+        SetQuadTexCoords(u, v);
+        return texture;
+    }
+    if (alternativePieces && (kind == TileObstacle || kind == TileBlocking)) {
+        const bool obstacle = kind == TileObstacle;
+        SetQuadTexCoords(obstacle ? g_pEffect->obstacleU : g_pEffect->blockingU,
+                         obstacle ? g_pEffect->obstacleV : g_pEffect->blockingV);
+        return g_pEffect->altPieceTexture;
+    }
+    if (kind == TileWater) {
+        SetQuadTexCoords(waterU, waterV);
+    } else if (kind == TileStairs && explored) {
+        SetQuadTexCoords(stairsU, stairsV);
+    } else {
+        const int piece = kind == TileStairs ? TileFloor : std::min<int>(kind, kTileKindPieces - 1);
+        SetQuadTexCoords(tileU[piece], tileV);
+    }
+    return tileSheet->GetTexture();
+}
+
+// Each edge piece whose bits the mask holds, a little in front of the cell; dark outside the light.
+void CMap::DrawEdges(bool wall, BYTE mask, float sx, float sy, float depth)
+{
+    for (int i = 0; i < kEdgePieceCount; ++i) {
+        const EdgePiece& piece = kEdgePieces[i];
+        if ((mask & piece.mask) != piece.mask) {
+            continue;
+        }
+        SetQuadTexCoords(wall ? wallEdgeU[i] : waterEdgeU[i], wall ? wallEdgeV[i] : waterEdgeV[i]);
+        DrawQuad(tileSheet->GetTexture(), sx + piece.x0, sy + piece.y0, sx + piece.x1, sy + piece.y1,
+                 depth - static_cast<float>(i + 1) * kEdgeDepthStep, kLitColour, kDarkColour);
     }
 }
 
