@@ -14,6 +14,9 @@ constexpr Rgba Hex(std::uint32_t rgb, std::uint8_t alpha = 255)
             alpha};
 }
 
+// The near-black of outlines and marks.
+constexpr Rgba kInk = Hex(0x1a1420);
+
 Rgba Mix(Rgba a, Rgba b, float t);
 Rgba WithAlpha(Rgba colour, std::uint8_t alpha);
 Rgba Darker(Rgba colour, float amount);

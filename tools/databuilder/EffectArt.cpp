@@ -11,8 +11,6 @@
 
 namespace {
 
-const Rgba kInk = Hex(0x1a1420);
-
 struct Box {
     int x0, y0, x1, y1;
     float cx() const { return (x0 + x1) / 2.0f; }
@@ -22,17 +20,10 @@ struct Box {
     PixelRect rect() const { return {x0, y0, x1 - x0, y1 - y0}; }
 };
 
-// Draws into a scratch picture and outlines it inside the box, so marks never bleed into their
-// neighbours on the sheet.
 template <typename Draw>
 void OutlinedMark(CImage& sheet, const Box& box, Draw draw, Rgba outline = kInk)
 {
-    CImage layer(sheet.Width(), sheet.Height());
-    draw(layer);
-    CImage clipped(sheet.Width(), sheet.Height());
-    clipped.Paste(layer, box.rect(), box.x0, box.y0);
-    AddOutline(clipped, box.rect(), outline);
-    sheet.Paste(clipped, box.rect(), box.x0, box.y0, true);
+    DrawOutlined(sheet, box.rect(), draw, outline);
 }
 
 void DrawHeart(CImage& image, float cx, float cy, float s, Rgba colour)

@@ -6,12 +6,6 @@
 
 namespace {
 
-void Shadow(EnemyBuild& b, float rx)
-{
-    b.view.shadowRadiusX = rx;
-    b.view.shadowRadiusY = rx * 0.4f;
-}
-
 // A snout-forward animal head: the skull, a muzzle ahead of it and the eyes on its front.
 struct SnoutPlan {
     Vec3 skull{4.5f, 4.5f, 4.2f};
@@ -83,7 +77,7 @@ void BuildChameleon(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         }
     };
     BuildQuadruped(b.model, s, mo);
-    Shadow(b, 10);
+    SetShadow(b, 10);
 }
 
 // ドラゴン: a horned, winged dragon; its special action is a breath of fire.
@@ -129,7 +123,7 @@ void BuildDragon(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     };
     BuildQuadruped(b.model, s, mo);
     b.view.originY = 58;
-    Shadow(b, 13);
+    SetShadow(b, 13);
 }
 
 // 暴れビーフ: a charging bull with broad horns.
@@ -168,7 +162,7 @@ void BuildBull(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         m.Ellipsoid({0, 6.8f, -2.0f}, {1.6f, 0.6f, 0.6f}, kGold);
     };
     BuildQuadruped(b.model, s, mo);
-    Shadow(b, 13);
+    SetShadow(b, 13);
 }
 
 // ハウンド: a lean hound; the hell hound burns, the last wears the jackal god's collar.
@@ -210,7 +204,7 @@ void BuildHound(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         }
     };
     BuildQuadruped(b.model, s, mo);
-    Shadow(b, 11);
+    SetShadow(b, 11);
 }
 
 // ハミングホース: a horse with a flowing mane and a bridle.
@@ -255,7 +249,7 @@ void BuildHorse(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         m.Ellipsoid({0, 3.5f, -1.2f}, {2.6f, 0.6f, 2.6f}, kAccent);
     };
     BuildQuadruped(b.model, s, mo);
-    Shadow(b, 11);
+    SetShadow(b, 11);
 }
 
 // メーメー: a woolly sheep with curled horns.
@@ -301,7 +295,7 @@ void BuildSheep(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         }
     };
     BuildQuadruped(b.model, s, mo);
-    Shadow(b, 11);
+    SetShadow(b, 11);
 }
 
 // ロースト: a plump roast bird strutting on drumsticks, a comb on its little head.
@@ -338,7 +332,7 @@ void BuildRoastBird(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     m.Limb(head + Vec3{0, 2.6f, -1.6f}, head + Vec3{0, 2.9f, -3.2f}, 0.8f, 0.5f, kAccent);
     AddEyes(m, head, radii, 1.6f, 0.8f, EyeStyle::Dot, mo);
     m.Pop();
-    Shadow(b, 10);
+    SetShadow(b, 10);
 }
 
 // スネイカー: a coiled snake with its head raised; the strike lunges.
@@ -383,7 +377,7 @@ void BuildSnake(EnemyBuild& b, const EnemyFrame& f, int tier, int)
             AddEyes(m, extra + Vec3{0, 2.5f, 1}, headRadii * 0.85f, r * 0.6f, r * 0.3f, EyeStyle::Slit, mo);
         }
     }
-    Shadow(b, 11);
+    SetShadow(b, 11);
 }
 
 // 砂食い魚: a fish that swims through sand and rock, its wide mouth ready to bite.
@@ -422,7 +416,7 @@ void BuildSandFish(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     }
     AddEyes(m, body + Vec3{0, 2, 1.5f}, radii, radii.x * 0.75f, 1.2f, EyeStyle::Round, mo);
     m.Pop();
-    Shadow(b, 10);
+    SetShadow(b, 10);
 }
 
 // 吸血コウモリ: a bat on broad wings; the vampire wears a cape.
@@ -453,7 +447,7 @@ void BuildBat(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     AddEyes(m, body + Vec3{0, 0, 1}, radii, 1.9f, 1.0f, EyeStyle::Glow, mo);
     AddMouth(m, body + Vec3{0, 0, 1}, radii, -1.6f, mo, true);
     m.Pop();
-    Shadow(b, 7);
+    SetShadow(b, 7);
 }
 
 // クロウ: a crow on black wings; the sun crow has three legs, the last is a flame-bright garuda.
@@ -490,7 +484,7 @@ void BuildCrow(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     }
     AddEyes(m, head, radii, 1.8f, 0.8f, EyeStyle::Glow, mo);
     m.Pop();
-    Shadow(b, 7);
+    SetShadow(b, 7);
 }
 
 // アウル: a round owl hovering on soft wings; the scholar wears spectacles.
@@ -528,7 +522,7 @@ void BuildOwl(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         AddCrown(m, head.z + 4.0f, 3.0f, kGold);
     }
     m.Pop();
-    Shadow(b, 8);
+    SetShadow(b, 8);
 }
 
 // ワイバーン: a two-legged wyvern with wide wings and a barbed tail.
@@ -575,5 +569,5 @@ void BuildWyvern(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     }
     m.Pop();
     m.Pop();
-    Shadow(b, 11);
+    SetShadow(b, 11);
 }

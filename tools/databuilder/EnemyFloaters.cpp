@@ -15,12 +15,6 @@ float Hover(const Motion& mo, float base)
     return base + mo.stride * 1.5f + (mo.hurt ? 1.5f : 0.0f);
 }
 
-void Shadow(EnemyBuild& b, float rx, float ry)
-{
-    b.view.shadowRadiusX = rx;
-    b.view.shadowRadiusY = ry;
-}
-
 }  // namespace
 
 // スライム: a glossy drop of jelly that squashes as it hops.
@@ -52,7 +46,7 @@ void BuildSlime(EnemyBuild& b, const EnemyFrame& f, int tier, int kind)
     AddEyes(m, centre, radii, r * 0.36f, radii.z * 0.12f, EyeStyle::Big, mo);
     AddMouth(m, centre, radii, -radii.z * 0.3f, mo);
     m.Pop();
-    Shadow(b, r * 1.05f, r * 0.42f);
+    SetShadow(b, r * 1.05f, r * 0.42f);
 }
 
 // マジカルワンド: a living wand that floats upright, its gem an eye of sorts.
@@ -91,7 +85,7 @@ void BuildLivingWand(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     }
     AddEyes(m, gem, gemRadii, 2.0f, 0.2f, EyeStyle::Round, mo);
     m.Pop();
-    Shadow(b, 6, 2.5f);
+    SetShadow(b, 6, 2.5f);
 }
 
 // お化け: a sheet ghost with a curling tail and stubby arms.
@@ -125,7 +119,7 @@ void BuildGhost(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         m.Ellipsoid(FrontPoint(head, radii, 0, -5.5f) + Vec3{0, 0.4f, 0}, {1.6f, 1.0f, 2.0f}, kAccent);
     }
     m.Pop();
-    Shadow(b, 8, 3);
+    SetShadow(b, 8, 3);
 }
 
 // チョコ魔人: a genie whose body trails away in a swirl instead of legs.
@@ -160,7 +154,7 @@ void BuildGenie(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     AddEyes(m, head, radii, 2.2f, 0.8f, EyeStyle::Glow, mo);
     AddMouth(m, head, radii, -2.6f, mo, true);
     m.Pop();
-    Shadow(b, 7, 3);
+    SetShadow(b, 7, 3);
 }
 
 // 呪いドクロ: a floating skull in a cold fire.
@@ -193,7 +187,7 @@ void BuildCursedSkull(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         AddHorns(m, skull + Vec3{5, -1, 4}, 5 + tier, 1.5f, kSecond);
     }
     m.Pop();
-    Shadow(b, 6, 2.5f);
+    SetShadow(b, 6, 2.5f);
 }
 
 // ボギー: a hooded wraith with long claws that drifts through walls.
@@ -227,7 +221,7 @@ void BuildWraith(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         }
     }
     m.Pop();
-    Shadow(b, 7, 3);
+    SetShadow(b, 7, 3);
 }
 
 // ケサラン: a floating puff of fluff.
@@ -254,7 +248,7 @@ void BuildFluffball(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         m.Ellipsoid(FrontPoint({0, 0, 0}, radii, side * r * 0.6f, -r * 0.2f), {1.4f, 0.6f, 0.9f}, kAccent);
     }
     m.Pop();
-    Shadow(b, r * 0.8f, r * 0.33f);
+    SetShadow(b, r * 0.8f, r * 0.33f);
 }
 
 // イビルアイ: a floating eyeball on leathery wings, trailing feelers.
@@ -287,7 +281,7 @@ void BuildEvilEye(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         m.Ellipsoid({0, r * 1.08f, 0.5f + look}, {r * 0.16f, r * 0.18f, r * 0.22f}, kDark);
     }
     m.Pop();
-    Shadow(b, 7, 3);
+    SetShadow(b, 7, 3);
 }
 
 // 闇の使い: a cloaked reaper with a scythe, drifting a hand's breadth above the floor.
@@ -328,7 +322,7 @@ void BuildReaper(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         m.Pop();
     }
     m.Pop();
-    Shadow(b, 8, 3);
+    SetShadow(b, 8, 3);
 }
 
 // マンドラボム: a root with a face, leaves and a fuse, hopping on its rootlets.
@@ -363,7 +357,7 @@ void BuildMandrake(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     AddEyes(m, body, radii, 2.6f, 1.0f, EyeStyle::Dot, mo);
     AddMouth(m, body, radii, -2.5f, mo);
     m.Pop();
-    Shadow(b, 8, 3);
+    SetShadow(b, 8, 3);
 }
 
 // ドラポーン: a chess piece with a dragon's head and little wings, hopping square to square.
@@ -411,7 +405,7 @@ void BuildChessDragon(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     AddHorns(m, head + Vec3{3, -1, 3.5f}, 4.5f, 1.0f, kAccent);
     AddEyes(m, head, radii, 2.2f, 0.6f, EyeStyle::Slit, mo);
     m.Pop();
-    Shadow(b, 9, 3.5f);
+    SetShadow(b, 9, 3.5f);
 }
 
 // ホワイトスノー: a snowman with a hat, a scarf, a carrot nose and twig arms; it slides about.
@@ -450,7 +444,7 @@ void BuildSnowman(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     AddEyes(m, head, radii, 2.2f, 1.3f, EyeStyle::Dot, mo);
     AddMouth(m, head, radii, -2.6f, mo);
     m.Pop();
-    Shadow(b, 9, 3.5f);
+    SetShadow(b, 9, 3.5f);
 }
 
 // トレント: a walking tree, its face in the bark and its crown heavy with leaves.
@@ -498,5 +492,5 @@ void BuildTreeFolk(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     AddEyes(m, trunk, radii, 2.4f, 3.0f, EyeStyle::Glow, mo);
     AddMouth(m, trunk, radii, -1.5f, mo);
     m.Pop();
-    Shadow(b, 11, 4);
+    SetShadow(b, 11, 4);
 }

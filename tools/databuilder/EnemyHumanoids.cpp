@@ -78,12 +78,6 @@ void Tail(CModel& m, Vec3 root, Vec3 mid, Vec3 tip, float radius, int material)
     m.EndGroup();
 }
 
-void Shadow(EnemyBuild& b, float rx)
-{
-    b.view.shadowRadiusX = rx;
-    b.view.shadowRadiusY = rx * 0.4f;
-}
-
 }  // namespace
 
 // ぶひた: a stout pig warrior with a club; the shopkeeper wears an apron and a cap instead.
@@ -139,7 +133,7 @@ void BuildPigWarrior(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         }
     };
     BuildBiped(b.model, s, mo);
-    Shadow(b, 10 * scale);
+    SetShadow(b, 10 * scale);
 }
 
 // 快速ネコ: a nimble cat on its hind legs with a scarf; the scholars wear spectacles and a cap,
@@ -190,7 +184,7 @@ void BuildCat(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         }
     };
     BuildBiped(b.model, s, mo);
-    Shadow(b, 8);
+    SetShadow(b, 8);
 }
 
 // アローマウス: a mouse archer with round ears and a long tail; its special action is the bow.
@@ -243,7 +237,7 @@ void BuildArcherMouse(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     }
     Humanoid body{s.build, s.head, s.torso, s.hand};
     BuildHumanoid(b.model, body, pose);
-    Shadow(b, 8);
+    SetShadow(b, 8);
 }
 
 // 大砲ウサギ: a rabbit with a cannon on its shoulder; the special action fires it.
@@ -300,7 +294,7 @@ void BuildCannonRabbit(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     }
     Humanoid body{s.build, s.head, s.torso, s.hand};
     BuildHumanoid(b.model, body, pose);
-    Shadow(b, 9);
+    SetShadow(b, 9);
 }
 
 // ミノタロウ: a bull-headed brute with a great axe, drawn in all eight facings.
@@ -342,7 +336,7 @@ void BuildMinotaur(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         }
     };
     BuildBiped(b.model, s, mo);
-    Shadow(b, 11);
+    SetShadow(b, 11);
 }
 
 // はがしトカゲ: a lizard fighter with a blade and a buckler; its special action grabs at gear.
@@ -404,7 +398,7 @@ void BuildLizardFighter(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     }
     Humanoid body{s.build, s.head, s.torso, s.hand};
     BuildHumanoid(b.model, body, pose);
-    Shadow(b, 9);
+    SetShadow(b, 9);
 }
 
 // 魔女リリー: a witch with a pointed hat, a long dress and a wand.
@@ -445,7 +439,7 @@ void BuildWitch(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         }
     };
     BuildBiped(b.model, s, mo);
-    Shadow(b, 8);
+    SetShadow(b, 8);
 }
 
 // デビル男爵: a dapper devil in a suit with a cape, horns, small wings and a hat of its rank.
@@ -493,7 +487,7 @@ void BuildDevilNoble(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         }
     };
     BuildBiped(b.model, s, mo);
-    Shadow(b, 8);
+    SetShadow(b, 8);
 }
 
 // ガーゴイル: a hunched stone fiend with horns, wings and claws.
@@ -529,7 +523,7 @@ void BuildGargoyle(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         AddEars(m, c, {5, 0, 1}, {3, -1, 2}, 1.5f, kMain);
     };
     BuildBiped(b.model, s, mo);
-    Shadow(b, 10);
+    SetShadow(b, 10);
 }
 
 // ささやき人魚: a mermaid resting on her coiled tail; her special action is a song.
@@ -580,7 +574,7 @@ void BuildMermaid(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     }
     Humanoid body{s.build, s.head, s.torso, s.hand};
     BuildHumanoid(b.model, body, pose);
-    Shadow(b, 9);
+    SetShadow(b, 9);
 }
 
 // サケバス: a horned shrieker on bat wings; her special action is a shout that calls for help.
@@ -617,7 +611,7 @@ void BuildShrieker(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         AddHorns(m, c + Vec3{3, 0, 4}, 4.0f + tier * 0.4f, 1.0f, kDetail);
     };
     BuildBiped(b.model, s, mo);
-    Shadow(b, 8);
+    SetShadow(b, 8);
 }
 
 // 軍隊ミイラ: a bandaged soldier in a helmet, with a spear.
@@ -660,7 +654,7 @@ void BuildMummySoldier(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         }
     };
     BuildBiped(b.model, s, mo);
-    Shadow(b, 9);
+    SetShadow(b, 9);
 }
 
 // 盗みペンギン: a masked penguin burglar with a loot sack.
@@ -699,7 +693,7 @@ void BuildPenguinThief(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     };
     s.clawAttack = true;
     BuildBiped(b.model, s, mo);
-    Shadow(b, 8);
+    SetShadow(b, 8);
 }
 
 // 下っ端シーフ: a human thief with a bandana, a mask, a dagger and a sack.
@@ -735,7 +729,7 @@ void BuildThief(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         }
     };
     BuildBiped(b.model, s, mo);
-    Shadow(b, 8);
+    SetShadow(b, 8);
 }
 
 // 反射ガイコツ: a skeleton warrior; the reflecting kinds carry a mirror shield, the last a cape.
@@ -784,7 +778,7 @@ void BuildSkeleton(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         }
     };
     BuildBiped(b.model, s, mo);
-    Shadow(b, 8);
+    SetShadow(b, 8);
 }
 
 // 新米ゾンビ: a shambling zombie in rags, arms out in front; the general wears a plumed helmet.
@@ -828,7 +822,7 @@ void BuildZombie(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     }
     Humanoid body{s.build, s.head, s.torso, s.hand};
     BuildHumanoid(b.model, body, pose);
-    Shadow(b, 9);
+    SetShadow(b, 9);
 }
 
 // ゴーレム: a walking heap of dressed stone with a glowing eye slit.
@@ -865,7 +859,7 @@ void BuildGolem(EnemyBuild& b, const EnemyFrame& f, int tier, int)
         m.Box({0, 4.3f, 3.6f}, {3.2f, 0.6f, 0.8f}, mo.asleep ? kDark : kSpark);
     };
     BuildBiped(b.model, s, mo);
-    Shadow(b, 12);
+    SetShadow(b, 12);
 }
 
 // 妖精君: a small fairy on glassy wings, hovering.
@@ -906,5 +900,5 @@ void BuildFairy(EnemyBuild& b, const EnemyFrame& f, int tier, int)
     b.model.Translate({0, 0, 10 + (mo.asleep ? -8.0f : mo.stride * 1.5f)});
     BuildBiped(b.model, s, mo);
     b.model.Pop();
-    Shadow(b, 6);
+    SetShadow(b, 6);
 }

@@ -181,6 +181,12 @@ ModelPalette EnemyPalette(int kind)
     return p;
 }
 
+void SetShadow(EnemyBuild& build, float rx, float ry)
+{
+    build.view.shadowRadiusX = rx;
+    build.view.shadowRadiusY = ry < 0 ? rx * 0.4f : ry;
+}
+
 int KindTier(int kind)
 {
     if (kind == 8 || kind == 13) {

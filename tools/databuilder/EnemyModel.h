@@ -84,6 +84,9 @@ struct EnemyBuild {
     std::uint8_t bodyAlpha = 255;   // below 255: the whole sprite is see-through (ghosts, jelly)
 };
 
+// The ground shadow under an enemy (radii before the family's scale); ry defaults to 0.4 rx.
+void SetShadow(EnemyBuild& build, float rx, float ry = -1);
+
 // tier: the kind's place in its family (0 weakest .. 3 strongest; the shopkeeper and the
 // bodyguard get 4).
 using FamilyBuilder = void (*)(EnemyBuild& build, const EnemyFrame& frame, int tier, int kind);

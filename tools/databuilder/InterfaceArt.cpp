@@ -10,8 +10,6 @@
 
 namespace {
 
-const Rgba kInk = Hex(0x1a1420);
-
 // Window skin: the frame fills (1, 1) to (31, 101) of a 32 x 128 texture. Everything between
 // the 12-pixel corners is the same along the edge, since the menus stretch those pieces.
 CImage DrawWindowSkin(Rgba border, Rgba borderShade, Rgba fill)

@@ -152,13 +152,15 @@ void DrawWaterBlock(CImage& image, int left, int top, int phase)
 // cell drawn for the mask it stands for, so the strips and corners always join up.
 enum Side { kUp = 1, kUpLeft = 2, kLeft = 4, kDownLeft = 8, kDown = 16, kDownRight = 32, kRight = 64, kUpRight = 128 };
 
-Rgba WallEdgeColour(int x, int y, int mask)
+struct OpenSide {
+    int bit = 0;  // 0: no side of the mask is open
+    int distance = 64;
+};
+
+// The open side (or corner) of a mask nearest to pixel (x, y) of the cell.
+OpenSide NearestOpenSide(int x, int y, int mask)
 {
-    struct Feature {
-        int bit;
-        int distance;
-    };
-    const Feature features[] = {
+    const OpenSide sides[] = {
         {kUp, y},
         {kLeft, x},
         {kDown, 63 - y},
@@ -168,13 +170,18 @@ Rgba WallEdgeColour(int x, int y, int mask)
         {kDownRight, std::max(63 - x, 63 - y)},
         {kUpRight, std::max(63 - x, y)},
     };
-    int bit = 0, distance = 64;
-    for (const Feature& f : features) {
-        if ((mask & f.bit) != 0 && f.distance < distance) {
-            bit = f.bit;
-            distance = f.distance;
+    OpenSide nearest;
+    for (const OpenSide& side : sides) {
+        if ((mask & side.bit) != 0 && side.distance < nearest.distance) {
+            nearest = side;
         }
     }
+    return nearest;
+}
+
+Rgba WallEdgeColour(int x, int y, int mask)
+{
+    const auto [bit, distance] = NearestOpenSide(x, y, mask);
     if (bit == 0) {
         return kClear;
     }
@@ -184,7 +191,7 @@ Rgba WallEdgeColour(int x, int y, int mask)
             return kEdgeLine;
         }
         if (distance <= 5) {
-            const int column = bit == kDown ? x : bit == kDownLeft ? x : 63 - x;
+            const int column = bit == kDownRight ? 63 - x : x;
             return column % 8 == 0 || distance == 3 ? kFaceDark : kFaceMid;
         }
         if (distance == 6) {
@@ -208,20 +215,7 @@ Rgba WallEdgeColour(int x, int y, int mask)
 
 Rgba WaterEdgeColour(int x, int y, int mask)
 {
-    int distance = 64;
-    auto consider = [&](int bit, int d) {
-        if ((mask & bit) != 0) {
-            distance = std::min(distance, d);
-        }
-    };
-    consider(kUp, y);
-    consider(kLeft, x);
-    consider(kDown, 63 - y);
-    consider(kRight, 63 - x);
-    consider(kUpLeft, std::max(x, y));
-    consider(kDownLeft, std::max(x, 63 - y));
-    consider(kDownRight, std::max(63 - x, 63 - y));
-    consider(kUpRight, std::max(63 - x, y));
+    const int distance = NearestOpenSide(x, y, mask).distance;
     switch (distance) {
     case 0: return Hex(0xc8b48a);             // wet sand at the shore
     case 1: return Hex(0xeef8ff);             // foam

@@ -151,6 +151,16 @@ void AddOutline(CImage& image, const PixelRect& rect, Rgba colour, bool darkenOw
     }
 }
 
+void DrawOutlined(CImage& image, const PixelRect& box, const std::function<void(CImage&)>& draw, Rgba outline)
+{
+    CImage layer(image.Width(), image.Height());
+    draw(layer);
+    CImage clipped(image.Width(), image.Height());
+    clipped.Paste(layer, box, box.x, box.y);
+    AddOutline(clipped, box, outline);
+    image.Paste(clipped, box, box.x, box.y, true);
+}
+
 float Hash01(int x, int y, std::uint32_t seed)
 {
     std::uint32_t h = seed * 0x9E3779B1u ^ static_cast<std::uint32_t>(x) * 0x85EBCA77u ^

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "Colour.h"
@@ -25,6 +26,10 @@ void ShadeDisc(CImage& image, float cx, float cy, float r, const Ramp& ramp, flo
 // Gives every transparent pixel of the rectangle that touches an opaque one (sideways or up and
 // down) the colour; with darkenOwn, the colour is the neighbour's own colour darkened instead.
 void AddOutline(CImage& image, const PixelRect& rect, Rgba colour, bool darkenOwn = false);
+
+// Draws with `draw` on a clear layer of the image's size, outlines what it drew inside the box,
+// and lays the box's part over the image; nothing drawn outside the box reaches the image.
+void DrawOutlined(CImage& image, const PixelRect& box, const std::function<void(CImage&)>& draw, Rgba outline = kInk);
 
 // Deterministic hash of a cell coordinate, 0..1.
 float Hash01(int x, int y, std::uint32_t seed);

@@ -8,8 +8,6 @@
 
 namespace {
 
-const Rgba kInk = Hex(0x1a1420);
-
 // A rounded tile with a gold rim and a falling light inside, the ground of every icon.
 void DrawIconGround(CImage& icon, Rgba top, Rgba bottom)
 {

@@ -9,8 +9,6 @@
 
 namespace {
 
-const Rgba kInk = Hex(0x1e1820);
-
 Vec2 Rotated(Vec2 p, float degrees)
 {
     const float a = Radians(degrees);
@@ -25,15 +23,6 @@ std::vector<Vec2> Placed(const std::vector<Vec2>& shape, float cx, float cy, flo
         out.push_back({cx + r.x, cy + r.y});
     }
     return out;
-}
-
-void Outlined(CImage& image, float cx, float cy, float size, const std::function<void(CImage&)>& draw)
-{
-    const int half = static_cast<int>(size);
-    CImage layer(image.Width(), image.Height());
-    draw(layer);
-    AddOutline(layer, {static_cast<int>(cx) - half, static_cast<int>(cy) - half, 2 * half, 2 * half}, kInk);
-    image.Paste(layer, 0, 0, true);
 }
 
 void DrawArrowSymbol(CImage& image, float cx, float cy, float s, Rgba head)
@@ -260,7 +249,8 @@ void DrawZ(CImage& image, float cx, float cy, float s, Rgba colour)
 
 void DrawTrapSymbol(CImage& image, float cx, float cy, float s, int kind)
 {
-    Outlined(image, cx, cy, s, [&](CImage& layer) {
+    const int half = static_cast<int>(s);
+    DrawOutlined(image, {static_cast<int>(cx) - half, static_cast<int>(cy) - half, 2 * half, 2 * half}, [&](CImage& layer) {
         switch (kind) {
         case 1: DrawArrowSymbol(layer, cx, cy, s, Hex(0xc8d0dc)); break;
         case 2:
