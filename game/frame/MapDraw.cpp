@@ -202,8 +202,8 @@ void CMap::DrawTile(const TrapCell& trap, int x, int y, BYTE kind, BYTE mask, fl
         DrawEdges(kind == TileWall, mask, sx, sy, depth);
     }
     if (trapShown && !trapAsBase) {
-        float u[4];
-        float v[4];
+        float u[4] = {};
+        float v[4] = {};
         IDirect3DBaseTexture9* texture =
             g_pTrap->GetTrapSprite(g_pTrap->GetSpriteKind(trap), trap.fromItem != 0, u, v);
         SetQuadTexCoords(u, v);
@@ -217,8 +217,8 @@ void CMap::DrawTile(const TrapCell& trap, int x, int y, BYTE kind, BYTE mask, fl
 IDirect3DBaseTexture9* CMap::SetBasePiece(const TrapCell* trap, BYTE kind, bool explored, bool alternativePieces)
 {
     if (trap != nullptr) {
-        float u[4];
-        float v[4];
+        float u[4] = {};
+        float v[4] = {};
         IDirect3DBaseTexture9* texture = g_pTrap->GetTrapSprite(g_pTrap->GetSpriteKind(*trap), false, u, v);
         SetQuadTexCoords(u, v);
         return texture;

@@ -22,6 +22,7 @@
 namespace {
 
 constexpr int kMapSheetEntry = 539;
+constexpr int kLastEntry = 631;  // the last texture of the pack
 constexpr int kFirstDungeonEntry = 3;
 constexpr int kDungeonCount = 4;
 constexpr int kEffect1Entry = 7;
@@ -165,7 +166,9 @@ bool FloorDrawTestWorld::BuiltPackHasMapSheet(const std::string& path)
     return sized;
 }
 
-// Entries 0..539: test art, the effect files, and the built dungeons when there is a built pack.
+// Entries 0..631: the test map sheet, the effect files, the dungeons (the built ones when there is a
+// built pack), and a small plain texture in every other entry, for the parts that load their sheets
+// when the game object is made.
 void FloorDrawTestWorld::WriteTestPack(const std::string& path, const std::string& builtPack)
 {
     std::vector<std::vector<BYTE>> dungeons(kDungeonCount);
@@ -176,9 +179,10 @@ void FloorDrawTestWorld::WriteTestPack(const std::string& path, const std::strin
     }
     m_builtDungeons = useBuilt;
     const std::vector<BYTE> sheet = EncodePng(g_pDevice, PaintMapSheet());
-    Require(!sheet.empty(), "the test map sheet cannot be encoded");
+    const std::vector<BYTE> plain = EncodePng(g_pDevice, Image{64, 64, std::vector<DWORD>(64 * 64, 0x80808080)});
+    Require(!sheet.empty() && !plain.empty(), "the test textures cannot be encoded");
     CPackWriter writer;
-    for (int entry = 0; entry <= kMapSheetEntry; ++entry) {
+    for (int entry = 0; entry <= kLastEntry; ++entry) {
         if (entry >= kFirstDungeonEntry && entry < kFirstDungeonEntry + kDungeonCount) {
             writer.Add(dungeons[entry - kFirstDungeonEntry], PackScrambleMode::Whole);
         } else if (entry == kEffect1Entry) {
@@ -188,7 +192,7 @@ void FloorDrawTestWorld::WriteTestPack(const std::string& path, const std::strin
         } else if (entry == kMapSheetEntry) {
             writer.Add(sheet, PackScrambleMode::Partial);
         } else {
-            writer.Add({}, PackScrambleMode::Whole);
+            writer.Add(plain, PackScrambleMode::Partial);
         }
     }
     Require(writer.Write(path), "the test pack cannot be written");

@@ -22,6 +22,7 @@
 #include "frame/Texture.h"
 #include "heroine/Character.h"
 #include "heroine/Trap.h"
+#include "scenes/Score.h"
 #include "platform/d3d9.h"
 #include "support/TempFolder.h"
 
@@ -197,6 +198,40 @@ TEST_F(MapDrawTest, CellsBeyondTheGridAreWallsWithoutEdges)
     // The grid's own border wall next to the lit cell is drawn, with its edge toward the floor.
     EXPECT_EQ(At(shot, 0, 1, 62, 30), SheetAt(392 + 6, 80 + 30));
     EXPECT_EQ(At(shot, 0, 1, 20, 30), SheetAt(20, 30));
+}
+
+// The trap layer draws no sprites yet: a trap's quad comes out untextured, white where lit.
+TEST_F(MapDrawTest, RevealedTrapsAreDrawnOnTheirCellsInTheLightOrOnceExplored)
+{
+    world->ViewFrom(17, 13);
+    const DWORD floorLit = SheetAt(64 + 30, 30);
+    const DWORD floorDark = Darkened(floorLit);
+    struct Case {
+        const char* name;
+        TrapCell trap;
+        int x, y;
+        bool explored;
+        DWORD expected;
+    };
+    const Case cases[] = {
+        {"in the light", {5, 1, 0, 0}, 13, 14, false, 0xFFFFFF},
+        {"hidden", {5, 0, 0, 0}, 13, 14, false, floorLit},
+        {"outside the light, unexplored: not drawn", {5, 1, 0, 0}, 21, 12, false, floorDark},
+        {"outside the light, explored: dark", {5, 1, 0, 0}, 21, 12, true, 0x686868},
+        {"put down from an item, in the light: on top", {5, 1, 0, 1}, 13, 14, false, 0xFFFFFF},
+        {"put down from an item, outside the light, explored", {5, 1, 0, 1}, 21, 12, true, 0x686868},
+        {"put down from an item, outside the light, unexplored", {5, 1, 0, 1}, 21, 12, false, floorDark},
+    };
+    for (const Case& c : cases) {
+        g_pMiniMap->ResetFloor();
+        if (c.explored) {
+            g_pMiniMap->Reveal(c.x, c.y, c.x + 1, c.y + 1);
+        }
+        world->BeginScene();
+        map->DrawTile(c.trap, c.x, c.y, TileFloor, 0, 0.90625f, false, false, 0.8984375f);
+        world->EndScene();
+        EXPECT_TRUE(Near(At(world->ReadBackBuffer(), c.x, c.y, 30, 30), c.expected)) << c.name;
+    }
 }
 
 // Untextured white quads of 64 pixels at (100, 100), cut along lit rectangles.
@@ -479,7 +514,12 @@ Shot RenderGoldenScene(FloorDrawTestWorld& world)
     for (int frame = 0; frame < 40; ++frame) {
         g_pMap->UpdateWater();
     }
-    world.Render(true);
+    // Only the map and the minimap: what the other parts draw is pinned by their own tests.
+    g_pScore->playSettings[3] = 1;
+    world.BeginScene();
+    g_pMap->Draw();
+    g_pMiniMap->Draw(false);
+    world.EndScene();
     return world.ReadBackBuffer();
 }
 
