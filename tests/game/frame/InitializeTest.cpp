@@ -1,6 +1,8 @@
 #include "frame/Initialize.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "frame/Globals.h"
 #include "platform/text.h"
@@ -14,7 +16,33 @@ LRESULT QuietWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lP
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-using InitializeTest = TempFolderTest;
+// Single-instance locks live in the test's own folder, so that a game running elsewhere on the
+// machine does not count as a second instance.
+class InitializeTest : public TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        const char* previous = std::getenv("XDG_RUNTIME_DIR");
+        m_previousRuntimeDir = previous != nullptr ? previous : "";
+        m_hadRuntimeDir = previous != nullptr;
+        setenv("XDG_RUNTIME_DIR", Folder().c_str(), 1);
+    }
+
+    void TearDown() override
+    {
+        if (m_hadRuntimeDir) {
+            setenv("XDG_RUNTIME_DIR", m_previousRuntimeDir.c_str(), 1);
+        } else {
+            unsetenv("XDG_RUNTIME_DIR");
+        }
+        TempFolderTest::TearDown();
+    }
+
+private:
+    std::string m_previousRuntimeDir;
+    bool m_hadRuntimeDir = false;
+};
 
 TEST_F(InitializeTest, AMissingEngineLibraryIsWrittenToTheEarlyLog)
 {
