@@ -320,8 +320,13 @@ bool CInitialize::CreateTextTextures()
     if (!m_fontAdded) {
         g_pError->Warn(5);
     }
-    const std::string face = Utf8ToSjis(m_fontAdded ? kFontFaceUtf8 : kFallbackFaceUtf8);
-    const auto create = reinterpret_cast<Vemo::CreateTextTextureFn>(m_createTextTexture);
+    return MakeTextTextures(m_createTextTexture, m_fontAdded);
+}
+
+bool CInitialize::MakeTextTextures(void* createTextTexture, bool fontAdded)
+{
+    const std::string face = Utf8ToSjis(fontAdded ? kFontFaceUtf8 : kFallbackFaceUtf8);
+    const auto create = reinterpret_cast<Vemo::CreateTextTextureFn>(createTextTexture);
     const TextTextureSetup setups[] = {
         {&g_pTextShadow, 28, 6, 0, 2, 28, 14},
         {&g_pTextEdge, 28, 0, 4, 0, 28, 14},

@@ -20,6 +20,10 @@ public:
     void Cleanup();
     bool LoadItemTables();
 
+    // Makes and sets up the three text textures of the game with the bound factory, in the font
+    // face of the private font file when it was added; reports the failure and returns false.
+    static bool MakeTextTextures(void* createTextTexture, bool fontAdded);
+
     HWND Window() const { return m_window; }
     HACCEL Accelerators() const { return m_accelerators; }
     // The window rectangle of a 640 by 480 client area in window mode.

@@ -1,6 +1,14 @@
 #include "support/FakeEngine.h"
 
+#include <string>
+
+#include "common/FloorData.h"
+#include "common/ZeroFilled.h"
 #include "frame/Globals.h"
+#include "frame/Initialize.h"
+#include "frame/ItemTables.h"
+#include "frame/Random.h"
+#include "platform/gdi.h"
 
 void FakeError::Report(const char* file, int, int code, const char*, ...)
 {
@@ -80,7 +88,22 @@ HRESULT FakeDevice::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value)
     return D3D_OK;
 }
 
-FakeEngine::FakeEngine()
+namespace {
+
+const std::string kGameDir = QUILL_GAME_DIR;
+
+template <class T>
+void ReleaseAndClear(T*& object)
+{
+    if (object != nullptr) {
+        object->Release();
+        object = nullptr;
+    }
+}
+
+}  // namespace
+
+FakeEngine::FakeEngine(EngineDevice drawing)
 {
     g_hasError = false;
     error.Initialize(&g_hasError, nullptr);
@@ -88,15 +111,73 @@ FakeEngine::FakeEngine()
     g_pOggVorbis = &music;
     g_pSoundStatic = &sounds;
     g_pKeyInput = &keys;
-    g_pDevice = &device;
+    g_keyDownTable = m_keyDownTable;
+    SetVemoAppData(nullptr, &g_nowMs, &g_currentFVF, &g_currentTexture);
+    CreateSoftwareDevice();
+    g_pDevice = drawing == EngineDevice::Software && m_softwareDevice != nullptr ? m_softwareDevice : &device;
+    OpenGameData();
+    g_pRandom = new CRandom();
+    g_pRandom->Seed(1, 2);
+    g_pRandom->SeedCosmetic(3);
+    g_pFloorData = CreateZeroFilled<CFloorData>();
 }
 
 FakeEngine::~FakeEngine()
 {
+    DestroyZeroFilled(g_pFloorData);
+    g_pFloorData = nullptr;
+    delete g_pRandom;
+    g_pRandom = nullptr;
+    ReleaseEngineObjects();
     g_pError = nullptr;
     g_pOggVorbis = nullptr;
     g_pSoundStatic = nullptr;
     g_pKeyInput = nullptr;
     g_pDevice = nullptr;
+    g_keyDownTable = nullptr;
     g_hasError = false;
+}
+
+void FakeEngine::CreateSoftwareDevice()
+{
+    m_graphic = CreateGraphic();
+    if (m_graphic == nullptr || FAILED(m_graphic->Initialize(1, 640, 480, true, 0, false))) {
+        return;
+    }
+    m_graphic->GetDevice(&m_softwareDevice, nullptr);
+}
+
+void FakeEngine::OpenGameData()
+{
+    g_pFilePack = CreateFilePack();
+    if (g_pFilePack == nullptr || !g_pFilePack->Initialize(1) ||
+        !g_pFilePack->OpenPack((kGameDir + "/Data/Pack.dat").c_str(), 0)) {
+        return;
+    }
+    m_itemTablesLoaded = LoadItemTables(g_pFilePack);
+    CreateTextTextures();
+}
+
+void FakeEngine::CreateTextTextures()
+{
+    m_fontAdded = AddFontResourceExA((kGameDir + "/Data/ume-tgc5.ttf").c_str(), FR_PRIVATE, nullptr) != 0;
+    if (!CInitialize::MakeTextTextures(reinterpret_cast<void*>(&CreateTextTexture), m_fontAdded)) {
+        ReleaseAndClear(g_pTextLarge);
+        ReleaseAndClear(g_pTextEdge);
+        ReleaseAndClear(g_pTextShadow);
+    }
+}
+
+void FakeEngine::ReleaseEngineObjects()
+{
+    ReleaseAndClear(g_pTextLarge);
+    ReleaseAndClear(g_pTextEdge);
+    ReleaseAndClear(g_pTextShadow);
+    if (m_fontAdded) {
+        RemoveFontResourceExA((kGameDir + "/Data/ume-tgc5.ttf").c_str(), FR_PRIVATE, nullptr);
+    }
+    FreeItemTables(g_pFilePack);
+    ReleaseAndClear(g_pFilePack);
+    m_softwareDevice = nullptr;
+    ReleaseAndClear(m_graphic);
 }

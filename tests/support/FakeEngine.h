@@ -197,18 +197,39 @@ public:
     int scenes = 0;
 };
 
-// Puts the fakes into the game's engine globals for the lifetime of the object and takes them out
-// again afterwards.
+// Which device the game draws on: the stand-in that draws nothing (its results scripted by the
+// test), or the engine's software device, whose back buffer a test can read.
+enum class EngineDevice { Fake, Software };
+
+// Puts the stand-ins into the game's engine globals for the lifetime of the object and takes them
+// out again afterwards. Beside them it opens the built game data as start-up does: the data pack
+// with its item tables, the engine's software device (textures are always made on it), the three
+// text textures, the random generators and the dungeon definition.
 class FakeEngine {
 public:
-    FakeEngine();
+    explicit FakeEngine(EngineDevice drawing = EngineDevice::Fake);
     ~FakeEngine();
     FakeEngine(const FakeEngine&) = delete;
     FakeEngine& operator=(const FakeEngine&) = delete;
+
+    // The built data pack was found and its item tables read.
+    bool HasGameData() const { return m_itemTablesLoaded; }
 
     FakeError error;
     FakeOggVorbis music;
     FakeSoundStatic sounds;
     FakeKeyInput keys;
     FakeDevice device;
+
+private:
+    void CreateSoftwareDevice();
+    void OpenGameData();
+    void CreateTextTextures();
+    void ReleaseEngineObjects();
+
+    Vemo::CGraphic* m_graphic = nullptr;
+    IDirect3DDevice9* m_softwareDevice = nullptr;
+    bool m_itemTablesLoaded = false;
+    bool m_fontAdded = false;
+    BYTE m_keyDownTable[256] = {};
 };

@@ -6,8 +6,10 @@
 #include "frame/Globals.h"
 #include "frame/PlayBGM.h"
 #include "frame/PlaySE.h"
+#include "platform/d3d9.h"
+#include "platform/d3dx9.h"
 
-HeadlessGame::HeadlessGame()
+HeadlessGame::HeadlessGame(EngineDevice drawing) : engine(drawing)
 {
     g_isActive = true;
     g_isDeviceLost = false;
@@ -34,4 +36,18 @@ int HeadlessGame::RunFrames(int count)
         }
     }
     return count;
+}
+
+bool HeadlessGame::SaveScreenshot(const char* path)
+{
+    if (g_pDevice == &engine.device) {
+        return false;
+    }
+    IDirect3DSurface9* backBuffer = nullptr;
+    if (FAILED(g_pDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer))) {
+        return false;
+    }
+    const bool saved = SUCCEEDED(D3DXSaveSurfaceToFileA(path, D3DXIFF_PNG, backBuffer, nullptr, nullptr));
+    backBuffer->Release();
+    return saved;
 }

@@ -1,12 +1,13 @@
-// Runs the game frame by frame without a window, pacing or sleeping: the engine objects are the
-// stand-ins of FakeEngine, the keys come from the fake key input's script.
+// Runs the game frame by frame without a window, pacing or sleeping: the engine objects are those
+// of FakeEngine (drawing on the software device unless asked otherwise), the keys come from the
+// fake key input's script.
 #pragma once
 
 #include "support/FakeEngine.h"
 
 class HeadlessGame {
 public:
-    HeadlessGame();
+    explicit HeadlessGame(EngineDevice drawing = EngineDevice::Software);
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
@@ -14,6 +15,9 @@ public:
     // Runs frames as the frame loop does; stops early when a frame throws or an error is reported.
     // Returns the number of frames run.
     int RunFrames(int count);
+
+    // Saves what the last frame drew as a PNG file; false on the stand-in device.
+    bool SaveScreenshot(const char* path);
 
     FakeEngine engine;
 };

@@ -16,7 +16,7 @@ const void* PointerOf(const void* part) { return part; }
 TEST(GameMainTest, PartsArePublishedInTheirConstructionOrderAndClearedWithTheObject)
 {
     {
-        HeadlessGame game;
+        HeadlessGame game(EngineDevice::Fake);
         ASSERT_NE(g_pGameMain, nullptr);
         const void* parts[] = {g_pMap,     g_pCharacter, g_pEnemy,     g_pDrawSort,      g_pMessageWindow,
                                g_pMiniMap, g_pEffect,    g_pMenuWindow, g_pItem,         g_pKeyboardInput,
@@ -41,7 +41,7 @@ TEST(GameMainTest, PartsArePublishedInTheirConstructionOrderAndClearedWithTheObj
 
 TEST(GameMainTest, FramesCountOnlyWhileTheWindowIsActiveButRenderAlways)
 {
-    HeadlessGame game;
+    HeadlessGame game(EngineDevice::Fake);
     game.engine.error.reports.clear();
     g_hasError = false;
     game.RunFrames(3);
@@ -55,7 +55,7 @@ TEST(GameMainTest, FramesCountOnlyWhileTheWindowIsActiveButRenderAlways)
 
 TEST(GameMainTest, PresentResultsDecideBetweenLostDeviceAndInternalError)
 {
-    HeadlessGame game;
+    HeadlessGame game(EngineDevice::Fake);
     g_hasError = false;
     game.engine.error.reports.clear();
     game.engine.device.presentResults = {D3DERR_DEVICELOST, D3DERR_DRIVERINTERNALERROR};
@@ -72,7 +72,7 @@ TEST(GameMainTest, PresentResultsDecideBetweenLostDeviceAndInternalError)
 
 TEST(GameMainTest, RenderClearsDarkGreyAndBlendsBySourceAlpha)
 {
-    HeadlessGame game;
+    HeadlessGame game(EngineDevice::Fake);
     g_pGameMain->Render();
     EXPECT_EQ(game.engine.device.clears.front(), 0xFF212121u);
     EXPECT_EQ(game.engine.device.renderStates[D3DRS_ALPHABLENDENABLE], static_cast<DWORD>(TRUE));

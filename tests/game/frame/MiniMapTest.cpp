@@ -275,7 +275,7 @@ TEST_F(MiniMapTest, TheOverlayBlendsOverTheSceneAndTheFullViewDoesNot)
 // Without a texture (the device cannot make one) nothing is drawn, but the layers are kept.
 TEST(MiniMapWithoutTextureTest, KeepsItsLayers)
 {
-    HeadlessGame game;
+    HeadlessGame game(EngineDevice::Fake);
     CMiniMap& mini = *g_pMiniMap;
     EXPECT_FALSE(mini.textureReady);
     EXPECT_EQ(mini.texture, nullptr);

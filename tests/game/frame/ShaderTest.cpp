@@ -209,7 +209,7 @@ TEST_F(ShaderTest, TheBuiltPacksEffectFilesMakeUsableEffects)
 
 TEST(ShaderOnAnOldDeviceTest, NeitherEffectIsMadeBelowShaderModel2)
 {
-    HeadlessGame game;  // its device reports no pixel shader support
+    HeadlessGame game(EngineDevice::Fake);  // its device reports no pixel shader support
     EXPECT_TRUE(g_pShader->initialized);
     EXPECT_FALSE(g_pShader->IsEffect1Usable());
     EXPECT_FALSE(g_pShader->IsEffect2Usable());
