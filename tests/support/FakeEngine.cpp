@@ -101,6 +101,15 @@ void ReleaseAndClear(T*& object)
     }
 }
 
+// Clears a global only while it still holds what this engine put there.
+template <class T>
+void ClearIfOwn(T*& global, T* own)
+{
+    if (global == own) {
+        global = nullptr;
+    }
+}
+
 }  // namespace
 
 FakeEngine::FakeEngine(EngineDevice drawing)
@@ -116,18 +125,20 @@ FakeEngine::FakeEngine(EngineDevice drawing)
     CreateSoftwareDevice();
     g_pDevice = drawing == EngineDevice::Software && m_softwareDevice != nullptr ? m_softwareDevice : &device;
     OpenGameData();
-    g_pRandom = new CRandom();
-    g_pRandom->Seed(1, 2);
-    g_pRandom->SeedCosmetic(3);
-    g_pFloorData = CreateZeroFilled<CFloorData>();
+    m_random = new CRandom();
+    m_random->Seed(1, 2);
+    m_random->SeedCosmetic(3);
+    g_pRandom = m_random;
+    m_floorData = CreateZeroFilled<CFloorData>();
+    g_pFloorData = m_floorData;
 }
 
 FakeEngine::~FakeEngine()
 {
-    DestroyZeroFilled(g_pFloorData);
-    g_pFloorData = nullptr;
-    delete g_pRandom;
-    g_pRandom = nullptr;
+    ClearIfOwn(g_pFloorData, m_floorData);
+    DestroyZeroFilled(m_floorData);
+    ClearIfOwn(g_pRandom, m_random);
+    delete m_random;
     ReleaseEngineObjects();
     g_pError = nullptr;
     g_pOggVorbis = nullptr;
@@ -149,12 +160,12 @@ void FakeEngine::CreateSoftwareDevice()
 
 void FakeEngine::OpenGameData()
 {
-    g_pFilePack = CreateFilePack();
-    if (g_pFilePack == nullptr || !g_pFilePack->Initialize(1) ||
-        !g_pFilePack->OpenPack((kGameDir + "/Data/Pack.dat").c_str(), 0)) {
+    m_pack = CreateFilePack();
+    g_pFilePack = m_pack;
+    if (m_pack == nullptr || !m_pack->Initialize(1) || !m_pack->OpenPack((kGameDir + "/Data/Pack.dat").c_str(), 0)) {
         return;
     }
-    m_itemTablesLoaded = LoadItemTables(g_pFilePack);
+    m_itemTablesLoaded = LoadItemTables(m_pack);
     CreateTextTextures();
 }
 
@@ -176,8 +187,9 @@ void FakeEngine::ReleaseEngineObjects()
     if (m_fontAdded) {
         RemoveFontResourceExA((kGameDir + "/Data/ume-tgc5.ttf").c_str(), FR_PRIVATE, nullptr);
     }
-    FreeItemTables(g_pFilePack);
-    ReleaseAndClear(g_pFilePack);
+    FreeItemTables(m_pack);
+    ClearIfOwn(g_pFilePack, m_pack);
+    ReleaseAndClear(m_pack);
     m_softwareDevice = nullptr;
     ReleaseAndClear(m_graphic);
 }

@@ -10,6 +10,9 @@
 #include "Vemo.h"
 #include "platform/d3d9.h"
 
+class CRandom;
+class CFloorData;
+
 class FakeError : public Vemo::CError {
 public:
     struct ReportEntry {
@@ -227,7 +230,11 @@ private:
     void CreateTextTextures();
     void ReleaseEngineObjects();
 
+    // Owned here whatever a test later puts into the globals.
     Vemo::CGraphic* m_graphic = nullptr;
+    Vemo::CFilePack* m_pack = nullptr;
+    CRandom* m_random = nullptr;
+    CFloorData* m_floorData = nullptr;
     IDirect3DDevice9* m_softwareDevice = nullptr;
     bool m_itemTablesLoaded = false;
     bool m_fontAdded = false;
