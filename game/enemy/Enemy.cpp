@@ -1,5 +1,8 @@
 #include "enemy/Enemy.h"
 
+#include "frame/Globals.h"
+#include "frame/Map.h"
+
 CEnemy::CEnemy() = default;
 CEnemy::~CEnemy() = default;
 
@@ -32,12 +35,13 @@ void CEnemy::ClearTurnFlags() {}
 void CEnemy::ClearTurnState() {}
 void CEnemy::ClearAttackDirections() {}
 void CEnemy::UpdatePacks() {}
+void CEnemy::GrantSpeedPoints(int) {}
 void CEnemy::RebuildPacks() {}
 void CEnemy::ShowAll() {}
 void CEnemy::StartStep(EnemyData*, int) {}
 void CEnemy::StartWanderingAll() {}
 void CEnemy::CueMonsterHouse(int) {}
-void CEnemy::TriggerMonsterHouse() {}
+void CEnemy::TriggerMonsterHouse() { g_pMap->monsterHouseWoken = true; }
 EnemyData* CEnemy::GetEnemyAt(int, int) { return nullptr; }
 EnemyData* CEnemy::GetTargetAt(int, int, bool*) { return nullptr; }
 void CEnemy::PlaceAt(EnemyData*, int, int) {}
@@ -78,6 +82,7 @@ void CEnemy::ZeroAttack(EnemyData*, bool) {}
 void CEnemy::ZeroAttackOrDefence(EnemyData*, bool) {}
 int CEnemy::GetDefence(EnemyData*) { return 0; }
 int CEnemy::GetExperience(EnemyData*, bool) { return 0; }
+int CEnemy::GetHp(const EnemyData*) { return 0; }
 int CEnemy::ScaleForFragile(EnemyData*, int) { return 0; }
 bool CEnemy::LevelUp(EnemyData*, bool) { return false; }
 bool CEnemy::LevelDown(EnemyData*) { return false; }

@@ -54,6 +54,8 @@ public:
     void ClearTurnState();
     void ClearAttackDirections();
     void UpdatePacks();
+    // The speed points every enemy gets for one action of the heroine.
+    void GrantSpeedPoints(int points);
     void RebuildPacks();
     void ShowAll();
     void StartStep(EnemyData* enemy, int direction);
@@ -106,6 +108,7 @@ public:
     void ZeroAttackOrDefence(EnemyData* enemy, bool show);
     int GetDefence(EnemyData* enemy);
     int GetExperience(EnemyData* enemy, bool withMessage);
+    int GetHp(const EnemyData* enemy);
     int ScaleForFragile(EnemyData* enemy, int n);
     bool LevelUp(EnemyData* enemy, bool byKill);
     bool LevelDown(EnemyData* enemy);

@@ -1,59 +1,373 @@
-// The heroine: her record, her turn state machine and her drawing.
+// The heroine: her record, her turn state machine, her commands and her drawing.
 #pragma once
 
+#include "frame/CellRect.h"
+#include "frame/RecordsFwd.h"
+#include "frame/SpriteVertex.h"
+#include "frame/TileKind.h"
 #include "platform/types.h"
+
+class CTexture;
+
+// The clock of dungeon play: every animation, the enemy phase and the upkeep are states of it.
+enum HeroineActionState : int {
+    StateCommand = 0,
+    StateWalk = 1,
+    StateSwing = 2,
+    StateDefeat = 3,
+    StateLevelUp = 4,
+    StateEnemySteps = 5,
+    StateEnemyActions = 6,
+    StateAfterWait = 7,
+    StateNextTarget = 8,
+    StateDig = 9,
+    StateMenu = 10,
+    StateTimedWait = 11,
+    StateProjectile = 12,
+    StateHungerWait = 13,
+    StateDying = 14,
+    StateRevival = 15,
+    StateEating = 16,
+    StateTrap = 17,
+    StateCarriedOff = 18,
+    StateHeatDamage = 19,
+    StateRecovery = 20,
+    StateStairs = 21,
+    StateShop = 22,
+    StateWind = 23,
+    StateAfterDig = 24,
+    StateShopkeeper = 25,
+    StateEquipIdentify = 26,
+    StateStaff = 27,
+    StateWarpNoTurn = 28,
+    StateScroll = 29,
+    StateScriptedWait = 30,
+    StateMimicReveal = 31,
+    StateFloorEntry = 32,
+    StateResult = 33,
+    StateReplayEnd = 34,
+    StateReplayStop = 35,
+    StateReplayHold = 36,
+};
+
+// The kind byte of a recorded command.
+enum HeroineCommand : BYTE {
+    CommandWait = 0,
+    CommandMove = 1,
+    CommandAttack = 2,
+    CommandPass = 15,
+};
+
+enum DamageCause : int {
+    DamageNone = 15,
+    DamageStarvation = 16,
+};
+
+// Per map cell and per room: the stamp of the step that left it and the cell she moved to.
+struct HeroineTrailCell {
+    WORD stamp;
+    BYTE x;
+    BYTE y;
+};
 
 class CCharacter {
 public:
+    static constexpr int kTextureCount = 14;
+    static constexpr int kStatusFieldCount = 10;
+    static constexpr int kLungeFrames = 18;
+
     CCharacter();
     ~CCharacter();
+    CCharacter(const CCharacter&) = delete;
+    CCharacter& operator=(const CCharacter&) = delete;
 
     void Initialize();
-    void Update();
-    void UpdateGoldPanel();
-    void ToggleMiniMap();
 
-    void DrawIdleOverlay();
-    void DrawStatusLine();
-    void DrawMiniMapMarker(bool fullView);
-    void DrawFade();
-    void DrawResultPrompt();
-    // The result screen is drawn on black, without the floor behind it.
-    bool IsResultBackdrop();
-
-    // Drawing through the draw sort and on the minimap. GetDrawPose adds the pose's offsets to the
-    // position and the depth line and may change the alpha and the on-top flag.
+    // ---- Drawing (CharacterDraw.cpp)
+    // GetDrawPose adds the pose's offsets to the position and the depth line and may change the
+    // alpha and the on-top flag; the pose is the sprite kind handed back to SetSpriteQuad.
     int GetDrawPose(float* x, float* y, float* depthLine, int* alpha, bool* onTop);
+    int GetPose();
     void SetSpriteQuad(int kind, float x, float y, float depth, int alpha);
     void DrawConditionOverlay(float x, float y, float depth);
-    bool IsMiniMapOn();
-    void GetMiniMapPos(float* x, float* y);
+    void DrawIdleOverlay();
+    void DrawMiniMapMarker(bool force);
+    void DrawStatusLine();
+    void DrawFade();
+    int WalkingFrame() const;
 
-    // Floor start
+    // ---- Record, set-up, floor start and queries (Character.cpp)
     void StartFloor(bool newRun, bool fromReplay);
-    void BeginFloorEntry(bool resumed);
+    void RefreshStatusText();
     void PlaceAtFloorStart();
     void RefreshSight();
     void OnSingleRoomFloor();
+    void BeginFloorEntry(bool resumed);
+    void UpdateFloorEntry();
+    void GetEntryFade(int* cardAlpha, int* textAlpha) const;
+    void StartScriptedWait(int mode);
+    void UpdateScriptedWait();
 
-    int cellX = 0;
-    int cellY = 0;
-    int startCellX = 0;  // where the floor creation put her
-    int startCellY = 0;
-    DWORD conditions = 0;  // Condition bits
-    BYTE revealsTraps = 0;
-    BYTE startedInMonsterHouse = 0;
-    int actionState = 0;  // HeroineActionState
-    int floorEntryPhase = 0;
-    bool resultShowsFloor = false;
-    bool fadeActive = false;
-    float pixelX = 0.0f;  // world pixels
-    float pixelY = 0.0f;
-    BYTE inFront = 0;  // sorted 128 pixels further forward
-    bool spriteShown = true;
-    bool hidesEnemies = false;  // the view keys hide the enemies
-    bool actionIsStep = false;  // mid-step: the minimap answers from its snapshot
-    int mapViewBlink = 0;       // 0..79
-    DWORD mapViewMask = 0;      // direction bits of the minimap-only view's guide lines
-    bool mapViewShortGuide = false;
+    static void FormatDigits(WCHAR* text, int value, int n);
+    static void IntToText(WCHAR* text, int value, int capacity);
+    static int IntToTextLen(WCHAR* text, int value, int capacity);
+
+    bool IsInViewRect(int x, int y) const;
+    void UpdateViewRect();
+    void UpdateLitRect();
+    CellRect GetSightRect(int x, int y) const;
+    void RevealMiniMapAround(int x, int y, bool force);
+    void GetMiniMapPos(float* x, float* y);
+    void UpdateEnemyInSight();
+    bool IsEnemyNewlyInSight() const;
+    bool IsBellyJustEmptied() const;
+    bool IsMiniMapOn();
+    void ToggleMiniMap();
+    bool IsReplayStopped() const { return actionState == StateReplayStop; }
+    static int GetDirectionMask(int direction);
+    bool HasCondition(int condition) const { return (conditions & (1u << condition)) != 0; }
+    HeroineTrailCell& GetTrailCell(int x, int y);
+
+    // ---- The turn state machine (CharacterTurn.cpp)
+    void Update();
+    void BeginAction(bool full);
+    void CountTurn(int speed = 0);
+    void BeginStandingAction(bool countTurn, bool full);
+    void EndAction(bool toCommand);
+    void RunEnemyPhase(bool grantSpeed, bool toCommand);
+    void EndStep(bool toCommand);
+    void EndTurn(bool toCommand, bool resetState, bool heat, bool enemyTraps);
+    void AfterEnemyPhase(bool toCommand);
+    void FinishAction(bool keepNote);
+    bool FinishWithWait(int frames, bool endsStep, bool full, bool countTurn);
+    void Wait();
+    void PassTurn();
+
+    // ---- Command input, movement and attack (CharacterCommand.cpp)
+    void UpdateCommand();
+    void Move(int direction, bool fromReplay, bool pickUp, bool treadTrap, bool pickUpTrapItem, bool dash);
+    void Attack(bool fromReplay);
+    bool CanStep(int x, int y, int direction, bool waterOk, bool wallOk, bool occupiedOk) const;
+    bool IsBlockedToward(int x, int y, int direction, bool wallOk, bool threeWay, bool plain) const;
+    static void StepToward(int& x, int& y, int direction);
+    static void OffsetToward(float& x, float& y, float fromX, float fromY, float distance, int direction);
+    static void BuildMotionTable(int (&values)[8][kLungeFrames], const float (&scales)[8][2]);
+
+    // ---- Position updates and the dash stop (CharacterPosition.cpp)
+    void MoveTo(int x, int y, bool plainFloorMark, bool wakeRolls, bool arrivalMarks, bool trailMark, bool wakeSkip,
+                bool keepEnemy, bool recordTrail, bool setTile, bool quiet, EnemyData* excluded);
+    void SetCell(int newX, int newY, bool dashTest, bool arrivalMarks, bool recordTrail);
+    bool CanKeepDashing(int x, int y, int direction);
+    bool HasStopReason(int x, int y, bool ownCell);
+    bool IsSideOpening(int newX, int newY, int backX, int backY, int direction, bool water) const;
+    void RollEnemyWake(int x, int y, bool force, bool skip);
+    void SnapSpriteToCell();
+    void BeginNewTurn();
+    bool AutoOpenFeetMenu();
+    void UpdateSightFlags();
+    void ClearArrivalFlags();
+
+    // ---- Hit points and belly (CharacterBody.cpp)
+    void SetHp(int n, bool set);
+    void SetBelly(int n, int counter, bool set);
+    int ApplyHunger();
+
+    // ---- Operations that other parts of the heroine own; neutral until built (CharacterPending.cpp)
+    void UpdateGoldPanel();
+    void DrawResultPrompt();
+    bool IsResultBackdrop();
+    bool HandleViewKeys();
+    void OpenMenu();
+    void OpenFeetMenu(int what);
+    void UpdateMenu();
+    bool ShootArrows();
+    void StartWind(int level);
+    void UpdateWind();
+    bool StartHazardCheck();
+    bool TickConditions();
+    void UpdateRecovery();
+    void FaceAttacker();
+    bool StartShopCheck(int waitFrames);
+    void UpdateShop();
+    void StartDying();
+    void UpdateDying();
+    void UpdateRevival();
+    void UpdateMusic();
+    int ChooseTrack();
+    void RefreshPlaceMusic();
+    bool IsUnpaidShopItemAt(int x, int y);
+    void UpdateEquipment();
+    void ObserveBraceletOnStep();
+    void ObserveBraceletOnTurn(int direction);
+    void ObserveBraceletAfterLunge();
+    void IdentifyBraceletOnWalk();
+    bool PickUpAtFeet(bool pickUp);
+    bool PickUpTrapAtFeet(bool pickUpTrapItem);
+    bool CheckMimicAtFeet();
+    bool TreadTrapAtFeet(bool treadRevealed);
+    void UpdateTrap();
+    bool IsShopkeeperAhead();
+    void TalkToShopkeeper();
+    bool CanStrikeFrom(EnemyData* enemy, int direction);
+    void ApplyBlowEffects(EnemyData* enemy);
+    void ApplyBlowAfterEffects(EnemyData* enemy);
+    void AddExp(int n);
+    bool CanLevelUp();
+    void CheckLevelUp();
+    bool TestDigWear();
+    D3DCOLOR GetSpriteColor(int alpha);
+    void IdentifyItemAtFeetDelayed();
+    void UpdateProjectile();
+    void UpdateEating();
+    void UpdateCarriedOff();
+    void UpdateStairs();
+    void UpdateShopkeeper();
+    void UpdateEquipIdentify();
+    void UpdateStaff();
+    void UpdateWarpNoTurn();
+    void UpdateScroll();
+    void UpdateResult();
+
+    // ---- The record
+    HeroineTrailCell trail[kMapCells];
+    HeroineTrailCell roomTrail[16];
+    SpriteVertex spriteQuad[4];
+    FlatVertex fadeQuad[4];
+    FlatVertex markerQuad[4];
+    CTexture* textures[kTextureCount];
+    EnemyData* targetEnemy;
+    int lungeTables[2][8][kLungeFrames];
+    float arrowU[8][4];
+    float arrowV[8][4];
+    float tileU631[9][4];
+    float tileV631[9][4];
+    float pixelX, pixelY;    // world pixels
+    float originX, originY;  // the step's origin
+    float goldPanelX;
+    DWORD statusColours[kStatusFieldCount];
+    int tick;
+    int diagonalHoldFrames;
+    DWORD conditions;  // Condition bits
+    DWORD expiredConditions;
+    DWORD shownConditions;
+    DWORD weaponSeals, weaponSeals2, shieldSeals, shieldSeals2;
+    int frameCount;
+    DWORD conditionsAtStart;
+    CellRect viewRect;
+    CellRect litRect;
+    int swingX[3], swingY[3], swingDirections[3];
+    int swingTargetCount, swingTargetIndex;
+    int conditionTurns[19];
+    int cellX, cellY;
+    int prevCellX, prevCellY;
+    int startCellX, startCellY;  // where the floor creation put her
+    int actionStartX, actionStartY;
+    int facing;
+    int spriteVariant;
+    int lastDiagonalMask;
+    int stepFrame;
+    int actionState;  // HeroineActionState
+    int litMode;      // camera mode: 0 in a room, 1 outside, 2 leaving, 3 entering
+    int stepDirection;
+    int floorTurns, totalTurns;
+    int swingFrame, afterWaitFrame;
+    int digX, digY;
+    int mapViewBlink;    // 0..79
+    DWORD mapViewMask;   // direction bits of the minimap-only view's guide lines
+    int gold;
+    int goldPanelState, goldPanelTimer;
+    int itemCount;
+    int waitFrame, waitLength;
+    int attackValue, defenseValue;
+    int exp, strength, maxStrength, turnLimit;
+    int braceletAbility;
+    int hp, shownHp, maxHp, belly, maxBelly, hungerCounter;
+    float regenAccumulator;
+    int phaseCount;
+    int dyingFrame;
+    int level, levelAtStart, expToNext;
+    int debt;
+    int stepStamp, trailMark;
+    int scriptedWaitMode, scriptedWaitFrame;
+    int floorEntryPhase, entryFrame;  // the floor entry's step 0..2 and its frame
+    int levelCap, hpCap;
+    int lastAttackerKind;
+    int lastDamageCause;  // DamageCause
+    int attackKind;       // 0 swing at nothing, 1 hit, 2 miss
+    int damageDealt, damageShown, defeatWait, defeatExp, defeatFrame;
+    int revealTrapX, revealTrapY;
+    int turnTapFrame;
+    int wakeOriginX, wakeOriginY;
+    int roomLeft, roomEntered;
+    WCHAR floorText[3], levelText[3], hpText[4], maxHpText[4], bellyText[4], goldText[7], expText[12];
+    WCHAR strengthText[3], maxStrengthText[12], floorTurnsText[5], turnLimitText[12], maxBellyText[12];
+    WCHAR statusF[2], statusLv[3], statusHp[3], statusSlash[2], statusBelly[2];
+    BYTE noteByte;
+    BYTE speedClass;  // 0 fast, 1 normal, 2 slowed
+    BYTE spriteModifier;
+    BYTE dashing, feetBound, pickUpOnArrival, treadRevealedTrap, pickUpTrapItem;
+    BYTE stepAction, critical, digBroke;
+    BYTE lunge, swingBlocked, digFailed, revealTrapAhead, levelUpPending, expGained;
+    BYTE diagonalHeld, turnMode, turnTap;
+    BYTE attackHeldAccepted, menuHeldAccepted, stepHeldAccepted;
+    BYTE directionsReleased, cancelPressed, stepPressed, attackPressed;
+    BYTE newTurn, upkeepDone, waitEndsStep, entryResumed;
+    BYTE enemyInSight, enemyInSightAtStart, bellyEmptied, bellyEmptiedAtStart;
+    BYTE enteredRoom, actionIsStep, wakeRollsDone, roomsChanged, skipSpeedGrant;
+    BYTE stairsArrival, shopItemArrival, inShop, thief;
+    BYTE windWarning100, windWarning200, specialNoticeShown;
+    BYTE mapView, lookView, hidesEnemies, mapViewShortGuide;
+    BYTE floorRevealed, scrollReveal, trueSight, senseEnemies, floorVisible;
+    BYTE revealsTraps, startedInMonsterHouse;
+    BYTE mayStandOnWater, mayPassWalls;
+    BYTE spriteShown, markerShown, inFront;
+    BYTE fadeActive;
+    int fadeAlpha;
+    BYTE resultShowsFloor;
+    BYTE enemyTrapsRunning;
+
+private:
+    void LoadTextures();
+    void LoadTexture(int slot, int entry);
+    CTexture* Sheet(int slot) const { return textures[slot]; }
+    void ResetInputState(bool full);
+    void UpdateKeyLatches();
+    void DispatchState();
+    void UpdateEnemySteps();
+    void UpdateEnemyActions();
+    void UpdateHeatDamageState();
+    void UpdateTrapState();
+    void UpdateMimicRevealState();
+    void CloseTurn(bool toCommand);
+    void UpdateTimedWait();
+    void UpdateAfterWait();
+    void UpdateHungerWait();
+    void GrantEnemySpeed();
+    bool CheckTurnLimit();
+    void UpdateQuickTurn();
+    void TurnOnly(int dirs, bool diagonalOnly);
+    bool ReadMoveKeys(bool diagonalOnly);
+    bool ChooseConfusedStep();
+    bool TryStep(int direction);
+    void ReadStepKeys();
+    void ApplyLunge();
+    void RevealNotedTrap();
+    void SoundTheBlow();
+    void StartStepMove(int direction);
+    void UpdateWalk();
+    void ArriveAtStepEnd();
+    void UpdateSwing();
+    void UpdateSwingFrames();
+    void ListSwingTargets();
+    bool HitNextTarget();
+    void FinishSwingTarget();
+    void StartDefeat();
+    void UpdateDefeat();
+    void UpdateDig();
+    void FollowWithCamera(float offset, bool arrived);
+    void DrawTextured(int slot, float x0, float y0, float x1, float y1, const float (&u)[4], const float (&v)[4],
+                      float depth, DWORD colour);
+    bool DrawStatusText(float x, float y, const WCHAR* text, int count, DWORD colour);
+    bool HasWeaponSeal(int seal) const;
+    bool IsWeaponSeal18Active() const;
 };

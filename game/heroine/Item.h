@@ -16,6 +16,10 @@ public:
     void Draw();
 
     ItemData* GetFloorItem(int x, int y);
+    void GiveStartingItems();
+    void ApplyIdentify(ItemData* item);
+    bool StartMimicReveal();
+    bool UpdateMimicReveal();
     bool IsMimicCell(int x, int y);
     bool PlaceOnFloor(int x, int y, const CellRect* area, bool inShop, bool singleKind, int category);
     void StockShop(const BYTE* sideFlags, bool singleKind, int area);

@@ -15,3 +15,8 @@ void CTrap::PlaceRandomNear(int, int, const CellRect&) {}
 void CTrap::Erase(int, int) {}
 void CTrap::QueueEnemyTrap(int, int) {}
 void CTrap::ClearEnemyTrapQueue() {}
+void CTrap::RemoveAt(int, int, bool) {}
+CTexture* CTrap::GetSheet() { return nullptr; }
+bool CTrap::Reveal(int, int, bool) { return false; }
+bool CTrap::StartEnemyTraps() { return false; }
+bool CTrap::UpdateEnemyTraps() { return true; }

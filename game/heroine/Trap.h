@@ -13,6 +13,8 @@ struct TrapCell {
     BYTE fromItem;
 };
 
+class CTexture;
+
 class CTrap {
 public:
     CTrap();
@@ -32,4 +34,11 @@ public:
     void Erase(int x, int y);
     void QueueEnemyTrap(int x, int y);
     void ClearEnemyTrapQueue();
+    void RemoveAt(int x, int y, bool markFloor);
+    // The layer's sprite sheet (null until it is loaded).
+    CTexture* GetSheet();
+    bool Reveal(int x, int y, bool markFloor);
+    // The traps that enemies stepped on go off one after the other; Update reports when all are done.
+    bool StartEnemyTraps();
+    bool UpdateEnemyTraps();
 };

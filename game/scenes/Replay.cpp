@@ -5,13 +5,29 @@ CReplay::~CReplay() = default;
 
 void CReplay::MakeFloorNumbers() {}
 void CReplay::Reset() {}
-void CReplay::RecordFloorStart() {}
+void CReplay::RecordFloorStart()
+{
+    if (!playingBack) {
+        floorCommandCount = 0;
+    }
+}
 void CReplay::GetFloorSeeds(int, DWORD& seed0, DWORD& seed1, DWORD& musicSeed) { seed0 = seed1 = musicSeed = 0; }
-void CReplay::RecordCommand(BYTE, BYTE, BYTE, BYTE) {}
+void CReplay::RecordCommand(BYTE kind, BYTE direction, BYTE argument, BYTE note)
+{
+    if (!playingBack && floorCommandCount < kMaxFloorCommands) {
+        floorCommands[floorCommandCount++] = {kind, direction, argument, note};
+    }
+}
 void CReplay::RecordActionCommand(const MenuAction&, BYTE, BYTE) {}
 void CReplay::RecordPromptAnswer(bool, bool) {}
 void CReplay::RecordScrollLearned(int) {}
-void CReplay::MarkLastCommand(bool, bool, bool) {}
+void CReplay::MarkLastCommand(bool a, bool b, bool c)
+{
+    if (!playingBack && floorCommandCount > 0) {
+        floorCommands[floorCommandCount - 1].argument |= static_cast<BYTE>((a ? 1 : 0) | (b ? 2 : 0) | (c ? 4 : 0));
+    }
+}
+bool CReplay::GetFloorStartValues(int, int (&)[11]) { return false; }
 bool CReplay::SetDungeonData(const BYTE*, DWORD) { return true; }
 bool CReplay::Save(bool) { return false; }
 void CReplay::Update() {}

@@ -3,6 +3,7 @@
 
 #include "platform/types.h"
 #include "presentation/MenuAction.h"
+#include "scenes/ReplayCommand.h"
 
 class CReplay {
 public:
@@ -21,6 +22,9 @@ public:
     void RecordPromptAnswer(bool yes, bool first);
     void RecordScrollLearned(int kind);
     void MarkLastCommand(bool a, bool b, bool c);
+    // The heroine's values recorded at the start of a floor: level, hit points, maximum hit points,
+    // belly, maximum belly, hunger counter, strength, maximum strength, experience, gold, item count.
+    bool GetFloorStartValues(int floor, int (&values)[11]);
     bool SetDungeonData(const BYTE* image, DWORD size);
     bool Save(bool backup);
 
@@ -51,4 +55,7 @@ public:
     bool returnToTitleAfterFloor = false;
     int floorEndState = 0;
     int lastRecordedFloor = 0;
+    static constexpr int kMaxFloorCommands = 2002;
+    ReplayCommand floorCommands[kMaxFloorCommands] = {};  // the current floor's commands
+    int floorCommandCount = 0;
 };

@@ -1,0 +1,304 @@
+// The heroine's drawing: her sprite by pose, the idle overlays, the minimap marker and the status line.
+#include "heroine/Character.h"
+
+#include "Vemo.h"
+#include "platform/d3d9.h"
+#include "enemy/Condition.h"
+#include "enemy/Enemy.h"
+#include "frame/Direction.h"
+#include "frame/Globals.h"
+#include "frame/Map.h"
+#include "frame/Shader.h"
+#include "frame/Texture.h"
+#include "heroine/Trap.h"
+#include "presentation/Effect.h"
+#include "presentation/MenuWindow.h"
+#include "scenes/Replay.h"
+
+namespace {
+
+constexpr int kBodySheetSlot = 0;
+constexpr int kSecondSheetSlot = 4;
+constexpr int kSlot626 = 8;
+constexpr int kSlot543 = 9;
+constexpr int kSlot22 = 10;
+constexpr int kSlot27 = 11;
+constexpr int kSlot28 = 12;
+constexpr int kSlot631 = 13;
+
+constexpr int kNoSheet = -1;
+constexpr int kMapSheet = -2;
+constexpr int kTrapSheet = -3;
+
+constexpr float kOverlayDepth = 0.5f;
+constexpr float kMarkerDepth = 0.261719f;
+constexpr float kStatusY = 6.0f;
+constexpr float kStatusDepth = 0.207031f;
+constexpr float kGoldPanelY = 38.0f;
+constexpr float kGoldPanelFixedX = 514.0f;
+constexpr float kGoldUnitOffset = 88.0f;
+constexpr float kStatusFieldX[CCharacter::kStatusFieldCount] = {41, 73, 167, 199, 307, 339, 385, 403, 525, 557};
+constexpr int kStatusFieldChars[CCharacter::kStatusFieldCount] = {2, 1, 2, 2, 2, 3, 1, 3, 1, 3};
+constexpr DWORD kOpaqueWhite = 0xFFFFFFFF;
+constexpr DWORD kLabelColour = 0xFFC8FFDC;
+constexpr DWORD kLowHpColour = 0xFFF47379;
+constexpr DWORD kEmptyBellyColour = 0xFFC86464;
+constexpr DWORD kMarkerBlinkColour = 0xFF9A8C14;
+constexpr int kWeaponSealLowHp = 18;
+
+// The walking frame's column, by the tick divided by the speed's period.
+constexpr int kWalkColumns[4] = {1, 0, 1, 2};
+constexpr int kWalkPeriod[3] = {6, 12, 24};
+
+// Where a pose moves the sprite, by facing.
+constexpr float kRecoilX[8] = {0, 6, 10, 6, 0, -6, -10, -6};
+constexpr float kRecoilY[8] = {6, 6, 0, -6, -6, -6, 0, 6};
+constexpr float kFallX[8] = {0, -14, -18, -13, 0, 13, 18, 14};
+constexpr float kFallY[8] = {3, 0, 6, 18, 30, 18, 6, 0};
+
+struct SpriteCell {
+    int sheet;  // texture slot, or one of the borrowed sheets
+    int column;
+    int row;
+};
+
+}  // namespace
+
+int CCharacter::WalkingFrame() const
+{
+    return kWalkColumns[(tick / kWalkPeriod[speedClass > 2 ? 1 : speedClass]) % 4];
+}
+
+int CCharacter::GetPose()
+{
+    if (HasCondition(ConditionFrozen) || HasCondition(ConditionAsleep)) {
+        return 1;
+    }
+    if (HasCondition(ConditionParalysed) || spriteModifier == 2) {
+        return 2;
+    }
+    switch (actionState) {
+    case StateSwing:
+    case StateDig:
+        if (lunge && swingFrame <= kLungeFrames - 1) {
+            return swingFrame <= 5 ? 3 : 4;
+        }
+        return 0;
+    case StateEnemyActions: {
+        bool outline = false;
+        return g_pEnemy->GetHeroinePose(&outline);
+    }
+    case StateDying:
+        return dyingFrame > 35 || dyingFrame % 4 < 2 ? 12 : 5;
+    case StateStairs:
+    case StateResult:
+        return 12;
+    default:
+        return 0;
+    }
+}
+
+int CCharacter::GetDrawPose(float* x, float* y, float* depthLine, int* alpha, bool* onTop)
+{
+    const int pose = GetPose();
+    if (pose == 5) {
+        *x += kRecoilX[facing];
+        *y += kRecoilY[facing];
+        *depthLine += kRecoilY[facing];
+    } else if (pose == 10) {
+        *x += kFallX[facing];
+        *y += kFallY[facing];
+        *depthLine += kFallY[facing];
+    }
+    *alpha = 255;
+    *onTop = false;
+    return pose;
+}
+
+D3DCOLOR CCharacter::GetSpriteColor(int alpha)
+{
+    const DWORD a = static_cast<DWORD>(HasCondition(ConditionInvisible) ? alpha / 2 : alpha) & 0xFF;
+    return a << 24 | 0x00FFFFFF;
+}
+
+void CCharacter::SetSpriteQuad(int kind, float x, float y, float depth, int alpha)
+{
+    const int body = kBodySheetSlot + (spriteVariant & 3);
+    const int second = kSecondSheetSlot + (spriteVariant & 3);
+    SpriteCell cell{kNoSheet, 0, facing};
+    switch (kind) {
+    case 0: cell = {body, WalkingFrame(), facing}; break;
+    case 1: cell = {kMapSheet, 4, 3}; break;
+    case 2: cell = {body, 1, facing}; break;
+    case 3:
+    case 4: cell = {second, kind - 3, facing}; break;
+    case 5: cell = {body, 3, facing}; break;
+    case 6:
+    case 7: cell = {kSlot22, kind - 6, facing}; break;
+    case 8:
+    case 9: cell = {kSecondSheetSlot, kind - 8, facing}; break;
+    case 10: cell = {kSlot27, 0, facing}; break;
+    case 13: cell = {kTrapSheet, 7, 3}; break;
+    case 14:
+    case 15: cell = {kSlot28, kind - 14, facing}; break;
+    case 20:
+    case 21:
+    case 22: cell = {kSlot631, kind - 20, 0}; break;
+    default: return;  // 12 draws nothing; the eating and effect poses belong to their sheets' owners
+    }
+    const CTexture* sheet = cell.sheet == kMapSheet    ? g_pMap->tileSheet
+                            : cell.sheet == kTrapSheet ? g_pTrap->GetSheet()
+                                                       : textures[cell.sheet];
+    if (sheet == nullptr || sheet->GetTexture() == nullptr) {
+        return;
+    }
+    float u[4];
+    float v[4];
+    const float left = static_cast<float>(cell.column * 64);
+    const float top = static_cast<float>(cell.row * 64);
+    sheet->SetRect(left, top, left + 64, top + 64, u, v);
+    const float xs[4] = {x - 0.5f, x + 63.5f, x - 0.5f, x + 63.5f};
+    const float ys[4] = {y - 0.5f, y - 0.5f, y + 63.5f, y + 63.5f};
+    const D3DCOLOR colour = GetSpriteColor(alpha);
+    for (int i = 0; i < 4; ++i) {
+        spriteQuad[i] = {xs[i], ys[i], depth, 1.0f, colour, u[i], v[i]};
+    }
+    if (HasCondition(ConditionFrozen) && g_pShader->IsEffect1Usable()) {
+        g_pShader->DrawFrozen(sheet->GetTexture(), spriteQuad);
+    } else {
+        DrawSpriteQuad(sheet->GetTexture(), spriteQuad);
+    }
+}
+
+void CCharacter::DrawTextured(int slot, float x0, float y0, float x1, float y1, const float (&u)[4],
+                              const float (&v)[4], float depth, DWORD colour)
+{
+    const CTexture* sheet = slot == kTrapSheet ? g_pTrap->GetSheet() : textures[slot];
+    if (sheet == nullptr || sheet->GetTexture() == nullptr) {
+        return;
+    }
+    const float xs[4] = {x0 - 0.5f, x1 - 0.5f, x0 - 0.5f, x1 - 0.5f};
+    const float ys[4] = {y0 - 0.5f, y0 - 0.5f, y1 - 0.5f, y1 - 0.5f};
+    for (int i = 0; i < 4; ++i) {
+        spriteQuad[i] = {xs[i], ys[i], depth, 1.0f, colour, u[i], v[i]};
+    }
+    DrawSpriteQuad(sheet->GetTexture(), spriteQuad);
+}
+
+void CCharacter::DrawConditionOverlay(float x, float y, float depth)
+{
+    if (shownConditions != 0) {
+        g_pEffect->DrawCondition(x, y, depth, shownConditions, 0, false);
+    }
+}
+
+// In the command state: the blinking diagonal marker while the diagonal key is held, else the
+// direction arrow in turn mode.
+void CCharacter::DrawIdleOverlay()
+{
+    if (actionState != StateCommand) {
+        return;
+    }
+    const float sx = pixelX - g_pMap->snappedCameraX;
+    const float sy = pixelY - g_pMap->snappedCameraY;
+    if (diagonalHeld) {
+        const int h = diagonalHoldFrames % 128;
+        const int t = 2 * h;
+        const DWORD alpha = static_cast<DWORD>(h >= 64 ? t - 1 : 255 - t) & 0xFF;
+        static constexpr float kWhole[4] = {0, 1, 0, 1};
+        static constexpr float kWholeV[4] = {0, 0, 1, 1};
+        DrawTextured(kSlot626, sx - 32, sy - 32, sx + 96, sy + 96, kWhole, kWholeV, kOverlayDepth,
+                     alpha << 24 | 0x00FFFFFF);
+        return;
+    }
+    if (!turnMode) {
+        return;
+    }
+    const float distance = IsDiagonal(facing) ? 32.0f : 40.0f;
+    float x = sx;
+    float y = sy;
+    OffsetToward(x, y, sx, sy, distance, facing);
+    DrawTextured(IsDiagonal(facing) ? kSlot626 : kTrapSheet, x, y, x + 64, y + 64, arrowU[facing], arrowV[facing],
+                 kOverlayDepth, kOpaqueWhite);
+}
+
+void CCharacter::DrawMiniMapMarker(bool force)
+{
+    if ((!IsMiniMapOn() && !force) || !spriteShown || !markerShown) {
+        return;
+    }
+    float x = 0.0f;
+    float y = 0.0f;
+    GetMiniMapPos(&x, &y);
+    if ((frameCount / 48) % 2 == 1) {
+        const float xs[4] = {x, x + 8, x, x + 8};
+        const float ys[4] = {y, y, y + 8, y + 8};
+        for (int i = 0; i < 4; ++i) {
+            markerQuad[i] = {xs[i] - 0.5f, ys[i] - 0.5f, kMarkerDepth, 1.0f, kMarkerBlinkColour};
+        }
+        DrawFlatQuad(markerQuad);
+        return;
+    }
+    static constexpr float kWholeU[4] = {0, 1, 0, 1};
+    static constexpr float kWholeV[4] = {0, 0, 1, 1};
+    DrawTextured(kSlot543, x, y, x + 8, y + 8, kWholeU, kWholeV, kMarkerDepth, kOpaqueWhite);
+}
+
+bool CCharacter::DrawStatusText(float x, float y, const WCHAR* text, int count, DWORD colour)
+{
+    if (g_pTextEdge->DrawText(x, y, kStatusDepth, colour, text, nullptr, count, 0.0f, 65536.0f, -1024.0f, 65536.0f,
+                              0)) {
+        return true;
+    }
+    g_pError->Report("Character", __LINE__, 10);
+    return false;
+}
+
+bool CCharacter::IsWeaponSeal18Active() const
+{
+    if ((weaponSeals >> kWeaponSealLowHp & 1u) == 0 || hp <= 0 || maxHp <= 0) {
+        return false;
+    }
+    const int limit = (weaponSeals2 >> kWeaponSealLowHp & 1u) != 0 ? 20 : 10;
+    return hp * 100 / maxHp < limit;
+}
+
+void CCharacter::DrawStatusLine()
+{
+    if (g_pTextEdge == nullptr) {
+        return;
+    }
+    const WCHAR* const texts[kStatusFieldCount] = {floorText, statusF,     statusLv,  levelText,   statusHp,
+                                                   hpText,    statusSlash, maxHpText, statusBelly, bellyText};
+    for (int i = 0; i < kStatusFieldCount; ++i) {
+        DWORD colour = statusColours[i];
+        if (i == 5 && IsWeaponSeal18Active()) {
+            colour = kLowHpColour;
+        } else if (i == 9 && belly == 0) {
+            colour = kEmptyBellyColour;
+        }
+        if (!DrawStatusText(kStatusFieldX[i], kStatusY, texts[i], kStatusFieldChars[i], colour)) {
+            return;
+        }
+    }
+    const bool fixedPanel = (actionState == StateMenu && g_pMenuWindow->showsGold) || g_pReplay->IsPaused();
+    if (fixedPanel || goldPanelState != 0) {
+        const float x = fixedPanel ? kGoldPanelFixedX : goldPanelX;
+        if (!DrawStatusText(x, kGoldPanelY, goldText, 6, kOpaqueWhite) ||
+            !DrawStatusText(x + kGoldUnitOffset, kGoldPanelY, u"G", 1, kLabelColour)) {
+            return;
+        }
+    }
+    if (g_pReplay->playingBack) {
+        g_pReplay->DrawStatus();
+    }
+}
+
+void CCharacter::DrawFade()
+{
+    const DWORD colour = static_cast<DWORD>(fadeAlpha & 0xFF) << 24;
+    for (FlatVertex& vertex : fadeQuad) {
+        vertex.colour = colour;
+    }
+    DrawFlatQuad(fadeQuad);
+}

@@ -1,0 +1,58 @@
+// Operations of the heroine that belong to parts not built yet (menus and inventory, throwing,
+// traps, warps and hazards, conditions and combat, dying and eating, stairs, shops and wind,
+// equipment, staffs, scrolls, the end of the run). Each does nothing and answers the neutral value,
+// so that the turn goes on as if the part had nothing to do.
+#include "heroine/Character.h"
+
+void CCharacter::UpdateGoldPanel() {}
+void CCharacter::DrawResultPrompt() {}
+bool CCharacter::HandleViewKeys() { return false; }
+void CCharacter::OpenMenu() {}
+void CCharacter::OpenFeetMenu(int) {}
+// A menu that cannot be worked yet closes at once.
+void CCharacter::UpdateMenu() { actionState = StateCommand; }
+bool CCharacter::ShootArrows() { return false; }
+void CCharacter::StartWind(int) {}
+void CCharacter::UpdateWind() {}
+bool CCharacter::StartHazardCheck() { return false; }
+bool CCharacter::TickConditions() { return false; }
+void CCharacter::UpdateRecovery() {}
+void CCharacter::FaceAttacker() {}
+bool CCharacter::StartShopCheck(int) { return false; }
+void CCharacter::UpdateShop() {}
+void CCharacter::StartDying() { actionState = StateDying; }
+void CCharacter::UpdateDying() {}
+void CCharacter::UpdateRevival() {}
+void CCharacter::UpdateMusic() {}
+void CCharacter::RefreshPlaceMusic() {}
+bool CCharacter::IsUnpaidShopItemAt(int, int) { return false; }
+void CCharacter::UpdateEquipment() {}
+void CCharacter::ObserveBraceletOnStep() {}
+void CCharacter::ObserveBraceletOnTurn(int) {}
+void CCharacter::ObserveBraceletAfterLunge() {}
+void CCharacter::IdentifyBraceletOnWalk() {}
+bool CCharacter::PickUpAtFeet(bool) { return false; }
+bool CCharacter::PickUpTrapAtFeet(bool) { return false; }
+bool CCharacter::CheckMimicAtFeet() { return false; }
+bool CCharacter::TreadTrapAtFeet(bool) { return false; }
+void CCharacter::UpdateTrap() {}
+bool CCharacter::IsShopkeeperAhead() { return false; }
+void CCharacter::TalkToShopkeeper() {}
+bool CCharacter::CanStrikeFrom(EnemyData*, int) { return true; }
+void CCharacter::ApplyBlowEffects(EnemyData*) {}
+void CCharacter::ApplyBlowAfterEffects(EnemyData*) {}
+void CCharacter::AddExp(int) {}
+bool CCharacter::CanLevelUp() { return false; }
+void CCharacter::CheckLevelUp() {}
+bool CCharacter::TestDigWear() { return false; }
+void CCharacter::IdentifyItemAtFeetDelayed() {}
+void CCharacter::UpdateProjectile() {}
+void CCharacter::UpdateEating() {}
+void CCharacter::UpdateCarriedOff() {}
+void CCharacter::UpdateStairs() {}
+void CCharacter::UpdateShopkeeper() {}
+void CCharacter::UpdateEquipIdentify() {}
+void CCharacter::UpdateStaff() {}
+void CCharacter::UpdateWarpNoTurn() {}
+void CCharacter::UpdateScroll() {}
+void CCharacter::UpdateResult() {}

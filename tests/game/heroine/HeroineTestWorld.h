@@ -1,0 +1,50 @@
+// A headless game in dungeon play with the heroine on a floor, driven frame by frame by scripted
+// keys. The floor is a generated one, or a hand-made map of rooms and corridors drawn in text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/FloorTestWorld.h"
+
+class FakeKeyInput;
+
+class HeroineTestWorld {
+public:
+    // Key bits of the script, by ActionKey number.
+    static constexpr int kAttack = 1 << 0;
+    static constexpr int kDash = 1 << 1;
+    static constexpr int kTurn = 1 << 3;
+    static constexpr int kDiagonal = 1 << 4;
+    static constexpr int kStep = 1 << 7;
+    static constexpr int kForce = 1 << 10;
+    // Direction bits.
+    static constexpr int kUp = 1;
+    static constexpr int kDown = 2;
+    static constexpr int kLeft = 4;
+    static constexpr int kRight = 8;
+
+    HeroineTestWorld();
+
+    // A new run on a generated floor of these seeds, after the floor entry.
+    void StartOnGeneratedFloor(DWORD seed0, DWORD seed1);
+    // The rows of a hand-made floor: '#' wall, '.' corridor floor, 'r' room floor (each rectangle of
+    // 'r' is one room), '~' water, 'o' obstacle; the heroine stands on '@' (room floor when inside a
+    // room's rectangle). Everything outside the rows is wall.
+    void StartOnMap(const std::vector<std::string>& rows);
+
+    // Holds the keys and directions for n frames, running them.
+    void Hold(int keys, int directions, int frames);
+    // Runs frames with the keys given per frame.
+    void Run(int frames);
+    // Runs frames until the heroine is back in the command state (at most limit frames); the frames run.
+    int RunUntilCommand(int limit);
+
+    FakeKeyInput& Keys();
+    FloorTestWorld& Floor() { return m_floor; }
+
+private:
+    void FinishFloorStart();
+
+    FloorTestWorld m_floor;
+};
