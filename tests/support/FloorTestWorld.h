@@ -24,6 +24,8 @@ public:
     TrapSet& Traps();
     BasicSettings& Basic();
 
+    HeadlessGame& Game() { return m_game; }
+
     // Resets the floor as a new run's floor start does, seeds the game generator and builds it.
     void BuildFloor(DWORD seed0, DWORD seed1);
 
