@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempFolder.h"
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -75,37 +77,11 @@ std::string WithValue(int line, const std::string& value)
     return text;
 }
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 bool SameRecord(const ConfigFileRecord& a, const ConfigFileRecord& b)
 {
     return SerializeConfigFile(a) == SerializeConfigFile(b) && a.xPos == b.xPos && a.yPos == b.yPos;
 }
 
-class TempFolder : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_previous = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "configfile-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        fs::current_path(m_folder);
-    }
-
-    void TearDown() override
-    {
-        fs::current_path(m_previous);
-        fs::remove_all(m_folder);
-    }
-
-    fs::path m_previous;
-    fs::path m_folder;
-};
 
 }  // namespace
 
@@ -242,7 +218,7 @@ TEST(ConfigFileTest, GameChecksEachRule)
     EXPECT_TRUE(IsPlayableConfig(keyboardOff));
 }
 
-using ConfigFileWriteTest = TempFolder;
+using ConfigFileWriteTest = TempFolderTest;
 
 TEST_F(ConfigFileWriteTest, CreatesSaveDataAndReplacesOldFile)
 {

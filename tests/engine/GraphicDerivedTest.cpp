@@ -13,6 +13,7 @@
 #include "Vemo.h"
 #include "platform/d3dx9.h"
 #include "platform/window.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -21,15 +22,11 @@ namespace fs = std::filesystem;
 constexpr UINT kWidth = 64;
 constexpr UINT kHeight = 48;
 
-class GraphicDerivedTest : public ::testing::Test {
+class GraphicDerivedTest : public TempFolderTest {
 protected:
     void SetUp() override
     {
-        m_previousFolder = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "quill-graphic-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        fs::current_path(m_folder);
+        TempFolderTest::SetUp();
         g_library = LibraryState{};
         m_graphic = CreateGraphic();
         ASSERT_NE(m_graphic, nullptr);
@@ -44,9 +41,7 @@ protected:
         }
         g_library = LibraryState{};
         D3D9TestRestoreAdapter();
-        fs::current_path(m_previousFolder);
-        std::error_code ignored;
-        fs::remove_all(m_folder, ignored);
+        TempFolderTest::TearDown();
     }
 
     IDirect3DDevice9* Device()
@@ -108,8 +103,6 @@ protected:
     }
 
     Vemo::CGraphic* m_graphic = nullptr;
-    fs::path m_previousFolder;
-    fs::path m_folder;
 };
 
 TEST_F(GraphicDerivedTest, WindowModeMakesTheDeviceWithItsStatesAndABlackBackBuffer)
@@ -276,7 +269,7 @@ TEST_F(GraphicScreenShotTest, FilesTakeTheFirstFreeNumber)
     m_graphic->TakeScreenShot(true, true, 0, 0);
     EXPECT_TRUE(fs::is_directory("ScreenShot"));
     ExpectImage("ScreenShot/ScreenShot000.png", kWidth, kHeight);
-    EXPECT_EQ(fs::current_path(), m_folder);
+    EXPECT_EQ(fs::current_path(), Folder());
 
     for (const char* name : {"ScreenShot/ScreenShot001.png", "ScreenShot/ScreenShot002.png",
                              "ScreenShot/ScreenShot004.png"}) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,12 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void WriteSettingsFile(const std::string& text)
 {
@@ -67,26 +63,7 @@ void ExpectDefaults(const CConfig& config)
     EXPECT_FALSE(config.positionRead);
 }
 
-class ConfigTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_previous = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "config-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        fs::current_path(m_folder);
-    }
-
-    void TearDown() override
-    {
-        fs::current_path(m_previous);
-        fs::remove_all(m_folder);
-    }
-
-    fs::path m_previous;
-    fs::path m_folder;
-};
+using ConfigTest = TempFolderTest;
 
 }  // namespace
 
