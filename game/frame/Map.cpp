@@ -562,6 +562,11 @@ void CMap::ResetFloorState(bool newRun, bool playback)
     initialRoomCount = 0;
     stairsX = 0;
     stairsY = 0;
+    ClearFloorFlags();
+}
+
+void CMap::ClearFloorFlags()
+{
     guardPostCount = 0;
     shopRoom = 0;
     houseRoom = 0;

@@ -144,6 +144,10 @@ public:
     void UpdateRoomPixelRects();
 
     void ResetFloorState(bool newRun, bool playback);
+
+    // The floor's room, shop, house and water flags and counts back to none.
+
+    void ClearFloorFlags();
     // Builds a new floor of the current floor settings with the game generator.
     void CreateFloor();
 

@@ -139,20 +139,7 @@ void CMap::ClearFloor()
     std::memset(entranceX, 0, sizeof(entranceX));
     std::memset(entranceY, 0, sizeof(entranceY));
     houseRect = {};
-    guardPostCount = 0;
-    shopRoom = 0;
-    houseRoom = 0;
-    entranceCount = 0;
-    themedHouseKind = 0;
-    hasWater = false;
-    isBigRoom = false;
-    wallsBecameWater = false;
-    hasShop = false;
-    isSingleKindShop = false;
-    hasMonsterHouse = false;
-    monsterHouseWoken = false;
-    isThemedMonsterHouse = false;
-    hasSpecialEnemy = false;
+    ClearFloorFlags();
 }
 
 // The whole interior as one room of plain floor; no layout records remain.
