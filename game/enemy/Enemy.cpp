@@ -124,3 +124,6 @@ void CEnemy::DrawConditionOverlay(EnemyData*, float, float, float, int) {}
 void CEnemy::DrawMiniMapMarks(bool) {}
 bool CEnemy::IsOnScreen(EnemyData*, float, float) { return false; }
 int CEnemy::GetHeroinePose(bool*) { return 0; }
+bool CEnemy::KindHasTrait(int, int) { return false; }
+int CEnemy::GetMaxHp(const EnemyData*) { return 0; }
+void CEnemy::PrepareActionsOnReveal(EnemyData*, int) {}

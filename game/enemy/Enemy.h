@@ -126,6 +126,9 @@ public:
 
     // Predicates
     bool ActsOnReveal(int kind);
+    bool KindHasTrait(int kind, int bit);
+    int GetMaxHp(const EnemyData* enemy);
+    void PrepareActionsOnReveal(EnemyData* enemy, int speedPoints);
     bool HasTrait(EnemyData* enemy, int bit);
     bool CanAttackHeroineFrom(int x, int y, bool seesInvisible, bool cutsCorners, bool crossesWalls);
     bool CanBeKnockedBack(EnemyData* enemy);

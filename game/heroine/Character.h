@@ -5,7 +5,9 @@
 #include "frame/RecordsFwd.h"
 #include "frame/SpriteVertex.h"
 #include "frame/TileKind.h"
+#include "heroine/ItemData.h"
 #include "platform/types.h"
+#include "presentation/MenuAction.h"
 
 class CTexture;
 
@@ -227,6 +229,53 @@ public:
     void UpdateWarpNoTurn();
     void UpdateScroll();
     void UpdateResult();
+    void AddShopDebt(const ItemData* item, bool add);
+    void IdentifyByEffect(int row, int kind);
+    bool ChooseWarpCell(int mode, int* x, int* y);
+    void Eat(int slot, bool fromFloor);
+    void WaveStaff(int slot, bool fromFloor);
+    void TreadTrapUnderfoot();
+    void TakeStairs(bool a, bool b);
+    void GiveUp();
+    void Inflict(int effect, int value);
+    void StartExplosion(int type, int x, int y);
+    bool UpdateExplosion();
+    bool IsBlastActive();
+    int GetDefeatWait(bool expGained, bool levelUpDue);
+
+    // ---- Menu results and inventory (CharacterInventory.cpp)
+    static constexpr int kMaxItems = 20;
+    static constexpr int kFeetSlot = 20;  // the slot argument of the item at her feet
+    void PickUp();
+    void PutItem(int slot);
+    void SwapItem(int slot);
+    void Equip(int slot);
+    void Unequip(int slot);
+    void Throw(int slot, bool fromFloor);
+    void ReadScroll(const MenuAction& action);
+    void AddItem(const ItemData* item);
+    void RemoveItem(int slot);
+    static void CopyItemData(ItemData* to, const ItemData* from);
+    void TakeItem(ItemData* item, bool announce, bool withSound);
+    void LiftFromFloor(ItemData* item, int x, int y);
+    void SetArrowsEquipped(int slot, bool on);
+    void ReplayEquipArrows(int slot);
+    int FindStackSlot(const ItemData* item) const;
+    ItemData* FindEquipped(int category);
+    int FindEquippedStack() const;
+    bool IsGearEquipped(int slot) const;
+    void UnequipSlot(int slot);
+    bool HasStealableGear() const;
+    void UnequipCategory(int category);
+    void MarkKindIdentified(int category, int kind, bool full);
+    void MergeStacks();
+    void AddGold(int amount, bool set, bool showPanel);
+    void ShowGoldPanel();
+    void MarkScrollKind(int kind);
+    void QueueRemoval(int slot);
+    void FlushRemovals();
+    bool IsValidSlot(int slot) const { return slot >= 0 && slot < itemCount && slot < kMaxItems; }
+
 
     // ---- The record
     HeroineTrailCell trail[kMapCells];
@@ -325,6 +374,18 @@ public:
     int fadeAlpha;
     BYTE resultShowsFloor;
     BYTE enemyTrapsRunning;
+
+    // Inventory (CharacterInventory.cpp)
+    ItemData items[kMaxItems];
+    ItemData swapBuffer, floorItemBuffer, projectile, rottenRice;
+    int removalSlots[kMaxItems];
+    int removalCount;
+    BYTE weaponOn, shieldOn, braceletOn, sureKill;
+    int projectileFlightLength;
+    BYTE projectileIsTrap;  // the thrown item is a trap carried as an item
+    BYTE trapGuard;     // traps under her do not fire for the rest of the floor
+    BYTE missileGuard;  // thrown objects of enemies miss her for the rest of the floor
+    BYTE fadeWhite;     // the screen fade is white, else black
 
 private:
     void LoadTextures();

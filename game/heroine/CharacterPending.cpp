@@ -4,13 +4,10 @@
 // so that the turn goes on as if the part had nothing to do.
 #include "heroine/Character.h"
 
-void CCharacter::UpdateGoldPanel() {}
 void CCharacter::DrawResultPrompt() {}
 bool CCharacter::HandleViewKeys() { return false; }
 void CCharacter::OpenMenu() {}
 void CCharacter::OpenFeetMenu(int) {}
-// A menu that cannot be worked yet closes at once.
-void CCharacter::UpdateMenu() { actionState = StateCommand; }
 bool CCharacter::ShootArrows() { return false; }
 void CCharacter::StartWind(int) {}
 void CCharacter::UpdateWind() {}
@@ -26,13 +23,10 @@ void CCharacter::UpdateRevival() {}
 void CCharacter::UpdateMusic() {}
 void CCharacter::RefreshPlaceMusic() {}
 bool CCharacter::IsUnpaidShopItemAt(int, int) { return false; }
-void CCharacter::UpdateEquipment() {}
 void CCharacter::ObserveBraceletOnStep() {}
 void CCharacter::ObserveBraceletOnTurn(int) {}
 void CCharacter::ObserveBraceletAfterLunge() {}
 void CCharacter::IdentifyBraceletOnWalk() {}
-bool CCharacter::PickUpAtFeet(bool) { return false; }
-bool CCharacter::PickUpTrapAtFeet(bool) { return false; }
 bool CCharacter::CheckMimicAtFeet() { return false; }
 bool CCharacter::TreadTrapAtFeet(bool) { return false; }
 void CCharacter::UpdateTrap() {}
@@ -56,3 +50,16 @@ void CCharacter::UpdateStaff() {}
 void CCharacter::UpdateWarpNoTurn() {}
 void CCharacter::UpdateScroll() {}
 void CCharacter::UpdateResult() {}
+void CCharacter::AddShopDebt(const ItemData*, bool) {}
+void CCharacter::IdentifyByEffect(int, int) {}
+bool CCharacter::ChooseWarpCell(int, int*, int*) { return false; }
+void CCharacter::Eat(int, bool) {}
+void CCharacter::WaveStaff(int, bool) {}
+void CCharacter::TreadTrapUnderfoot() {}
+void CCharacter::TakeStairs(bool, bool) {}
+void CCharacter::GiveUp() {}
+void CCharacter::Inflict(int, int) {}
+void CCharacter::StartExplosion(int, int, int) {}
+bool CCharacter::UpdateExplosion() { return true; }
+bool CCharacter::IsBlastActive() { return false; }
+int CCharacter::GetDefeatWait(bool, bool) { return 0; }

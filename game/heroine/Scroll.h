@@ -1,8 +1,62 @@
-// Scroll reading.
+// Scroll reading: the start checks, the reading animation and the effect of every scroll kind.
 #pragma once
+
+#include "frame/RecordsFwd.h"
+#include "heroine/ItemData.h"
+#include "platform/types.h"
 
 class CScroll {
 public:
     CScroll();
     ~CScroll();
+
+    void Start(int sourceSlot, int targetSlot, bool sourceFromFloor, bool targetFromFloor, bool hasTarget);
+    // True when the reading has ended.
+    bool Update();
+    bool GetItem(ItemData** out, int slot, bool fromFloor);
+    int GetPose() const;
+
+    ItemData scroll;
+    ItemData copy;
+    ItemData trapItem;
+    EnemyData* targets[40];
+    EnemyData* litTargets[40];
+    ItemData* source;
+    ItemData* target;
+    int sourceSlot;
+    int targetSlot;
+    int step;
+    int frame;
+    int frameLimit;
+    int targetCount;
+    int litCount;
+    int targetIndex;
+    int litIndex;
+    int value;
+    BYTE sourceFromFloor;
+    BYTE targetFromFloor;
+    BYTE hasTarget;
+    BYTE levelUpDue;
+    BYTE expGained;
+    BYTE kindLearned;
+    BYTE copyPending;
+    BYTE targetUsedUp;
+
+private:
+    void End();
+    void Apply();
+    void RunEffect();
+    void NothingHappens();
+    void NothingHappensToTarget();
+    void ShowText(int text);
+    void IdentifyTarget();
+    void IdentifyOne(ItemData* item);
+    bool Uncurse(ItemData* item, bool all, bool messageWhenNone);
+    void ChargeTarget();
+    void RaiseEquipment(int category);
+    void Synthesize(int category);
+    void HandOutCopy();
+    void FinishRecovery();
+    void StartFade(bool white, int nextStep);
+    void UpdateFade();
 };

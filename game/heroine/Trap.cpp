@@ -15,8 +15,12 @@ void CTrap::PlaceRandomNear(int, int, const CellRect&) {}
 void CTrap::Erase(int, int) {}
 void CTrap::QueueEnemyTrap(int, int) {}
 void CTrap::ClearEnemyTrapQueue() {}
-void CTrap::RemoveAt(int, int, bool) {}
 CTexture* CTrap::GetSheet() { return nullptr; }
 bool CTrap::Reveal(int, int, bool) { return false; }
 bool CTrap::StartEnemyTraps() { return false; }
 bool CTrap::UpdateEnemyTraps() { return true; }
+const ItemData* CTrap::GetTrapItem(int) { return nullptr; }
+bool CTrap::PlaceFromItem(int, int, int, bool) { return false; }
+void CTrap::RemoveAt(int, int, bool) {}
+const WCHAR* CTrap::GetTrapName(int, int* length) { *length = 0; return nullptr; }
+int CTrap::GetWeightTotal() { return 0; }

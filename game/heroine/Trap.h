@@ -2,6 +2,7 @@
 #pragma once
 
 #include "frame/CellRect.h"
+#include "frame/RecordsFwd.h"
 #include "platform/d3d9_fwd.h"
 #include "platform/types.h"
 
@@ -32,9 +33,15 @@ public:
     void PlaceRandom(int x, int y, bool revealed);
     void PlaceRandomNear(int x, int y, const CellRect& area);
     void Erase(int x, int y);
+    // The item record of a trap kind carried as an item (null when there is none).
+    const ItemData* GetTrapItem(int kind);
+    bool PlaceFromItem(int x, int y, int kind, bool refreshMinimap);
+    void RemoveAt(int x, int y, bool markFloor);
+    const WCHAR* GetTrapName(int kind, int* length);
+    // The total of the floor's trap weights.
+    int GetWeightTotal();
     void QueueEnemyTrap(int x, int y);
     void ClearEnemyTrapQueue();
-    void RemoveAt(int x, int y, bool markFloor);
     // The layer's sprite sheet (null until it is loaded).
     CTexture* GetSheet();
     bool Reveal(int x, int y, bool markFloor);

@@ -47,3 +47,4 @@ void CReplay::DrawSelectScreen() {}
 void CReplay::DrawOverlay() {}
 void CReplay::DrawStatus() {}
 void CReplay::DrawFade(int, int, int, float) {}
+bool CReplay::ReadItemSnapshot(int, BYTE*, int) { return false; }

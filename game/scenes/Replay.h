@@ -21,6 +21,9 @@ public:
     void RecordActionCommand(const MenuAction& action, BYTE facing, BYTE value);
     void RecordPromptAnswer(bool yes, bool first);
     void RecordScrollLearned(int kind);
+    // Copies one part (0 deduction, 1 known, 2 seen, 3 read) of the current floor's item-layer
+    // snapshot; false when the record has none of that size.
+    bool ReadItemSnapshot(int part, BYTE* out, int size);
     void MarkLastCommand(bool a, bool b, bool c);
     // The heroine's values recorded at the start of a floor: level, hit points, maximum hit points,
     // belly, maximum belly, hunger counter, strength, maximum strength, experience, gold, item count.

@@ -1,0 +1,65 @@
+// Drawing of floor items and hidden mimics.
+#include "heroine/Item.h"
+
+#include "frame/Globals.h"
+#include "frame/Map.h"
+#include "frame/MiniMap.h"
+#include "frame/Texture.h"
+#include "platform/d3d9.h"
+
+namespace {
+
+constexpr float kIconPixels = 64.0f;
+constexpr float kScreenWidth = 640.0f;
+constexpr float kScreenHeight = 480.0f;
+constexpr DWORD kLit = 0xFFFFFFFF;
+constexpr DWORD kDark = 0xFF686868;
+constexpr DWORD kLitWater = 0x60FFFFFF;
+constexpr DWORD kDarkWater = 0x60686868;
+
+}  // namespace
+
+void CItem::Draw()
+{
+    if (sheet == nullptr || sheet->GetTexture() == nullptr) {
+        return;
+    }
+    for (const ItemData* item = m_floorHead; item != nullptr; item = item->next) {
+        if (!item->hidden) {
+            DrawIcon(item->category, item->pixelX, item->pixelY, item->cellX, item->cellY);
+        }
+    }
+    for (int i = 0; i < mimicCount; ++i) {
+        const MimicEntry& mimic = mimics[i];
+        DrawIcon(mimic.look, static_cast<float>(mimic.x) * kIconPixels, static_cast<float>(mimic.y) * kIconPixels,
+                 mimic.x, mimic.y);
+    }
+}
+
+// One icon at a cell, lit or dark by the map's lit area, only where it overlaps the view.
+void CItem::DrawIcon(int category, float pixelX, float pixelY, int cellX, int cellY)
+{
+    if (category < 0 || category >= kCategories) {
+        return;
+    }
+    CMap& map = *g_pMap;
+    const float cameraX = map.snappedCameraX;
+    const float cameraY = map.snappedCameraY;
+    if (pixelX + kIconPixels <= cameraX || pixelX >= cameraX + kScreenWidth || pixelY + kIconPixels <= cameraY ||
+        pixelY >= cameraY + kScreenHeight) {
+        return;
+    }
+    const bool water = map.TileAt(cellX, cellY) == TileWater;
+    const DWORD lit = water ? kLitWater : kLit;
+    DWORD dark = water ? kDarkWater : kDark;
+    if (!g_pMiniMap->IsExplored(cellX, cellY)) {
+        dark = 0;
+    }
+    for (int i = 0; i < 4; ++i) {
+        map.quad[i].u = iconU[category][i];
+        map.quad[i].v = iconV[category][i];
+    }
+    const float x0 = pixelX - cameraX;
+    const float y0 = pixelY - cameraY;
+    map.DrawQuad(sheet->GetTexture(), x0, y0, x0 + kIconPixels, y0 + kIconPixels, quad[0].z, lit, dark);
+}
