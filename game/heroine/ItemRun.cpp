@@ -1,19 +1,21 @@
 // The item layer's set-up for a run and a floor, the starting items and the use of charges.
 #include "heroine/Item.h"
 
+#include <algorithm>
+
 #include "common/DungeonRecords.h"
 #include "common/FloorData.h"
 #include "frame/Globals.h"
 #include "frame/PlayDungeon.h"
 #include "frame/PlaySE.h"
 #include "heroine/Character.h"
+#include "platform/random.h"
 #include "presentation/MessageWindow.h"
 #include "scenes/Replay.h"
 #include "vemo/CError.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <random>
 
 namespace {
 
@@ -24,16 +26,15 @@ constexpr int kChargesUsedEvent = 2;
 constexpr int kStartingRiceBall = 1;
 constexpr int kRowKindCounts[CItem::kIdentRows] = {27, 20, 23, 28, 30};
 
-// A secure random word for a new run's item seed.
+// A new run's item seed from the system's random source.
 bool MakeItemSeed(DWORD& seed)
 {
-    try {
-        std::random_device source;
-        seed = static_cast<DWORD>(source());
-        return true;
-    } catch (...) {
+    unsigned int bits = 0;
+    if (rand_s(&bits) != 0) {
         return false;
     }
+    seed = bits;
+    return true;
 }
 
 }  // namespace
