@@ -83,7 +83,7 @@ void CEnemy::ZeroAttackOrDefence(EnemyData*, bool) {}
 int CEnemy::GetDefence(EnemyData*) { return 0; }
 int CEnemy::GetExperience(EnemyData*, bool) { return 0; }
 int CEnemy::GetHp(const EnemyData*) { return 0; }
-int CEnemy::ScaleForFragile(EnemyData*, int) { return 0; }
+int CEnemy::ScaleForFragile(EnemyData*, int n) { return n; }
 bool CEnemy::LevelUp(EnemyData*, bool) { return false; }
 bool CEnemy::LevelDown(EnemyData*) { return false; }
 void CEnemy::GiveCondition(EnemyData*, int, int, bool, bool) {}
@@ -118,6 +118,11 @@ bool CEnemy::IsCellVisible(int, int) { return false; }
 bool CEnemy::IsEnemyInView(int, int) { return false; }
 bool CEnemy::IsVisibleAt(int, int) { return false; }
 bool CEnemy::AnyVisibleConditions() { return false; }
+bool CEnemy::HasCondition(EnemyData*, int) { return false; }
+bool CEnemy::IsSleeping(EnemyData*) { return false; }
+int CEnemy::GetEvasion(EnemyData*) { return 0; }
+int CEnemy::GetLastAttackDirection() { return -1; }
+bool CEnemy::WasAttackedFrom(int) { return false; }
 int CEnemy::GetPose(EnemyData*, float*, float*, float*, int*, bool*, bool) { return 0; }
 int CEnemy::Draw(EnemyData*, int, float, float, float, D3DCOLOR, bool) { return 0; }
 void CEnemy::DrawConditionOverlay(EnemyData*, float, float, float, int) {}

@@ -149,6 +149,11 @@ public:
     bool IsEnemyInView(int x, int y);
     bool IsVisibleAt(int x, int y);
     bool AnyVisibleConditions();
+    bool HasCondition(EnemyData* enemy, int condition);
+    bool IsSleeping(EnemyData* enemy);
+    int GetEvasion(EnemyData* enemy);
+    int GetLastAttackDirection();
+    bool WasAttackedFrom(int direction);
 
     // Drawing
     int GetPose(EnemyData* enemy, float* x, float* y, float* depthLine, int* alpha, bool* onTop, bool still);

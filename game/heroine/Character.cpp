@@ -205,6 +205,7 @@ void CCharacter::StartFloor(bool newRun, bool fromReplay)
             gold = values[9];
             itemCount = std::clamp(values[10], 0, 20);
         }
+        BoundRestoredValues();
     } else if (newRun) {
         g_pItem->GiveStartingItems();
     }
@@ -213,6 +214,7 @@ void CCharacter::StartFloor(bool newRun, bool fromReplay)
     std::memset(roomTrail, 0, sizeof(roomTrail));
     std::memset(conditionTurns, 0, sizeof(conditionTurns));
     conditions = expiredConditions = shownConditions = 0;
+    ResetBodyAtFloorStart();
     tick = 0;
     frameCount = 0;
     cellX = cellY = 0;

@@ -7,6 +7,7 @@
 #include "frame/TileKind.h"
 #include "heroine/ItemData.h"
 #include "platform/types.h"
+#include "presentation/EndCause.h"
 #include "presentation/MenuAction.h"
 
 class CTexture;
@@ -169,10 +170,64 @@ public:
     void UpdateSightFlags();
     void ClearArrivalFlags();
 
-    // ---- Hit points and belly (CharacterBody.cpp)
+    // ---- Hit points, belly, experience, dying and eating (CharacterBody.cpp)
     void SetHp(int n, bool set);
+    void AddHp(int n, bool set);
+    void RefreshHp(bool releaseParalysis);
+    void SetMaxHp(int n, bool set);
     void SetBelly(int n, int counter, bool set);
+    void SetMaxBelly(int n, bool set);
+    void AddStrength(int n, bool set, bool refreshEquipment);
+    void SetMaxStrength(int n, bool set);
+    void FillBelly(int n);
+    void RestoreHp(int amount, int maxHpRaise);
     int ApplyHunger();
+    void AddExp(int n, bool set = false);
+    void StartDying(int deathKind = 1, bool faceAttacker = true, bool wakeRolls = true, bool periodicSpawn = true);
+    bool TryRevive();
+    void ResetBodyAtFloorStart();
+    void BoundRestoredValues();
+    int ApplyEatenEffect();
+    void ApplyRiceBallExtra();
+    void ApplyEatenGrass(int kind);
+    int GrassHeroineTurns(int kind) const;
+    void EndEating();
+    void EatShield(ItemData* item, int slot, bool fromFloor);
+
+    // ---- Conditions, combat and levels (CharacterCombat.cpp)
+    static constexpr int kMaxLevel = 99;
+    static int LevelPower(int level);
+    static int ExpForLevel(int level);
+    void AddCondition(int condition, int turns, bool refresh, bool notify);
+    void SetConditions(DWORD word, DWORD added, bool refresh, bool notify);
+    void ClearConditions(bool refresh, bool notify);
+    void ClearPendingParalysis();
+    void UpdateVisibleConditions();
+    void UpdateSpeedClass(DWORD added, bool notify);
+    void ShowNextRecovery();
+    int CalcPower(int base, bool withBracelet, bool withShieldSeal, int powerLevel) const;
+    int CalcAttackValue();
+    int GetWeaponValue();
+    int GetShieldValue();
+    static int RollDamage(int power, int defense, bool linear, bool randomize);
+    int CalcBlowDamage(EnemyData* enemy, bool* sureKillHit, bool* criticalHit);
+    int CalcThrowDamage(EnemyData* enemy, const ItemData* item, bool* ignoreDefenceUp);
+    int ApplySlayerBonus(int damage, DWORD seals, DWORD doubledSeals, EnemyData* enemy);
+    int CalcDefense(int direction, bool directional, bool raw, bool ignoreFacing);
+    int GetDefenseBonus() const;
+    bool RollHitOnEnemy(EnemyData* enemy);
+    bool RollThrowHit(const ItemData* item, EnemyData* enemy, bool piercing);
+    bool CanLevelUp() const;
+    void CheckLevelUp(bool playSound = true);
+    int RollLevelGain();
+    void RaiseMaxHp(int n, int fullFlag, bool show);
+    void SetLevel(int newLevel, bool recomputeEquipment);
+
+    // ---- End of the run and its prompts (CharacterEnd.cpp)
+    void StartResult(EndCause cause, int value, bool showFloor, bool standing, bool jingle);
+    bool IsResultPending() const;
+    bool IsResultStarting() const { return resultStep == 0; }
+    void SetResultStep(int step);
 
     // ---- Operations that other parts of the heroine own; neutral until built (CharacterPending.cpp)
     void UpdateGoldPanel();
@@ -191,7 +246,6 @@ public:
     void FaceAttacker();
     bool StartShopCheck(int waitFrames);
     void UpdateShop();
-    void StartDying();
     void UpdateDying();
     void UpdateRevival();
     void UpdateMusic();
@@ -213,9 +267,6 @@ public:
     bool CanStrikeFrom(EnemyData* enemy, int direction);
     void ApplyBlowEffects(EnemyData* enemy);
     void ApplyBlowAfterEffects(EnemyData* enemy);
-    void AddExp(int n);
-    bool CanLevelUp();
-    void CheckLevelUp();
     bool TestDigWear();
     D3DCOLOR GetSpriteColor(int alpha);
     void IdentifyItemAtFeetDelayed();
@@ -275,7 +326,6 @@ public:
     void QueueRemoval(int slot);
     void FlushRemovals();
     bool IsValidSlot(int slot) const { return slot >= 0 && slot < itemCount && slot < kMaxItems; }
-
 
     // ---- The record
     HeroineTrailCell trail[kMapCells];
@@ -374,6 +424,20 @@ public:
     int fadeAlpha;
     BYTE resultShowsFloor;
     BYTE enemyTrapsRunning;
+
+    // Conditions, combat, levels, dying and the result sequence
+    int shownConditionCount;
+    int recoveryPhase, recoveryFrame;
+    int attackWeakening, defenseWeakening;  // 0..16
+    int deathKind;                          // 0 starved, 1 otherwise
+    int revivalFrame;
+    int resultStep, resultFrame, resultCursor;
+    int resultCause;  // EndCause of the run's result
+    BYTE pendingParalysisRelease, noRegenThisTurn, frozenThisTurn, asleepWhenFrozen;
+    BYTE faceAttackerOnRevival, revivalFlash, lowHp;
+    BYTE resultStanding, resultJingle;
+    int eatenCategory, eatenKind, eatingStep, eatingFrame, shieldMealHp;
+    BYTE identLinePending, identLineFlushed, brokenLinePending;
 
     // Inventory (CharacterInventory.cpp)
     ItemData items[kMaxItems];

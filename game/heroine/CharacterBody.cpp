@@ -1,11 +1,19 @@
-// The heroine's hit points and belly: their clamping setters and the regeneration and hunger of the
-// upkeep.
-#include "heroine/Character.h"
-
+// The heroine's hit points, belly, strength and experience with their clamping setters; the upkeep's
+// regeneration and hunger; collapsing and revival; eating rice balls, grass and edible shields.
 #include <algorithm>
+#include <climits>
 
+#include "common/ItemKindLayout.h"
 #include "enemy/Condition.h"
+#include "enemy/Enemy.h"
 #include "frame/Globals.h"
+#include "frame/ItemTables.h"
+#include "frame/Map.h"
+#include "frame/PlaySE.h"
+#include "frame/Random.h"
+#include "heroine/Character.h"
+#include "heroine/Item.h"
+#include "heroine/Trap.h"
 #include "presentation/MessageWindow.h"
 #include "scenes/Replay.h"
 
@@ -14,23 +22,115 @@ namespace {
 constexpr int kHungerPerBellyPoint = 80;
 constexpr int kBaseHungerRate = 8;
 constexpr int kHungerLineWait = 40;
+constexpr int kMaxExp = 9999999;
+constexpr int kMaxBellyLimit = 200;
+constexpr int kMaxStrengthLimit = 99;
+constexpr int kMinMaxHp = 20;
+constexpr int kBraceletRevival = 20;
 constexpr int kBraceletFastRegen = 21;
 constexpr int kBraceletHungry = 23;
 constexpr int kShieldSlowHunger = 1;
 constexpr int kShieldRegenUp = 7;
 constexpr int kShieldRegenDown = 10;
+constexpr int kShieldEdible = 12;
 constexpr int kWeaponFastHunger = 19;
+constexpr int kRevivalGrass = 12;
+constexpr int kIdentRowBracelet = 0;
+constexpr int kIdentRowGrass = 2;
+constexpr int kDyingFrames = 60;
+constexpr int kDyingFlashFrame = 36;
+constexpr int kRevivalFrames = 60;
+constexpr int kRefusedWait = 18;
+
+// Experience one experience grass adds, by level 0..99.
+constexpr int kExpGrassTable[CCharacter::kMaxLevel + 1] = {
+    0,      10,     20,     30,     45,     65,     100,    140,    180,    240,    300,    380,    470,
+    570,    670,    780,    900,    1020,   1150,   1330,   1600,   2000,   3000,   4000,   5000,   6000,
+    7000,   8000,   9000,   10000,  15000,  20000,  20000,  20000,  20000,  20000,  30000,  30000,  30000,
+    30000,  40000,  40000,  40000,  40000,  40000,  50000,  50000,  50000,  50000,  50000,  60000,  60000,
+    60000,  60000,  70000,  70000,  70000,  70000,  80000,  80000,  80000,  80000,  90000,  90000,  100000,
+    100000, 110000, 110000, 120000, 120000, 130000, 130000, 140000, 140000, 150000, 150000, 160000, 160000,
+    170000, 170000, 180000, 180000, 190000, 190000, 200000, 200000, 210000, 210000, 220000, 220000, 230000,
+    230000, 240000, 240000, 240000, 240000, 240000, 240000, 240000, 240000,
+};
 
 bool Has(DWORD word, int seal)
 {
     return (word >> seal & 1u) != 0;
 }
 
+int SealLevel(DWORD seals, DWORD doubledSeals, int n)
+{
+    return Has(doubledSeals, n) ? 2 : Has(seals, n) ? 1 : 0;
+}
+
+const BYTE* RiceBallRecord(int kind)
+{
+    if (g_riceBallKinds == nullptr || kind < 0 || kind >= g_itemKindCounts[ItemRiceBall]) {
+        return nullptr;
+    }
+    return g_riceBallKinds[kind];
+}
+
+int RiceBallValue(int kind, int offset)
+{
+    const BYTE* record = RiceBallRecord(kind);
+    return record ? ItemKindInt(record, offset) : 0;
+}
+
+int ShieldTableValue(int kind)
+{
+    if (g_shieldKinds == nullptr || kind < 0 || kind >= g_itemKindCounts[ItemShield]) {
+        return 0;
+    }
+    return ItemKindInt(g_shieldKinds + kind * ItemKindLayout::Equipment::kSize, ItemKindLayout::Equipment::kStrength);
+}
+
+void RevealEveryTrap()
+{
+    for (int x = 1; x < kMapWidth - 1; ++x) {
+        for (int y = 1; y < kMapHeight - 1; ++y) {
+            g_pTrap->Reveal(x, y, false);
+        }
+    }
+}
+
+// Conditions 3..16, which the cure grass removes.
+constexpr DWORD kCurableConditions = 0x1FFF8;
+
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Setters
 
 void CCharacter::SetHp(int n, bool set)
 {
     hp = std::clamp(set ? n : hp + n, 0, maxHp);
+    RefreshStatusText();
+}
+
+void CCharacter::AddHp(int n, bool set)
+{
+    SetHp(n, set);
+    shownHp = hp;
+    lowHp = hp <= maxHp / 4;
+}
+
+void CCharacter::RefreshHp(bool releaseParalysis)
+{
+    if (shownHp != hp) {
+        shownHp = hp;
+        RefreshStatusText();
+    }
+    if (releaseParalysis) {
+        ClearPendingParalysis();
+    }
+}
+
+void CCharacter::SetMaxHp(int n, bool set)
+{
+    maxHp = std::clamp(set ? n : maxHp + n, kMinMaxHp, std::max(hpCap, kMinMaxHp));
+    hp = std::min(hp, maxHp);
     RefreshStatusText();
 }
 
@@ -53,40 +153,155 @@ void CCharacter::SetBelly(int n, int counter, bool set)
     RefreshStatusText();
 }
 
+void CCharacter::SetMaxBelly(int n, bool set)
+{
+    maxBelly = std::clamp(set ? n : maxBelly + n, 0, kMaxBellyLimit);
+    if (belly > maxBelly) {
+        SetBelly(maxBelly, 0, true);
+    }
+    RefreshStatusText();
+}
+
+void CCharacter::AddStrength(int n, bool set, bool refreshEquipment)
+{
+    strength = std::clamp(set ? n : strength + n, 0, maxStrength);
+    RefreshStatusText();
+    if (refreshEquipment) {
+        UpdateEquipment();
+    }
+}
+
+void CCharacter::SetMaxStrength(int n, bool set)
+{
+    maxStrength = std::clamp(set ? n : maxStrength + n, 0, kMaxStrengthLimit);
+    if (strength > maxStrength) {
+        AddStrength(maxStrength, true, true);
+    }
+    RefreshStatusText();
+}
+
+// Adding experience never raises the level by itself; the callers check for a level-up.
+void CCharacter::AddExp(int n, bool set)
+{
+    const long long next = set ? n : static_cast<long long>(exp) + n;
+    exp = static_cast<int>(std::clamp<long long>(next, 0, kMaxExp));
+    expToNext = 0;
+    if (exp < ExpForLevel(levelCap)) {
+        int l = exp < ExpForLevel(level) ? 0 : std::clamp(level, 0, kMaxLevel);
+        while (l < levelCap && exp >= ExpForLevel(l + 1)) {
+            ++l;
+        }
+        if (l < levelCap) {
+            expToNext = ExpForLevel(l + 1) - exp;
+        }
+    }
+    RefreshStatusText();
+}
+
+void CCharacter::FillBelly(int n)
+{
+    if (belly + n > maxBelly) {
+        SetBelly(maxBelly, 0, true);
+        g_pMessageWindow->ShowHeroineEvent(9, 0, 0);
+    } else {
+        SetBelly(n, 0, false);
+        g_pMessageWindow->ShowHeroineEvent(11, n, 0);
+    }
+}
+
+void CCharacter::RestoreHp(int amount, int maxHpRaise)
+{
+    if (hp >= maxHp || amount == 0) {
+        RaiseMaxHp(maxHpRaise, amount, true);
+    } else if (hp + amount < maxHp) {
+        AddHp(amount, false);
+        g_pPlaySE->Play(27, true);
+        g_pMessageWindow->ShowHeroineEvent(14, amount, 0);
+    } else {
+        AddHp(maxHp, true);
+        g_pPlaySE->Play(27, true);
+        g_pMessageWindow->ShowHeroineEvent(13, 0, 0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Floor start
+
+// The accumulator is not part of a replay's floor record, so every floor starts it empty, in play
+// and in playback alike; otherwise a replay played from a floor would regenerate differently.
+void CCharacter::ResetBodyAtFloorStart()
+{
+    regenAccumulator = 0.0f;
+    noRegenThisTurn = frozenThisTurn = 0;
+    pendingParalysisRelease = 0;
+    attackWeakening = defenseWeakening = 0;
+    shownConditionCount = 0;
+}
+
+// Values read back from a replay or a save: keep them inside the ranges the setters keep, so that
+// the level indexes the experience and power tables safely.
+void CCharacter::BoundRestoredValues()
+{
+    levelCap = std::clamp(levelCap, 1, kMaxLevel);
+    hpCap = std::clamp(hpCap, kMinMaxHp, 999);
+    level = std::clamp(level, 1, levelCap);
+    maxHp = std::clamp(maxHp, kMinMaxHp, hpCap);
+    hp = std::clamp(hp, 0, maxHp);
+    maxBelly = std::clamp(maxBelly, 0, kMaxBellyLimit);
+    belly = std::clamp(belly, 0, maxBelly);
+    hungerCounter = std::clamp(hungerCounter, 0, kHungerPerBellyPoint - 1);
+    maxStrength = std::clamp(maxStrength, 0, kMaxStrengthLimit);
+    strength = std::clamp(strength, 0, maxStrength);
+    AddExp(exp, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The upkeep: regeneration and hunger
+
 // 0 nothing to report, 1 a hunger line is scrolling, 2 she starved, 3 a hunger line was logged.
 int CCharacter::ApplyHunger()
 {
+    const bool frozen = frozenThisTurn;
+    const bool noRegen = noRegenThisTurn;
+    frozenThisTurn = noRegenThisTurn = 0;
+    if (frozen) {
+        return 0;
+    }
     if (belly == 0) {
         if (!HasCondition(ConditionInvulnerable) && !HasCondition(ConditionFrozen)) {
             lastDamageCause = DamageStarvation;
-            SetHp(-1, false);
+            AddHp(-1, false);
+            pendingParalysisRelease = 1;
+            ClearPendingParalysis();
             if (hp == 0) {
                 return 2;
             }
         }
         return 0;
     }
-    float r = static_cast<float>(std::min(maxHp, 512)) / 128.0f;
-    if (braceletAbility == kBraceletFastRegen) {
-        r = std::max(r * 2.5f, 4.0f);
-    }
-    if (!(Has(shieldSeals, kShieldRegenUp) && Has(shieldSeals, kShieldRegenDown))) {
-        if (Has(shieldSeals2, kShieldRegenUp)) {
-            r *= 1.3f;
-        } else if (Has(shieldSeals, kShieldRegenUp)) {
-            r *= 1.2f;
+    if (!noRegen) {
+        float r = static_cast<float>(std::min(maxHp, 512)) / 128.0f;
+        if (braceletAbility == kBraceletFastRegen) {
+            r = std::max(r * 2.5f, 4.0f);
         }
-        if (Has(shieldSeals2, kShieldRegenDown)) {
-            r /= 4.0f;
-        } else if (Has(shieldSeals, kShieldRegenDown)) {
-            r /= 2.0f;
+        if (!(Has(shieldSeals, kShieldRegenUp) && Has(shieldSeals, kShieldRegenDown))) {
+            if (Has(shieldSeals2, kShieldRegenUp)) {
+                r *= 1.3f;
+            } else if (Has(shieldSeals, kShieldRegenUp)) {
+                r *= 1.2f;
+            }
+            if (Has(shieldSeals2, kShieldRegenDown)) {
+                r /= 4.0f;
+            } else if (Has(shieldSeals, kShieldRegenDown)) {
+                r /= 2.0f;
+            }
         }
-    }
-    regenAccumulator += r;
-    if (regenAccumulator >= 1.0f) {
-        const int whole = static_cast<int>(regenAccumulator);
-        SetHp(whole, false);
-        regenAccumulator -= static_cast<float>(whole);
+        regenAccumulator += r;
+        if (regenAccumulator >= 1.0f) {
+            const int whole = static_cast<int>(regenAccumulator);
+            AddHp(whole, false);
+            regenAccumulator -= static_cast<float>(whole);
+        }
     }
 
     int rate = kBaseHungerRate;
@@ -126,4 +341,453 @@ int CCharacter::ApplyHunger()
     g_pMessageWindow->ShowHeroineEvent(line, 0, 0);
     g_pReplay->WaitAfterMessage(kHungerLineWait);
     return g_pMessageWindow->IsScrolling() ? 1 : 3;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dying and revival
+
+void CCharacter::StartDying(int kind, bool faceAttacker, bool wakeRolls, bool periodicSpawn)
+{
+    if (wakeRolls) {
+        RollEnemyWake(cellX, cellY, false, false);
+    }
+    if (periodicSpawn) {
+        g_pEnemy->PeriodicSpawn(floorTurns);
+    }
+    g_pEnemy->AbortActions();
+    actionState = StateDying;
+    dyingFrame = 0;
+    deathKind = kind;
+    faceAttackerOnRevival = faceAttacker;
+    g_pMessageWindow->ShowHeroineEvent(8, 0, 0);
+}
+
+void CCharacter::UpdateDying()
+{
+    SnapSpriteToCell();
+    ++dyingFrame;
+    if (dyingFrame == kDyingFlashFrame || dyingFrame == kDyingFrames) {
+        revivalFlash = 0;
+    }
+    if (dyingFrame < kDyingFrames) {
+        return;
+    }
+    if (!TryRevive()) {
+        StartResult(g_pMessageWindow->GetEndCause(), lastAttackerKind, true, false, false);
+        return;
+    }
+    g_pPlaySE->Play(27, true);
+    revivalFlash = 1;
+    ClearConditions(true, true);
+    if (faceAttackerOnRevival) {
+        FaceAttacker();
+    }
+    AddHp(maxHp, true);
+    if (maxBelly < 100) {
+        SetMaxBelly(100, true);
+    }
+    SetBelly(maxBelly, 0, true);
+    AddStrength(maxStrength, true, true);
+    actionState = StateRevival;
+    revivalFrame = 0;
+}
+
+bool CCharacter::TryRevive()
+{
+    if (floorTurns >= turnLimit) {
+        return false;
+    }
+    int braceletSlot = -1;
+    for (int i = 0; i < itemCount; ++i) {
+        if (items[i].equipped && items[i].category == ItemBracelet) {
+            braceletSlot = i;
+            break;
+        }
+    }
+    if (braceletSlot >= 0 && items[braceletSlot].kind + 1 == kBraceletRevival) {
+        g_pMessageWindow->ShowItemEvent(13, &items[braceletSlot]);
+        IdentifyByEffect(kIdentRowBracelet, items[braceletSlot].kind);
+        UnequipSlot(braceletSlot);
+        RemoveItem(braceletSlot);
+        return true;
+    }
+    for (int i = 0; i < itemCount; ++i) {
+        if (items[i].category != ItemGrass || items[i].kind != kRevivalGrass || items[i].cursed) {
+            continue;
+        }
+        if (braceletSlot >= 0) {
+            g_pItem->NoteUseResult(ItemBracelet, items[braceletSlot].kind, kBraceletRevival);
+        }
+        g_pMessageWindow->ShowItemEvent(13, &items[i]);
+        IdentifyByEffect(kIdentRowGrass, kRevivalGrass);
+        UpdateEquipment();
+        RemoveItem(i);
+        return true;
+    }
+    return false;
+}
+
+void CCharacter::UpdateRevival()
+{
+    if (++revivalFrame < kRevivalFrames) {
+        return;
+    }
+    if (StartHazardCheck()) {
+        return;
+    }
+    if (StartShopCheck(0)) {
+        return;
+    }
+    actionState = StateCommand;
+    FinishAction(false);
+}
+
+void CCharacter::FaceAttacker()
+{
+    const int d = g_pEnemy->GetLastAttackDirection();
+    if (d < 0 || HasCondition(ConditionBlind) || HasCondition(ConditionParalysed) || HasCondition(ConditionAsleep) ||
+        HasCondition(ConditionFrozen) || g_pEnemy->HasFoeInDirection(cellX, cellY, facing, mayPassWalls, true)) {
+        return;
+    }
+    const int back = (d + 4) % 8;
+    if (g_pEnemy->HasFoeInDirection(cellX, cellY, back, mayPassWalls, true)) {
+        facing = back;
+        return;
+    }
+    for (int e = 0; e < 8; ++e) {
+        const int r = (e + 4) % 8;
+        if (r != back && g_pEnemy->WasAttackedFrom(e) && g_pEnemy->HasFoeInDirection(cellX, cellY, r, mayPassWalls, true)) {
+            facing = r;
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Identification by effect
+
+void CCharacter::IdentifyByEffect(int row, int kind)
+{
+    static constexpr int kRowCategory[5] = {ItemBracelet, ItemAmulet, ItemGrass, ItemStaff, ItemScroll};
+    if (row < 0 || row >= 5 || !g_pItem->IsKindUnknown(kRowCategory[row], kind)) {
+        return;
+    }
+    g_pMessageWindow->AddPopupRow(row, kind, false);
+    g_pItem->SetKindKnown(row, kind, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Eating
+
+void CCharacter::Eat(int slot, bool fromFloor)
+{
+    g_pReplay->RecordCommand(9, static_cast<BYTE>(facing), static_cast<BYTE>(fromFloor ? kFeetSlot : slot), noteByte);
+    ItemData* item = nullptr;
+    if (fromFloor) {
+        item = g_pItem->GetItemOrTrapAt(cellX, cellY, &floorItemBuffer);
+    } else if (IsValidSlot(slot)) {
+        item = &items[slot];
+    }
+    const bool edibleShield = item != nullptr && item->category == ItemShield &&
+                              SealLevel(item->seals, item->doubledSeals, kShieldEdible) > 0;
+    if (item == nullptr || (item->category != ItemRiceBall && item->category != ItemGrass && !edibleShield)) {
+        FinishWithWait(kRefusedWait, false, true, true);
+        return;
+    }
+    if (HasCondition(ConditionSealed)) {
+        g_pMessageWindow->ShowHeroineEvent(21, 1, 0);
+        FinishWithWait(kRefusedWait, false, true, true);
+        return;
+    }
+    if (item->cursed) {
+        g_pPlaySE->Play(13, true);
+        g_pItem->Identify(item, true, true);
+        g_pMessageWindow->ShowItemEvent(15, item);
+        FinishWithWait(kRefusedWait, false, true, true);
+        return;
+    }
+    eatenCategory = item->category;
+    eatenKind = item->kind;
+    identLinePending = identLineFlushed = brokenLinePending = 0;
+    g_pMessageWindow->ShowItemEvent(14, item);
+    if (item->category == ItemGrass && g_pItem->IsKindUnknown(ItemGrass, item->kind)) {
+        g_pItem->SetKindKnown(kIdentRowGrass, item->kind, false);
+        g_pItem->UpdateName(item);
+        g_pMessageWindow->QueueIdentified(0, item);
+        identLinePending = 1;
+    }
+    if (edibleShield) {
+        EatShield(item, slot, fromFloor);
+    } else if (fromFloor) {
+        LiftFromFloor(item, cellX, cellY);
+    } else {
+        RemoveItem(slot);
+    }
+    BeginAction(true);
+    CountTurn();
+    prevCellX = cellX;
+    prevCellY = cellY;
+    actionState = StateEating;
+    eatingStep = 0;
+    eatingFrame = 0;
+}
+
+void CCharacter::EatShield(ItemData* item, int slot, bool fromFloor)
+{
+    if (fromFloor && item->unpaid) {
+        AddShopDebt(item, true);
+        item->charged = 1;
+    }
+    g_pItem->Identify(item, true, true);
+    const int seal = SealLevel(item->seals, item->doubledSeals, kShieldEdible);
+    shieldMealHp = seal == 2 ? 9999 : 100;
+    if (item->count < 2) {
+        g_pMessageWindow->QueueIdentified(1, item);
+        brokenLinePending = 1;
+        if (fromFloor) {
+            LiftFromFloor(item, cellX, cellY);
+        } else {
+            UnequipSlot(slot);
+            RemoveItem(slot);
+        }
+        return;
+    }
+    g_pItem->UseCharges(item, true, 1, false);
+    if (seal == 1 && ShieldTableValue(item->kind) + item->plus > 0) {
+        --item->plus;
+        g_pItem->UpdateName(item);
+        UpdateEquipment();
+    }
+}
+
+void CCharacter::UpdateEating()
+{
+    ++eatingFrame;
+    switch (eatingStep) {
+    case 0:
+        if (eatingFrame == 16) {
+            g_pPlaySE->Play(19, true);
+        }
+        if (eatingFrame == 24 && identLinePending) {
+            g_pMessageWindow->FlushIdentified();
+            identLinePending = 0;
+            identLineFlushed = 1;
+            g_pItem->CheckLastUnknownKind(kIdentRowGrass);
+        }
+        if (eatingFrame < 64) {
+            return;
+        }
+        if (identLinePending) {
+            g_pItem->CheckLastUnknownKind(kIdentRowGrass);
+            identLinePending = 0;
+        }
+        eatingStep = 1 + ApplyEatenEffect();
+        eatingFrame = 0;
+        return;
+    case 1:
+        if (eatingFrame >= 20) {
+            EndEating();
+        }
+        return;
+    case 2:
+        if (eatingFrame >= 20) {
+            ApplyRiceBallExtra();
+            eatingStep = 1;
+            eatingFrame = 0;
+        }
+        return;
+    case 3:
+        if (eatingFrame >= waitLength) {
+            EndEating();
+        }
+        return;
+    default:
+        EndEating();
+        return;
+    }
+}
+
+void CCharacter::EndEating()
+{
+    g_pReplay->WaitAfterMessage(40);
+    EndAction(false);
+}
+
+// 0 plain end, 1 the rice ball's extra effect follows, 2 the stored wait, 3 a warp.
+int CCharacter::ApplyEatenEffect()
+{
+    if (eatenCategory == ItemRiceBall) {
+        const int fill = RiceBallValue(eatenKind, ItemKindLayout::RiceBall::kFill);
+        if (belly == maxBelly || eatenKind == 4) {
+            bool lineShown = false;
+            if (eatenKind == 4 && belly < maxBelly) {
+                g_pMessageWindow->ShowHeroineEvent(9, 0, 0);
+                lineShown = true;
+            }
+            const int raise = std::min(RiceBallValue(eatenKind, ItemKindLayout::RiceBall::kRaise),
+                                       kMaxBellyLimit - maxBelly);
+            SetMaxBelly(std::max(raise, 0), false);
+            if (raise > 0) {
+                g_pMessageWindow->ShowHeroineEvent(10, raise, 0);
+                lineShown = true;
+            }
+            SetBelly(maxBelly, 0, true);
+            if (!lineShown) {
+                g_pMessageWindow->ShowHeroineEvent(9, 0, 0);
+            }
+        } else {
+            FillBelly(eatenKind == 3 ? g_pRandom->UniformInt(fill, std::max(fill, maxBelly)) : fill);
+        }
+        g_pPlaySE->Play(55, true);
+        return eatenKind == 5 ? 1 : 0;
+    }
+    if (eatenCategory == ItemGrass) {
+        if (eatenKind != 8) {
+            SetBelly(5, 0, false);
+        }
+        const int levelBefore = level;
+        ApplyEatenGrass(eatenKind);
+        if (eatenKind == 6) {
+            waitLength = level != levelBefore ? 40 : 20;
+            return 2;
+        }
+        return eatenKind == 13 ? 3 : 0;
+    }
+    SetBelly(25, 0, false);
+    RestoreHp(shieldMealHp, 0);
+    if (brokenLinePending) {
+        g_pMessageWindow->FlushIdentified();
+        brokenLinePending = 0;
+    }
+    return 0;
+}
+
+void CCharacter::ApplyRiceBallExtra()
+{
+    switch (g_pRandom->Next16() >> 14) {
+    case 0: Inflict(4, GrassHeroineTurns(16)); break;
+    case 1: Inflict(5, GrassHeroineTurns(17)); break;
+    case 2: Inflict(7, GrassHeroineTurns(18)); break;
+    default: Inflict(1, 1); break;
+    }
+}
+
+int CCharacter::GrassHeroineTurns(int kind) const
+{
+    if (g_grassKinds == nullptr || kind < 0 || kind >= g_itemKindCounts[ItemGrass]) {
+        return 0;
+    }
+    return ItemKindInt(g_grassKinds[kind], ItemKindLayout::Plant::kHeroineValue);
+}
+
+void CCharacter::ApplyEatenGrass(int kind)
+{
+    auto nothing = [] {
+        g_pPlaySE->Play(26, true);
+        g_pMessageWindow->ShowHeroineEvent(21, 2, 0);
+    };
+    switch (kind) {
+    case 0:
+    case 12:
+        g_pPlaySE->Play(26, true);
+        g_pMessageWindow->ShowBattleEvent(11, nullptr, nullptr, kind, false);
+        break;
+    case 1: RestoreHp(80, 1); break;
+    case 2: RestoreHp(150, 2); break;
+    case 3: RestoreHp(9999, 3); break;
+    case 4: RaiseMaxHp(4, 0, true); break;
+    case 5:
+        if ((conditions & kCurableConditions) == 0 && attackWeakening == 0 && defenseWeakening == 0 &&
+            strength == maxStrength) {
+            nothing();
+        } else {
+            attackWeakening = defenseWeakening = 0;
+            SetConditions(conditions & ~kCurableConditions, 0, true, true);
+            AddStrength(maxStrength, true, true);
+            g_pPlaySE->Play(27, true);
+            g_pMessageWindow->ShowHeroineEvent(21, 12, 0);
+        }
+        break;
+    case 6:
+        if (level < levelCap) {
+            AddExp(kExpGrassTable[std::clamp(level, 0, kMaxLevel)]);
+            if (CanLevelUp()) {
+                CheckLevelUp(true);
+                g_pMessageWindow->ShowHeroineEvent(0, 0, 0);
+            }
+        } else {
+            nothing();
+        }
+        break;
+    case 7:
+        if (maxStrength < kMaxStrengthLimit) {
+            SetMaxStrength(1, false);
+            AddStrength(1, false, true);
+            g_pPlaySE->Play(28, true);
+            g_pMessageWindow->ShowHeroineEvent(29, 1, 0);
+        } else {
+            nothing();
+        }
+        break;
+    case 8: {
+        const int raise = std::min(10, kMaxBellyLimit - maxBelly);
+        SetMaxBelly(std::max(raise, 0), false);
+        SetBelly(5, 0, false);
+        if (raise > 0) {
+            g_pPlaySE->Play(55, true);
+            g_pMessageWindow->ShowHeroineEvent(10, raise, 0);
+        } else {
+            nothing();
+        }
+        break;
+    }
+    case 9:
+        AddCondition(ConditionFast, GrassHeroineTurns(kind), true, true);
+        g_pPlaySE->Play(28, true);
+        g_pMessageWindow->ShowHeroineEvent(23, ConditionFast, 0);
+        break;
+    case 10:
+        AddCondition(ConditionInvulnerable, GrassHeroineTurns(kind), true, true);
+        g_pPlaySE->Play(28, true);
+        g_pMessageWindow->ShowHeroineEvent(23, ConditionInvulnerable, 0);
+        break;
+    case 11:
+        AddCondition(ConditionAttackUp, GrassHeroineTurns(kind), true, true);
+        AddCondition(ConditionDefenceUp, GrassHeroineTurns(kind), true, true);
+        g_pPlaySE->Play(28, true);
+        g_pMessageWindow->ShowHeroineEvent(21, 13, 0);
+        break;
+    case 14:
+        if (!floorRevealed) {
+            floorRevealed = 1;
+            SetConditions(conditions & ~(1u << ConditionBlind), 0, true, true);
+            UpdateSightFlags();
+            RevealEveryTrap();
+            g_pPlaySE->Play(62, true);
+            g_pMessageWindow->ShowHeroineEvent(21, 0, 0);
+        } else {
+            nothing();
+        }
+        break;
+    case 15: Inflict(1, 1); break;
+    case 16: Inflict(4, GrassHeroineTurns(kind)); break;
+    case 17: Inflict(5, GrassHeroineTurns(kind)); break;
+    case 18: Inflict(7, GrassHeroineTurns(kind)); break;
+    case 19: Inflict(14, GrassHeroineTurns(kind)); break;
+    case 20: Inflict(15, GrassHeroineTurns(kind)); break;
+    case 22: Inflict(13, GrassHeroineTurns(kind)); break;
+    case 21: {
+        const int loss = std::max(0, maxBelly - std::max(maxBelly - 10, 50));
+        if (loss > 0) {
+            SetMaxBelly(-loss, false);
+            g_pPlaySE->Play(29, true);
+            g_pMessageWindow->ShowHeroineEvent(30, loss, 0);
+        } else {
+            nothing();
+        }
+        break;
+    }
+    default:
+        break;
+    }
 }

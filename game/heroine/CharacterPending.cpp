@@ -4,7 +4,6 @@
 // so that the turn goes on as if the part had nothing to do.
 #include "heroine/Character.h"
 
-void CCharacter::DrawResultPrompt() {}
 bool CCharacter::HandleViewKeys() { return false; }
 void CCharacter::OpenMenu() {}
 void CCharacter::OpenFeetMenu(int) {}
@@ -12,14 +11,8 @@ bool CCharacter::ShootArrows() { return false; }
 void CCharacter::StartWind(int) {}
 void CCharacter::UpdateWind() {}
 bool CCharacter::StartHazardCheck() { return false; }
-bool CCharacter::TickConditions() { return false; }
-void CCharacter::UpdateRecovery() {}
-void CCharacter::FaceAttacker() {}
 bool CCharacter::StartShopCheck(int) { return false; }
 void CCharacter::UpdateShop() {}
-void CCharacter::StartDying() { actionState = StateDying; }
-void CCharacter::UpdateDying() {}
-void CCharacter::UpdateRevival() {}
 void CCharacter::UpdateMusic() {}
 void CCharacter::RefreshPlaceMusic() {}
 bool CCharacter::IsUnpaidShopItemAt(int, int) { return false; }
@@ -35,13 +28,9 @@ void CCharacter::TalkToShopkeeper() {}
 bool CCharacter::CanStrikeFrom(EnemyData*, int) { return true; }
 void CCharacter::ApplyBlowEffects(EnemyData*) {}
 void CCharacter::ApplyBlowAfterEffects(EnemyData*) {}
-void CCharacter::AddExp(int) {}
-bool CCharacter::CanLevelUp() { return false; }
-void CCharacter::CheckLevelUp() {}
 bool CCharacter::TestDigWear() { return false; }
 void CCharacter::IdentifyItemAtFeetDelayed() {}
 void CCharacter::UpdateProjectile() {}
-void CCharacter::UpdateEating() {}
 void CCharacter::UpdateCarriedOff() {}
 void CCharacter::UpdateStairs() {}
 void CCharacter::UpdateShopkeeper() {}
@@ -49,15 +38,11 @@ void CCharacter::UpdateEquipIdentify() {}
 void CCharacter::UpdateStaff() {}
 void CCharacter::UpdateWarpNoTurn() {}
 void CCharacter::UpdateScroll() {}
-void CCharacter::UpdateResult() {}
 void CCharacter::AddShopDebt(const ItemData*, bool) {}
-void CCharacter::IdentifyByEffect(int, int) {}
 bool CCharacter::ChooseWarpCell(int, int*, int*) { return false; }
-void CCharacter::Eat(int, bool) {}
 void CCharacter::WaveStaff(int, bool) {}
 void CCharacter::TreadTrapUnderfoot() {}
 void CCharacter::TakeStairs(bool, bool) {}
-void CCharacter::GiveUp() {}
 void CCharacter::Inflict(int, int) {}
 void CCharacter::StartExplosion(int, int, int) {}
 bool CCharacter::UpdateExplosion() { return true; }

@@ -380,7 +380,7 @@ void CCharacter::AfterEnemyPhase(bool toCommand)
     }
     const int hunger = ApplyHunger();
     if (hunger == HungerStarved) {
-        StartDying();
+        StartDying(0, false, false, false);
         return;
     }
     g_pEnemy->PeriodicSpawn(floorTurns);

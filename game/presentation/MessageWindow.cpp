@@ -29,3 +29,4 @@ void CMessageWindow::DrawFloorCard() {}
 EndCause CMessageWindow::GetEndCause() { return EndCauseUnset; }
 void CMessageWindow::MakeResult(EndCause, int) {}
 void CMessageWindow::DrawScoreRecord(const ScoreRecord*, int) {}
+const ScoreRecord* CMessageWindow::RunRecord() { return nullptr; }

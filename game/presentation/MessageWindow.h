@@ -43,6 +43,7 @@ public:
     EndCause GetEndCause();
     void MakeResult(EndCause cause, int value);
     void DrawScoreRecord(const ScoreRecord* record, int value);
+    const ScoreRecord* RunRecord();
 
     bool newPage = false;        // the next lines start a fresh page
     bool promptOpen = false;     // the yes/no prompt is shown

@@ -10,4 +10,6 @@ public:
     void ReturnAfterRun();
     void Update();
     void Draw();
+
+    bool resumedRun = false;  // the run came from a suspend save
 };

@@ -215,7 +215,7 @@ TEST_F(HeroineMovementTest, SlowedAndFastHeroineGiveTheEnemiesTheirPhases)
 TEST_F(HeroineMovementTest, AConfusedStepTakesItsDirectionFromTheCosmeticGenerator)
 {
     world.StartOnMap(kOpenRoom);
-    Heroine().conditions |= 1u << ConditionConfused;
+    Heroine().AddCondition(ConditionConfused, 100, false, false);
     for (int i = 0; i < 6; ++i) {
         CRandom expected = *g_pRandom;
         const int direction = expected.NextCosmetic() * 8 / 32768;  // all eight cells are open
@@ -238,7 +238,7 @@ TEST_F(HeroineMovementTest, AConfusedStepTakesItsDirectionFromTheCosmeticGenerat
 TEST_F(HeroineMovementTest, AConfusedAttackRecordsItsFacingAndDrawsTheNewOneFromTheGameGenerator)
 {
     world.StartOnMap(kOpenRoom);
-    Heroine().conditions |= 1u << ConditionConfused;
+    Heroine().AddCondition(ConditionConfused, 100, false, false);
     Heroine().facing = 6;
     CRandom expected = *g_pRandom;
     const int direction = expected.Range(0, 8);
