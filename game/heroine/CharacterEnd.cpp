@@ -234,7 +234,7 @@ void CCharacter::UpdateResult()
         }
         break;
     case ResultLeaving:
-        if (++resultFrame < kLeaveFrames) {
+        if (++resultFrame != kLeaveFrames) {
             break;
         }
         if (resultCursor != 0) {

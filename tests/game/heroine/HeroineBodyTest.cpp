@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "HeroineTestWorld.h"
+#include "common/ItemKindLayout.h"
+#include "enemy/Condition.h"
+#include "frame/Globals.h"
+#include "frame/ItemTables.h"
+#include "heroine/Character.h"
+#include "heroine/ItemData.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using W = HeroineTestWorld;
+
+const std::vector<std::string> kRoom = {
+    "##########",
+    "#rrrrrrrr#",
+    "#rrr@rrrr#",
+    "#rrrrrrrr#",
+    "##########",
+};
+
+constexpr int kEatTurnLimit = 400;
+
+class HeroineBodyTest : public TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        world.StartOnMap(kRoom);
+        CCharacter& h = Heroine();
+        h.itemCount = 0;
+        h.UpdateEquipment();
+        h.hpCap = 999;
+        h.regenAccumulator = 0.0f;
+        h.hungerCounter = 0;
+    }
+
+    CCharacter& Heroine() { return *g_pCharacter; }
+
+    void Give(int category, int kind, bool cursed = false)
+    {
+        ItemData item{};
+        item.category = category;
+        item.kind = kind;
+        item.count = 1;
+        item.cursed = cursed;
+        item.kindKnown = 1;
+        Heroine().items[Heroine().itemCount++] = item;
+    }
+
+    // Eats the first item and runs until she is back in the command state.
+    void EatFirst()
+    {
+        Heroine().Eat(0, false);
+        world.RunUntilCommand(kEatTurnLimit);
+        ASSERT_EQ(Heroine().actionState, StateCommand);
+    }
+
+    static int RiceBall(int kind, int offset) { return ItemKindInt(g_riceBallKinds[kind], offset); }
+    static int GrassTurns(int kind) { return ItemKindInt(g_grassKinds[kind], ItemKindLayout::Plant::kHeroineValue); }
+
+    HeroineTestWorld world;
+};
+
+// Regeneration with its seals and bracelets, and the hunger rate, over many upkeeps.
+TEST_F(HeroineBodyTest, RegenerationAndHungerOverManyTurns)
+{
+    struct Case {
+        const char* name;
+        DWORD shield, shield2, weapon, weapon2;
+        int bracelet;
+        int maxHp, turns;
+        int hpGain, bellyLoss;
+    };
+    constexpr DWORD kSlow = 1u << 1, kRegenUp = 1u << 7, kRegenDown = 1u << 10, kFast = 1u << 19;
+    const Case cases[] = {
+        {"base", 0, 0, 0, 0, 0, 100, 40, 31, 4},                   // 0.78125 a turn, 8 of 80 a turn
+        {"small maximum", 0, 0, 0, 0, 0, 20, 100, 15, 10},         // 0.15625 a turn
+        {"regeneration up", kRegenUp, 0, 0, 0, 0, 100, 30, 28, 3},  // x 1.2
+        {"regeneration up doubled", kRegenUp, kRegenUp, 0, 0, 0, 100, 30, 30, 3},  // x 1.3
+        {"regeneration down doubled", kRegenDown, kRegenDown, 0, 0, 0, 100, 40, 7, 4},  // / 4
+        {"both regeneration seals cancel", kRegenUp | kRegenDown, 0, 0, 0, 0, 100, 40, 31, 4},
+        {"slow hunger", kSlow, 0, 0, 0, 0, 100, 40, 31, 3},           // 6 a turn
+        {"slow hunger doubled", kSlow, kSlow, 0, 0, 0, 100, 40, 31, 2},  // 5 a turn
+        {"fast hunger", 0, 0, kFast, 0, 0, 100, 40, 31, 8},             // 16 a turn
+        {"fast hunger doubled", 0, 0, kFast, kFast, 0, 100, 40, 31, 12},  // 24 a turn
+        {"slow and fast hunger cancel", kSlow, 0, kFast, 0, 0, 100, 40, 31, 4},
+        {"hungry bracelet", 0, 0, 0, 0, 23, 100, 40, 31, 8},
+        {"regeneration bracelet", 0, 0, 0, 0, 21, 200, 10, 40, 2},  // max(3.90625, 4), 16 a turn
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCharacter& h = Heroine();
+        h.shieldSeals = c.shield;
+        h.shieldSeals2 = c.shield2;
+        h.weaponSeals = c.weapon;
+        h.weaponSeals2 = c.weapon2;
+        h.braceletAbility = c.bracelet;
+        h.maxHp = c.maxHp;
+        h.hp = 1;
+        h.maxBelly = 100;
+        h.belly = 100;
+        h.hungerCounter = 0;
+        h.regenAccumulator = 0.0f;
+        for (int i = 0; i < c.turns; ++i) {
+            h.ApplyHunger();
+        }
+        EXPECT_EQ(h.hp - 1, c.hpGain);
+        EXPECT_EQ(100 - h.belly, c.bellyLoss);
+    }
+}
+
+TEST_F(HeroineBodyTest, DeclineAndFreezingStopRegenerationForTheirTurns)
+{
+    CCharacter& h = Heroine();
+    h.maxHp = 128;  // one point a turn
+    h.hp = 10;
+    h.AddCondition(ConditionDecline, 5, false, false);
+    h.conditionsAtStart = h.conditions;
+    h.TickConditions();
+    h.ApplyHunger();
+    EXPECT_EQ(h.hp, 10);
+    EXPECT_EQ(h.hungerCounter, 8);
+    h.ClearConditions(false, false);
+    h.AddCondition(ConditionFrozen, 5, false, false);
+    h.conditionsAtStart = h.conditions;
+    h.TickConditions();
+    h.ApplyHunger();
+    EXPECT_EQ(h.hp, 10);
+    EXPECT_EQ(h.hungerCounter, 8);  // no hunger either
+    h.ClearConditions(false, false);
+    h.ApplyHunger();
+    EXPECT_EQ(h.hp, 11);
+}
+
+TEST_F(HeroineBodyTest, AnEmptyBellyCostsOneHitPointAndNoRegenerationUnlessProtected)
+{
+    CCharacter& h = Heroine();
+    h.belly = 0;
+    h.hp = 3;
+    h.AddCondition(ConditionInvulnerable, 10, false, false);
+    EXPECT_EQ(h.ApplyHunger(), 0);
+    EXPECT_EQ(h.hp, 3);
+    h.ClearConditions(false, false);
+    EXPECT_EQ(h.ApplyHunger(), 0);
+    EXPECT_EQ(h.ApplyHunger(), 0);
+    EXPECT_EQ(h.hp, 1);
+    EXPECT_EQ(h.ApplyHunger(), 2);
+    EXPECT_EQ(h.hp, 0);
+    EXPECT_EQ(h.lastDamageCause, DamageStarvation);
+}
+
+TEST_F(HeroineBodyTest, SettersClampTheirValues)
+{
+    CCharacter& h = Heroine();
+    h.maxBelly = 100;
+    h.hungerCounter = 50;
+    h.SetBelly(150, 30, true);
+    EXPECT_EQ(h.belly, 100);
+    EXPECT_EQ(h.hungerCounter, 0);
+    h.maxHp = 30;
+    h.hp = 30;
+    h.SetMaxHp(5, true);
+    EXPECT_EQ(h.maxHp, 20);
+    EXPECT_EQ(h.hp, 20);
+    h.SetMaxBelly(250, true);
+    EXPECT_EQ(h.maxBelly, 200);
+    h.belly = 150;
+    h.SetMaxBelly(120, true);
+    EXPECT_EQ(h.belly, 120);
+}
+
+// The fraction of a hit point is not kept in a replay's floor record: each floor starts it empty.
+TEST_F(HeroineBodyTest, TheRegenerationFractionStartsEmptyOnEveryFloorInPlayAndPlayback)
+{
+    for (bool playback : {false, true}) {
+        SCOPED_TRACE(playback);
+        Heroine().regenAccumulator = 0.9f;
+        Heroine().StartFloor(false, playback);
+        EXPECT_EQ(Heroine().regenAccumulator, 0.0f);
+    }
+}
+
+TEST_F(HeroineBodyTest, RevivalGrassOrBraceletSavesHerBeforeTheTurnLimit)
+{
+    struct Case {
+        const char* name;
+        int category, kind;
+        bool equipped, cursed, atTurnLimit, revives;
+    };
+    const Case cases[] = {
+        {"revival grass", ItemGrass, 12, false, false, false, true},
+        {"cursed revival grass", ItemGrass, 12, false, true, false, false},
+        {"revival bracelet", ItemBracelet, 19, true, false, false, true},
+        {"revival grass at the turn limit", ItemGrass, 12, false, false, true, false},
+        {"another grass", ItemGrass, 1, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeroineTestWorld local;
+        local.StartOnMap(kRoom);
+        CCharacter& h = Heroine();
+        h.itemCount = 0;
+        Give(c.category, c.kind, c.cursed);
+        h.items[0].equipped = c.equipped;
+        h.UpdateEquipment();
+        h.maxBelly = 60;
+        h.belly = 0;
+        h.strength = 3;
+        h.hp = 0;
+        h.turnLimit = 1000;
+        h.floorTurns = c.atTurnLimit ? 1000 : 10;
+        h.StartDying();
+        local.Hold(0, 0, 60);
+        if (c.revives) {
+            EXPECT_EQ(h.actionState, StateRevival);
+            EXPECT_EQ(h.hp, h.maxHp);
+            EXPECT_EQ(h.maxBelly, 100);
+            EXPECT_EQ(h.belly, 100);
+            EXPECT_EQ(h.strength, h.maxStrength);
+            EXPECT_EQ(h.itemCount, 0);
+            local.RunUntilCommand(100);
+            EXPECT_EQ(h.actionState, StateCommand);
+        } else {
+            EXPECT_EQ(h.actionState, StateResult);
+            EXPECT_FALSE(h.resultStanding);
+            EXPECT_EQ(h.itemCount, 1);
+        }
+    }
+}
+
+TEST_F(HeroineBodyTest, EachFoodKindDoesWhatItShould)
+{
+    struct Case {
+        const char* name;
+        int category, kind;
+        int hp, maxHp, belly, maxBelly;
+        // expected after eating and the turn's upkeep (maximum HP 128 regenerates one point a turn)
+        int wantHp, wantMaxHp, wantBelly, wantMaxBelly;
+    };
+    const int fill0 = RiceBall(0, ItemKindLayout::RiceBall::kFill);
+    const int raise0 = RiceBall(0, ItemKindLayout::RiceBall::kRaise);
+    const int raise4 = RiceBall(4, ItemKindLayout::RiceBall::kRaise);
+    const Case cases[] = {
+        {"rice ball", ItemRiceBall, 0, 50, 128, 10, 150, 51, 128, std::min(10 + fill0, 150), 150},
+        {"rice ball on a full belly", ItemRiceBall, 0, 50, 128, 100, 100, 51, 128, std::min(100 + raise0, 200),
+         std::min(100 + raise0, 200)},
+        {"big rice ball", ItemRiceBall, 4, 50, 128, 10, 100, 51, 128, std::min(100 + raise4, 200),
+         std::min(100 + raise4, 200)},
+        {"healing grass", ItemGrass, 1, 10, 128, 50, 100, 91, 128, 55, 100},
+        {"strong healing grass", ItemGrass, 2, 10, 128, 50, 100, 128, 128, 55, 100},
+        {"healing grass at full HP", ItemGrass, 1, 128, 128, 50, 100, 129, 129, 55, 100},
+        {"life grass", ItemGrass, 4, 10, 128, 50, 100, 15, 132, 55, 100},
+        {"belly grass", ItemGrass, 8, 50, 128, 50, 100, 51, 128, 55, 110},
+        {"belly-shrinking grass", ItemGrass, 21, 50, 128, 95, 100, 51, 128, 90, 90},
+        {"plain grass", ItemGrass, 0, 50, 128, 50, 100, 51, 128, 55, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeroineTestWorld local;
+        local.StartOnMap(kRoom);
+        CCharacter& h = Heroine();
+        h.itemCount = 0;
+        h.UpdateEquipment();
+        h.hpCap = 999;
+        Give(c.category, c.kind);
+        h.hp = c.hp;
+        h.maxHp = c.maxHp;
+        h.maxBelly = c.maxBelly;
+        h.belly = c.belly;
+        h.hungerCounter = 0;
+        h.regenAccumulator = 0.0f;
+        EatFirst();
+        EXPECT_EQ(h.itemCount, 0);
+        EXPECT_EQ(h.hp, c.wantHp);
+        EXPECT_EQ(h.maxHp, c.wantMaxHp);
+        EXPECT_EQ(h.belly, c.wantBelly);
+        EXPECT_EQ(h.maxBelly, c.wantMaxBelly);
+    }
+}
+
+TEST_F(HeroineBodyTest, GrassesThatChangeStrengthLevelAndConditions)
+{
+    CCharacter& h = Heroine();
+    Give(ItemGrass, 7);
+    const int strength = h.strength;
+    const int maxStrength = h.maxStrength;
+    EatFirst();
+    EXPECT_EQ(h.strength, strength + 1);
+    EXPECT_EQ(h.maxStrength, maxStrength + 1);
+
+    Give(ItemGrass, 6);
+    h.level = 1;
+    h.AddExp(0, true);
+    EatFirst();
+    EXPECT_EQ(h.exp, 10);
+    EXPECT_EQ(h.level, 2);
+
+    Give(ItemGrass, 9);
+    EatFirst();
+    EXPECT_TRUE(h.HasCondition(ConditionFast));
+    EXPECT_EQ(h.conditionTurns[ConditionFast], GrassTurns(9));  // given during the command: not counted yet
+
+    Give(ItemGrass, 5);
+    h.AddCondition(ConditionConfused, 50, false, false);
+    h.attackWeakening = 3;
+    h.strength = 1;
+    EatFirst();
+    EXPECT_FALSE(h.HasCondition(ConditionConfused));
+    EXPECT_TRUE(h.HasCondition(ConditionFast));  // not one of the cured conditions
+    EXPECT_EQ(h.attackWeakening, 0);
+    EXPECT_EQ(h.strength, h.maxStrength);
+}
+
+TEST_F(HeroineBodyTest, RefusedMealsCostATurnAndKeepTheItem)
+{
+    CCharacter& h = Heroine();
+    struct Case {
+        const char* name;
+        int category;
+        bool cursed, sealed;
+    };
+    for (const Case& c : {Case{"cursed", ItemGrass, true, false}, Case{"sealed", ItemGrass, false, true},
+                          Case{"not food", ItemScroll, false, false}}) {
+        SCOPED_TRACE(c.name);
+        h.itemCount = 0;
+        h.ClearConditions(false, false);
+        Give(c.category, 1, c.cursed);
+        if (c.sealed) {
+            h.AddCondition(ConditionSealed, 50, false, false);
+        }
+        const int turns = h.floorTurns;
+        const int hp = h.hp;
+        EatFirst();
+        EXPECT_EQ(h.floorTurns, turns + 1);
+        EXPECT_EQ(h.itemCount, 1);
+        EXPECT_LE(h.hp - hp, 1);  // only the turn's regeneration
+    }
+}
+
+TEST_F(HeroineBodyTest, AnEdibleShieldWithOneUseLeftBreaksAndStillHeals)
+{
+    CCharacter& h = Heroine();
+    Give(ItemShield, 0);
+    h.items[0].seals = 1u << 12;
+    h.maxHp = 200;
+    h.hp = 20;
+    h.belly = 50;
+    EatFirst();
+    EXPECT_EQ(h.itemCount, 0);
+    EXPECT_GE(h.hp, 120);
+    EXPECT_EQ(h.belly, 75);
+}
+
+}  // namespace
