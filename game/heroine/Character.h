@@ -193,6 +193,9 @@ public:
     int GrassHeroineTurns(int kind) const;
     void EndEating();
     void EatShield(ItemData* item, int slot, bool fromFloor);
+    // What a grass that hit an enemy does; the hit sequence's next sub-state (9 wait, 11 level-up wait,
+    // 12 warp), or 0 when the enemy takes the thrown item's damage instead.
+    int ApplyThrownGrass(EnemyData* enemy, ItemData* item);
 
     // ---- Conditions, combat and levels (CharacterCombat.cpp)
     static constexpr int kMaxLevel = 99;

@@ -791,3 +791,93 @@ void CCharacter::ApplyEatenGrass(int kind)
         break;
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Grass thrown at an enemy
+
+namespace {
+
+constexpr int kHitWait = 9;
+constexpr int kHitLevelUpWait = 11;
+constexpr int kHitWarp = 12;
+
+int GrassEnemyTurns(int kind)
+{
+    if (g_grassKinds == nullptr || kind < 0 || kind >= g_itemKindCounts[ItemGrass]) {
+        return 0;
+    }
+    return ItemKindInt(g_grassKinds[kind], ItemKindLayout::Plant::kEnemyValue);
+}
+
+}  // namespace
+
+int CCharacter::ApplyThrownGrass(EnemyData* enemy, ItemData* item)
+{
+    const int kind = item->kind;
+    IdentifyByEffect(kIdentRowGrass, kind);
+    g_pItem->UpdateName(item);
+    static constexpr int kHeal[5] = {0, 80, 150, 9999, 0};
+    static constexpr int kConditionByKind[23] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                 -1, -1, -1, -1, ConditionConfused, ConditionBlind,
+                                                 ConditionAsleep, ConditionRampage, ConditionParalysed,
+                                                 -1, ConditionUnrecognisable};
+    if (kind >= 1 && kind <= 4) {
+        if (g_pEnemy->IsUndead(enemy)) {
+            return 0;
+        }
+        g_pPlaySE->Play(27, true);
+        g_pMessageWindow->ShowBattleEvent(11, enemy, nullptr, kind, false);
+        g_pEnemy->HealOrRaise(enemy, kHeal[kind], kind);
+        return kHitWait;
+    }
+    if (kind == 6) {
+        if (g_pEnemy->LevelUp(enemy, false)) {
+            return kHitLevelUpWait;
+        }
+        g_pPlaySE->Play(26, true);
+        g_pMessageWindow->ShowBattleEvent(11, enemy, nullptr, kind, false);
+        return kHitWait;
+    }
+    if (kind == 13) {
+        return kHitWarp;
+    }
+    if (kind >= 0 && kind < 23 && kConditionByKind[kind] >= 0) {
+        g_pEnemy->GiveCondition(enemy, kConditionByKind[kind], GrassEnemyTurns(kind), true, true);
+        return kHitWait;
+    }
+    g_pMessageWindow->ShowBattleEvent(11, enemy, nullptr, kind, false);
+    auto giveDirectly = [&](int condition) {
+        g_pPlaySE->Play(g_pEnemy->ConditionSound(condition), true);
+        g_pEnemy->SetCondition(enemy, condition, GrassEnemyTurns(kind));
+    };
+    switch (kind) {
+    case 0:
+    case 12: g_pPlaySE->Play(26, true); break;
+    case 5:
+        g_pPlaySE->Play(27, true);
+        g_pEnemy->CureConditions(enemy);
+        break;
+    case 7:
+        g_pPlaySE->Play(28, true);
+        g_pEnemy->BoostAttack(enemy);
+        break;
+    case 8: g_pPlaySE->Play(55, true); break;
+    case 9: giveDirectly(ConditionFast); break;
+    case 10: giveDirectly(ConditionInvulnerable); break;
+    case 11:
+        giveDirectly(ConditionAttackUp);
+        g_pEnemy->SetCondition(enemy, ConditionDefenceUp, GrassEnemyTurns(kind));
+        break;
+    case 14:
+        g_pPlaySE->Play(62, true);
+        g_pEnemy->GiveTrueSight(enemy);
+        break;
+    case 15:
+        g_pPlaySE->Play(29, true);
+        g_pEnemy->HalveAttack(enemy);
+        break;
+    case 21: g_pPlaySE->Play(29, true); break;
+    default: break;
+    }
+    return kHitWait;
+}

@@ -188,7 +188,7 @@ void CCharacter::DrawTextured(int slot, float x0, float y0, float x1, float y1, 
 void CCharacter::DrawConditionOverlay(float x, float y, float depth)
 {
     if (shownConditions != 0) {
-        g_pEffect->DrawCondition(x, y, depth, shownConditions, 0, false);
+        g_pEffect->DrawCondition(x, y, depth, shownConditions, shownConditionCount, false);
     }
 }
 

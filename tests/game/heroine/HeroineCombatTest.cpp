@@ -10,6 +10,7 @@
 #include "frame/Globals.h"
 #include "frame/Random.h"
 #include "heroine/Character.h"
+#include "heroine/ItemData.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -272,6 +273,34 @@ TEST_F(HeroineCombatTest, LevelsFollowExperienceUpToTheCapAndDown)
     h.RaiseMaxHp(6, 0, false);
     EXPECT_EQ(h.maxHp, 40);
     EXPECT_EQ(h.hp, 32);
+}
+
+TEST_F(HeroineCombatTest, HitRolls)
+{
+    CCharacter& h = Heroine();
+    for (int i = 0; i < 200; ++i) {
+        const int r = PeekDraw();
+        EXPECT_EQ(h.RollHitOnEnemy(nullptr), r < 95 * 65536 / 100);
+    }
+    h.AddCondition(ConditionMiss, 10, false, false);
+    EXPECT_FALSE(h.RollHitOnEnemy(nullptr));
+    h.weaponSeals = 1u << 16;  // the sure-hit seal beats missing
+    EXPECT_TRUE(h.RollHitOnEnemy(nullptr));
+
+    ItemData trap{};
+    trap.category = ItemMoneyOrTrap;
+    trap.kind = 3;
+    EXPECT_FALSE(h.RollThrowHit(&trap, nullptr, false));
+    ItemData arrow{};
+    arrow.category = ItemArrows;
+    for (int i = 0; i < 200; ++i) {
+        const int r = PeekDraw();
+        EXPECT_EQ(h.RollThrowHit(&arrow, nullptr, false), (r >> 13) != 0);
+    }
+    h.braceletAbility = 26;
+    EXPECT_FALSE(h.RollThrowHit(&arrow, nullptr, false));
+    h.braceletAbility = 15;
+    EXPECT_TRUE(h.RollThrowHit(&arrow, nullptr, false));
 }
 
 }  // namespace
