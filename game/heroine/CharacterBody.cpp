@@ -456,7 +456,8 @@ void CCharacter::FaceAttacker()
     }
     for (int e = 0; e < 8; ++e) {
         const int r = (e + 4) % 8;
-        if (r != back && g_pEnemy->WasAttackedFrom(e) && g_pEnemy->HasFoeInDirection(cellX, cellY, r, mayPassWalls, true)) {
+        if (r != back && g_pEnemy->WasAttackedFrom(e) &&
+            g_pEnemy->HasFoeInDirection(cellX, cellY, r, mayPassWalls, true)) {
             facing = r;
             return;
         }
