@@ -91,6 +91,8 @@ CInitialize::CInitialize()
       m_engine(nullptr),
       m_window(nullptr),
       m_accelerators(nullptr),
+      m_iconLarge(nullptr),
+      m_iconSmall(nullptr),
       m_clientX(0),
       m_clientY(0),
       m_timerPeriodSet(false),
@@ -160,6 +162,10 @@ bool CInitialize::CreateGameWindow(HINSTANCE instance, int showCommand)
     windowClass.lpfnWndProc = WndProc;
     windowClass.hInstance = instance;
     windowClass.lpszClassName = kClassName;
+    m_iconLarge = LoadImageA(instance, kGameIconLarge, IMAGE_ICON, 0, 0, LR_LOADFROMFILE);
+    m_iconSmall = LoadImageA(instance, kGameIconSmall, IMAGE_ICON, 0, 0, LR_LOADFROMFILE);
+    windowClass.hIcon = m_iconLarge;
+    windowClass.hIconSm = m_iconSmall;
     if (RegisterClassExA(&windowClass) == 0) {
         EARLY_LOG();
         return false;
@@ -476,6 +482,12 @@ void CInitialize::Cleanup()
     if (m_accelerators != nullptr) {
         DestroyAcceleratorTable(m_accelerators);
         m_accelerators = nullptr;
+    }
+    for (HICON* icon : {&m_iconLarge, &m_iconSmall}) {
+        if (*icon != nullptr) {
+            DestroyIcon(*icon);
+            *icon = nullptr;
+        }
     }
     if (m_engine != nullptr) {
         FreeLibrary(m_engine);

@@ -48,6 +48,8 @@ private:
     HMODULE m_engine;
     HWND m_window;
     HACCEL m_accelerators;
+    HICON m_iconLarge;
+    HICON m_iconSmall;
     int m_clientX;
     int m_clientY;
     bool m_timerPeriodSet;

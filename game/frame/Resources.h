@@ -4,8 +4,9 @@
 #include "platform/window.h"
 
 constexpr int IDR_ACCELERATORS = 102;
-constexpr int IDI_GAME_LARGE = 101;
-constexpr int IDI_GAME_SMALL = 103;
+// The window icons, files of the game folder.
+constexpr const char* kGameIconLarge = "icons\\Quillmoor-32.png";
+constexpr const char* kGameIconSmall = "icons\\Quillmoor-16.png";
 
 constexpr WORD CMD_TOGGLE_WINDOW = 40001;
 constexpr WORD CMD_SCREENSHOT_CLIPBOARD = 40002;

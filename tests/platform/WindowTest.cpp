@@ -1,5 +1,6 @@
 #include "platform/window.h"
 
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -134,6 +135,22 @@ TEST_F(WindowTest, TheWindowFoundByClassAndTitleIsOurs)
 {
     EXPECT_EQ(FindWindowA("WindowTestClass", "test"), m_window);
     EXPECT_EQ(FindWindowA("WindowTestClass", "other"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(IconTest, IconsLoadFromPngFilesOnly)
+{
+    const std::string icon = std::string(QUILL_GAME_DIR) + "/icons/Quillmoor-32.png";
+    HANDLE loaded = LoadImageA(nullptr, icon.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(DestroyIcon(loaded));
+    EXPECT_EQ(LoadImageA(nullptr, "missing.png", IMAGE_ICON, 0, 0, LR_LOADFROMFILE), nullptr);
+    EXPECT_EQ(LoadImageA(nullptr, icon.c_str(), IMAGE_ICON, 0, 0, 0), nullptr);  // resources are not served
+    const std::string notAnImage = std::string(QUILL_GAME_DIR) + "/Data/ume-tgc5.ttf";
+    EXPECT_EQ(LoadImageA(nullptr, notAnImage.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE), nullptr);
 }
 
 }  // namespace

@@ -158,6 +158,13 @@ constexpr WORD VK_OEM_6 = 0xDD;
 constexpr WORD VK_OEM_7 = 0xDE;
 constexpr WORD VK_OEM_102 = 0xE2;
 
+// Icons. The programs keep their icons as PNG files of the game folder, so only LR_LOADFROMFILE
+// is served; a window takes the large icon of its class.
+constexpr UINT IMAGE_ICON = 1;
+constexpr UINT LR_LOADFROMFILE = 0x00000010;
+HANDLE LoadImageA(HINSTANCE instance, const char* name, UINT type, int width, int height, UINT flags);
+BOOL DestroyIcon(HICON icon);
+
 // Classes and windows.
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass);
 BOOL UnregisterClassA(const char* className, HINSTANCE instance);

@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "../png/PngCodec.h"
 #include "platform/keys.h"
+#include "platform/path.h"
 #include "platform/text.h"
 #include "platform/time.h"
 
@@ -337,6 +339,47 @@ void Resize(PlatformWindow* window, int width, int height)
 
 }  // namespace
 
+HANDLE LoadImageA(HINSTANCE, const char* name, UINT type, int, int, UINT flags)
+{
+    if (name == nullptr || type != IMAGE_ICON || (flags & LR_LOADFROMFILE) == 0) {
+        return nullptr;
+    }
+    std::FILE* file = std::fopen(PlatformPath(name).c_str(), "rb");
+    if (file == nullptr) {
+        return nullptr;
+    }
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[4096];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    std::fclose(file);
+    constexpr unsigned kLargestIcon = 256;
+    PngImage image;
+    if (!DecodePng(bytes.data(), bytes.size(), kLargestIcon, image)) {
+        return nullptr;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width),
+                                                       static_cast<int>(image.height), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (icon == nullptr) {
+        return nullptr;
+    }
+    for (unsigned y = 0; y < image.height; ++y) {
+        std::memcpy(static_cast<Uint8*>(icon->pixels) + static_cast<std::size_t>(y) * icon->pitch,
+                    image.pixels.data() + static_cast<std::size_t>(y) * image.width, image.width * 4u);
+    }
+    return icon;
+}
+
+BOOL DestroyIcon(HICON icon)
+{
+    if (icon == nullptr) {
+        return FALSE;
+    }
+    SDL_FreeSurface(static_cast<SDL_Surface*>(icon));
+    return TRUE;
+}
+
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass)
 {
     if (windowClass == nullptr || windowClass->lpszClassName == nullptr || windowClass->lpfnWndProc == nullptr) {
@@ -377,6 +420,9 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DW
             close(window->instanceLock);
         }
         return nullptr;
+    }
+    if (found->second.hIcon != nullptr) {
+        SDL_SetWindowIcon(window->sdl, static_cast<SDL_Surface*>(found->second.hIcon));
     }
     System().windows.push_back(std::move(window));
     return System().windows.back().get();
