@@ -223,6 +223,7 @@ void CCharacter::StartFloor(bool newRun, bool fromReplay)
     debt = 0;
     stepStamp = 0;
     lastAttackerKind = 0;
+    hitByEnemy = false;
     lastDamageCause = DamageNone;
     speedClass = 1;
     noteByte = 0;

@@ -61,7 +61,23 @@ enum HeroineCommand : BYTE {
     CommandPass = 15,
 };
 
+// Who or what hurt the heroine last; the message log turns it into the run's end cause.
 enum DamageCause : int {
+    DamageEnemyBlow = 0,
+    DamageArrowTrap = 1,
+    DamageExplosion = 2,
+    DamageBigExplosion = 3,
+    DamageTerrain = 4,
+    DamageHeatedFloor = 5,
+    DamageCollision = 6,
+    DamageOwnStaff = 7,
+    DamageEnemyArrow = 8,
+    DamageEnemyFire = 9,
+    DamageReducedSpecial = 10,
+    DamageEnemyBlast = 11,
+    DamageSpecialBlow = 12,
+    DamageSpecialAttack = 13,
+    DamageEnemyExplosion = 14,
     DamageNone = 15,
     DamageStarvation = 16,
 };
@@ -394,6 +410,7 @@ public:
     int floorEntryPhase, entryFrame;  // the floor entry's step 0..2 and its frame
     int levelCap, hpCap;
     int lastAttackerKind;
+    bool hitByEnemy;  // a monster's attack hit her during this action (set with lastAttackerKind)
     int lastDamageCause;  // DamageCause
     int attackKind;       // 0 swing at nothing, 1 hit, 2 miss
     int damageDealt, damageShown, defeatWait, defeatExp, defeatFrame;

@@ -127,6 +127,7 @@ void CCharacter::BeginAction(bool full)
     actionStartY = cellY;
     skipSpeedGrant = 0;
     lastAttackerKind = 0;
+    hitByEnemy = false;
     lastDamageCause = DamageNone;
     if (full) {
         stairsArrival = 0;

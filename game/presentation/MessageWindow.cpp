@@ -1,5 +1,8 @@
 #include "presentation/MessageWindow.h"
 
+#include "frame/Globals.h"
+#include "heroine/Character.h"
+
 CMessageWindow::CMessageWindow() = default;
 CMessageWindow::~CMessageWindow() = default;
 
@@ -26,7 +29,29 @@ bool CMessageWindow::UpdatePrompt(int*) { return false; }
 void CMessageWindow::ClosePrompt() {}
 void CMessageWindow::SetFloorLabel(int) {}
 void CMessageWindow::DrawFloorCard() {}
-EndCause CMessageWindow::GetEndCause() { return EndCauseUnset; }
+EndCause CMessageWindow::GetEndCause()
+{
+    const bool byMonster = g_pCharacter->hitByEnemy;
+    switch (g_pCharacter->lastDamageCause) {
+    case DamageArrowTrap:
+        return EndCauseArrowTrap;
+    case DamageExplosion:
+    case DamageBigExplosion:
+        return EndCauseExplosion;
+    case DamageTerrain:
+        return EndCauseSuffocation;
+    case DamageHeatedFloor:
+        return EndCauseHeatedFloor;
+    case DamageCollision:
+        return byMonster ? EndCauseMonster : EndCauseCollision;
+    case DamageOwnStaff:
+        return EndCauseStaff;
+    case DamageStarvation:
+        return EndCauseHunger;
+    default:
+        return byMonster ? EndCauseMonster : EndCauseUnset;
+    }
+}
 void CMessageWindow::MakeResult(EndCause, int) {}
 void CMessageWindow::DrawScoreRecord(const ScoreRecord*, int) {}
 const ScoreRecord* CMessageWindow::RunRecord() { return nullptr; }

@@ -72,7 +72,7 @@ TEST_F(HeroineRunEndTest, StarvingEndsTheRunFallenAndTheQuestionsFollowTheSheet)
     EXPECT_EQ(h.lastDamageCause, DamageStarvation);
     world.Hold(0, 0, 60);
     ASSERT_EQ(h.actionState, StateResult);
-    EXPECT_EQ(h.resultCause, g_pMessageWindow->GetEndCause());
+    EXPECT_EQ(h.resultCause, EndCauseHunger);
     EXPECT_TRUE(h.resultShowsFloor);
     EXPECT_FALSE(h.resultStanding);
 
