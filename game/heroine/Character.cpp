@@ -389,6 +389,21 @@ int CCharacter::ChooseTrack()
     return 6 + seed * (g_pPlayBGM->Count() - 6) / 65536;
 }
 
+// After a step: the shop's music gives way to the floor's once she has left the shop owing nothing,
+// unless she stands in the room of a monster house that still sleeps.
+void CCharacter::UpdateMusic()
+{
+    constexpr int kShopTrack = 4;
+    if (g_pPlayBGM->CurrentTrack() != kShopTrack || g_pMap->IsInShop(cellX, cellY) || debt > 0) {
+        return;
+    }
+    const bool inSleepingHouse = g_pMap->hasMonsterHouse && !g_pMap->monsterHouseWoken &&
+                                 g_pMap->RoomIdAt(cellX, cellY) == g_pMap->houseRoom;
+    if (!inSleepingHouse) {
+        g_pPlayBGM->PlayAfterFade(ChooseTrack(), 10, 200);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Texts
 

@@ -13,7 +13,6 @@ void CCharacter::UpdateWind() {}
 bool CCharacter::StartHazardCheck() { return false; }
 bool CCharacter::StartShopCheck(int) { return false; }
 void CCharacter::UpdateShop() {}
-void CCharacter::UpdateMusic() {}
 void CCharacter::RefreshPlaceMusic() {}
 bool CCharacter::IsUnpaidShopItemAt(int, int) { return false; }
 void CCharacter::ObserveBraceletOnStep() {}
