@@ -115,6 +115,8 @@ public:
     // Changes of the floor.
     void SetTile(int x, int y, BYTE kind);
     void MarkRoomFloor(int x, int y);
+    // Room floor marked as walked becomes plain room floor again.
+    void UnmarkRoomFloor(int x, int y);
     void BreakWalls(int x0, int y0, int x1, int y1, bool popups);
     void DrainWaterCell(int x, int y);
     void DrainWater();

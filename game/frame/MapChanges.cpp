@@ -74,6 +74,13 @@ void CMap::MarkRoomFloor(int x, int y)
     }
 }
 
+void CMap::UnmarkRoomFloor(int x, int y)
+{
+    if (IsInGrid(x, y) && TileAt(x, y) == TileClearedRoomFloor) {
+        SetKind(x, y, TileFloor);
+    }
+}
+
 void CMap::BreakWalls(int x0, int y0, int x1, int y1, bool popups)
 {
     x0 = std::max(x0, 1);

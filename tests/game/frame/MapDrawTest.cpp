@@ -52,6 +52,20 @@ DWORD Darkened(DWORD colour)
     return result;
 }
 
+// The test pack's plain texel (grey 0x80, alpha 0x80), darkened or not, blended over a colour.
+DWORD TrapTexelOver(DWORD below, bool dark)
+{
+    constexpr int kTexel = 0x80;
+    constexpr int kAlpha = 0x80;
+    const int texel = dark ? kTexel * static_cast<int>(kDark) / 255 : kTexel;
+    DWORD result = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int channel = (texel * kAlpha + Channel(below, shift) * (255 - kAlpha) + 127) / 255;
+        result |= static_cast<DWORD>(channel) << shift;
+    }
+    return result;
+}
+
 // The device rounds its products; allow one step a channel.
 ::testing::AssertionResult Near(DWORD actual, DWORD expected)
 {
@@ -200,12 +214,15 @@ TEST_F(MapDrawTest, CellsBeyondTheGridAreWallsWithoutEdges)
     EXPECT_EQ(At(shot, 0, 1, 20, 30), SheetAt(20, 30));
 }
 
-// The trap layer draws no sprites yet: a trap's quad comes out untextured, white where lit.
+// The test pack's trap sheets are plain half-transparent grey: a trap drawn as the cell's base shows
+// over the cleared screen, one put down from an item over the floor under it.
 TEST_F(MapDrawTest, RevealedTrapsAreDrawnOnTheirCellsInTheLightOrOnceExplored)
 {
     world->ViewFrom(17, 13);
     const DWORD floorLit = SheetAt(64 + 30, 30);
     const DWORD floorDark = Darkened(floorLit);
+    const DWORD baseLit = TrapTexelOver(kClearColour, false);
+    const DWORD baseDark = TrapTexelOver(kClearColour, true);
     struct Case {
         const char* name;
         TrapCell trap;
@@ -214,12 +231,13 @@ TEST_F(MapDrawTest, RevealedTrapsAreDrawnOnTheirCellsInTheLightOrOnceExplored)
         DWORD expected;
     };
     const Case cases[] = {
-        {"in the light", {5, 1, 0, 0}, 13, 14, false, 0xFFFFFF},
+        {"in the light", {5, 1, 0, 0}, 13, 14, false, baseLit},
         {"hidden", {5, 0, 0, 0}, 13, 14, false, floorLit},
         {"outside the light, unexplored: not drawn", {5, 1, 0, 0}, 21, 12, false, floorDark},
-        {"outside the light, explored: dark", {5, 1, 0, 0}, 21, 12, true, 0x686868},
-        {"put down from an item, in the light: on top", {5, 1, 0, 1}, 13, 14, false, 0xFFFFFF},
-        {"put down from an item, outside the light, explored", {5, 1, 0, 1}, 21, 12, true, 0x686868},
+        {"outside the light, explored: dark", {5, 1, 0, 0}, 21, 12, true, baseDark},
+        {"put down from an item, in the light: on top", {5, 1, 0, 1}, 13, 14, false, TrapTexelOver(floorLit, false)},
+        {"put down from an item, outside the light, explored", {5, 1, 0, 1}, 21, 12, true,
+         TrapTexelOver(floorDark, true)},
         {"put down from an item, outside the light, unexplored", {5, 1, 0, 1}, 21, 12, false, floorDark},
     };
     for (const Case& c : cases) {
