@@ -18,14 +18,6 @@ namespace {
 
 using W = HeroineTestWorld;
 
-const std::vector<std::string> kRoom = {
-    "##########",
-    "#rrrrrrrr#",
-    "#rrr@rrrr#",
-    "#rrrrrrrr#",
-    "##########",
-};
-
 constexpr int kEatTurnLimit = 400;
 
 class HeroineBodyTest : public TempFolderTest {
@@ -33,7 +25,7 @@ protected:
     void SetUp() override
     {
         TempFolderTest::SetUp();
-        world.StartOnMap(kRoom);
+        world.StartOnMap(W::kSmallRoom);
         CCharacter& h = Heroine();
         h.itemCount = 0;
         h.UpdateEquipment();
@@ -205,7 +197,7 @@ TEST_F(HeroineBodyTest, RevivalGrassOrBraceletSavesHerBeforeTheTurnLimit)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HeroineTestWorld local;
-        local.StartOnMap(kRoom);
+        local.StartOnMap(W::kSmallRoom);
         CCharacter& h = Heroine();
         h.itemCount = 0;
         Give(c.category, c.kind, c.cursed);
@@ -265,7 +257,7 @@ TEST_F(HeroineBodyTest, EachFoodKindDoesWhatItShould)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HeroineTestWorld local;
-        local.StartOnMap(kRoom);
+        local.StartOnMap(W::kSmallRoom);
         CCharacter& h = Heroine();
         h.itemCount = 0;
         h.UpdateEquipment();

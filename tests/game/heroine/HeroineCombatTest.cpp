@@ -17,20 +17,12 @@ namespace {
 
 using W = HeroineTestWorld;
 
-const std::vector<std::string> kRoom = {
-    "##########",
-    "#rrrrrrrr#",
-    "#rrr@rrrr#",
-    "#rrrrrrrr#",
-    "##########",
-};
-
 class HeroineCombatTest : public TempFolderTest {
 protected:
     void SetUp() override
     {
         TempFolderTest::SetUp();
-        world.StartOnMap(kRoom);
+        world.StartOnMap(W::kSmallRoom);
     }
 
     CCharacter& Heroine() { return *g_pCharacter; }

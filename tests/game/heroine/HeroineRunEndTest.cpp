@@ -16,14 +16,6 @@ namespace {
 
 using W = HeroineTestWorld;
 
-const std::vector<std::string> kRoom = {
-    "##########",
-    "#rrrrrrrr#",
-    "#rrr@rrrr#",
-    "#rrrrrrrr#",
-    "##########",
-};
-
 constexpr int kCancel = W::kDash;  // ActionKey 1
 
 class HeroineRunEndTest : public TempFolderTest {
@@ -31,7 +23,7 @@ protected:
     void SetUp() override
     {
         TempFolderTest::SetUp();
-        world.StartOnMap(kRoom);
+        world.StartOnMap(W::kSmallRoom);
         Heroine().itemCount = 0;
         Heroine().UpdateEquipment();
     }

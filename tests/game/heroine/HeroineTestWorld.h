@@ -24,6 +24,15 @@ public:
     static constexpr int kLeft = 4;
     static constexpr int kRight = 8;
 
+    // A room of 8 by 3 cells with the heroine in its middle row.
+    static inline const std::vector<std::string> kSmallRoom = {
+        "##########",
+        "#rrrrrrrr#",
+        "#rrr@rrrr#",
+        "#rrrrrrrr#",
+        "##########",
+    };
+
     HeroineTestWorld();
 
     // A new run on a generated floor of these seeds, after the floor entry.
