@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <numeric>
 #include <vector>
@@ -96,7 +97,8 @@ TEST_F(FilePackTest, EveryEntryReadsBackInItsMode)
         ASSERT_NE(data, nullptr) << "entry " << i;
         EXPECT_EQ(byteSize, static_cast<int>(kEntries[i].bytes)) << "entry " << i;
         const std::vector<std::uint8_t> expected = Pattern(kEntries[i].bytes, static_cast<std::uint8_t>(i));
-        EXPECT_EQ(std::memcmp(data, expected.data(), expected.size()), 0) << "entry " << i;
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), static_cast<const std::uint8_t*>(data)))
+            << "entry " << i;
         m_pack->FreeData(data);
     }
     EXPECT_FALSE(std::filesystem::exists("DLLErrorLog.txt"));
