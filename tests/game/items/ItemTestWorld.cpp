@@ -1,6 +1,7 @@
 #include "ItemTestWorld.h"
 
 #include "common/LittleEndian.h"
+#include "frame/Globals.h"
 #include "frame/ItemTables.h"
 #include "heroine/Item.h"
 
@@ -34,6 +35,8 @@ void PutName(BYTE* record, int kind, int lengthOffset)
 
 ItemTestWorld::ItemTestWorld()
 {
+    // The tables of the built data give way to the small ones made here.
+    FreeItemTables(g_pFilePack);
     m_weapons.assign(35 * kFixedKindRecordSize, 0);
     m_shields.assign(32 * kFixedKindRecordSize, 0);
     for (int kind = 0; kind < 35; ++kind) {
