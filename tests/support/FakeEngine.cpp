@@ -172,18 +172,28 @@ void FakeEngine::OpenGameData()
 void FakeEngine::CreateTextTextures()
 {
     m_fontAdded = AddFontResourceExA((kGameDir + "/Data/ume-tgc5.ttf").c_str(), FR_PRIVATE, nullptr) != 0;
-    if (!CInitialize::MakeTextTextures(reinterpret_cast<void*>(&CreateTextTexture), m_fontAdded)) {
-        ReleaseAndClear(g_pTextLarge);
-        ReleaseAndClear(g_pTextEdge);
-        ReleaseAndClear(g_pTextShadow);
+    g_pTextShadow = g_pTextEdge = g_pTextLarge = nullptr;
+    const bool made = CInitialize::MakeTextTextures(reinterpret_cast<void*>(&CreateTextTexture), m_fontAdded);
+    m_texts[0] = g_pTextShadow;
+    m_texts[1] = g_pTextEdge;
+    m_texts[2] = g_pTextLarge;
+    if (!made) {
+        ReleaseTextTextures();
+    }
+}
+
+void FakeEngine::ReleaseTextTextures()
+{
+    Vemo::CTextTexture** globals[3] = {&g_pTextShadow, &g_pTextEdge, &g_pTextLarge};
+    for (int i = 0; i < 3; ++i) {
+        ClearIfOwn(*globals[i], m_texts[i]);
+        ReleaseAndClear(m_texts[i]);
     }
 }
 
 void FakeEngine::ReleaseEngineObjects()
 {
-    ReleaseAndClear(g_pTextLarge);
-    ReleaseAndClear(g_pTextEdge);
-    ReleaseAndClear(g_pTextShadow);
+    ReleaseTextTextures();
     if (m_fontAdded) {
         RemoveFontResourceExA((kGameDir + "/Data/ume-tgc5.ttf").c_str(), FR_PRIVATE, nullptr);
     }

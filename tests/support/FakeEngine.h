@@ -228,6 +228,7 @@ private:
     void CreateSoftwareDevice();
     void OpenGameData();
     void CreateTextTextures();
+    void ReleaseTextTextures();
     void ReleaseEngineObjects();
 
     // Owned here whatever a test later puts into the globals.
@@ -235,6 +236,7 @@ private:
     Vemo::CFilePack* m_pack = nullptr;
     CRandom* m_random = nullptr;
     CFloorData* m_floorData = nullptr;
+    Vemo::CTextTexture* m_texts[3] = {};  // shadow, edge, large
     IDirect3DDevice9* m_softwareDevice = nullptr;
     bool m_itemTablesLoaded = false;
     bool m_fontAdded = false;
