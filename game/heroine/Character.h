@@ -58,7 +58,20 @@ enum HeroineCommand : BYTE {
     CommandWait = 0,
     CommandMove = 1,
     CommandAttack = 2,
+    CommandPickUp = 3,
+    CommandPut = 4,
+    CommandSwap = 5,
+    CommandEquip = 6,
+    CommandUnequip = 7,
+    CommandThrow = 8,
+    CommandEat = 9,
+    CommandTreadTrap = 10,
+    CommandWaveStaff = 11,
+    CommandReadScroll = 12,
+    CommandStairs = 13,
+    CommandGiveUp = 14,
     CommandPass = 15,
+    CommandTalk = 17,
 };
 
 // Who or what hurt the heroine last; the message log turns it into the run's end cause.

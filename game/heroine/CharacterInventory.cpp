@@ -17,20 +17,7 @@
 
 namespace {
 
-// Recorded command kinds of the item commands.
-enum : BYTE {
-    kCommandPickUp = 3,
-    kCommandPut = 4,
-    kCommandSwap = 5,
-    kCommandEquip = 6,
-    kCommandUnequip = 7,
-    kCommandThrow = 8,
-    kCommandTreadTrap = 10,
-    kCommandStairs = 13,
-    kCommandGiveUp = 14,
-};
-
-constexpr int kCommandWait = 18;
+constexpr int kActionWaitFrames = 18;
 constexpr int kMaxGold = 999999;
 constexpr int kGoldDigits = 6;
 constexpr int kGoldPanelHiddenX = 640;
@@ -471,7 +458,7 @@ void CCharacter::UpdateMenu()
         Eat(action.slot, action.slotIsFloorItem);
         break;
     case MenuActionTreadTrap:
-        g_pReplay->RecordCommand(kCommandTreadTrap, static_cast<BYTE>(facing), 0, noteByte);
+        g_pReplay->RecordCommand(CommandTreadTrap, static_cast<BYTE>(facing), 0, noteByte);
         TreadTrapUnderfoot();
         break;
     case MenuActionWaveStaff:
@@ -481,11 +468,11 @@ void CCharacter::UpdateMenu()
         ReadScroll(action);
         break;
     case MenuActionTakeStairs:
-        g_pReplay->RecordCommand(kCommandStairs, static_cast<BYTE>(facing), 0, noteByte);
+        g_pReplay->RecordCommand(CommandStairs, static_cast<BYTE>(facing), 0, noteByte);
         TakeStairs(true, true);
         break;
     case MenuActionGiveUp:
-        g_pReplay->RecordCommand(kCommandGiveUp, static_cast<BYTE>(facing), 0, noteByte);
+        g_pReplay->RecordCommand(CommandGiveUp, static_cast<BYTE>(facing), 0, noteByte);
         GiveUp();
         break;
     default:
@@ -495,16 +482,16 @@ void CCharacter::UpdateMenu()
 
 void CCharacter::PickUp()
 {
-    g_pReplay->RecordCommand(kCommandPickUp, static_cast<BYTE>(facing), 0, noteByte);
+    g_pReplay->RecordCommand(CommandPickUp, static_cast<BYTE>(facing), 0, noteByte);
     if (ItemData* item = g_pItem->GetItemOrTrapAt(cellX, cellY, &floorItemBuffer)) {
         TakeItem(item, true, true);
     }
-    FinishWithWait(kCommandWait, false, true, true);
+    FinishWithWait(kActionWaitFrames, false, true, true);
 }
 
 void CCharacter::PutItem(int slot)
 {
-    g_pReplay->RecordCommand(kCommandPut, static_cast<BYTE>(facing), static_cast<BYTE>(slot), noteByte);
+    g_pReplay->RecordCommand(CommandPut, static_cast<BYTE>(facing), static_cast<BYTE>(slot), noteByte);
     if (IsValidSlot(slot)) {
         if (!g_pMap->CanHoldItem(cellX, cellY, true)) {
             g_pMessageWindow->ShowHeroineEvent(kHeroineEventCannotPut, 0, 0);
@@ -524,12 +511,12 @@ void CCharacter::PutItem(int slot)
             RemoveItem(slot);
         }
     }
-    FinishWithWait(kCommandWait, false, true, true);
+    FinishWithWait(kActionWaitFrames, false, true, true);
 }
 
 void CCharacter::SwapItem(int slot)
 {
-    g_pReplay->RecordCommand(kCommandSwap, static_cast<BYTE>(facing), static_cast<BYTE>(slot), noteByte);
+    g_pReplay->RecordCommand(CommandSwap, static_cast<BYTE>(facing), static_cast<BYTE>(slot), noteByte);
     ItemData* floorItem = nullptr;
     const bool openCell = g_pMap->TileAt(cellX, cellY) != TileWall && !g_pMap->IsWater(cellX, cellY);
     if (IsValidSlot(slot) && openCell) {
@@ -548,12 +535,12 @@ void CCharacter::SwapItem(int slot)
         RemoveItem(slot);
         TakeItem(&swapBuffer, false, true);
     }
-    FinishWithWait(kCommandWait, false, true, true);
+    FinishWithWait(kActionWaitFrames, false, true, true);
 }
 
 void CCharacter::Equip(int slot)
 {
-    g_pReplay->RecordCommand(kCommandEquip, static_cast<BYTE>(facing), static_cast<BYTE>(slot), noteByte);
+    g_pReplay->RecordCommand(CommandEquip, static_cast<BYTE>(facing), static_cast<BYTE>(slot), noteByte);
     if (IsValidSlot(slot) && IsGear(items[slot].category)) {
         ItemData& item = items[slot];
         UnequipCategory(item.category);
@@ -566,24 +553,24 @@ void CCharacter::Equip(int slot)
         g_pPlaySE->Play(item.cursed ? kSoundEquipCursed : kSoundEquip, true);
         g_pMessageWindow->ShowItemEvent(kEventEquipped, &item);
     }
-    FinishWithWait(kCommandWait, false, true, true);
+    FinishWithWait(kActionWaitFrames, false, true, true);
 }
 
 void CCharacter::Unequip(int slot)
 {
-    g_pReplay->RecordCommand(kCommandUnequip, static_cast<BYTE>(facing), static_cast<BYTE>(slot), noteByte);
+    g_pReplay->RecordCommand(CommandUnequip, static_cast<BYTE>(facing), static_cast<BYTE>(slot), noteByte);
     if (IsValidSlot(slot) && !items[slot].cursed) {
         items[slot].equipped = 0;
         UpdateEquipment();
         g_pPlaySE->Play(kSoundEquip, true);
         g_pMessageWindow->ShowItemEvent(kEventUnequipped, &items[slot]);
     }
-    FinishWithWait(kCommandWait, false, true, true);
+    FinishWithWait(kActionWaitFrames, false, true, true);
 }
 
 void CCharacter::Throw(int slot, bool fromFloor)
 {
-    g_pReplay->RecordCommand(kCommandThrow, static_cast<BYTE>(facing), static_cast<BYTE>(fromFloor ? kFeetSlot : slot),
+    g_pReplay->RecordCommand(CommandThrow, static_cast<BYTE>(facing), static_cast<BYTE>(fromFloor ? kFeetSlot : slot),
                              noteByte);
     BeginAction(true);
     CountTurn();
@@ -596,7 +583,7 @@ void CCharacter::Throw(int slot, bool fromFloor)
         item = &items[slot];
     }
     if (item == nullptr) {
-        FinishWithWait(kCommandWait, false, false, false);
+        FinishWithWait(kActionWaitFrames, false, false, false);
         return;
     }
     projectile = *item;
