@@ -482,7 +482,7 @@ void CCharacter::IdentifyByEffect(int row, int kind)
 
 void CCharacter::Eat(int slot, bool fromFloor)
 {
-    g_pReplay->RecordCommand(9, static_cast<BYTE>(facing), static_cast<BYTE>(fromFloor ? kFeetSlot : slot), noteByte);
+    g_pReplay->RecordCommand(CommandEat, static_cast<BYTE>(facing), static_cast<BYTE>(fromFloor ? kFeetSlot : slot), noteByte);
     ItemData* item = nullptr;
     if (fromFloor) {
         item = g_pItem->GetItemOrTrapAt(cellX, cellY, &floorItemBuffer);
