@@ -1,6 +1,7 @@
 #include "support/FloorTestWorld.h"
 
 #include <sstream>
+#include <vector>
 
 #include "common/FloorData.h"
 #include "common/ZeroFilled.h"
@@ -105,4 +106,33 @@ std::string FloorTestWorld::DumpFloor()
     }
     out << "\n" << DumpTiles();
     return out.str();
+}
+
+bool FloorTestWorld::IsStandable(BYTE kind)
+{
+    return kind != TileWall && kind != TileObstacle && kind != TileBlocking && kind != TileWater;
+}
+
+bool FloorTestWorld::IsReachable(int fromX, int fromY, int toX, int toY)
+{
+    std::vector<bool> seen(kMapCells, false);
+    std::vector<int> stack{CellIndex(fromX, fromY)};
+    seen[CellIndex(fromX, fromY)] = true;
+    while (!stack.empty()) {
+        const int cell = stack.back();
+        stack.pop_back();
+        if (cell == CellIndex(toX, toY)) {
+            return true;
+        }
+        const int steps[4][2] = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};
+        for (const auto& step : steps) {
+            const int x = cell / kMapHeight + step[0];
+            const int y = cell % kMapHeight + step[1];
+            if (IsInGrid(x, y) && !seen[CellIndex(x, y)] && IsStandable(g_pMap->TileAt(x, y))) {
+                seen[CellIndex(x, y)] = true;
+                stack.push_back(CellIndex(x, y));
+            }
+        }
+    }
+    return false;
 }

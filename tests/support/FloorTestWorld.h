@@ -29,6 +29,11 @@ public:
     // Resets the floor as a new run's floor start does, seeds the game generator and builds it.
     void BuildFloor(DWORD seed0, DWORD seed1);
 
+    // A tile the heroine can stand on, and whether she can walk from one cell to the other a step
+    // at a time over such tiles.
+    static bool IsStandable(BYTE kind);
+    static bool IsReachable(int fromX, int fromY, int toX, int toY);
+
     // One character a cell, a row a line: # wall, . floor, , cleared room floor, _ drained water,
     // + broken wall, o obstacle, ^ heated floor, X blocking tile, ~ water, > stairs.
     static std::string DumpTiles();

@@ -66,35 +66,6 @@ const CMap& Map()
     return *g_pMap;
 }
 
-bool IsStandable(BYTE kind)
-{
-    return kind != TileWall && kind != TileObstacle && kind != TileBlocking && kind != TileWater;
-}
-
-bool Reachable(int fromX, int fromY, int toX, int toY)
-{
-    std::vector<bool> seen(kMapCells, false);
-    std::vector<int> stack{CellIndex(fromX, fromY)};
-    seen[CellIndex(fromX, fromY)] = true;
-    while (!stack.empty()) {
-        const int cell = stack.back();
-        stack.pop_back();
-        if (cell == CellIndex(toX, toY)) {
-            return true;
-        }
-        const int steps[4][2] = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};
-        for (const auto& step : steps) {
-            const int x = cell / kMapHeight + step[0];
-            const int y = cell % kMapHeight + step[1];
-            if (IsInGrid(x, y) && !seen[CellIndex(x, y)] && IsStandable(Map().TileAt(x, y))) {
-                seen[CellIndex(x, y)] = true;
-                stack.push_back(CellIndex(x, y));
-            }
-        }
-    }
-    return false;
-}
-
 int RoomAt(int x, int y)
 {
     for (int i = 0; i < Map().roomCount; ++i) {
@@ -139,12 +110,12 @@ void CheckStartAndStairs()
     const int startRoom = RoomAt(startX, startY);
     ASSERT_GE(startRoom, 0) << "start " << startX << "," << startY;
     EXPECT_FALSE(map.hasShop && startRoom == map.shopRoom) << "the start cell is never in the shop";
-    EXPECT_TRUE(IsStandable(map.TileAt(startX, startY)));
+    EXPECT_TRUE(FloorTestWorld::IsStandable(map.TileAt(startX, startY)));
     EXPECT_EQ(map.TileAt(map.stairsX, map.stairsY), TileStairs);
     const int stairsRoom = RoomAt(map.stairsX, map.stairsY);
     ASSERT_GE(stairsRoom, 0);
     EXPECT_FALSE(map.hasShop && stairsRoom == map.shopRoom);
-    EXPECT_TRUE(Reachable(startX, startY, map.stairsX, map.stairsY)) << "the stairs can be walked to";
+    EXPECT_TRUE(FloorTestWorld::IsReachable(startX, startY, map.stairsX, map.stairsY)) << "the stairs can be walked to";
 }
 
 void CheckShop()

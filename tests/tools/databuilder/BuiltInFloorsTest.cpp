@@ -23,36 +23,6 @@ namespace {
 
 constexpr int kSeedsPerFloor = 24;
 
-bool IsStandable(BYTE kind)
-{
-    return kind != TileWall && kind != TileObstacle && kind != TileBlocking && kind != TileWater;
-}
-
-// Whether the heroine can walk from one cell to the other, a step at a time.
-bool Reachable(int fromX, int fromY, int toX, int toY)
-{
-    std::vector<bool> seen(kMapCells, false);
-    std::vector<int> stack{CellIndex(fromX, fromY)};
-    seen[CellIndex(fromX, fromY)] = true;
-    while (!stack.empty()) {
-        const int cell = stack.back();
-        stack.pop_back();
-        if (cell == CellIndex(toX, toY)) {
-            return true;
-        }
-        const int steps[4][2] = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};
-        for (const auto& step : steps) {
-            const int x = cell / kMapHeight + step[0];
-            const int y = cell % kMapHeight + step[1];
-            if (IsInGrid(x, y) && !seen[CellIndex(x, y)] && IsStandable(g_pMap->TileAt(x, y))) {
-                seen[CellIndex(x, y)] = true;
-                stack.push_back(CellIndex(x, y));
-            }
-        }
-    }
-    return false;
-}
-
 std::unique_ptr<CFloorData> LoadDungeon(int entry)
 {
     auto data = std::make_unique<CFloorData>();
@@ -100,9 +70,9 @@ TEST_P(BuiltInFloorsTest, EveryFloorBuildsWithItsStairsWithinReach)
             const CMap& map = *g_pMap;
             ASSERT_TRUE(IsInGrid(startX, startY));
             ASSERT_TRUE(IsInGrid(map.stairsX, map.stairsY));
-            EXPECT_TRUE(IsStandable(map.TileAt(startX, startY)));
+            EXPECT_TRUE(FloorTestWorld::IsStandable(map.TileAt(startX, startY)));
             EXPECT_EQ(map.TileAt(map.stairsX, map.stairsY), TileStairs);
-            ASSERT_TRUE(Reachable(startX, startY, map.stairsX, map.stairsY))
+            ASSERT_TRUE(FloorTestWorld::IsReachable(startX, startY, map.stairsX, map.stairsY))
                 << FloorTestWorld::DumpFloor();
         }
     }
