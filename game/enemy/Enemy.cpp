@@ -1,7 +1,12 @@
 #include "enemy/Enemy.h"
 
 #include "frame/Globals.h"
+#include "frame/Direction.h"
 #include "frame/Map.h"
+#include "heroine/Character.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 CEnemy::CEnemy() = default;
 CEnemy::~CEnemy() = default;
@@ -42,8 +47,17 @@ void CEnemy::StartStep(EnemyData*, int) {}
 void CEnemy::StartWanderingAll() {}
 void CEnemy::CueMonsterHouse(int) {}
 void CEnemy::TriggerMonsterHouse() { g_pMap->monsterHouseWoken = true; }
-EnemyData* CEnemy::GetEnemyAt(int, int) { return nullptr; }
-EnemyData* CEnemy::GetTargetAt(int, int, bool*) { return nullptr; }
+EnemyData* CEnemy::GetEnemyAt(int x, int y)
+{
+    if (x < 0 || x >= kGridWidth || y < 0 || y >= kGridHeight) return nullptr;
+    return grid[x][y];
+}
+EnemyData* CEnemy::GetTargetAt(int x, int y, bool* hit)
+{
+    EnemyData* enemy = GetEnemyAt(x, y);
+    if (enemy != nullptr) *hit = g_pCharacter->RollHitOnEnemy(enemy);
+    return enemy;
+}
 void CEnemy::PlaceAt(EnemyData*, int, int) {}
 void CEnemy::Relocate(EnemyData*, int, int, bool) {}
 void CEnemy::RecalcTargets(EnemyData*) {}
@@ -58,8 +72,19 @@ void CEnemy::NoticeHeroine(int, int, int, int, bool, int, EnemyData*) {}
 void CEnemy::ForgetTargetCell(int, int, bool, EnemyData*) {}
 void CEnemy::ForgetTargetsAll() {}
 void CEnemy::AttractToScapegoat(int, int, int, int) {}
-int CEnemy::DirectionTo(int, int, int, int) { return 0; }
-int CEnemy::Distance(int, int, int, int) { return 0; }
+int CEnemy::DirectionTo(int x1, int y1, int x2, int y2)
+{
+    const int dx = (x2 > x1) - (x2 < x1);
+    const int dy = (y2 > y1) - (y2 < y1);
+    for (int direction = 0; direction < kDirectionCount; ++direction) {
+        if (kDirectionDx[direction] == dx && kDirectionDy[direction] == dy) return direction;
+    }
+    return 0;
+}
+int CEnemy::Distance(int x1, int y1, int x2, int y2)
+{
+    return std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+}
 void CEnemy::RollWakeInRoom(int, bool) {}
 void CEnemy::RollWakeNear(int, int, int, int, bool) {}
 bool CEnemy::WakeAll() { return false; }
@@ -80,10 +105,17 @@ void CEnemy::HalveAttack(EnemyData*) {}
 void CEnemy::WeakenAttack(EnemyData*, bool, bool) {}
 void CEnemy::ZeroAttack(EnemyData*, bool) {}
 void CEnemy::ZeroAttackOrDefence(EnemyData*, bool) {}
-int CEnemy::GetDefence(EnemyData*) { return 0; }
+int CEnemy::GetDefence(EnemyData* enemy)
+{
+    if (HasCondition(enemy, ConditionRampage)) return 0;
+    return std::clamp(enemy->defence, 0, 100);
+}
 int CEnemy::GetExperience(EnemyData*, bool) { return 0; }
-int CEnemy::GetHp(const EnemyData*) { return 0; }
-int CEnemy::ScaleForFragile(EnemyData*, int n) { return n; }
+int CEnemy::GetHp(const EnemyData* enemy) { return enemy->hp; }
+int CEnemy::ScaleForFragile(EnemyData* enemy, int n)
+{
+    return HasCondition(enemy, ConditionFragile) ? n * 4 : n;
+}
 bool CEnemy::LevelUp(EnemyData*, bool) { return false; }
 bool CEnemy::LevelDown(EnemyData*) { return false; }
 void CEnemy::GiveCondition(EnemyData*, int, int, bool, bool) {}
@@ -97,20 +129,47 @@ bool CEnemy::ForceDrop(EnemyData*) { return false; }
 void CEnemy::EndDisguise(EnemyData*) {}
 void CEnemy::SetIdle(EnemyData*) {}
 void CEnemy::SetShown(EnemyData*, bool) {}
-bool CEnemy::ActsOnReveal(int) { return false; }
-bool CEnemy::HasTrait(EnemyData*, int) { return false; }
+bool CEnemy::ActsOnReveal(int kind) { return kind == 32 || kind == 33; }
+bool CEnemy::HasTrait(EnemyData* enemy, int bit)
+{
+    if (HasCondition(enemy, ConditionSealed)) return false;
+    if (bit >= 19 && bit <= 21 && HasCondition(enemy, ConditionFrozen)) return false;
+    return (enemy->traits >> bit & 1) != 0;
+}
 bool CEnemy::CanAttackHeroineFrom(int, int, bool, bool, bool) { return false; }
-bool CEnemy::CanBeKnockedBack(EnemyData*) { return false; }
-bool CEnemy::CanCrossWalls(EnemyData*) { return false; }
+bool CEnemy::CanBeKnockedBack(EnemyData* enemy)
+{
+    return !HasCondition(enemy, ConditionFrozen) && (enemy->traits >> TraitIgnoresStaffs & 1) == 0;
+}
+bool CEnemy::CanCrossWalls(EnemyData* enemy)
+{
+    return HasTrait(enemy, TraitPassesWalls);
+}
 bool CEnemy::CanCrossWater(EnemyData*) { return false; }
 bool CEnemy::CanLevelUp(EnemyData*) { return false; }
 bool CEnemy::CanLevelDown(EnemyData*) { return false; }
-bool CEnemy::EatsThrownItems(EnemyData*) { return false; }
-bool CEnemy::HoldsWeapon(EnemyData*) { return false; }
-bool CEnemy::IsDemiHuman(EnemyData*) { return false; }
-bool CEnemy::IsFloating(EnemyData*) { return false; }
-bool CEnemy::IsUndead(EnemyData*) { return false; }
-bool CEnemy::IsWeakToFire(EnemyData*) { return false; }
+bool CEnemy::EatsThrownItems(EnemyData* enemy)
+{
+    return enemy->kind >= 58 && enemy->kind <= 61 && !HasCondition(enemy, ConditionSealed) &&
+           !HasCondition(enemy, ConditionFrozen);
+}
+bool CEnemy::HoldsWeapon(EnemyData* enemy)
+{
+    return (enemy->kind >= 50 && enemy->kind <= 57) || (enemy->kind >= 66 && enemy->kind <= 69);
+}
+bool CEnemy::IsDemiHuman(EnemyData* enemy)
+{
+    const int kind = enemy->kind;
+    return (kind >= 4 && kind <= 7) || (kind >= 14 && kind <= 21) || (kind >= 50 && kind <= 57) ||
+           (kind >= 122 && kind <= 125);
+}
+bool CEnemy::IsFloating(EnemyData* enemy) { return HasTrait(enemy, TraitFloats); }
+bool CEnemy::IsUndead(EnemyData* enemy)
+{
+    return HasTrait(enemy, TraitUndead) && !HasCondition(enemy, ConditionInvulnerable) &&
+           !HasCondition(enemy, ConditionFrozen) && (enemy->traits >> TraitImmune & 1) == 0;
+}
+bool CEnemy::IsWeakToFire(EnemyData* enemy) { return HasTrait(enemy, TraitWeakToFire); }
 bool CEnemy::IsOnBadTile(EnemyData*) { return false; }
 bool CEnemy::HasFoeInDirection(int, int, int, bool, bool) { return false; }
 bool CEnemy::IsAnyInRect(int, int, int, int, bool) { return false; }
@@ -118,9 +177,12 @@ bool CEnemy::IsCellVisible(int, int) { return false; }
 bool CEnemy::IsEnemyInView(int, int) { return false; }
 bool CEnemy::IsVisibleAt(int, int) { return false; }
 bool CEnemy::AnyVisibleConditions() { return false; }
-bool CEnemy::HasCondition(EnemyData*, int) { return false; }
+bool CEnemy::HasCondition(EnemyData* enemy, int condition)
+{
+    return (enemy->conditions >> condition & 1) != 0;
+}
 bool CEnemy::IsSleeping(EnemyData*) { return false; }
-int CEnemy::GetEvasion(EnemyData*) { return 0; }
+int CEnemy::GetEvasion(EnemyData* enemy) { return enemy->evasion; }
 int CEnemy::GetLastAttackDirection() { return -1; }
 bool CEnemy::WasAttackedFrom(int) { return false; }
 int CEnemy::GetPose(EnemyData*, float*, float*, float*, int*, bool*, bool) { return 0; }
@@ -130,5 +192,5 @@ void CEnemy::DrawMiniMapMarks(bool) {}
 bool CEnemy::IsOnScreen(EnemyData*, float, float) { return false; }
 int CEnemy::GetHeroinePose(bool*) { return 0; }
 bool CEnemy::KindHasTrait(int, int) { return false; }
-int CEnemy::GetMaxHp(const EnemyData*) { return 0; }
+int CEnemy::GetMaxHp(const EnemyData* enemy) { return enemy->maxHp; }
 void CEnemy::PrepareActionsOnReveal(EnemyData*, int) {}

@@ -1,16 +1,10 @@
 // The enemy manager: the pooled enemy records of the floor, their phase, movement, damage and drawing.
 #pragma once
 
+#include "enemy/EnemyData.h"
 #include "frame/RecordsFwd.h"
 #include "platform/types.h"
 
-// The enemy record; only the fields the floor's drawing reads so far.
-struct EnemyData {
-    EnemyData* next;  // the next record of the active list
-    float pixelX;     // world pixels, the sprite's top-left
-    float pixelY;
-    BYTE inFront;  // sorted 128 pixels further forward
-};
 
 class CEnemy {
 public:

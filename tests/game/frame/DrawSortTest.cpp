@@ -140,8 +140,13 @@ TEST_F(DrawSortTest, TheListHoldsTheHeroineAndTheRisingPopupSprite)
 
 TEST_F(DrawSortTest, EnemiesTheEnemyLayerDoesNotShowAreLeftOut)
 {
-    EnemyData second{nullptr, 128.0f, 64.0f, 0};
-    EnemyData first{&second, 64.0f, 64.0f, 0};
+    EnemyData second{};
+    second.pixelX = 128.0f;
+    second.pixelY = 64.0f;
+    EnemyData first{};
+    first.next = &second;
+    first.pixelX = 64.0f;
+    first.pixelY = 64.0f;
     g_pEnemy->listHead = &first;
     g_pCharacter->spriteShown = false;
     sort->SetDrawList();

@@ -7,6 +7,7 @@
 
 #include "HeroineTestWorld.h"
 #include "enemy/Condition.h"
+#include "enemy/EnemyData.h"
 #include "frame/Globals.h"
 #include "frame/Random.h"
 #include "heroine/Character.h"
@@ -152,7 +153,9 @@ TEST_F(HeroineCombatTest, BlowDamageAppliesEveryFactorInOrder)
             const int base = static_cast<int>(std::round(30 * (0.875 + (r >> 4) / 16384.0)));
             bool sureKill = true;
             bool critical = true;
-            const int damage = Heroine().CalcBlowDamage(nullptr, &sureKill, &critical);
+            EnemyData target{};
+            target.hp = target.maxHp = 500;
+            const int damage = Heroine().CalcBlowDamage(&target, &sureKill, &critical);
             EXPECT_FALSE(sureKill);
             EXPECT_EQ(damage, static_cast<int>(c.expected(base, criticalDraw)));
             EXPECT_EQ(critical, (c.seals & kCritical) != 0 && criticalDraw < 10 * 65536 / 100);
@@ -270,14 +273,16 @@ TEST_F(HeroineCombatTest, LevelsFollowExperienceUpToTheCapAndDown)
 TEST_F(HeroineCombatTest, HitRolls)
 {
     CCharacter& h = Heroine();
+    EnemyData target{};
+    target.hp = target.maxHp = 500;
     for (int i = 0; i < 200; ++i) {
         const int r = PeekDraw();
-        EXPECT_EQ(h.RollHitOnEnemy(nullptr), r < 95 * 65536 / 100);
+        EXPECT_EQ(h.RollHitOnEnemy(&target), r < 95 * 65536 / 100);
     }
     h.AddCondition(ConditionMiss, 10, false, false);
-    EXPECT_FALSE(h.RollHitOnEnemy(nullptr));
+    EXPECT_FALSE(h.RollHitOnEnemy(&target));
     h.weaponSeals = 1u << 16;  // the sure-hit seal beats missing
-    EXPECT_TRUE(h.RollHitOnEnemy(nullptr));
+    EXPECT_TRUE(h.RollHitOnEnemy(&target));
 
     ItemData trap{};
     trap.category = ItemMoneyOrTrap;
