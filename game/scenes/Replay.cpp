@@ -48,3 +48,9 @@ void CReplay::DrawOverlay() {}
 void CReplay::DrawStatus() {}
 void CReplay::DrawFade(int, int, int, float) {}
 bool CReplay::ReadItemSnapshot(int, BYTE*, int) { return false; }
+
+void CReplay::StopPlayback()
+{
+    playingBack = false;
+    demoPlayback = false;
+}

@@ -40,6 +40,7 @@ public:
     void Finish();
     void OpenFloorSelect(bool afterLoad);
     void ReturnToTitle();
+    void StopPlayback();
     bool IsPaused();
     bool IsPlaybackScreen();
     bool IsMinimapOnlyView();

@@ -6,3 +6,4 @@ CScore::~CScore() = default;
 void CScore::Load() {}
 bool CScore::AddResult() { return false; }
 void CScore::CountTurn() {}
+void CScore::CountAttempt() {}

@@ -14,6 +14,7 @@ public:
     void Load();
     bool AddResult();
     void CountTurn();
+    void CountAttempt();
 
     PlayClock totalPlayClock;                  // all play time, advanced once a frame
     BYTE playSettings[kPlaySettingCount] = {};  // the in-game settings menu's choices

@@ -3,6 +3,9 @@
 
 class CTitle {
 public:
+    static constexpr int kBuiltInDungeonCount = 4;
+    static constexpr int kRowsPerPage = 10;
+
     CTitle();
     ~CTitle();
 
@@ -10,6 +13,9 @@ public:
     void ReturnAfterRun();
     void Update();
     void Draw();
+    bool StartSelectedDungeon();
 
     bool resumedRun = false;  // the run came from a suspend save
+    int page = 0;             // the dungeon list's page and cursor row
+    int cursorRow = 0;
 };

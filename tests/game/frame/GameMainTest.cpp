@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "frame/Globals.h"
+#include "frame/Map.h"
+#include "frame/PlayDungeon.h"
 #include "frame/WinMain.h"
 #include "platform/window.h"
 #include "support/HeadlessGame.h"
@@ -88,6 +90,23 @@ TEST(WinMainTest, ACommandLineEndsTheProgramBeforeAnythingIsCreated)
     EXPECT_EQ(g_pGameMain, nullptr);
     EXPECT_EQ(FindWindowA("QuillmoorClass", nullptr), nullptr);
     EXPECT_FALSE(g_loopStarted);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TitleTest, TheFirstTitleFrameStartsARunOfTheFirstBuiltInDungeon)
+{
+    HeadlessGame game(EngineDevice::Software);
+    ASSERT_EQ(g_gameMode, GAMEMODE_TITLE);
+    game.RunFrames(1);
+    EXPECT_EQ(g_gameMode, GAMEMODE_DUNGEON);
+    EXPECT_EQ(g_pPlayDungeon->dungeonIndex, 0);
+    EXPECT_EQ(g_pMap->floorNumber, 1);
+    game.RunFrames(200);
+    EXPECT_EQ(g_gameMode, GAMEMODE_DUNGEON);
+    EXPECT_FALSE(g_hasError);
 }
 
 }  // namespace
