@@ -95,6 +95,13 @@ enum DamageCause : int {
     DamageStarvation = 16,
 };
 
+// What set off an explosion; it decides the damage to the heroine.
+enum ExplosionKind : int {
+    ExplosionPlain = 0,
+    ExplosionBig = 1,
+    ExplosionSelfDestruct = 2,  // set off by an enemy
+};
+
 // Per map cell and per room: the stamp of the step that left it and the cell she moved to.
 struct HeroineTrailCell {
     WORD stamp;
@@ -261,6 +268,44 @@ public:
     bool IsResultStarting() const { return resultStep == 0; }
     void SetResultStep(int step);
 
+    // ---- Traps underfoot (CharacterTrap.cpp)
+    void TreadTrap(int x, int y, bool newAction, bool afterCheck, bool steppedMessage, bool forced, bool itemFell,
+                   bool reveal, bool knownTrap, bool enemyMode, int enemyFacing);
+    bool UpdateTrapSequence();
+    void FireTrap();
+    void FireTrapArrow();
+    bool TrapArrowArrived();
+    void TrapArrowHit();
+    bool AfterTrapArrowOnEnemy();
+    bool AfterTrapArrowOnHeroine();
+    void FlingFallenItem();
+    void FlyRottenItem();
+    bool IsTrapInRect();
+    bool StartTrapLevelUp();
+    // The heroine's own trap, or an enemy's trap she saw go off (the strict form: its cell only).
+    bool IsHeroineTrapSequence() const;
+    bool IsHeroineTrapSequenceStrict() const;
+
+    // ---- Warps (CharacterWarp.cpp)
+    bool WarpAt(int x, int y, bool allowGuard, bool houseOnly, bool quiet);
+    // A random room cell weighted by room area, away from her; mode 0 the heroine, 1 an enemy, 2 an item.
+    void ChooseWarpCell(int* x, int* y, int mode, bool waterOk, bool houseOnly);
+    bool UpdateWarp();
+    void RelocateWarpedEnemy();
+    void DropWarpedItem();
+
+    // ---- Damage intake, guard amulets and hazard tiles (CharacterHazard.cpp)
+    int TakeDamage(int damage, int cause, int direction, int* out, bool noteHurt);
+    int CalcBlowIntake(int damage, int direction, bool ignoreFacing);
+    // Lowers HP by damage that TakeDamage computed, with its sound, line and paralysis release.
+    void ApplyDamage(int damage);
+    bool UseGuardAmulet(int guardType, bool playSound);
+    void ChangeItemUses(ItemData* item, bool chargeShop, bool alreadyCharged, bool identifyFirst, int n, int flag);
+    bool IsOnHazardTile();
+    bool IsOnDamagingTile();
+    void TakeTerrainDamage();
+    bool UpdateCarriedStep();
+
     // ---- Operations that other parts of the heroine own; neutral until built (CharacterPending.cpp)
     void UpdateGoldPanel();
     void DrawResultPrompt();
@@ -314,14 +359,33 @@ public:
     void UpdateResult();
     void AddShopDebt(const ItemData* item, bool add);
     void IdentifyByEffect(int row, int kind);
-    bool ChooseWarpCell(int mode, int* x, int* y);
     void Eat(int slot, bool fromFloor);
     void WaveStaff(int slot, bool fromFloor);
     void TreadTrapUnderfoot();
     void TakeStairs(bool a, bool b);
     void GiveUp();
     void Inflict(int effect, int value);
-    void StartExplosion(int type, int x, int y);
+    void StartBindFeet(int x, int y);
+    void EndBindFeet();
+    void StartConditionTrap(int popupValue);
+    void ApplyConditionTrap();
+    void StartConfusionGas();
+    void UpdateConfusionGas();
+    void UpdateRotAway();
+    void PlaceRottenRiceBall();
+    void StartStripTrap();
+    void ApplyStripTrap();
+    void ApplyTripTrap();
+    bool UpdateTrip();
+    void ApplyAlarmTrap();
+    void ApplyPitfall();
+    void EndPitfall();
+    void ApplySummonTrap();
+    void ApplyRampageTrap();
+    bool PlaceThrownItem(int x, int y, const ItemData* item, bool withMessage, bool withVanishMessage);
+    // True when the explosion is over at once (an immediate blast that hit nobody).
+    bool StartExplosion(int x, int y, bool silent, const ItemData* item, int kind, EnemyData* enemy,
+                        bool destroysFallenItem, bool givesExp, bool immediate);
     bool UpdateExplosion();
     bool IsBlastActive();
     int GetDefeatWait(bool expGained, bool levelUpDue);
@@ -483,6 +547,32 @@ public:
     BYTE trapGuard;     // traps under her do not fire for the rest of the floor
     BYTE missileGuard;  // thrown objects of enemies miss her for the rest of the floor
     BYTE fadeWhite;     // the screen fade is white, else black
+
+    // Traps underfoot (CharacterTrap.cpp)
+    EnemyData* trapEnemy;  // the enemy the trap arrow stopped at
+    int trapX, trapY, trapKind;
+    int trapSubState, trapFrame, trapWait, trapWait2;
+    int trapEnemyFacing;
+    int trapArrowDirection, trapArrowStopX, trapArrowStopY, trapArrowStopCode;
+    int trapDefeatWait;
+    int fallenCategory, fallenKind, fallenToX, fallenToY;
+    BYTE trapNewAction, trapAfterCheck, trapForced, trapItemFell, trapItemFlung, trapKnown, trapFired;
+    BYTE trapEnemyMode, trapSequenceEnded, trapCellEnemyInView, trapStopEnemyInView;
+    BYTE trapExpGained, trapCanLevelUp;
+    BYTE trapNothingSeen;  // the effect showed nothing: the sequence is over at once
+
+    // Warps (CharacterWarp.cpp)
+    static constexpr int kMaxWarpRects = 48;
+    EnemyData* warpEnemy;
+    CellRect warpRects[kMaxWarpRects];
+    int warpRectCount;
+    int warpTargetX, warpTargetY, warpSubState, warpFrame;
+    int warpOriginX, warpOriginY;
+    BYTE heroineWarped;
+
+    // Damage intake and hazard tiles (CharacterHazard.cpp)
+    int carriedMode, carriedFrame;
+    BYTE carriedThisAction, terrainDamagedThisAction, hurtShown;
 
 private:
     void LoadTextures();

@@ -432,7 +432,9 @@ void CCharacter::UpdateRevival()
     if (++revivalFrame < kRevivalFrames) {
         return;
     }
-    if (StartHazardCheck()) {
+    if (IsOnHazardTile()) {
+        actionState = StateWarpNoTurn;
+        WarpAt(cellX, cellY, false, false, false);
         return;
     }
     if (StartShopCheck(0)) {
@@ -599,6 +601,11 @@ void CCharacter::UpdateEating()
         return;
     case 3:
         if (eatingFrame >= waitLength) {
+            EndEating();
+        }
+        return;
+    case 4:
+        if (UpdateWarp()) {
             EndEating();
         }
         return;
@@ -770,6 +777,7 @@ void CCharacter::ApplyEatenGrass(int kind)
             nothing();
         }
         break;
+    case 13: WarpAt(cellX, cellY, false, false, false); break;
     case 15: Inflict(1, 1); break;
     case 16: Inflict(4, GrassHeroineTurns(kind)); break;
     case 17: Inflict(5, GrassHeroineTurns(kind)); break;

@@ -87,6 +87,7 @@ constexpr int kShieldSealStrength = 15;
 constexpr int kShieldSealSleep = 16;
 // Enemy traits
 constexpr int kTraitFamilyFirst = 11;  // 11..16, matching the slayer seals 1..6
+constexpr int kTraitHalvesFire = 23;
 constexpr int kFamilyCount = 6;
 // Bracelet abilities
 constexpr int kBraceletStrength = 12;
@@ -414,6 +415,9 @@ int CCharacter::CalcThrowDamage(EnemyData* enemy, const ItemData* item, bool* ig
         return 10;
     case ItemGrass:
         return CItem::KindConstant(item, 0);
+    case ItemStaff:
+        return CItem::KindValueRule(enemy, item, ignoreDefenceUp, g_pEnemy->IsWeakToFire(enemy),
+                                    g_pEnemy->HasTrait(enemy, kTraitHalvesFire));
     case ItemMoneyOrTrap:
         return item->kind == 0 ? static_cast<int>(item->seals / 10) : 1;
     default:

@@ -122,6 +122,8 @@ void CCharacter::BeginAction(bool full)
 {
     ResetInputState(true);
     actionIsStep = 0;
+    stepAction = 0;
+    hurtShown = 0;
     wakeRollsDone = 0;
     actionStartX = cellX;
     actionStartY = cellY;
@@ -133,6 +135,7 @@ void CCharacter::BeginAction(bool full)
         stairsArrival = 0;
         shopItemArrival = 0;
         upkeepDone = 0;
+        carriedThisAction = terrainDamagedThisAction = 0;
         g_pEnemy->ClearAttackDirections();
         conditionsAtStart = conditions;
         cancelPressed = stepPressed = attackPressed = 0;

@@ -158,6 +158,9 @@ public:
     void MarkShopItems();
     void ClearShopMarks();
     static int KindConstant(const ItemData* item, int ignored);
+    // The damage of a thrown staff by its kind; the two drain kinds ignore the enemy's defence up.
+    static int KindValueRule(const EnemyData* enemy, const ItemData* item, bool* ignoreDefenceUp, bool weakToFire,
+                             bool halvesFire);
     int ExplosionDamage(const EnemyData* enemy, const ItemData* item);
     static int StaffKindClass(const ItemData* item);
 

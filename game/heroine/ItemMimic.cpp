@@ -49,9 +49,8 @@ void CItem::PlaceMimicAtRandomCell(int enemyKind)
 {
     int x = 0;
     int y = 0;
-    if (g_pCharacter->ChooseWarpCell(2, &x, &y)) {
-        PlaceMimicNear(enemyKind, x, y);
-    }
+    g_pCharacter->ChooseWarpCell(&x, &y, 2, false, false);
+    PlaceMimicNear(enemyKind, x, y);
 }
 
 bool CItem::IsMimicCell(int x, int y)

@@ -5,6 +5,7 @@
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/Random.h"
+#include "heroine/Character.h"
 
 #include <algorithm>
 
@@ -111,6 +112,42 @@ int CItem::KindConstant(const ItemData* item, int)
         return 999;
     case 4:
         return 250;
+    default:
+        return 1;
+    }
+}
+
+int CItem::KindValueRule(const EnemyData* enemy, const ItemData* item, bool* ignoreDefenceUp, bool weakToFire,
+                         bool halvesFire)
+{
+    if (item->category != ItemStaff) {
+        return 1;
+    }
+    const CCharacter& heroine = *g_pCharacter;
+    const int enemyHp = g_pEnemy->GetHp(enemy);
+    switch (item->kind) {
+    case 10: {
+        const int damage = weakToFire ? 500 : 100;
+        return halvesFire ? damage / 2 : damage;
+    }
+    case 13:
+        return 5;
+    case 18:
+        *ignoreDefenceUp = true;
+        return std::min(enemyHp, heroine.maxHp - heroine.hp);
+    case 19: {
+        *ignoreDefenceUp = true;
+        const float missing = 1.0f - static_cast<float>(heroine.hp) / static_cast<float>(heroine.maxHp);
+        int damage = static_cast<int>(static_cast<float>(g_pEnemy->GetMaxHp(enemy)) * missing * 1.5f);
+        if (heroine.hp < heroine.maxHp) {
+            damage = std::max(damage, 1);
+        }
+        return std::min(damage, enemyHp);
+    }
+    case 21:
+        return 200;
+    case 23:
+        return 10;
     default:
         return 1;
     }

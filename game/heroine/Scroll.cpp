@@ -464,7 +464,8 @@ void CScroll::RunEffect()
     case ScrollExplosion:
         step = 21;
         ShowText(TextExploded);
-        heroine.StartExplosion(2, heroine.cellX, heroine.cellY);
+        heroine.StartExplosion(heroine.cellX, heroine.cellY, true, nullptr, ExplosionPlain, nullptr, false, false,
+                               false);
         break;
     case ScrollSummon:
         if (!g_pEnemy->Summon(g_pMap->stairsX, g_pMap->stairsY, 0, 0, 3, true)) {

@@ -5,6 +5,7 @@
 #include "Vemo.h"
 
 #include "common/FloorData.h"
+#include "enemy/Enemy.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/MiniMap.h"
@@ -405,10 +406,55 @@ void CTrap::QueueEnemyTrap(int x, int y)
 
 bool CTrap::StartEnemyTraps()
 {
+    m_queueIndex = 0;
+    m_queueEnemy = nullptr;
+    // A trap that showed nothing leaves the heroine's machine where it was.
+    const int state = g_pCharacter->actionState;
+    if (!NextEnemyTrap(false)) {
+        g_pCharacter->actionState = state;
+        return false;
+    }
+    g_pCharacter->bellyEmptied = 1;
+    return true;
+}
+
+// Sets off the next queued trap that still lies under an enemy; false past the last queued cell.
+// A trap whose sequence showed nothing is closed at once and the search goes on.
+bool CTrap::NextEnemyTrap(bool advance)
+{
+    if (advance) {
+        ++m_queueIndex;
+    }
+    for (; m_queueIndex < m_queueCount; ++m_queueIndex) {
+        const int x = m_queueX[m_queueIndex];
+        const int y = m_queueY[m_queueIndex];
+        EnemyData* enemy = g_pEnemy->GetEnemyAt(x, y);
+        if (GetKind(x, y) == TrapNone || enemy == nullptr) {
+            continue;
+        }
+        m_queueEnemy = enemy;
+        g_pCharacter->TreadTrap(x, y, false, true, false, true, false, false, false, true, enemy->facing);
+        if (!g_pCharacter->trapNothingSeen) {
+            return true;
+        }
+        CloseEnemyTrap();
+    }
     return false;
+}
+
+void CTrap::CloseEnemyTrap()
+{
+    g_pEnemy->AfterTrap(m_queueEnemy);
+    Remove(m_queueX[m_queueIndex], m_queueY[m_queueIndex], false, true);
+    m_queueEnemy = nullptr;
 }
 
 bool CTrap::UpdateEnemyTraps()
 {
-    return true;
+    g_pCharacter->UpdateTrap();
+    if (!g_pCharacter->trapSequenceEnded) {
+        return false;
+    }
+    CloseEnemyTrap();
+    return !NextEnemyTrap(true);
 }

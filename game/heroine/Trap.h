@@ -102,6 +102,7 @@ public:
     // The traps that enemies stepped on go off one after the other; Update reports when all are done.
     bool StartEnemyTraps();
     bool UpdateEnemyTraps();
+    bool NextEnemyTrap(bool advance);
 
 private:
     enum Sheet { SheetKinds = 0, SheetSetA = 1, SheetSetB = 2, SheetLate = 3, SheetCount = 4 };
@@ -119,6 +120,7 @@ private:
     void ComputeRects(int sheet);
     void SetSheetCell(int sheet, int cell, int perRow, TexRect& rect);
     CTexture* ItemSetSheet(bool setB, int kind);
+    void CloseEnemyTrap();
 
     std::unique_ptr<CTexture> m_sheets[SheetCount];
     TrapCell m_cells[kMapWidth][kMapHeight] = {};
@@ -132,4 +134,6 @@ private:
     int m_queueX[kEnemyTrapQueueSize] = {};
     int m_queueY[kEnemyTrapQueueSize] = {};
     int m_queueCount = 0;
+    int m_queueIndex = 0;
+    EnemyData* m_queueEnemy = nullptr;  // the enemy on the cell being worked
 };
