@@ -229,6 +229,7 @@ void CCharacter::StartFloor(bool newRun, bool fromReplay)
     noteByte = 0;
     spriteShown = directionsReleased = markerShown = 1;
     stairsArrival = shopItemArrival = inShop = thief = 0;
+    talking = shopGoodsNoted = 0;
     windWarning100 = windWarning200 = specialNoticeShown = 0;
     cancelPressed = stepPressed = attackPressed = 0;
     mapView = lookView = hidesEnemies = 0;

@@ -268,6 +268,43 @@ public:
     bool IsResultStarting() const { return resultStep == 0; }
     void SetResultStep(int step);
 
+    // ---- Stairs (CharacterStairs.cpp)
+    // Starts the descent: byStairs for the stairs command, else a fall through a pitfall.
+    void TakeStairs(bool byStairs, bool withSound);
+    void UpdateStairs();
+
+    // ---- The shop (CharacterShop.cpp)
+    // The shop check of the upkeep: true when it started the greeting or the theft (state 22), which
+    // wait waitFrames first (10 after a turn that showed nothing else, else 18).
+    bool StartShopCheck(int waitFrames);
+    void UpdateShop();
+    // The music of her place at the start of a command: the shop's track comes and goes with her.
+    void RefreshPlaceMusic();
+    bool IsUnpaidShopItemAt(int x, int y);
+    bool IsShopkeeperAhead();
+    // The talk command; false when no shopkeeper stands in front of her.
+    bool TalkToShopkeeper();
+    void UpdateShopkeeper();
+    // The answers of the talk's yes/no prompt.
+    void AnswerPayment(bool yes);
+    void AnswerSale(bool yes);
+    void GreetInShop();
+    void CatchThief();
+    void NotePricedKinds();
+    EnemyData* FindShopkeeperAhead();
+    void SetTalkStep(int step);
+    void AskForPayment();
+    void OpenTalkPrompt(BYTE answerBit);
+    bool ReadTalkPrompt(bool firstQuestion, bool* yes);
+    void EndTalk();
+    // An unpaid, uncharged item on a cell of the shop room adds its buying price to the debt, or takes
+    // it off when it is put back.
+    void AddShopDebt(const ItemData* item, bool add);
+
+    // ---- Wind (CharacterWind.cpp)
+    void StartWind(int level);
+    void UpdateWind();
+
     // ---- Traps underfoot (CharacterTrap.cpp)
     void TreadTrap(int x, int y, bool newAction, bool afterCheck, bool steppedMessage, bool forced, bool itemFell,
                    bool reveal, bool knownTrap, bool enemyMode, int enemyFacing);
@@ -315,20 +352,14 @@ public:
     void OpenFeetMenu(int what);
     void UpdateMenu();
     bool ShootArrows();
-    void StartWind(int level);
-    void UpdateWind();
     bool StartHazardCheck();
     bool TickConditions();
     void UpdateRecovery();
     void FaceAttacker();
-    bool StartShopCheck(int waitFrames);
-    void UpdateShop();
     void UpdateDying();
     void UpdateRevival();
     void UpdateMusic();
     int ChooseTrack();
-    void RefreshPlaceMusic();
-    bool IsUnpaidShopItemAt(int x, int y);
     void UpdateEquipment();
     void ObserveBraceletOnStep();
     void ObserveBraceletOnTurn(int direction);
@@ -339,8 +370,6 @@ public:
     bool CheckMimicAtFeet();
     bool TreadTrapAtFeet(bool treadRevealed);
     void UpdateTrap();
-    bool IsShopkeeperAhead();
-    void TalkToShopkeeper();
     bool CanStrikeFrom(EnemyData* enemy, int direction);
     void ApplyBlowEffects(EnemyData* enemy);
     void ApplyBlowAfterEffects(EnemyData* enemy);
@@ -350,19 +379,15 @@ public:
     void UpdateProjectile();
     void UpdateEating();
     void UpdateCarriedOff();
-    void UpdateStairs();
-    void UpdateShopkeeper();
     void UpdateEquipIdentify();
     void UpdateStaff();
     void UpdateWarpNoTurn();
     void UpdateScroll();
     void UpdateResult();
-    void AddShopDebt(const ItemData* item, bool add);
     void IdentifyByEffect(int row, int kind);
     void Eat(int slot, bool fromFloor);
     void WaveStaff(int slot, bool fromFloor);
     void TreadTrapUnderfoot();
-    void TakeStairs(bool a, bool b);
     void GiveUp();
     void Inflict(int effect, int value);
     void StartBindFeet(int x, int y);
@@ -547,6 +572,19 @@ public:
     BYTE trapGuard;     // traps under her do not fire for the rest of the floor
     BYTE missileGuard;  // thrown objects of enemies miss her for the rest of the floor
     BYTE fadeWhite;     // the screen fade is white, else black
+
+    // Stairs, shops and wind (CharacterStairs.cpp, CharacterShop.cpp, CharacterWind.cpp)
+    int descentFrame;
+    int shopStep, shopFrame, shopWait;  // the greeting or theft (state 22): step 0 greet, 1 pause, 2 accuse
+    int talkStep, talkFrame;            // the talk with a shopkeeper (state 25)
+    int saleValue;                      // what the items she put down in the shop fetch
+    int windMode, windFrame;            // mode 0 a warning, 1 blown away
+    BYTE tookStairs;                    // the descent began by the stairs, not a pitfall
+    BYTE hasPaid;                       // she paid or sold during this visit of the shop
+    BYTE talking;                       // a talk with a shopkeeper is under way this turn
+    signed char talkPost;               // the guard post of the shopkeeper she talks to
+    BYTE shopGoodsNoted;                // the shop's goods went into the deduction tables this floor
+    BYTE windFlying;                    // the flying object that carries her off is under way
 
     // Traps underfoot (CharacterTrap.cpp)
     EnemyData* trapEnemy;  // the enemy the trap arrow stopped at

@@ -437,7 +437,7 @@ void CCharacter::UpdateRevival()
         WarpAt(cellX, cellY, false, false, false);
         return;
     }
-    if (StartShopCheck(0)) {
+    if (StartShopCheck(18)) {
         return;
     }
     actionState = StateCommand;

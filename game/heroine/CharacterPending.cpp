@@ -8,32 +8,20 @@ bool CCharacter::HandleViewKeys() { return false; }
 void CCharacter::OpenMenu() {}
 void CCharacter::OpenFeetMenu(int) {}
 bool CCharacter::ShootArrows() { return false; }
-void CCharacter::StartWind(int) {}
-void CCharacter::UpdateWind() {}
-bool CCharacter::StartShopCheck(int) { return false; }
-void CCharacter::UpdateShop() {}
-void CCharacter::RefreshPlaceMusic() {}
-bool CCharacter::IsUnpaidShopItemAt(int, int) { return false; }
 void CCharacter::ObserveBraceletOnStep() {}
 void CCharacter::ObserveBraceletOnTurn(int) {}
 void CCharacter::ObserveBraceletAfterLunge() {}
 void CCharacter::IdentifyBraceletOnWalk() {}
-bool CCharacter::IsShopkeeperAhead() { return false; }
-void CCharacter::TalkToShopkeeper() {}
 bool CCharacter::CanStrikeFrom(EnemyData*, int) { return true; }
 void CCharacter::ApplyBlowEffects(EnemyData*) {}
 void CCharacter::ApplyBlowAfterEffects(EnemyData*) {}
 bool CCharacter::TestDigWear() { return false; }
 void CCharacter::IdentifyItemAtFeetDelayed() {}
 void CCharacter::UpdateProjectile() {}
-void CCharacter::UpdateStairs() {}
-void CCharacter::UpdateShopkeeper() {}
 void CCharacter::UpdateEquipIdentify() {}
 void CCharacter::UpdateStaff() {}
 void CCharacter::UpdateScroll() {}
-void CCharacter::AddShopDebt(const ItemData*, bool) {}
 void CCharacter::WaveStaff(int, bool) {}
-void CCharacter::TakeStairs(bool, bool) {}
 void CCharacter::Inflict(int, int) {}
 void CCharacter::StartBindFeet(int, int) {}
 void CCharacter::EndBindFeet() {}

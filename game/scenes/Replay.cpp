@@ -39,6 +39,7 @@ void CReplay::Finish() {}
 void CReplay::OpenFloorSelect(bool) {}
 void CReplay::ReturnToTitle() {}
 bool CReplay::IsPaused() { return false; }
+BYTE CReplay::PlayingCommandArgument() { return 0; }
 bool CReplay::IsPlaybackScreen() { return false; }
 bool CReplay::IsMinimapOnlyView() { return false; }
 bool CReplay::ShowMessageLog() { return false; }

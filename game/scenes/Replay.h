@@ -42,6 +42,8 @@ public:
     void ReturnToTitle();
     void StopPlayback();
     bool IsPaused();
+    // The argument byte of the command being played back (0 outside playback).
+    BYTE PlayingCommandArgument();
     bool IsPlaybackScreen();
     bool IsMinimapOnlyView();
     bool ShowMessageLog();
