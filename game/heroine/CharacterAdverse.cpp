@@ -1,0 +1,403 @@
+// Everything harmful done to the heroine: conditions, strength loss, weakening, rotting rice balls,
+// curses and stripped equipment, each behind the guards of her equipment and amulets.
+#include <algorithm>
+
+#include "enemy/Condition.h"
+#include "frame/Globals.h"
+#include "frame/PlayDungeon.h"
+#include "frame/PlaySE.h"
+#include "frame/Random.h"
+#include "heroine/Character.h"
+#include "heroine/Item.h"
+#include "presentation/MessageWindow.h"
+
+namespace {
+
+enum AdverseEffect : int {
+    AdverseFeetBound = 0,
+    AdverseStrengthLoss = 1,
+    AdverseBlindness = 5,
+    AdverseWeakening = 8,
+    AdverseRot = 9,
+    AdverseCurse = 10,
+    AdverseEquipmentStrip = 12,
+    AdverseCount = 18,
+};
+
+// Guard numbers of bracelets and amulets.
+constexpr int kBraceletStrength = 11;
+constexpr int kBraceletWeakening = 6;
+constexpr int kBraceletCurse = 7;
+constexpr int kBraceletStrip = 8;
+constexpr int kAmuletStrength = 11;
+constexpr int kAmuletWeakening = 10;
+constexpr int kAmuletRot = 12;
+constexpr int kAmuletCurse = 13;
+constexpr int kAmuletStrip = 15;
+
+constexpr int kShieldSealStrength = 2;
+constexpr int kShieldSealCurse = 14;
+constexpr int kWeaponSealCurse = 22;
+
+constexpr int kMaxWeakening = 16;
+constexpr int kRottenRiceBall = 5;
+constexpr int kCurseProofBraceletKind = 6;
+constexpr int kCurseProofScrollKind = 17;
+
+constexpr int kSoundNoEffect = 26;
+constexpr int kSoundDrained = 29;
+constexpr int kSoundCursed = 13;
+constexpr int kSoundStripped = 12;
+
+constexpr int kHeroineEventFixedText = 21;
+constexpr int kHeroineEventCondition = 23;
+constexpr int kHeroineEventStrength = 19;
+constexpr int kHeroineEventWeakened = 24;
+constexpr int kHeroineEventStripped = 25;
+constexpr int kTextNoEffect = 2;
+constexpr int kTextAllCursed = 3;
+constexpr int kItemEventGuarded = 16;
+constexpr int kItemEventNoEffect = 18;
+constexpr int kItemEventRotten = 19;
+constexpr int kItemEventCursed = 20;
+
+// The condition an effect gives, with its guards and sound; a row without a condition (-1) is an
+// effect of its own.
+struct ConditionEffect {
+    int condition;
+    int bracelet;  // 0 none
+    int amulet;    // 0 none
+    int sound;
+};
+
+constexpr ConditionEffect kConditionEffects[AdverseCount] = {
+    {ConditionFeetBound, 0, 20, 29},      {-1, 0, 0, 0},                      {ConditionDecline, 0, 1, 29},
+    {ConditionMiss, 0, 2, 29},            {ConditionConfused, 1, 3, 45},      {ConditionBlind, 2, 4, 46},
+    {ConditionSealed, 3, 5, 50},          {ConditionAsleep, 4, 8, 49},        {-1, 0, 0, 0},
+    {-1, 0, 0, 0},                        {-1, 0, 0, 0},                      {ConditionSlowed, 0, 14, 29},
+    {-1, 0, 0, 0},                        {ConditionUnrecognisable, 10, 19, 51}, {ConditionRampage, 0, 6, 47},
+    {ConditionParalysed, 0, 7, 48},       {ConditionFrozen, 0, 0, 30},        {ConditionFragile, 5, 9, 29},
+};
+
+// The adverse effect an enemy's special action gives for each condition.
+constexpr int kEffectOfCondition[ConditionCount] = {4, 4, 4, 2, 3, 4, 5, 6, 14, 15, 7, 17, 11, 13, 0, 4, 16, 4, 4};
+
+bool Has(DWORD word, int bit)
+{
+    return (word >> bit & 1u) != 0;
+}
+
+void NoEffectOnHeroine()
+{
+    g_pPlaySE->Play(kSoundNoEffect, true);
+    g_pMessageWindow->ShowHeroineEvent(kHeroineEventFixedText, kTextNoEffect, 0);
+}
+
+void ShowItemLine(int event, const ItemData* item)
+{
+    g_pPlaySE->Play(kSoundNoEffect, true);
+    g_pMessageWindow->ShowItemEvent(event, item);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The one entry
+
+BYTE CCharacter::Inflict(int type, int value)
+{
+    if (HasCondition(ConditionFrozen)) {
+        NoEffectOnHeroine();
+        return 1;
+    }
+    switch (type) {
+    case AdverseStrengthLoss: LoseStrength(value); return 1;
+    case AdverseWeakening: Weaken(value); return 1;
+    case AdverseRot: return RotRiceBall();
+    case AdverseCurse: return Curse(value, nullptr);
+    case AdverseEquipmentStrip: StripEquipment(value); return 1;
+    default: break;
+    }
+    if (type < 0 || type >= AdverseCount) {
+        return 1;
+    }
+    const ConditionEffect& effect = kConditionEffects[type];
+    if (effect.bracelet != 0 && GuardByBracelet(effect.bracelet, true)) {
+        return 1;
+    }
+    if (type == AdverseBlindness && floorRevealed) {
+        NoEffectOnHeroine();
+        return 1;
+    }
+    if (effect.amulet != 0 && UseGuardAmulet(effect.amulet, true)) {
+        return 1;
+    }
+    AddCondition(effect.condition, value, true, true);
+    g_pPlaySE->Play(effect.sound, true);
+    g_pMessageWindow->ShowHeroineEvent(kHeroineEventCondition, effect.condition, 0);
+    return 1;
+}
+
+void CCharacter::InflictByEnemy(int condition, int turns)
+{
+    if (condition < 0 || condition >= ConditionCount) {
+        return;
+    }
+    if (HasCondition(condition) || HasCondition(ConditionFrozen)) {
+        NoEffectOnHeroine();
+        return;
+    }
+    Inflict(kEffectOfCondition[condition], turns);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Strength and weakening
+
+void CCharacter::LoseStrength(int amount)
+{
+    if (GuardByBracelet(kBraceletStrength, true)) {
+        return;
+    }
+    if (Has(shieldSeals, kShieldSealStrength) || Has(shieldSeals2, kShieldSealStrength)) {
+        ShowItemLine(kItemEventGuarded, FindEquipped(ItemShield));
+        return;
+    }
+    if (strength == 0) {
+        NoEffectOnHeroine();
+        return;
+    }
+    if (UseGuardAmulet(kAmuletStrength, true)) {
+        return;
+    }
+    const int lost = std::clamp(amount, 0, strength);
+    AddStrength(-lost, false, true);
+    g_pPlaySE->Play(kSoundDrained, true);
+    g_pMessageWindow->ShowHeroineEvent(kHeroineEventStrength, lost, 0);
+}
+
+void CCharacter::Weaken(int levels)
+{
+    if (GuardByBracelet(kBraceletWeakening, true)) {
+        return;
+    }
+    const bool defence = g_pRandom->Next16() < 0x8000;
+    const bool sealed = defence ? Has(shieldSeals, kShieldSealCurse) : Has(weaponSeals, kWeaponSealCurse);
+    if (sealed) {
+        ShowItemLine(kItemEventGuarded, FindEquipped(defence ? ItemShield : ItemWeapon));
+        return;
+    }
+    int& level = defence ? defenseWeakening : attackWeakening;
+    if (level >= kMaxWeakening) {
+        NoEffectOnHeroine();
+        return;
+    }
+    if (UseGuardAmulet(kAmuletWeakening, true)) {
+        return;
+    }
+    const int before = level;
+    level = std::min(before + std::clamp(levels, 0, kMaxWeakening), kMaxWeakening);
+    g_pPlaySE->Play(kSoundDrained, true);
+    g_pMessageWindow->ShowHeroineEvent(kHeroineEventWeakened, defence ? 1 : 0, level - before);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rotting rice balls
+
+bool CCharacter::RotRiceBall()
+{
+    int slots[kMaxItems];
+    int count = 0;
+    for (int i = 0; i < itemCount; ++i) {
+        if (items[i].category == ItemRiceBall) {
+            slots[count++] = i;
+        }
+    }
+    if (count == 0) {
+        return false;
+    }
+    const int slot = count == 1 ? slots[0] : slots[g_pRandom->Range(0, count)];
+    ItemData& item = items[slot];
+    if (CItem::IsRotProofRiceBall(item.kind)) {
+        ShowItemLine(kItemEventNoEffect, &item);
+        return true;
+    }
+    if (UseGuardAmulet(kAmuletRot, true)) {
+        return true;
+    }
+    g_pPlaySE->Play(kSoundDrained, true);
+    g_pMessageWindow->ShowItemEvent(kItemEventRotten, &item);
+    const bool cursed = item.cursed != 0;
+    RemoveItem(slot);
+    rottenRice = ItemData{};
+    g_pItem->InitItem(&rottenRice, ItemRiceBall, kRottenRiceBall, true, cursed, true, false, ItemOriginFixed,
+                      g_curItemSet);
+    AddItem(&rottenRice);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Curses
+
+bool CCharacter::Curse(int mode, ItemData* item)
+{
+    if (mode == 2) {
+        if (item != nullptr) {
+            CurseItem(item, false);
+        }
+        return item != nullptr;
+    }
+    if (itemCount == 0) {
+        return false;
+    }
+    if (GuardByBracelet(kBraceletCurse, true)) {
+        return true;
+    }
+    if (mode == 0) {
+        CurseItem(&items[g_pRandom->Range(0, itemCount)], true);
+    } else {
+        CurseAll();
+    }
+    return true;
+}
+
+// withAmulet is set for her own items: then her equipped weapon and shield guard them as well.
+void CCharacter::CurseItem(ItemData* item, bool withAmulet)
+{
+    if (!CanBeCursed(item, withAmulet, 1, 1)) {
+        return;
+    }
+    if (withAmulet && UseGuardAmulet(kAmuletCurse, true)) {
+        return;
+    }
+    g_pPlaySE->Play(kSoundCursed, true);
+    g_pMessageWindow->ShowItemEvent(kItemEventCursed, item);
+    item->cursed = 1;
+    g_pItem->Identify(item, true, true);
+}
+
+void CCharacter::CurseAll()
+{
+    int slots[kMaxItems];
+    int count = 0;
+    for (int i = 0; i < itemCount; ++i) {
+        if (CanBeCursed(&items[i], 1, 0, 1)) {
+            slots[count++] = i;
+        }
+    }
+    if (count == 0) {
+        NoEffectOnHeroine();
+        return;
+    }
+    if (UseGuardAmulet(kAmuletCurse, true)) {
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        items[slots[i]].cursed = 1;
+        g_pItem->Identify(&items[slots[i]], true, true);
+    }
+    g_pPlaySE->Play(kSoundCursed, true);
+    g_pMessageWindow->ShowHeroineEvent(kHeroineEventFixedText, kTextAllCursed, 0);
+}
+
+bool CCharacter::CanBeCursed(ItemData* item, BYTE useGuard, BYTE messages, BYTE identify)
+{
+    const auto refuse = [&](int event, const ItemData* named) {
+        if (messages) {
+            ShowItemLine(event, named);
+        }
+        return false;
+    };
+    if (item->cursed) {
+        if (!item->curseKnown) {
+            item->curseKnown = 1;
+            g_pItem->UpdateName(item);
+        }
+        return refuse(kItemEventNoEffect, item);
+    }
+    switch (item->category) {
+    case ItemWeapon:
+        if (Has(item->seals, kWeaponSealCurse)) {
+            return refuse(kItemEventNoEffect, item);
+        }
+        if (useGuard && Has(weaponSeals2, kWeaponSealCurse)) {
+            return refuse(kItemEventGuarded, FindEquipped(ItemWeapon));
+        }
+        return true;
+    case ItemShield:
+        if (Has(item->seals, kShieldSealCurse)) {
+            return refuse(kItemEventNoEffect, item);
+        }
+        if (useGuard && Has(shieldSeals2, kShieldSealCurse)) {
+            return refuse(kItemEventGuarded, FindEquipped(ItemShield));
+        }
+        return true;
+    case ItemAmulet:
+        return refuse(kItemEventNoEffect, item);
+    case ItemMoneyOrTrap:
+        return CItem::IsMoney(item->category, item->kind) ? refuse(kItemEventNoEffect, item) : true;
+    case ItemBracelet:
+    case ItemScroll: {
+        const int proofKind = item->category == ItemBracelet ? kCurseProofBraceletKind : kCurseProofScrollKind;
+        if (item->kind != proofKind) {
+            return true;
+        }
+        if (identify) {
+            IdentifyByEffect(CItem::IdentRow(item->category), item->kind);
+            if (!useGuard) {
+                item->kindKnown = item->seen = 1;
+                g_pItem->UpdateName(item);
+            }
+        }
+        return refuse(kItemEventNoEffect, item);
+    }
+    default:
+        return true;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stripped equipment
+
+void CCharacter::StripEquipment(int mode)
+{
+    if (GuardByBracelet(kBraceletStrip, true)) {
+        return;
+    }
+    static constexpr int kGear[3] = {ItemWeapon, ItemShield, ItemBracelet};
+    ItemData* worn[3];
+    ItemData* present[3];
+    int presentCount = 0;
+    for (int i = 0; i < 3; ++i) {
+        worn[i] = FindEquipped(kGear[i]);
+        if (worn[i] != nullptr) {
+            present[presentCount++] = worn[i];
+        }
+    }
+    const bool any = mode == 0 ? worn[0] != nullptr : mode == 1 ? worn[1] != nullptr : presentCount > 0;
+    if (mode < 0 || mode > 3 || !any) {
+        NoEffectOnHeroine();
+        return;
+    }
+    if (UseGuardAmulet(kAmuletStrip, true)) {
+        return;
+    }
+    g_pPlaySE->Play(kSoundStripped, true);
+    int shown = mode;
+    switch (mode) {
+    case 0:
+    case 1: worn[mode]->equipped = 0; break;
+    case 2: {
+        ItemData* piece = present[g_pRandom->Range(0, presentCount)];
+        piece->equipped = 0;
+        shown = static_cast<int>(std::find(worn, worn + 3, piece) - worn);
+        break;
+    }
+    default:
+        for (int i = 0; i < presentCount; ++i) {
+            present[i]->equipped = 0;
+        }
+        break;
+    }
+    g_pMessageWindow->ShowHeroineEvent(kHeroineEventStripped, shown, 0);
+    UpdateEquipment();
+}
