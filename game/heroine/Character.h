@@ -285,10 +285,6 @@ public:
     void RefreshPlaceMusic();
     bool IsUnpaidShopItemAt(int x, int y);
     void UpdateEquipment();
-    void ObserveBraceletOnStep();
-    void ObserveBraceletOnTurn(int direction);
-    void ObserveBraceletAfterLunge();
-    void IdentifyBraceletOnWalk();
     bool PickUpAtFeet(bool pickUp);
     bool PickUpTrapAtFeet(bool pickUpTrapItem);
     bool CheckMimicAtFeet();
@@ -296,25 +292,18 @@ public:
     void UpdateTrap();
     bool IsShopkeeperAhead();
     void TalkToShopkeeper();
-    bool CanStrikeFrom(EnemyData* enemy, int direction);
-    void ApplyBlowEffects(EnemyData* enemy);
-    void ApplyBlowAfterEffects(EnemyData* enemy);
-    bool TestDigWear();
     D3DCOLOR GetSpriteColor(int alpha);
-    void IdentifyItemAtFeetDelayed();
     void UpdateProjectile();
     void UpdateEating();
     void UpdateCarriedOff();
     void UpdateStairs();
     void UpdateShopkeeper();
-    void UpdateEquipIdentify();
     void UpdateStaff();
     void UpdateWarpNoTurn();
     void UpdateScroll();
     void UpdateResult();
     void AddShopDebt(const ItemData* item, bool add);
     void IdentifyByEffect(int row, int kind);
-    bool GuardByBracelet(int ability, bool withSound);
     bool UseGuardAmulet(int guardType, bool playSound);
     bool ChooseWarpCell(int mode, int* x, int* y);
     void Eat(int slot, bool fromFloor);
@@ -381,6 +370,30 @@ public:
     void QueueRemoval(int slot);
     void FlushRemovals();
     bool IsValidSlot(int slot) const { return slot >= 0 && slot < itemCount && slot < kMaxItems; }
+
+    // ---- Equipment abilities (CharacterEquipment.cpp, CharacterBracelet.cpp)
+    bool CanStrikePeaceful(EnemyData* enemy, int direction);
+    void HealOnHit(int damage);
+    bool RollRiceBallDrop(const ItemData* killingItem);
+    bool RollMoneyDrop(const ItemData* killingItem);
+    void WearWeapon();
+    void LoseWeaponPlus();
+    void ApplyShieldWear();
+    void LoseShieldPlus(ItemData* shield, bool charge);
+    bool WearDiggingWeapon();
+    bool StartEquipIdentify(int slot);
+    void UpdateEquipIdentify();
+    void IdentifyUnderfoot();
+    bool GuardByBracelet(int ability, bool withSound);
+    void NoteBraceletObservation(int observation);
+    void RecordBraceletEffect(const ItemData* bracelet, int observation, bool fromReplay);
+    void RandomizeThrowFacing();
+    // The bracelet checks of a new cell: after a step, an equip or a blow-back landing.
+    void ObserveBraceletOnStep();
+    // A step toward the direction was refused; she only turned.
+    void ObserveBraceletOnTurn(int direction);
+    void ObserveBraceletAfterLunge();
+    void IdentifyBraceletOnWalk();
 
     // ---- The record
     HeroineTrailCell trail[kMapCells];
@@ -506,6 +519,12 @@ public:
     BYTE trapGuard;     // traps under her do not fire for the rest of the floor
     BYTE missileGuard;  // thrown objects of enemies miss her for the rest of the floor
     BYTE fadeWhite;     // the screen fade is white, else black
+
+    // Equipment abilities and values (CharacterEquipment.cpp)
+    // 4 digits shown, room for any int: a value is never cut to its last digits
+    WCHAR attackText[12], defenseText[12];
+    WCHAR weaponValueText[12], shieldValueText[12];  // kind value plus plus value
+    int equipIdentifySlot, equipIdentifyFrame;
 
     // Adverse effects and the trip (CharacterAdverse.cpp, CharacterTrip.cpp)
     struct ScatterEntry {

@@ -533,7 +533,7 @@ bool CCharacter::HitNextTarget()
         const int i = swingTargetIndex++;
         bool hit = false;
         EnemyData* enemy = g_pEnemy->GetTargetAt(swingX[i], swingY[i], &hit);
-        if (enemy == nullptr || !CanStrikeFrom(enemy, swingDirections[i])) {
+        if (enemy == nullptr || !CanStrikePeaceful(enemy, swingDirections[i])) {
             continue;
         }
         targetEnemy = enemy;
@@ -545,7 +545,7 @@ bool CCharacter::HitNextTarget()
             critical = isCritical;
             damageShown = std::min(g_pEnemy->GetHp(enemy), damageDealt);
             g_pEnemy->AddHp(enemy, -damageDealt, false);
-            ApplyBlowEffects(enemy);
+            WearWeapon();
         }
         return true;
     }
@@ -627,7 +627,7 @@ void CCharacter::SoundTheBlow()
 {
     if (attackKind == 1) {
         g_pPlaySE->Play(damageDealt > 0 ? 6 : 25, true);
-        ApplyBlowAfterEffects(targetEnemy);
+        HealOnHit(damageDealt);
         g_pEnemy->OnDamaged(targetEnemy, damageDealt);
         g_pMessageWindow->ShowBattleEvent(0, targetEnemy, nullptr, damageShown, critical != 0);
     } else if (attackKind == 2) {
@@ -689,7 +689,7 @@ void CCharacter::UpdateDig()
     if (swingFrame == kSoundFrame) {
         g_pPlaySE->Play(10, true);
         g_pMap->BreakWalls(digX, digY, digX + 1, digY + 1, true);
-        digBroke = TestDigWear();
+        digBroke = WearDiggingWeapon();
     }
     if (swingFrame < kDigFrames) {
         return;

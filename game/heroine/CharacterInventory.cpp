@@ -20,6 +20,7 @@ namespace {
 constexpr int kActionWaitFrames = 18;
 constexpr int kMaxGold = 999999;
 constexpr int kGoldDigits = 6;
+constexpr int kValueDigits = 4;
 constexpr int kGoldPanelHiddenX = 640;
 constexpr int kGoldPanelShownX = 514;
 constexpr int kGoldPanelStep = 6;
@@ -381,6 +382,12 @@ void CCharacter::UpdateEquipment()
             break;
         }
     }
+    attackValue = CalcAttackValue();
+    defenseValue = CalcDefense(facing, false, true, false);
+    FormatDigits(attackText, attackValue, kValueDigits);
+    FormatDigits(defenseText, defenseValue, kValueDigits);
+    FormatDigits(weaponValueText, GetWeaponValue(), kValueDigits);
+    FormatDigits(shieldValueText, GetShieldValue(), kValueDigits);
     spriteVariant = (weaponOn ? 1 : 0) + (shieldOn ? 2 : 0);
     mayPassWalls = braceletAbility == kAbilityPassWalls;
     mayStandOnWater = braceletAbility == kAbilityStandOnWater || braceletAbility == kAbilityPassWalls;
@@ -553,6 +560,12 @@ void CCharacter::Equip(int slot)
         g_pPlaySE->Play(item.cursed ? kSoundEquipCursed : kSoundEquip, true);
         g_pMessageWindow->ShowItemEvent(kEventEquipped, &item);
     }
+    if (IsValidSlot(slot)) {
+        ObserveBraceletOnStep();
+        if (StartEquipIdentify(slot)) {
+            return;
+        }
+    }
     FinishWithWait(kActionWaitFrames, false, true, true);
 }
 
@@ -572,6 +585,7 @@ void CCharacter::Throw(int slot, bool fromFloor)
 {
     g_pReplay->RecordCommand(CommandThrow, static_cast<BYTE>(facing), static_cast<BYTE>(fromFloor ? kFeetSlot : slot),
                              noteByte);
+    RandomizeThrowFacing();
     BeginAction(true);
     CountTurn();
     prevCellX = cellX;

@@ -15,25 +15,15 @@ bool CCharacter::StartShopCheck(int) { return false; }
 void CCharacter::UpdateShop() {}
 void CCharacter::RefreshPlaceMusic() {}
 bool CCharacter::IsUnpaidShopItemAt(int, int) { return false; }
-void CCharacter::ObserveBraceletOnStep() {}
-void CCharacter::ObserveBraceletOnTurn(int) {}
-void CCharacter::ObserveBraceletAfterLunge() {}
-void CCharacter::IdentifyBraceletOnWalk() {}
 bool CCharacter::CheckMimicAtFeet() { return false; }
 bool CCharacter::TreadTrapAtFeet(bool) { return false; }
 void CCharacter::UpdateTrap() {}
 bool CCharacter::IsShopkeeperAhead() { return false; }
 void CCharacter::TalkToShopkeeper() {}
-bool CCharacter::CanStrikeFrom(EnemyData*, int) { return true; }
-void CCharacter::ApplyBlowEffects(EnemyData*) {}
-void CCharacter::ApplyBlowAfterEffects(EnemyData*) {}
-bool CCharacter::TestDigWear() { return false; }
-void CCharacter::IdentifyItemAtFeetDelayed() {}
 void CCharacter::UpdateProjectile() {}
 void CCharacter::UpdateCarriedOff() {}
 void CCharacter::UpdateStairs() {}
 void CCharacter::UpdateShopkeeper() {}
-void CCharacter::UpdateEquipIdentify() {}
 void CCharacter::UpdateStaff() {}
 void CCharacter::UpdateWarpNoTurn() {}
 void CCharacter::UpdateScroll() {}
@@ -46,5 +36,4 @@ void CCharacter::StartExplosion(int, int, int) {}
 bool CCharacter::UpdateExplosion() { return true; }
 bool CCharacter::IsBlastActive() { return false; }
 int CCharacter::GetDefeatWait(bool, bool) { return 0; }
-bool CCharacter::GuardByBracelet(int, bool) { return false; }
 bool CCharacter::UseGuardAmulet(int, bool) { return false; }

@@ -412,7 +412,7 @@ void CCharacter::FinishAction(bool keepNote)
     }
     noteByte = 0;
     UpdateEnemyInSight();
-    IdentifyItemAtFeetDelayed();
+    IdentifyUnderfoot();
     g_pEnemy->ReaimPending();
     g_pMap->RestoreExpiredTempTiles();
 }

@@ -1,0 +1,168 @@
+// The equipped bracelet: its guard against adverse effects, the throw-turning ability, and what her
+// moves and swings show about an unidentified bracelet's kind.
+#include "heroine/Character.h"
+
+#include "enemy/Enemy.h"
+#include "frame/Direction.h"
+#include "frame/Globals.h"
+#include "frame/Map.h"
+#include "frame/PlaySE.h"
+#include "frame/Random.h"
+#include "heroine/Item.h"
+#include "presentation/MessageWindow.h"
+
+namespace {
+
+constexpr int kAbilityPassWalls = 19;
+constexpr int kAbilityThrowTurns = 25;
+constexpr int kSealThreeWay = 9;
+// The bracelet table numbers the abilities after the kinds: kind = ability - 1.
+constexpr int kPassWallsKind = kAbilityPassWalls - 1;
+constexpr int kThrowTurnsKind = kAbilityThrowTurns - 1;
+
+// Observations of what she could not do: the bracelet lets her neither stand on water nor pass walls.
+constexpr int kObservationNoWater = 18;
+constexpr int kObservationNoWalls = 19;
+constexpr BYTE kNoteNoWater = 1;
+constexpr BYTE kNoteNoWalls = 2;
+
+constexpr int kSoundGuarded = 26;
+constexpr int kEventCancelled = 16;
+
+bool IsWallOrObstacle(int x, int y)
+{
+    const BYTE kind = g_pMap->TileAt(x, y);
+    return kind == TileWall || kind == TileObstacle;
+}
+
+// A diagonal move from the cell that cuts past a wall corner.
+bool IsWallBeside(int x, int y, int direction)
+{
+    if (!IsDiagonal(direction)) {
+        return false;
+    }
+    int tx = x;
+    int ty = y;
+    CCharacter::StepToward(tx, ty, direction);
+    return g_pMap->TileAt(tx, y) == TileWall || g_pMap->TileAt(x, ty) == TileWall;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The guard and the throw-turning bracelet
+
+bool CCharacter::GuardByBracelet(int ability, bool withSound)
+{
+    if (braceletAbility != ability) {
+        NoteBraceletObservation(ability);
+        return false;
+    }
+    ItemData* bracelet = FindEquipped(ItemBracelet);
+    if (bracelet == nullptr) {
+        return false;
+    }
+    if (withSound) {
+        g_pPlaySE->Play(kSoundGuarded, true);
+    }
+    g_pMessageWindow->ShowItemEvent(kEventCancelled, bracelet);
+    IdentifyByEffect(IdentRowBracelet, bracelet->kind);
+    return true;
+}
+
+void CCharacter::RandomizeThrowFacing()
+{
+    if (braceletAbility != kAbilityThrowTurns) {
+        return;
+    }
+    const int before = facing;
+    facing = g_pRandom->Range(0, 8);
+    if (facing != before) {
+        IdentifyByEffect(IdentRowBracelet, kThrowTurnsKind);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Observations
+
+void CCharacter::NoteBraceletObservation(int observation)
+{
+    if (const ItemData* bracelet = FindEquipped(ItemBracelet)) {
+        g_pItem->NoteUseResult(ItemBracelet, bracelet->kind, observation);
+    }
+}
+
+// A refused step is no recorded command, so what it showed rides on the next command's note byte
+// and playback hands it back here.
+void CCharacter::RecordBraceletEffect(const ItemData* bracelet, int observation, bool fromReplay)
+{
+    if (bracelet == nullptr) {
+        return;
+    }
+    if (!fromReplay) {
+        noteByte |= observation == kObservationNoWater ? kNoteNoWater : kNoteNoWalls;
+    }
+    g_pItem->NoteUseResult(ItemBracelet, bracelet->kind, observation);
+}
+
+void CCharacter::ObserveBraceletOnStep()
+{
+    if (mayPassWalls && IsWallOrObstacle(cellX, cellY)) {
+        IdentifyByEffect(IdentRowBracelet, kPassWallsKind);
+    } else if (mayStandOnWater && g_pMap->IsWater(cellX, cellY)) {
+        g_pItem->ExcludeBraceletKinds(braceletAbility - 1);
+    }
+}
+
+void CCharacter::ObserveBraceletOnTurn(int direction)
+{
+    const ItemData* bracelet = FindEquipped(ItemBracelet);
+    if (bracelet == nullptr || !g_pItem->IsKindUnknown(ItemBracelet, bracelet->kind)) {
+        return;
+    }
+    int x = cellX;
+    int y = cellY;
+    StepToward(x, y, direction);
+    if (!IsInInterior(x, y) || g_pEnemy->GetEnemyAt(x, y) != nullptr || g_pMap->TileAt(x, y) == TileBlocking) {
+        return;
+    }
+    if (!mayPassWalls && (IsWallBeside(cellX, cellY, direction) || IsWallOrObstacle(x, y))) {
+        RecordBraceletEffect(bracelet, kObservationNoWalls, false);
+    } else if (!mayStandOnWater && g_pMap->IsWater(x, y)) {
+        RecordBraceletEffect(bracelet, kObservationNoWalls, false);
+        RecordBraceletEffect(bracelet, kObservationNoWater, false);
+    }
+}
+
+void CCharacter::IdentifyBraceletOnWalk()
+{
+    if (mayPassWalls && IsWallBeside(prevCellX, prevCellY, stepDirection)) {
+        IdentifyByEffect(IdentRowBracelet, kPassWallsKind);
+    }
+}
+
+// A swing at nothing shows whether the wall in its way stopped it.
+void CCharacter::ObserveBraceletAfterLunge()
+{
+    const ItemData* bracelet = FindEquipped(ItemBracelet);
+    if (attackKind != 0 || bracelet == nullptr || !g_pItem->IsKindUnknown(ItemBracelet, bracelet->kind)) {
+        return;
+    }
+    int x = cellX;
+    int y = cellY;
+    StepToward(x, y, facing);
+    if (!IsInInterior(x, y)) {
+        return;
+    }
+    if (swingBlocked) {
+        if (g_pMap->TileAt(x, y) != TileBlocking) {
+            NoteBraceletObservation(kObservationNoWalls);
+        }
+        return;
+    }
+    const bool cutCorner = braceletAbility == kAbilityPassWalls && IsDiagonal(facing) &&
+                           IsBlockedToward(cellX, cellY, facing, false, HasWeaponSeal(kSealThreeWay), false);
+    if (IsWallOrObstacle(x, y) || cutCorner) {
+        IdentifyByEffect(IdentRowBracelet, kPassWallsKind);
+    }
+}

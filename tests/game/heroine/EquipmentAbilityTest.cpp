@@ -1,0 +1,663 @@
+// The abilities of the heroine's equipment: values and texts of the equipment summary, the bracelet
+// guard, healing on a hit, bonus drops, weapon, shield and digging wear, the throw-turning bracelet,
+// the three-way swing and peaceful enemies, and what steps, swings and equipping show about an
+// unidentified bracelet.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "HeroineTestWorld.h"
+#include "enemy/EnemyData.h"
+#include "frame/Globals.h"
+#include "frame/Map.h"
+#include "frame/Random.h"
+#include "heroine/Character.h"
+#include "heroine/Item.h"
+#include "heroine/ItemData.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using W = HeroineTestWorld;
+
+constexpr DWORD Bit(int n)
+{
+    return 1u << n;
+}
+
+class EquipmentAbilityTest : public TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        world.Floor().Basic().namesUnidentified = 1;
+        Start(W::kSmallRoom);
+    }
+
+    // A floor of the rows with every item kind unknown, an empty inventory and nothing equipped.
+    void Start(const std::vector<std::string>& rows)
+    {
+        world.StartOnMap(rows);
+        ASSERT_TRUE(g_pItem->StartRun(true, 3));
+        heroine.itemCount = 0;
+        heroine.UpdateEquipment();
+    }
+
+    // Adds an item to the inventory and returns its slot.
+    int Give(int category, int kind, bool equip, DWORD seals = 0, DWORD doubled = 0, int plus = 0, int count = 1)
+    {
+        ItemData item{};
+        item.category = category;
+        item.kind = kind;
+        item.seals = seals | doubled;
+        item.doubledSeals = doubled;
+        item.plus = plus;
+        item.count = count;
+        heroine.AddItem(&item);
+        int slot = -1;
+        for (int i = 0; i < heroine.itemCount; ++i) {
+            if (heroine.items[i].category == category && heroine.items[i].kind == kind) {
+                slot = i;
+            }
+        }
+        if (equip) {
+            heroine.items[slot].equipped = 1;
+            heroine.UpdateEquipment();
+        }
+        return slot;
+    }
+
+    static int PeekDraw()
+    {
+        CRandom copy = *g_pRandom;
+        return copy.Next16();
+    }
+
+    // Whether the game generator now stands n draws after the copy.
+    static bool UsedDraws(CRandom before, int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            before.Next16();
+        }
+        CRandom now = *g_pRandom;
+        for (int i = 0; i < 4; ++i) {
+            if (before.Next16() != now.Next16()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static bool Known(int kind) { return g_pItem->known[IdentRowBracelet][kind] != 0; }
+    // The bracelet of the kind is known not to be of the excluded kind.
+    static bool Excluded(int kind, int excluded) { return g_pItem->deduction[IdentRowBracelet][kind][excluded] != 0; }
+    static int ExclusionCount(int kind)
+    {
+        int n = 0;
+        for (int j = 0; j < CItem::kMaxIdentKinds; ++j) {
+            n += Excluded(kind, j);
+        }
+        return n;
+    }
+
+    HeroineTestWorld world;
+    CCharacter& heroine = *g_pCharacter;
+};
+
+std::u16string Text(const WCHAR* text)
+{
+    return std::u16string(text);
+}
+
+std::u16string FourDigits(int value)
+{
+    std::u16string digits;
+    for (char c : std::to_string(value)) {
+        digits += static_cast<char16_t>(c);
+    }
+    return std::u16string(digits.size() < 4 ? 4 - digits.size() : 0, u' ') + digits;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The equipment summary
+
+TEST_F(EquipmentAbilityTest, TheSummaryHoldsAttackAndDefenceWithEveryBonusAndTheirTexts)
+{
+    struct Case {
+        const char* what;
+        int weaponPlus;
+        DWORD weaponSeals, weaponDoubled;
+        int shieldPlus;
+        DWORD shieldSeals, shieldDoubled;
+        int braceletKind;  // -1 none
+        int powerBonus, defenceBonus;
+    };
+    const Case cases[] = {
+        {"plain", 0, 0, 0, 0, 0, 0, -1, 0, 0},
+        {"plus values", 3, 0, 0, -2, 0, 0, -1, 0, 0},
+        {"power bracelet", 0, 0, 0, 0, 0, 0, 11, 3, 0},
+        {"defence bracelet", 0, 0, 0, 0, 0, 0, 12, 0, 3},
+        {"weapon defence seal", 0, Bit(11), 0, 0, 0, 0, -1, 0, 2},
+        {"strong weapon defence seal", 0, 0, Bit(11), 0, 0, 0, -1, 0, 4},
+        {"shield power seal", 0, 0, 0, 0, Bit(15), 0, -1, 2, 0},
+        {"strong shield power seal", 0, 0, 0, 0, 0, Bit(15), -1, 4, 0},
+        {"back seal leaves the shown defence alone", 0, 0, 0, 0, Bit(9), 0, -1, 0, 0},
+    };
+    const int weaponBase = CItem::BaseStrength(ItemWeapon, 1);
+    const int shieldBase = CItem::BaseStrength(ItemShield, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        heroine.itemCount = 0;
+        Give(ItemWeapon, 1, true, c.weaponSeals, c.weaponDoubled, c.weaponPlus);
+        Give(ItemShield, 1, true, c.shieldSeals, c.shieldDoubled, c.shieldPlus);
+        if (c.braceletKind >= 0) {
+            Give(ItemBracelet, c.braceletKind, true);
+        }
+        const int weaponValue = weaponBase + c.weaponPlus;
+        const int shieldValue = shieldBase + c.shieldPlus;
+        const int s = heroine.strength + weaponValue + c.powerBonus;
+        const int attack = static_cast<int>(CCharacter::LevelPower(heroine.level) * (s / 18.0 + 1.0));
+        EXPECT_EQ(heroine.attackValue, attack);
+        EXPECT_EQ(heroine.defenseValue, shieldValue + c.defenceBonus);
+        EXPECT_EQ(Text(heroine.attackText), FourDigits(attack));
+        EXPECT_EQ(Text(heroine.defenseText), FourDigits(shieldValue + c.defenceBonus));
+        EXPECT_EQ(Text(heroine.weaponValueText), FourDigits(weaponValue));
+        EXPECT_EQ(Text(heroine.shieldValueText), FourDigits(shieldValue));
+    }
+}
+
+TEST_F(EquipmentAbilityTest, AValueWiderThanFourDigitsIsShownWhole)
+{
+    Give(ItemWeapon, 1, true, 0, 0, -99999 - CItem::BaseStrength(ItemWeapon, 1));
+    EXPECT_EQ(Text(heroine.weaponValueText), u"-99999");
+    heroine.itemCount = 0;
+    heroine.UpdateEquipment();
+    EXPECT_EQ(Text(heroine.weaponValueText), u"   0");
+    EXPECT_EQ(Text(heroine.shieldValueText), u"   0");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The bracelet guard
+
+TEST_F(EquipmentAbilityTest, OnlyTheBraceletOfTheAbilityGuardsAndAnyOtherLearnsItIsNotThatOne)
+{
+    struct Case {
+        int worn;  // bracelet kind, -1 none
+        int ability;
+        bool guards;
+    };
+    const Case cases[] = {
+        {0, 1, true}, {3, 4, true}, {10, 11, true}, {7, 8, true},  // kind k guards with ability k + 1
+        {3, 1, false}, {0, 11, false}, {-1, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.worn << " ability " << c.ability);
+        ASSERT_TRUE(g_pItem->StartRun(true, 3));
+        heroine.itemCount = 0;
+        heroine.UpdateEquipment();
+        if (c.worn >= 0) {
+            Give(ItemBracelet, c.worn, true);
+        }
+        const CRandom before = *g_pRandom;
+        EXPECT_EQ(heroine.GuardByBracelet(c.ability, true), c.guards);
+        EXPECT_TRUE(UsedDraws(before, 0));
+        if (c.worn < 0) {
+            continue;
+        }
+        EXPECT_EQ(Known(c.worn), c.guards);
+        EXPECT_EQ(Excluded(c.worn, c.ability - 1), !c.guards);
+        EXPECT_EQ(ExclusionCount(c.worn), c.guards ? 0 : 1);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Healing on a hit and bonus drops
+
+TEST_F(EquipmentAbilityTest, TheHealingSealGivesATenthOrThreeTwentiethsOfTheDamageTruncated)
+{
+    struct Case {
+        DWORD seals, doubled;
+        int damage, hpBefore, hpAfter;
+    };
+    const Case cases[] = {
+        {0, 0, 47, 10, 10},             {Bit(12), 0, 47, 10, 14},  {0, Bit(12), 47, 10, 17},
+        {Bit(12), 0, 9, 10, 10},        {0, Bit(12), 20, 10, 13},  {0, Bit(12), 1000, 10, 40},  // up to the maximum
+        {Bit(11), Bit(13), 47, 10, 10},  // other seals do not heal
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.seals << "/" << c.doubled << " damage " << c.damage);
+        heroine.itemCount = 0;
+        Give(ItemWeapon, 1, true, c.seals, c.doubled);
+        heroine.maxHp = 40;
+        heroine.AddHp(c.hpBefore, true);
+        heroine.HealOnHit(c.damage);
+        EXPECT_EQ(heroine.hp, c.hpAfter);
+    }
+}
+
+TEST_F(EquipmentAbilityTest, BonusDropsFollowTheKillingWeaponsSealsWithOneDraw)
+{
+    struct Case {
+        const char* what;
+        int category;
+        DWORD seals, doubled;
+        bool money;       // which roll is asked
+        int threshold;    // 0: no draw, never a drop
+    };
+    const Case cases[] = {
+        {"rice ball seal", ItemWeapon, Bit(14), 0, false, 3276},
+        {"strong rice ball seal", ItemWeapon, 0, Bit(14), false, 6553},
+        {"money seal", ItemWeapon, Bit(23), 0, true, 3276},
+        {"strong money seal", ItemWeapon, 0, Bit(23), true, 6553},
+        {"rice ball seal asked for money", ItemWeapon, Bit(14), 0, true, 0},
+        {"no seal", ItemWeapon, 0, 0, false, 0},
+        {"a shield with the same bits", ItemShield, Bit(14) | Bit(23), Bit(14) | Bit(23), false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ItemData item{};
+        item.category = c.category;
+        item.seals = c.seals | c.doubled;
+        item.doubledSeals = c.doubled;
+        int drops = 0;
+        for (int i = 0; i < 400; ++i) {
+            const CRandom before = *g_pRandom;
+            const int draw = PeekDraw();
+            const bool dropped = c.money ? heroine.RollMoneyDrop(&item) : heroine.RollRiceBallDrop(&item);
+            EXPECT_EQ(dropped, draw < c.threshold);
+            EXPECT_TRUE(UsedDraws(before, c.threshold != 0 ? 1 : 0));
+            drops += dropped;
+            if (c.threshold == 0) {
+                g_pRandom->Next16();  // move on so that the loop sees other values
+            }
+        }
+        if (c.threshold != 0) {
+            EXPECT_GT(drops, 0);
+        }
+    }
+    EXPECT_FALSE(heroine.RollRiceBallDrop(nullptr));
+    EXPECT_FALSE(heroine.RollMoneyDrop(nullptr));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Wear
+
+TEST_F(EquipmentAbilityTest, AWearSealCostsAPlusAfterEachBlowUntilTheValueIsSpent)
+{
+    const int base = CItem::BaseStrength(ItemWeapon, 1);
+    struct Case {
+        DWORD seals, doubled;
+        int level;
+    };
+    const Case cases[] = {{0, 0, 0}, {Bit(20), 0, 1}, {0, Bit(20), 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level);
+        heroine.itemCount = 0;
+        const int slot = Give(ItemWeapon, 1, true, c.seals, c.doubled, 2 - base);  // value 2
+        heroine.items[slot].unpaid = 1;
+        int wears = 0;
+        for (int blow = 0; blow < 40; ++blow) {
+            const CRandom before = *g_pRandom;
+            const int draw = PeekDraw();
+            const int value = base + heroine.items[slot].plus;
+            const int attackBefore = heroine.attackValue;
+            heroine.WearWeapon();
+            const bool wore = c.level == 1 || (c.level == 2 && draw < 0xC000);
+            EXPECT_TRUE(UsedDraws(before, c.level == 2 ? 1 : 0));
+            const int expected = wore && value > 0 ? value - 1 : value;
+            EXPECT_EQ(base + heroine.items[slot].plus, expected);
+            if (expected < value) {
+                ++wears;
+                EXPECT_LE(heroine.attackValue, attackBefore);
+                EXPECT_TRUE(heroine.items[slot].charged);
+            }
+        }
+        EXPECT_EQ(wears, c.level == 0 ? 0 : 2);
+        EXPECT_EQ(heroine.items[slot].charged != 0, c.level != 0);
+        EXPECT_EQ(Text(heroine.weaponValueText), FourDigits(c.level == 0 ? 2 : 0));
+    }
+}
+
+TEST_F(EquipmentAbilityTest, ShieldWearStopsAtValueZeroAndChargesOnlyWhenAsked)
+{
+    const int base = CItem::BaseStrength(ItemShield, 1);
+    struct Case {
+        DWORD seals, doubled;
+        int level;
+    };
+    const Case cases[] = {{0, 0, 0}, {Bit(11), 0, 1}, {0, Bit(11), 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level);
+        heroine.itemCount = 0;
+        const int slot = Give(ItemShield, 1, true, c.seals, c.doubled, 2 - base);
+        heroine.items[slot].unpaid = 1;
+        int wears = 0;
+        int strongWears = 0;
+        for (int hit = 0; hit < 40; ++hit) {
+            const CRandom before = *g_pRandom;
+            const int draw = PeekDraw();
+            const int value = base + heroine.items[slot].plus;
+            heroine.ApplyShieldWear();
+            EXPECT_TRUE(UsedDraws(before, c.level == 2 ? 1 : 0));
+            const bool wore = c.level == 1 || (c.level == 2 && draw < 0xC000);
+            strongWears += c.level == 2 && wore;
+            const int now = base + heroine.items[slot].plus;
+            EXPECT_EQ(now, wore && value >= 1 ? value - 1 : value);
+            wears += now < value;
+        }
+        EXPECT_EQ(wears, c.level == 0 ? 0 : 2);
+        EXPECT_EQ(heroine.defenseValue, c.level == 0 ? 2 : 0);
+        EXPECT_EQ(heroine.items[slot].charged != 0, c.level != 0);
+        if (c.level == 2) {
+            EXPECT_GT(strongWears, 20);  // about three in four
+            EXPECT_LT(strongWears, 40);
+        }
+    }
+    // The eaten shield's loss charges nothing.
+    heroine.itemCount = 0;
+    const int slot = Give(ItemShield, 1, true, 0, 0, 5);
+    heroine.items[slot].unpaid = 1;
+    heroine.LoseShieldPlus(&heroine.items[slot], false);
+    EXPECT_EQ(heroine.items[slot].plus, 4);
+    EXPECT_EQ(heroine.items[slot].charged, 0);
+    heroine.LoseShieldPlus(nullptr, true);
+}
+
+TEST_F(EquipmentAbilityTest, DiggingSpendsAUseAndTheLastUseBreaksTheWeapon)
+{
+    struct Case {
+        const char* what;
+        bool weapon;
+        DWORD seals;
+        int uses;
+        bool broke;
+        int usesAfter;
+    };
+    const Case cases[] = {
+        {"digging seal", true, Bit(10), 3, false, 2},
+        {"last use", true, Bit(10), 1, true, 0},
+        {"no uses recorded", true, Bit(10), 0, true, 0},
+        {"digging without wear", true, Bit(21), 1, false, 1},
+        {"no weapon", false, 0, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        heroine.itemCount = 0;
+        heroine.UpdateEquipment();
+        Give(ItemGrass, 1, false);
+        if (c.weapon) {
+            const int slot = Give(ItemWeapon, 1, true, c.seals, 0, 0, c.uses);
+            heroine.items[slot].unpaid = 1;
+        }
+        EXPECT_EQ(heroine.WearDiggingWeapon(), c.broke);
+        const ItemData* weapon = heroine.FindEquipped(ItemWeapon);
+        EXPECT_EQ(weapon != nullptr, c.weapon && !c.broke);
+        EXPECT_EQ(heroine.weaponOn != 0, weapon != nullptr);
+        EXPECT_EQ(heroine.itemCount, weapon != nullptr ? 2 : 1);
+        if (weapon != nullptr) {
+            EXPECT_EQ(weapon->count, c.usesAfter);
+            EXPECT_EQ(weapon->charged != 0, (c.seals & Bit(21)) == 0);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The throw-turning bracelet and peaceful enemies
+
+TEST_F(EquipmentAbilityTest, TheThrowTurningBraceletFacesARandomDirectionAndShowsItselfWhenItTurns)
+{
+    heroine.RandomizeThrowFacing();  // without it nothing is drawn
+    const int start = heroine.facing;
+    Give(ItemBracelet, 3, true);
+    CRandom before = *g_pRandom;
+    heroine.RandomizeThrowFacing();
+    EXPECT_EQ(heroine.facing, start);
+    EXPECT_TRUE(UsedDraws(before, 0));
+
+    heroine.itemCount = 0;
+    Give(ItemBracelet, 24, true);
+    bool identified = false;
+    for (int i = 0; i < 64 && !identified; ++i) {
+        before = *g_pRandom;
+        CRandom copy = *g_pRandom;
+        const int expected = copy.Range(0, 8);
+        const int facingBefore = heroine.facing;
+        heroine.RandomizeThrowFacing();
+        EXPECT_TRUE(UsedDraws(before, 1));
+        EXPECT_EQ(heroine.facing, expected);
+        identified = Known(24);
+        EXPECT_EQ(identified, expected != facingBefore);
+    }
+    EXPECT_TRUE(identified);
+}
+
+TEST_F(EquipmentAbilityTest, AThrowTurnsTheBraceletWearerAfterRecordingTheCommand)
+{
+    Give(ItemBracelet, 24, true);
+    const int slot = Give(ItemGrass, 1, false);
+    CRandom copy = *g_pRandom;
+    const int expected = copy.Range(0, 8);
+    heroine.Throw(slot, false);
+    EXPECT_EQ(heroine.facing, expected);
+}
+
+TEST_F(EquipmentAbilityTest, APeacefulEnemyIsStruckOnlyStraightAhead)
+{
+    EnemyData peaceful{};
+    peaceful.traits = Bit(TraitPeaceful);
+    EnemyData hostile{};
+    heroine.facing = 2;
+    for (int d = 0; d < 8; ++d) {
+        SCOPED_TRACE(d);
+        EXPECT_EQ(heroine.CanStrikePeaceful(&peaceful, d), d == 2);
+        EXPECT_TRUE(heroine.CanStrikePeaceful(&hostile, d));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// What steps and swings show about an unidentified bracelet
+
+struct ObservationCase {
+    const char* what;
+    std::vector<std::string> rows;
+    int braceletKind;
+    bool kindKnown;
+    int keys, directions;
+    // Expected: kinds excluded for the worn kind, the pass-walls kind identified, the note byte.
+    std::vector<int> excluded;
+    bool passWallsKnown;
+    int noteByte;
+};
+
+void PrintTo(const ObservationCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class BraceletObservationTest : public EquipmentAbilityTest,
+                                public testing::WithParamInterface<ObservationCase> {
+protected:
+    void SetUp() override { TempFolderTest::SetUp(); }
+};
+
+TEST_P(BraceletObservationTest, ShowsWhatTheBraceletIsNot)
+{
+    const ObservationCase& c = GetParam();
+    world.Floor().Basic().namesUnidentified = 1;
+    Start(c.rows);
+    if (c.kindKnown) {
+        g_pItem->known[IdentRowBracelet][c.braceletKind] = 1;
+    }
+    Give(ItemBracelet, c.braceletKind, true);
+    for (int y = 0; y < static_cast<int>(c.rows.size()); ++y) {
+        for (int x = 0; x < static_cast<int>(c.rows[y].size()); ++x) {
+            if (c.rows[y][x] == 'X') {
+                g_pMap->tileKinds[CellIndex(x, y)] = TileBlocking;
+            }
+        }
+    }
+    world.Hold(c.keys, c.directions, 1);
+    const BYTE note = heroine.noteByte;
+    world.RunUntilCommand(200);
+    world.Hold(0, 0, 1);
+
+    EXPECT_EQ(note, c.noteByte);
+    EXPECT_EQ(Known(18), c.passWallsKnown);
+    for (int j = 0; j < CItem::kMaxIdentKinds; ++j) {
+        const bool expected = std::find(c.excluded.begin(), c.excluded.end(), j) != c.excluded.end();
+        EXPECT_EQ(Excluded(c.braceletKind, j), expected) << "kind " << j;
+    }
+}
+
+std::vector<int> AllBut(int a, int b)
+{
+    std::vector<int> kinds;
+    for (int k = 0; k < 27; ++k) {
+        if (k != a && k != b) {
+            kinds.push_back(k);
+        }
+    }
+    return kinds;
+}
+
+// The heroine faces down after the floor start.
+const std::vector<std::string> kWallAbove = {
+    "#####",
+    "#####",
+    "#.@.#",
+    "#####",
+};
+const std::vector<std::string> kCornerUpLeft = {
+    "#####",
+    "#..##",
+    "##@.#",
+    "#####",
+};
+const std::vector<std::string> kWaterAbove = {
+    "#######",
+    "#..~..#",
+    "#..@..#",
+    "#######",
+};
+const std::vector<std::string> kBlockedAbove = {
+    "#######",
+    "#..X..#",
+    "#..@..#",
+    "#######",
+};
+const std::vector<std::string> kBlockedBelow = {
+    "#######",
+    "#.....#",
+    "#..@..#",
+    "#..X..#",
+    "#######",
+};
+const std::vector<std::string> kOpenBelow = {
+    "#######",
+    "#.....#",
+    "#..@..#",
+    "#.....#",
+    "#######",
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    RefusedSteps, BraceletObservationTest,
+    testing::Values(
+        ObservationCase{"wall ahead", kWallAbove, 3, false, 0, W::kUp, {18}, false, 2},
+        ObservationCase{"water ahead", kWaterAbove, 3, false, 0, W::kUp, {17, 18}, false, 3},
+        ObservationCase{"diagonal past a wall corner", kCornerUpLeft, 5, false, 0, W::kUp | W::kLeft, {18}, false, 2},
+        ObservationCase{"blocking tile ahead", kBlockedAbove, 3, false, 0, W::kUp, {}, false, 0},
+        ObservationCase{"known bracelet", kWallAbove, 3, true, 0, W::kUp, {}, false, 0}));
+
+INSTANTIATE_TEST_SUITE_P(
+    StepsAndSwings, BraceletObservationTest,
+    testing::Values(
+        ObservationCase{"walking into a wall", kWallAbove, 18, false, 0, W::kUp, {}, true, 0},
+        ObservationCase{"cutting a wall corner", kCornerUpLeft, 18, false, 0, W::kUp | W::kLeft, {}, true, 0},
+        ObservationCase{"stepping on water", kWaterAbove, 17, false, 0, W::kUp, AllBut(17, 18), false, 0},
+        ObservationCase{"swing stopped by a wall", kWallAbove, 3, false, W::kAttack, 0, {18}, false, 0},
+        ObservationCase{"swing stopped by a blocking tile", kBlockedBelow, 3, false, W::kAttack, 0, {}, false, 0},
+        ObservationCase{"swing through a wall", kWallAbove, 18, false, W::kAttack, 0, {}, true, 0},
+        ObservationCase{"swing at open floor", kOpenBelow, 18, false, W::kAttack, 0, {}, false, 0}));
+
+TEST_F(EquipmentAbilityTest, PlaybackHandsBackARefusedStepsObservationWithoutNotingItAgain)
+{
+    const int slot = Give(ItemBracelet, 3, true);
+    heroine.noteByte = 0;
+    heroine.RecordBraceletEffect(&heroine.items[slot], 18, true);
+    heroine.RecordBraceletEffect(&heroine.items[slot], 19, true);
+    EXPECT_EQ(heroine.noteByte, 0);
+    EXPECT_TRUE(Excluded(3, 17));
+    EXPECT_TRUE(Excluded(3, 18));
+    heroine.RecordBraceletEffect(nullptr, 19, false);
+    EXPECT_EQ(heroine.noteByte, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Equipping
+
+TEST_F(EquipmentAbilityTest, EquippingABraceletTellsWhichSelfIdentifyingKindsItIsNot)
+{
+    const int slot = Give(ItemBracelet, 3, false);
+    const int turns = heroine.floorTurns;
+    heroine.Equip(slot);
+    EXPECT_EQ(heroine.actionState, StateTimedWait);
+    EXPECT_EQ(heroine.floorTurns, turns + 1);
+    for (int j = 0; j < CItem::kMaxIdentKinds; ++j) {
+        const bool expected = j == 11 || j == 12 || j == 16 || j == 20 || j == 22;
+        EXPECT_EQ(Excluded(3, j), expected) << j;
+    }
+    EXPECT_FALSE(Known(3));
+    world.RunUntilCommand(200);
+}
+
+TEST_F(EquipmentAbilityTest, ASelfIdentifyingBraceletShowsItsKindEighteenFramesAfterItIsPutOn)
+{
+    for (const int kind : {11, 12, 16, 20, 22}) {
+        SCOPED_TRACE(kind);
+        heroine.itemCount = 0;
+        heroine.UpdateEquipment();
+        const int slot = Give(ItemBracelet, kind, false);
+        const int turns = heroine.floorTurns;
+        heroine.Equip(slot);
+        EXPECT_EQ(heroine.actionState, StateEquipIdentify);
+        EXPECT_TRUE(heroine.braceletOn);
+        world.Run(17);
+        EXPECT_EQ(heroine.actionState, StateEquipIdentify);
+        EXPECT_FALSE(Known(kind));
+        EXPECT_EQ(heroine.floorTurns, turns);
+        world.Run(1);
+        EXPECT_TRUE(Known(kind));
+        EXPECT_EQ(heroine.actionState, StateTimedWait);
+        EXPECT_EQ(heroine.floorTurns, turns + 1);
+        EXPECT_EQ(ExclusionCount(kind), 0);
+        world.RunUntilCommand(200);
+        EXPECT_EQ(heroine.actionState, StateCommand);
+    }
+    // Once its kind is known it is equipped like any other.
+    heroine.itemCount = 0;
+    const int slot = Give(ItemBracelet, 11, false);
+    heroine.Equip(slot);
+    EXPECT_EQ(heroine.actionState, StateTimedWait);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Underfoot
+
+TEST_F(EquipmentAbilityTest, AtTheEndOfAnActionTheItemUnderfootIsLookedAt)
+{
+    ItemData bracelet{};
+    bracelet.category = ItemBracelet;
+    bracelet.kind = 3;
+    bracelet.cursed = 1;
+    bracelet.curseKnown = 1;
+    ASSERT_TRUE(g_pItem->DropAt(heroine.cellX, heroine.cellY, &bracelet, false, false));
+    heroine.FinishAction(false);
+    EXPECT_TRUE(Excluded(3, 6));  // a cursed bracelet is not the curse-proof kind
+    EXPECT_EQ(ExclusionCount(3), 1);
+}
+
+}  // namespace
