@@ -663,7 +663,7 @@ void CCharacter::UpdateDefeat()
         return;
     }
     if (defeatFrame == kDefeatFrames) {
-        g_pEnemy->DropOnDeath(targetEnemy, nullptr);
+        g_pEnemy->DropOnDeath(targetEnemy, FindEquipped(ItemWeapon));
         g_pEnemy->Remove(targetEnemy);
         targetEnemy = nullptr;
         defeatWait = expGained ? 10 : 5;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "HeroineTestWorld.h"
+#include "enemy/Condition.h"
 #include "enemy/EnemyData.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
@@ -177,6 +178,148 @@ TEST_F(EquipmentAbilityTest, AValueWiderThanFourDigitsIsShownWhole)
     heroine.UpdateEquipment();
     EXPECT_EQ(Text(heroine.weaponValueText), u"   0");
     EXPECT_EQ(Text(heroine.shieldValueText), u"   0");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Seals and bracelets on her blows and her defence
+
+TEST_F(EquipmentAbilityTest, EachSlayerSealMultipliesTheBlowOnlyAgainstItsOwnEnemies)
+{
+    struct Case {
+        int seal;
+        void (*makeTarget)(EnemyData&);
+    };
+    const Case cases[] = {
+        {1, [](EnemyData& e) { e.traits = Bit(TraitDragon); }},
+        {2, [](EnemyData& e) { e.traits = Bit(TraitDemon); }},
+        {3, [](EnemyData& e) { e.traits = Bit(TraitGhost); }},
+        {4, [](EnemyData& e) { e.traits = Bit(TraitBird); }},
+        {5, [](EnemyData& e) { e.traits = Bit(TraitBeast); }},
+        {6, [](EnemyData& e) { e.traits = Bit(TraitInorganic); }},
+        {7, [](EnemyData& e) { e.conditions = Bit(ConditionFast); }},
+        {7, [](EnemyData& e) { e.conditions = Bit(ConditionInvisible); }},
+        {8, [](EnemyData& e) { e.kind = 4; }},  // a demi-human
+    };
+    heroine.maxHp = 50;
+    heroine.hp = 20;
+    for (const Case& c : cases) {
+        for (int level = 1; level <= 2; ++level) {
+            SCOPED_TRACE(testing::Message() << "seal " << c.seal << " level " << level);
+            EnemyData target{};
+            target.hp = target.maxHp = 500;
+            c.makeTarget(target);
+            EnemyData other{};
+            other.hp = other.maxHp = 500;
+            for (int i = 0; i < 20; ++i) {
+                bool sureKill = false;
+                bool critical = false;
+                const CRandom saved = *g_pRandom;
+                heroine.weaponSeals = heroine.weaponSeals2 = 0;
+                const int plain = heroine.CalcBlowDamage(&target, &sureKill, &critical);
+                heroine.weaponSeals = Bit(c.seal);
+                heroine.weaponSeals2 = level == 2 ? Bit(c.seal) : 0;
+                *g_pRandom = saved;
+                const int slain = heroine.CalcBlowDamage(&target, &sureKill, &critical);
+                *g_pRandom = saved;
+                const int unaffected = heroine.CalcBlowDamage(&other, &sureKill, &critical);
+                EXPECT_EQ(slain, static_cast<int>(static_cast<float>(plain) * (level == 2 ? 2.0f : 1.5f)));
+                EXPECT_EQ(unaffected, plain);
+            }
+        }
+    }
+}
+
+TEST_F(EquipmentAbilityTest, TheCriticalBraceletAndTheSureKillSealOnHerBlows)
+{
+    heroine.maxHp = 50;
+    heroine.hp = 20;
+    EnemyData target{};
+    target.hp = target.maxHp = 500;
+    Give(ItemBracelet, 13, true);
+    int criticals = 0;
+    for (int i = 0; i < 300; ++i) {
+        CRandom copy = *g_pRandom;
+        copy.Next16();
+        const int criticalDraw = copy.Next16();
+        const CRandom saved = *g_pRandom;
+        bool sureKill = false;
+        bool critical = false;
+        heroine.braceletAbility = 0;
+        const int plain = heroine.CalcBlowDamage(&target, &sureKill, &critical);
+        heroine.braceletAbility = 14;
+        *g_pRandom = saved;
+        const int damage = heroine.CalcBlowDamage(&target, &sureKill, &critical);
+        EXPECT_TRUE(UsedDraws(saved, 2));
+        EXPECT_EQ(critical, criticalDraw < 10 * 65536 / 100);
+        EXPECT_EQ(damage, critical ? plain * 2 : plain);
+        criticals += critical;
+    }
+    EXPECT_GT(criticals, 10);
+    EXPECT_LT(criticals, 60);
+
+    struct Case {
+        DWORD seals, doubled;
+        int enemyHp;
+        bool kills;
+    };
+    const Case cases[] = {
+        {Bit(18), 0, 49, true}, {Bit(18), 0, 50, false}, {Bit(18), Bit(18), 99, true}, {Bit(18), Bit(18), 100, false},
+        {0, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.doubled << " at " << c.enemyHp);
+        heroine.weaponSeals = c.seals;
+        heroine.weaponSeals2 = c.doubled;
+        target.hp = c.enemyHp;
+        bool sureKill = false;
+        bool critical = false;
+        const int damage = heroine.CalcBlowDamage(&target, &sureKill, &critical);
+        EXPECT_EQ(sureKill, c.kills);
+        if (c.kills) {
+            EXPECT_EQ(damage, c.enemyHp);
+        }
+    }
+}
+
+TEST_F(EquipmentAbilityTest, ShieldSealsOnDefenceByDirectionAndOnSleep)
+{
+    const int value = CItem::BaseStrength(ItemShield, 1) + 4;
+    heroine.facing = 4;
+    const int front = 0;  // an attack coming up at her face
+    struct Case {
+        DWORD seals, doubled;
+        int frontDefence, backDefence;
+    };
+    const Case cases[] = {
+        {0, 0, value, value},
+        {Bit(9), 0, value, 0},
+        {Bit(9), Bit(9), static_cast<int>(value * 1.5), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.doubled);
+        heroine.itemCount = 0;
+        Give(ItemShield, 1, true, c.seals, c.doubled, 4);
+        EXPECT_EQ(heroine.CalcDefense(front, true, false, false), c.frontDefence);
+        EXPECT_EQ(heroine.CalcDefense(front + 2, true, false, false), c.backDefence);
+        EXPECT_EQ(heroine.CalcDefense(4, true, false, false), c.backDefence);
+        EXPECT_EQ(heroine.defenseValue, value);
+    }
+
+    struct SleepCase {
+        DWORD seals, doubled;
+        int turns, expected;
+    };
+    const SleepCase sleeps[] = {
+        {0, 0, 5, 5}, {Bit(16), 0, 5, 4}, {Bit(16), Bit(16), 5, 3}, {Bit(16), Bit(16), 2, 1},
+    };
+    for (const SleepCase& c : sleeps) {
+        SCOPED_TRACE(testing::Message() << c.doubled << " " << c.turns);
+        heroine.itemCount = 0;
+        Give(ItemShield, 1, true, c.seals, c.doubled);
+        heroine.ClearConditions(false, false);
+        heroine.AddCondition(ConditionAsleep, c.turns, false, false);
+        EXPECT_EQ(heroine.conditionTurns[ConditionAsleep], c.expected);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
