@@ -78,14 +78,6 @@ int RiceBallValue(int kind, int offset)
     return record ? ItemKindInt(record, offset) : 0;
 }
 
-int ShieldTableValue(int kind)
-{
-    if (g_shieldKinds == nullptr || kind < 0 || kind >= g_itemKindCounts[ItemShield]) {
-        return 0;
-    }
-    return ItemKindInt(g_shieldKinds + kind * ItemKindLayout::Equipment::kSize, ItemKindLayout::Equipment::kStrength);
-}
-
 void RevealEveryTrap()
 {
     for (int x = 1; x < kMapWidth - 1; ++x) {
@@ -556,10 +548,8 @@ void CCharacter::EatShield(ItemData* item, int slot, bool fromFloor)
         return;
     }
     g_pItem->UseCharges(item, true, 1, false);
-    if (seal == 1 && ShieldTableValue(item->kind) + item->plus > 0) {
-        --item->plus;
-        g_pItem->UpdateName(item);
-        UpdateEquipment();
+    if (seal == 1) {
+        LoseShieldPlus(item, false);
     }
 }
 
