@@ -95,6 +95,13 @@ enum DamageCause : int {
     DamageStarvation = 16,
 };
 
+// What set off an explosion; it decides the damage to the heroine.
+enum ExplosionKind : int {
+    ExplosionPlain = 0,
+    ExplosionBig = 1,
+    ExplosionSelfDestruct = 2,  // set off by an enemy
+};
+
 // Per map cell and per room: the stamp of the step that left it and the cell she moved to.
 struct HeroineTrailCell {
     WORD stamp;
@@ -261,6 +268,81 @@ public:
     bool IsResultStarting() const { return resultStep == 0; }
     void SetResultStep(int step);
 
+    // ---- Stairs (CharacterStairs.cpp)
+    // Starts the descent: byStairs for the stairs command, else a fall through a pitfall.
+    void TakeStairs(bool byStairs, bool withSound);
+    void UpdateStairs();
+
+    // ---- The shop (CharacterShop.cpp)
+    // The shop check of the upkeep: true when it started the greeting or the theft (state 22), which
+    // wait waitFrames first (10 after a turn that showed nothing else, else 18).
+    bool StartShopCheck(int waitFrames);
+    void UpdateShop();
+    // The music of her place at the start of a command: the shop's track comes and goes with her.
+    void RefreshPlaceMusic();
+    bool IsUnpaidShopItemAt(int x, int y);
+    bool IsShopkeeperAhead();
+    // The talk command; false when no shopkeeper stands in front of her.
+    bool TalkToShopkeeper();
+    void UpdateShopkeeper();
+    // The answers of the talk's yes/no prompt.
+    void AnswerPayment(bool yes);
+    void AnswerSale(bool yes);
+    void GreetInShop();
+    void CatchThief();
+    void NotePricedKinds();
+    EnemyData* FindShopkeeperAhead();
+    void SetTalkStep(int step);
+    void AskForPayment();
+    void OpenTalkPrompt(BYTE answerBit);
+    bool ReadTalkPrompt(bool firstQuestion, bool* yes);
+    void EndTalk();
+    // An unpaid, uncharged item on a cell of the shop room adds its buying price to the debt, or takes
+    // it off when it is put back.
+    void AddShopDebt(const ItemData* item, bool add);
+
+    // ---- Wind (CharacterWind.cpp)
+    void StartWind(int level);
+    void UpdateWind();
+
+    // ---- Traps underfoot (CharacterTrap.cpp)
+    void TreadTrap(int x, int y, bool newAction, bool afterCheck, bool steppedMessage, bool forced, bool itemFell,
+                   bool reveal, bool knownTrap, bool enemyMode, int enemyFacing);
+    bool UpdateTrapSequence();
+    void FireTrap();
+    void FireTrapArrow();
+    bool TrapArrowArrived();
+    void TrapArrowHit();
+    bool AfterTrapArrowOnEnemy();
+    bool AfterTrapArrowOnHeroine();
+    void FlingFallenItem();
+    void FlyRottenItem();
+    bool IsTrapInRect();
+    bool StartTrapLevelUp();
+    // The heroine's own trap, or an enemy's trap she saw go off (the strict form: its cell only).
+    bool IsHeroineTrapSequence() const;
+    bool IsHeroineTrapSequenceStrict() const;
+
+    // ---- Warps (CharacterWarp.cpp)
+    bool WarpAt(int x, int y, bool allowGuard, bool houseOnly, bool quiet);
+    // A random room cell weighted by room area, away from her; mode 0 the heroine, 1 an enemy, 2 an item.
+    void ChooseWarpCell(int* x, int* y, int mode, bool waterOk, bool houseOnly);
+    bool UpdateWarp();
+    void RelocateWarpedEnemy();
+    void DropWarpedItem();
+
+    // ---- Damage intake, guard amulets and hazard tiles (CharacterHazard.cpp)
+    int TakeDamage(int damage, int cause, int direction, int* out, bool noteHurt);
+    int CalcBlowIntake(int damage, int direction, bool ignoreFacing);
+    // Lowers HP by damage that TakeDamage computed, with its sound, line and paralysis release.
+    void ApplyDamage(int damage);
+    bool UseGuardAmulet(int guardType, bool playSound);
+    void ChangeItemUses(ItemData* item, bool chargeShop, bool alreadyCharged, bool identifyFirst, int n, int flag);
+    bool IsOnHazardTile();
+    bool IsOnDamagingTile();
+    void TakeTerrainDamage();
+    bool UpdateCarriedStep();
+
     // ---- Operations that other parts of the heroine own; neutral until built (CharacterPending.cpp)
     void UpdateGoldPanel();
     void DrawResultPrompt();
@@ -270,48 +352,53 @@ public:
     void OpenFeetMenu(int what);
     void UpdateMenu();
     bool ShootArrows();
-    void StartWind(int level);
-    void UpdateWind();
     bool StartHazardCheck();
     bool TickConditions();
     void UpdateRecovery();
     void FaceAttacker();
-    bool StartShopCheck(int waitFrames);
-    void UpdateShop();
     void UpdateDying();
     void UpdateRevival();
     void UpdateMusic();
     int ChooseTrack();
-    void RefreshPlaceMusic();
-    bool IsUnpaidShopItemAt(int x, int y);
     void UpdateEquipment();
     bool PickUpAtFeet(bool pickUp);
     bool PickUpTrapAtFeet(bool pickUpTrapItem);
     bool CheckMimicAtFeet();
     bool TreadTrapAtFeet(bool treadRevealed);
     void UpdateTrap();
-    bool IsShopkeeperAhead();
-    void TalkToShopkeeper();
     D3DCOLOR GetSpriteColor(int alpha);
     void UpdateProjectile();
     void UpdateEating();
     void UpdateCarriedOff();
-    void UpdateStairs();
-    void UpdateShopkeeper();
     void UpdateStaff();
     void UpdateWarpNoTurn();
     void UpdateScroll();
     void UpdateResult();
-    void AddShopDebt(const ItemData* item, bool add);
     void IdentifyByEffect(int row, int kind);
-    bool UseGuardAmulet(int guardType, bool playSound);
-    bool ChooseWarpCell(int mode, int* x, int* y);
     void Eat(int slot, bool fromFloor);
     void WaveStaff(int slot, bool fromFloor);
     void TreadTrapUnderfoot();
-    void TakeStairs(bool a, bool b);
     void GiveUp();
-    void StartExplosion(int type, int x, int y);
+    void StartBindFeet(int x, int y);
+    void EndBindFeet();
+    void StartConditionTrap(int popupValue);
+    void ApplyConditionTrap();
+    void StartConfusionGas();
+    void UpdateConfusionGas();
+    void UpdateRotAway();
+    void PlaceRottenRiceBall();
+    void StartStripTrap();
+    void ApplyStripTrap();
+    void ApplyTripTrap();
+    void ApplyAlarmTrap();
+    void ApplyPitfall();
+    void EndPitfall();
+    void ApplySummonTrap();
+    void ApplyRampageTrap();
+    bool PlaceThrownItem(int x, int y, const ItemData* item, bool withMessage, bool withVanishMessage);
+    // True when the explosion is over at once (an immediate blast that hit nobody).
+    bool StartExplosion(int x, int y, bool silent, const ItemData* item, int kind, EnemyData* enemy,
+                        bool destroysFallenItem, bool givesExp, bool immediate);
     bool UpdateExplosion();
     bool IsBlastActive();
     int GetDefeatWait(bool expGained, bool levelUpDue);
@@ -535,6 +622,45 @@ public:
     int scatterCount;
     int tripPhase, tripCounter;  // phase 0: no fall (a guarded trip still takes 18 frames), 1 falling
     BYTE scatterLanded;
+
+    // Stairs, shops and wind (CharacterStairs.cpp, CharacterShop.cpp, CharacterWind.cpp)
+    int descentFrame;
+    int shopStep, shopFrame, shopWait;  // the greeting or theft (state 22): step 0 greet, 1 pause, 2 accuse
+    int talkStep, talkFrame;            // the talk with a shopkeeper (state 25)
+    int saleValue;                      // what the items she put down in the shop fetch
+    int windMode, windFrame;            // mode 0 a warning, 1 blown away
+    BYTE tookStairs;                    // the descent began by the stairs, not a pitfall
+    BYTE hasPaid;                       // she paid or sold during this visit of the shop
+    BYTE talking;                       // a talk with a shopkeeper is under way this turn
+    signed char talkPost;               // the guard post of the shopkeeper she talks to
+    BYTE shopGoodsNoted;                // the shop's goods went into the deduction tables this floor
+    BYTE windFlying;                    // the flying object that carries her off is under way
+
+    // Traps underfoot (CharacterTrap.cpp)
+    EnemyData* trapEnemy;  // the enemy the trap arrow stopped at
+    int trapX, trapY, trapKind;
+    int trapSubState, trapFrame, trapWait, trapWait2;
+    int trapEnemyFacing;
+    int trapArrowDirection, trapArrowStopX, trapArrowStopY, trapArrowStopCode;
+    int trapDefeatWait;
+    int fallenCategory, fallenKind, fallenToX, fallenToY;
+    BYTE trapNewAction, trapAfterCheck, trapForced, trapItemFell, trapItemFlung, trapKnown, trapFired;
+    BYTE trapEnemyMode, trapSequenceEnded, trapCellEnemyInView, trapStopEnemyInView;
+    BYTE trapExpGained, trapCanLevelUp;
+    BYTE trapNothingSeen;  // the effect showed nothing: the sequence is over at once
+
+    // Warps (CharacterWarp.cpp)
+    static constexpr int kMaxWarpRects = 48;
+    EnemyData* warpEnemy;
+    CellRect warpRects[kMaxWarpRects];
+    int warpRectCount;
+    int warpTargetX, warpTargetY, warpSubState, warpFrame;
+    int warpOriginX, warpOriginY;
+    BYTE heroineWarped;
+
+    // Damage intake and hazard tiles (CharacterHazard.cpp)
+    int carriedMode, carriedFrame;
+    BYTE carriedThisAction, terrainDamagedThisAction, hurtShown;
 
 private:
     void LoadTextures();

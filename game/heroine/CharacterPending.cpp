@@ -8,32 +8,28 @@ bool CCharacter::HandleViewKeys() { return false; }
 void CCharacter::OpenMenu() {}
 void CCharacter::OpenFeetMenu(int) {}
 bool CCharacter::ShootArrows() { return false; }
-void CCharacter::StartWind(int) {}
-void CCharacter::UpdateWind() {}
-bool CCharacter::StartHazardCheck() { return false; }
-bool CCharacter::StartShopCheck(int) { return false; }
-void CCharacter::UpdateShop() {}
-void CCharacter::RefreshPlaceMusic() {}
-bool CCharacter::IsUnpaidShopItemAt(int, int) { return false; }
-bool CCharacter::CheckMimicAtFeet() { return false; }
-bool CCharacter::TreadTrapAtFeet(bool) { return false; }
-void CCharacter::UpdateTrap() {}
-bool CCharacter::IsShopkeeperAhead() { return false; }
-void CCharacter::TalkToShopkeeper() {}
 void CCharacter::UpdateProjectile() {}
-void CCharacter::UpdateCarriedOff() {}
-void CCharacter::UpdateStairs() {}
-void CCharacter::UpdateShopkeeper() {}
 void CCharacter::UpdateStaff() {}
-void CCharacter::UpdateWarpNoTurn() {}
 void CCharacter::UpdateScroll() {}
-void CCharacter::AddShopDebt(const ItemData*, bool) {}
-bool CCharacter::ChooseWarpCell(int, int*, int*) { return false; }
 void CCharacter::WaveStaff(int, bool) {}
-void CCharacter::TreadTrapUnderfoot() {}
-void CCharacter::TakeStairs(bool, bool) {}
-void CCharacter::StartExplosion(int, int, int) {}
+void CCharacter::StartBindFeet(int, int) {}
+void CCharacter::EndBindFeet() {}
+void CCharacter::StartConditionTrap(int) {}
+void CCharacter::ApplyConditionTrap() {}
+void CCharacter::StartConfusionGas() {}
+void CCharacter::UpdateConfusionGas() {}
+void CCharacter::UpdateRotAway() {}
+void CCharacter::PlaceRottenRiceBall() {}
+void CCharacter::StartStripTrap() {}
+void CCharacter::ApplyStripTrap() {}
+void CCharacter::ApplyTripTrap() {}
+void CCharacter::ApplyAlarmTrap() {}
+void CCharacter::ApplyPitfall() {}
+void CCharacter::EndPitfall() {}
+void CCharacter::ApplySummonTrap() {}
+void CCharacter::ApplyRampageTrap() {}
+bool CCharacter::PlaceThrownItem(int, int, const ItemData*, bool, bool) { return false; }
+bool CCharacter::StartExplosion(int, int, bool, const ItemData*, int, EnemyData*, bool, bool, bool) { return false; }
 bool CCharacter::UpdateExplosion() { return true; }
 bool CCharacter::IsBlastActive() { return false; }
 int CCharacter::GetDefeatWait(bool, bool) { return 0; }
-bool CCharacter::UseGuardAmulet(int, bool) { return false; }
