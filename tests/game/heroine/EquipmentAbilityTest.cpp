@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HeroineTestWorld.h"
 #include "enemy/Condition.h"
+#include "enemy/Enemy.h"
 #include "enemy/EnemyData.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
@@ -461,6 +463,65 @@ TEST_F(EquipmentAbilityTest, AWearSealCostsAPlusAfterEachBlowUntilTheValueIsSpen
         EXPECT_EQ(wears, c.level == 0 ? 0 : 2);
         EXPECT_EQ(heroine.items[slot].charged != 0, c.level != 0);
         EXPECT_EQ(Text(heroine.weaponValueText), FourDigits(c.level == 0 ? 2 : 0));
+    }
+}
+
+// Enemies put on the enemy grid for one test, taken off again whatever happens.
+class EnemiesOnGrid {
+public:
+    ~EnemiesOnGrid()
+    {
+        for (const auto& [x, y] : m_cells) {
+            g_pEnemy->grid[x][y] = nullptr;
+        }
+    }
+    void Put(EnemyData* enemy, int x, int y)
+    {
+        g_pEnemy->grid[x][y] = enemy;
+        m_cells.emplace_back(x, y);
+    }
+
+private:
+    std::vector<std::pair<int, int>> m_cells;
+};
+
+TEST_F(EquipmentAbilityTest, AThreeWaySwingWearsAfterEachLandingBlowAndSparesAPeacefulEnemyBeside)
+{
+    struct Case {
+        int peacefulDirection;  // -1 none
+        bool strongWear;
+    };
+    const Case cases[] = {{-1, false}, {3, false}, {4, false}, {-1, true}, {5, true}};
+    constexpr int kHitThreshold = 95 * 65536 / 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "peaceful " << c.peacefulDirection << (c.strongWear ? " strong" : ""));
+        heroine.itemCount = 0;
+        const int slot = Give(ItemWeapon, 1, true, Bit(9) | Bit(20), c.strongWear ? Bit(20) : 0, 10);
+        heroine.facing = 4;
+        EnemyData enemies[3] = {};
+        EnemiesOnGrid grid;
+        for (int i = 0; i < 3; ++i) {
+            const int direction = 3 + i;  // down-left, down, down-right: the swing's order
+            enemies[i].hp = enemies[i].maxHp = 10;
+            enemies[i].traits = direction == c.peacefulDirection ? Bit(TraitPeaceful) : 0;
+            grid.Put(&enemies[i], heroine.cellX - 1 + i, heroine.cellY + 1);
+        }
+        // Each struck enemy draws its hit roll, and a landing blow then its wear roll.
+        CRandom copy = *g_pRandom;
+        int lost = 0;
+        for (int direction = 3; direction <= 5; ++direction) {
+            if (direction == c.peacefulDirection && direction != 4) {
+                continue;
+            }
+            if (copy.Next16() < kHitThreshold) {
+                lost += c.strongWear ? copy.Next16() < 0xC000 : 1;
+            }
+        }
+        world.Hold(W::kAttack, 0, 1);
+        world.RunUntilCommand(600);
+        EXPECT_EQ(heroine.actionState, StateCommand);
+        EXPECT_EQ(heroine.items[slot].plus, 10 - lost);
+        world.Hold(0, 0, 1);
     }
 }
 
