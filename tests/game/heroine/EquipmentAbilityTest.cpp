@@ -491,7 +491,8 @@ TEST_F(EquipmentAbilityTest, AThreeWaySwingWearsAfterEachLandingBlowAndSparesAPe
         int peacefulDirection;  // -1 none
         bool strongWear;
     };
-    const Case cases[] = {{-1, false}, {3, false}, {4, false}, {-1, true}, {5, true}};
+    // (A peaceful enemy straight ahead is talked to instead of struck.)
+    const Case cases[] = {{-1, false}, {3, false}, {-1, true}, {5, true}};
     constexpr int kHitThreshold = 95 * 65536 / 100;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "peaceful " << c.peacefulDirection << (c.strongWear ? " strong" : ""));
@@ -510,7 +511,7 @@ TEST_F(EquipmentAbilityTest, AThreeWaySwingWearsAfterEachLandingBlowAndSparesAPe
         CRandom copy = *g_pRandom;
         int lost = 0;
         for (int direction = 3; direction <= 5; ++direction) {
-            if (direction == c.peacefulDirection && direction != 4) {
+            if (direction == c.peacefulDirection) {
                 continue;
             }
             if (copy.Next16() < kHitThreshold) {
