@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "HeroineTestWorld.h"
+#include "common/ItemKindLayout.h"
 #include "enemy/Condition.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemyData.h"
 #include "frame/Globals.h"
+#include "frame/ItemTables.h"
 #include "frame/Map.h"
 #include "frame/Random.h"
 #include "heroine/Character.h"
@@ -355,6 +357,46 @@ TEST_F(EquipmentAbilityTest, OnlyTheBraceletOfTheAbilityGuardsAndAnyOtherLearnsI
         EXPECT_EQ(Known(c.worn), c.guards);
         EXPECT_EQ(Excluded(c.worn, c.ability - 1), !c.guards);
         EXPECT_EQ(ExclusionCount(c.worn), c.guards ? 0 : 1);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The guard amulets
+
+// The amulet kind whose guard value is the type in the built tables, or -1.
+int AmuletKindOfGuard(int guardType)
+{
+    for (int kind = 0; kind < g_itemKindCounts[ItemAmulet]; ++kind) {
+        if (ItemKindInt(g_amuletKinds[kind], ItemKindLayout::Accessory::kValue) == guardType) {
+            return kind;
+        }
+    }
+    return -1;
+}
+
+TEST_F(EquipmentAbilityTest, EachGuardAmuletCancelsItsOwnEffectWhileItHasUsesLeft)
+{
+    for (int guard = 1; guard <= 20; ++guard) {
+        SCOPED_TRACE(guard);
+        const int kind = AmuletKindOfGuard(guard);
+        ASSERT_GE(kind, 0);
+        const int otherKind = AmuletKindOfGuard(guard == 1 ? 2 : 1);
+        ASSERT_TRUE(g_pItem->StartRun(true, 3));
+        heroine.itemCount = 0;
+        const int other = Give(ItemAmulet, otherKind, false, 0, 0, 0, 3);
+
+        // Without it the other amulet is known not to be the kind that guards.
+        EXPECT_FALSE(heroine.UseGuardAmulet(guard, true));
+        EXPECT_TRUE(g_pItem->deduction[IdentRowAmulet][otherKind][kind]);
+        EXPECT_EQ(heroine.items[other].count, 3);
+
+        const int slot = Give(ItemAmulet, kind, false, 0, 0, 0, 1);
+        const int otherSlot = slot <= other ? other + 1 : other;
+        EXPECT_TRUE(heroine.UseGuardAmulet(guard, true));
+        EXPECT_EQ(heroine.items[slot].count, 0);
+        EXPECT_EQ(heroine.items[otherSlot].count, 3);
+        EXPECT_TRUE(g_pItem->known[IdentRowAmulet][kind]);
+        EXPECT_FALSE(heroine.UseGuardAmulet(guard, true));  // used up
     }
 }
 
