@@ -651,6 +651,30 @@ TEST_F(EquipmentAbilityTest, DiggingSpendsAUseAndTheLastUseBreaksTheWeapon)
     }
 }
 
+TEST_F(EquipmentAbilityTest, ASwingAtAWallDigsItAndTheLastUseBreaksTheWeapon)
+{
+    for (const int uses : {2, 1}) {
+        SCOPED_TRACE(uses);
+        Start({"#####", "#####", "#.@.#", "#####"});
+        Give(ItemWeapon, 1, true, Bit(10), 0, 0, uses);
+        heroine.facing = 0;
+        const int turns = heroine.floorTurns;
+        world.Hold(W::kAttack, 0, 1);
+        EXPECT_EQ(heroine.actionState, StateDig);
+        world.RunUntilCommand(600);
+        EXPECT_EQ(heroine.actionState, StateCommand);
+        EXPECT_NE(g_pMap->TileAt(heroine.cellX, heroine.cellY - 1), TileWall);
+        EXPECT_EQ(heroine.floorTurns, turns + 1);
+        const ItemData* weapon = heroine.FindEquipped(ItemWeapon);
+        ASSERT_EQ(weapon != nullptr, uses > 1);
+        if (weapon != nullptr) {
+            EXPECT_EQ(weapon->count, uses - 1);
+        }
+        EXPECT_EQ(heroine.weaponOn != 0, uses > 1);
+        world.Hold(0, 0, 1);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The throw-turning bracelet and peaceful enemies
 
