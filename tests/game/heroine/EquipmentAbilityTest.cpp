@@ -174,6 +174,33 @@ TEST_F(EquipmentAbilityTest, TheSummaryHoldsAttackAndDefenceWithEveryBonusAndThe
     }
 }
 
+TEST_F(EquipmentAbilityTest, TheSummaryFlagsFollowTheBraceletAndTheWeapon)
+{
+    struct Case {
+        int braceletKind;  // -1 none
+        DWORD weaponSeals;
+        bool seesFloor, water, walls, sureKill;
+    };
+    const Case cases[] = {
+        {-1, 0, false, false, false, false}, {16, 0, true, false, false, false}, {17, 0, false, true, false, false},
+        {18, 0, false, true, true, false},   {3, Bit(18), false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.braceletKind);
+        heroine.itemCount = 0;
+        Give(ItemWeapon, 1, true, c.weaponSeals);
+        if (c.braceletKind >= 0) {
+            Give(ItemBracelet, c.braceletKind, true);
+        }
+        EXPECT_EQ(heroine.braceletAbility, c.braceletKind + 1);
+        EXPECT_EQ(heroine.floorVisible != 0, c.seesFloor);
+        EXPECT_EQ(heroine.trueSight != 0, c.seesFloor);
+        EXPECT_EQ(heroine.mayStandOnWater != 0, c.water);
+        EXPECT_EQ(heroine.mayPassWalls != 0, c.walls);
+        EXPECT_EQ(heroine.sureKill != 0, c.sureKill);
+    }
+}
+
 TEST_F(EquipmentAbilityTest, AValueWiderThanFourDigitsIsShownWhole)
 {
     Give(ItemWeapon, 1, true, 0, 0, -99999 - CItem::BaseStrength(ItemWeapon, 1));
