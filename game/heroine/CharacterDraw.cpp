@@ -296,7 +296,10 @@ void CCharacter::DrawStatusLine()
 
 void CCharacter::DrawFade()
 {
-    const DWORD colour = static_cast<DWORD>(fadeAlpha & 0xFF) << 24;
+    if (fadeAlpha == 0) {
+        return;
+    }
+    const DWORD colour = static_cast<DWORD>(fadeAlpha & 0xFF) << 24 | (fadeWhite ? 0x00FFFFFFu : 0u);
     for (FlatVertex& vertex : fadeQuad) {
         vertex.colour = colour;
     }

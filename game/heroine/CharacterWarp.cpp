@@ -272,6 +272,7 @@ bool CCharacter::UpdateWarp()
             warpFrame = 0;
             fadeWhite = 0;
             fadeAlpha = 0;
+            fadeActive = 1;
         }
         return false;
     case WarpFadeOut:
@@ -291,6 +292,7 @@ bool CCharacter::UpdateWarp()
         fadeAlpha = (kFadeFrames - warpFrame) * 16;
         if (warpFrame >= kFadeFrames) {
             fadeAlpha = 0;
+            fadeActive = 0;
             warpSubState = WarpHeroineIn;
             warpFrame = 0;
             g_pEffect->StartSlide(kSlideHeroineIn, nullptr, 0, kWhite, cellX, cellY);

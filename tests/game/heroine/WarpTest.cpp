@@ -126,7 +126,22 @@ TEST_F(WarpTest, AWarpTrapTroddenOnPurposeMovesHerToTheOtherRoom)
     const bool breaks = probe.Next16() < 5 * 65536 / 100;
     H().TreadTrapUnderfoot();
     EXPECT_EQ(H().actionState, StateTrap);
-    EXPECT_LT(world.RunUntilCommand(300), 300);
+    // The screen fades out and in around the move, with the fade drawn only while it runs.
+    std::vector<int> alphas;
+    for (int frame = 0; frame < 300 && H().actionState != StateCommand; ++frame) {
+        world.Run(1);
+        if (H().fadeAlpha != 0) {
+            EXPECT_EQ(H().fadeActive, 1);
+            alphas.push_back(H().fadeAlpha);
+        }
+    }
+    EXPECT_EQ(H().actionState, StateCommand);
+    ASSERT_EQ(alphas.size(), 31u);
+    EXPECT_EQ(alphas[0], 16);
+    EXPECT_EQ(alphas[14], 240);
+    EXPECT_EQ(alphas[15], 255);
+    EXPECT_EQ(alphas[30], 16);
+    EXPECT_EQ(H().fadeActive, 0);
     EXPECT_EQ(H().cellX, 28);
     EXPECT_EQ(H().cellY, 1 + r);
     EXPECT_EQ(H().floorTurns, turns + 1);
