@@ -76,11 +76,11 @@ TEST_F(TrapUnderfootTest, EveryKindTroddenWithTheTreadCommand)
         int cause;     // the last damage cause
         int cellX;     // where she ends
     };
-    // The explosions and the poison's strength loss belong to the blast and the adverse effects, and so
-    // do kinds 6 to 23 apart from the sequence around them.
+    // The explosions belong to the blast, and kinds 6 to 23 to the adverse effects, apart from the
+    // sequence around them.
     std::vector<Case> cases = {
         {TrapArrow, 34, 8, DamageArrowTrap, 3},
-        {TrapPoisonArrow, 34, kTheirs, DamageArrowTrap, 3},
+        {TrapPoisonArrow, 34, 7, DamageArrowTrap, 3},
         {TrapExplosion, kTheirs, 8, kTheirs, 3},
         {TrapBigExplosion, kTheirs, 8, kTheirs, 3},
         {TrapWarp, kMaxHp, 8, DamageNone, 28},
