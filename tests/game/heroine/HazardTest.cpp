@@ -159,4 +159,19 @@ TEST_F(HazardTest, StandingInWaterCarriesHerOffOnce)
     EXPECT_EQ(H().fadeAlpha, 0);
 }
 
+TEST_F(HazardTest, StandingInASleepingMonsterHouseWakesItOnceAndWaitsSixtyFrames)
+{
+    g_pMap->hasMonsterHouse = true;
+    g_pMap->monsterHouseWoken = false;
+    g_pMap->houseRect = {1, 1, 6, 4};
+    const int turns = H().floorTurns;
+    H().Wait();
+    EXPECT_EQ(H().actionState, StateCarriedOff);
+    EXPECT_FALSE(g_pMap->IsMonsterHouseAsleep());
+    EXPECT_EQ(world.RunUntilCommand(100), 60);
+    EXPECT_EQ(H().floorTurns, turns + 1);
+    H().Wait();
+    EXPECT_EQ(world.RunUntilCommand(100), 2);  // the after-wait frames only
+}
+
 }  // namespace
