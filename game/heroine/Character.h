@@ -95,6 +95,26 @@ enum DamageCause : int {
     DamageStarvation = 16,
 };
 
+// The hit sequence of a thrown item or shot (CharacterThrow.cpp); the grass and staff effects of a
+// throw hand back the sub-state that follows them.
+enum ThrowHitStep : int {
+    ThrowHitIdle = 0,
+    ThrowHitShown = 1,
+    ThrowHitDamageShown = 2,
+    ThrowHitDefeat = 3,
+    ThrowHitDrop = 4,
+    ThrowHitLevelUp = 5,
+    ThrowHitWaitThenIdle = 6,
+    ThrowHitWaitThenFinish = 7,
+    ThrowHitExplosion = 8,
+    ThrowHitEffectWait = 9,
+    ThrowHitNoEffect = 10,
+    ThrowHitSecondWait = 11,
+    ThrowHitWarp = 12,
+    ThrowHitStaff = 13,
+    ThrowHitEating = 14,
+};
+
 // What set off an explosion; it decides the damage to the heroine.
 enum ExplosionKind : int {
     ExplosionPlain = 0,
@@ -262,6 +282,44 @@ public:
     void RaiseMaxHp(int n, int fullFlag, bool show);
     void SetLevel(int newLevel, bool recomputeEquipment);
 
+    // ---- Thrown items, arrows and explosions (CharacterThrow.cpp, CharacterExplosion.cpp)
+    // The throw key: shoots the first equipped stack of arrows (not cursed) or bombs.
+    bool ShootEquipped();
+    bool IsPiercing(const ItemData* item) const;
+    // Resets the projectile fields and starts the throw animation for the projectile record.
+    void StartProjectile();
+    void UpdateProjectile();
+    void UpdateThrowAnimation();
+    void LaunchProjectile();
+    void ResolveFlight();
+    void MeetEnemy();
+    void ExplodeThrownBomb(int x, int y);
+    void DropFlyingItem(int x, int y);
+    void FlyToLanding(int x, int y);
+    bool PlaceThrownItem(int x, int y, const ItemData* item, bool withMessage, bool withVanishMessage);
+    void SetHitStep(int step, int wait);
+    bool HitFramesPassed(int frames);
+    void UpdateHitSequence();
+    void AffectHitEnemy();
+    void ThrownItemNoEffect();
+    void ApplyThrownHit();
+    void AfterThrownDamage();
+    void WarpHitTarget();
+    void FinishHit();
+    void FlyPiercing();
+    // True when the explosion is over at once (an immediate blast that hit nobody).
+    bool StartExplosion(int x, int y, bool silent, const ItemData* item, int kind, EnemyData* enemy,
+                        bool destroysFallenItem, bool givesExp, bool immediate);
+    void SetBlastStep(int step);
+    bool UpdateExplosion();
+    void UpdateBlastAftermath();
+    bool Blast();
+    void HurtByBlast(bool enemiesDestroyed);
+    // Removes the floor items and breaks walls and obstacles in x0 <= x < x1, y0 <= y < y1.
+    void ClearArea(int x0, int y0, int x1, int y1, bool chargeShop);
+    bool IsBlastActive() const;
+    void ShowBlastDefeatOnce();
+
     // ---- End of the run and its prompts (CharacterEnd.cpp)
     void StartResult(EndCause cause, int value, bool showFloor, bool standing, bool jingle);
     bool IsResultPending() const;
@@ -351,7 +409,6 @@ public:
     void OpenMenu();
     void OpenFeetMenu(int what);
     void UpdateMenu();
-    bool ShootArrows();
     bool StartHazardCheck();
     bool TickConditions();
     void UpdateRecovery();
@@ -367,12 +424,12 @@ public:
     bool TreadTrapAtFeet(bool treadRevealed);
     void UpdateTrap();
     D3DCOLOR GetSpriteColor(int alpha);
-    void UpdateProjectile();
     void UpdateEating();
     void UpdateCarriedOff();
     void UpdateStaff();
     void UpdateWarpNoTurn();
     void UpdateScroll();
+    void ApplyThrownStaff();
     void UpdateResult();
     void IdentifyByEffect(int row, int kind);
     void Eat(int slot, bool fromFloor);
@@ -395,12 +452,6 @@ public:
     void EndPitfall();
     void ApplySummonTrap();
     void ApplyRampageTrap();
-    bool PlaceThrownItem(int x, int y, const ItemData* item, bool withMessage, bool withVanishMessage);
-    // True when the explosion is over at once (an immediate blast that hit nobody).
-    bool StartExplosion(int x, int y, bool silent, const ItemData* item, int kind, EnemyData* enemy,
-                        bool destroysFallenItem, bool givesExp, bool immediate);
-    bool UpdateExplosion();
-    bool IsBlastActive();
     int GetDefeatWait(bool expGained, bool levelUpDue);
 
     // ---- Adverse effects (CharacterAdverse.cpp)
@@ -661,6 +712,19 @@ public:
     // Damage intake and hazard tiles (CharacterHazard.cpp)
     int carriedMode, carriedFrame;
     BYTE carriedThisAction, terrainDamagedThisAction, hurtShown;
+
+    // Thrown items, arrows and explosions (CharacterThrow.cpp, CharacterExplosion.cpp)
+    EnemyData* projectileTarget;  // the enemy the projectile hit
+    int throwFrame;
+    int flightStopX, flightStopY, flightOutcome;
+    int landingX, landingY, trapLandingX, trapLandingY;
+    int hitStep, hitFrame, hitWait, hitSecondWait, hitExp, hitDropWait;  // ThrowHitStep
+    int pierceX, pierceY;  // the cell a piercing shot has reached
+    BYTE throwRunning, arrowShot, piercingShot, projectileLaunched, flightDone;
+    BYTE keepAfterHit, staffEffectUsed, landingOnTrap, hitCanLevelUp;
+    EnemyData* blastEnemy;  // the enemy that blew itself up
+    int blastX, blastY, blastStep, blastFrame, blastResult, blastKind, blastExp, blastWait, blastDamage;
+    BYTE blastDestroysFallenItem, blastGivesExp, blastExpGained, blastCanLevelUp, blastDefeatCue, blastDefeatShown;
 
 private:
     void LoadTextures();

@@ -137,7 +137,7 @@ void CCharacter::UpdateCommand()
         Attack(false);
         return;
     }
-    if (Pressed(kKeyThrow) && ShootArrows()) {
+    if (Pressed(kKeyThrow) && ShootEquipped()) {
         return;
     }
     if (Held(kKeyTurn) || turnMode) {

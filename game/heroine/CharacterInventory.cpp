@@ -608,6 +608,9 @@ void CCharacter::Throw(int slot, bool fromFloor)
         --item->count;
         g_pItem->UpdateName(&projectile);
         g_pItem->UpdateName(item);
+        if (fromFloor) {
+            AddShopDebt(&projectile, true);
+        }
     } else {
         projectile.equipped = 0;
         if (fromFloor) {
@@ -622,6 +625,7 @@ void CCharacter::Throw(int slot, bool fromFloor)
     }
     projectileFlightLength = projectile.category == ItemArrows ? kArrowFlight : kThrowFlight;
     projectileIsTrap = CItem::IsTrapObject(projectile.category, projectile.kind);
+    StartProjectile();
     actionState = StateProjectile;
 }
 

@@ -7,8 +7,6 @@
 bool CCharacter::HandleViewKeys() { return false; }
 void CCharacter::OpenMenu() {}
 void CCharacter::OpenFeetMenu(int) {}
-bool CCharacter::ShootArrows() { return false; }
-void CCharacter::UpdateProjectile() {}
 void CCharacter::UpdateStaff() {}
 void CCharacter::UpdateScroll() {}
 void CCharacter::WaveStaff(int, bool) {}
@@ -28,8 +26,5 @@ void CCharacter::ApplyPitfall() {}
 void CCharacter::EndPitfall() {}
 void CCharacter::ApplySummonTrap() {}
 void CCharacter::ApplyRampageTrap() {}
-bool CCharacter::PlaceThrownItem(int, int, const ItemData*, bool, bool) { return false; }
-bool CCharacter::StartExplosion(int, int, bool, const ItemData*, int, EnemyData*, bool, bool, bool) { return false; }
-bool CCharacter::UpdateExplosion() { return true; }
-bool CCharacter::IsBlastActive() { return false; }
 int CCharacter::GetDefeatWait(bool, bool) { return 0; }
+void CCharacter::ApplyThrownStaff() {}

@@ -1,0 +1,328 @@
+// End-to-end tests of thrown items and arrow shots: where the flight stops, what it meets, the hit
+// roll's draws and where the item ends up.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "HeroineTestWorld.h"
+#include "enemy/Enemy.h"
+#include "enemy/EnemyData.h"
+#include "frame/Globals.h"
+#include "frame/Map.h"
+#include "frame/Random.h"
+#include "heroine/Character.h"
+#include "heroine/Item.h"
+#include "heroine/ItemData.h"
+#include "heroine/Trap.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+constexpr int kUp = 0;
+constexpr int kLeft = 2;
+constexpr int kRight = 6;
+constexpr int kActionLimit = 2000;
+
+// A long room; the heroine stands at (2, 2).
+const std::vector<std::string> kLongRoom = {
+    "################",
+    "#rrrrrrrrrrrrrr#",
+    "#r@rrrrrrrrrrrr#",
+    "#rrrrrrrrrrrrrr#",
+    "################",
+};
+
+std::vector<std::string> WithCell(std::vector<std::string> rows, int x, int y, char c)
+{
+    rows[y][x] = c;
+    return rows;
+}
+
+ItemData MakeItem(int category, int kind, int count = 1)
+{
+    ItemData item{};
+    item.category = category;
+    item.kind = kind;
+    item.count = count;
+    item.kindKnown = 1;
+    return item;
+}
+
+class ThrowTest : public TempFolderTest {
+protected:
+    void TearDown() override
+    {
+        for (auto& column : g_pEnemy->grid) {
+            for (EnemyData*& cell : column) {
+                cell = nullptr;
+            }
+        }
+        TempFolderTest::TearDown();
+    }
+
+    CCharacter& Heroine() { return *g_pCharacter; }
+
+    // The hand-made floor with no items, traps or enemies left from the generated one, and her
+    // inventory holding only the given item.
+    void Start(const std::vector<std::string>& rows, const ItemData& carried)
+    {
+        world.StartOnMap(rows);
+        g_pItem->RemoveItemsInArea(0, 0, kMapWidth, kMapHeight, false, false, true);
+        g_pTrap->Clear();
+        CCharacter& h = Heroine();
+        h.itemCount = 0;
+        h.AddItem(&carried);
+        h.UpdateEquipment();
+    }
+
+    EnemyData* PlaceEnemy(int x, int y, int hp = 10)
+    {
+        EnemyData& enemy = enemies[enemyCount++];
+        enemy = EnemyData{};
+        enemy.x = x;
+        enemy.y = y;
+        enemy.hp = hp;
+        enemy.maxHp = 10;
+        g_pEnemy->grid[x][y] = &enemy;
+        return &enemy;
+    }
+
+    // Seeds the game generator so that its next 16-bit draw is a throw hit (top three bits not all
+    // 0) or a miss.
+    static void SeedNextThrowRoll(bool hit)
+    {
+        for (DWORD seed = 1;; ++seed) {
+            g_pRandom->Seed(seed, 77);
+            CRandom copy = *g_pRandom;
+            if (((copy.Next16() >> 13) != 0) == hit) {
+                return;
+            }
+        }
+    }
+
+    // Throws inventory slot 0 in the direction and runs until she can act again; the number of
+    // draws of the game generator the whole action took.
+    int ThrowAndCountDraws(int direction, int slot = 0)
+    {
+        const CRandom before = *g_pRandom;
+        Heroine().facing = direction;
+        Heroine().Throw(slot, false);
+        world.RunUntilCommand(kActionLimit);
+        EXPECT_EQ(Heroine().actionState, StateCommand);
+        for (int n = 0; n < 64; ++n) {
+            CRandom replay = before;
+            for (int i = 0; i < n; ++i) {
+                replay.Next16();
+            }
+            CRandom now = *g_pRandom;
+            bool same = true;
+            for (int i = 0; i < 8 && same; ++i) {
+                same = replay.Next16() == now.Next16();
+            }
+            if (same) {
+                return n;
+            }
+        }
+        return -1;
+    }
+
+    static int CountFloorItems()
+    {
+        int n = 0;
+        for (ItemData* item = g_pItem->FloorHead(); item != nullptr; item = item->next) {
+            ++n;
+        }
+        return n;
+    }
+
+    HeroineTestWorld world;
+    EnemyData enemies[4];
+    int enemyCount = 0;
+};
+
+TEST_F(ThrowTest, AThrownItemStopsBeforeWallsAndObstaclesAtTheEndOfItsRangeAndInWater)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        int heroX, direction;
+        int landX, landY;
+    };
+    const Case cases[] = {
+        {"ten cells at most", kLongRoom, 2, kRight, 12, 2},
+        {"a wall ahead", WithCell(kLongRoom, 6, 2, '#'), 2, kRight, 5, 2},
+        {"an obstacle ahead", WithCell(kLongRoom, 6, 2, 'o'), 2, kRight, 5, 2},
+        {"the room's wall ahead", kLongRoom, 2, kUp, 2, 1},
+        {"an adjacent wall: onto her own cell", WithCell(WithCell(kLongRoom, 2, 2, 'r'), 1, 2, '@'), 1, kLeft, 1, 2},
+        {"water before a wall: into the water", WithCell(WithCell(kLongRoom, 6, 2, '~'), 7, 2, '#'), 2, kRight, 6, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(c.rows, MakeItem(ItemWeapon, 3));
+        ASSERT_EQ(Heroine().cellX, c.heroX);
+        EXPECT_EQ(ThrowAndCountDraws(c.direction), 0);
+        EXPECT_EQ(Heroine().itemCount, 0);
+        EXPECT_EQ(CountFloorItems(), 1);
+        const ItemData* landed = g_pItem->GetFloorItem(c.landX, c.landY);
+        ASSERT_NE(landed, nullptr);
+        EXPECT_EQ(landed->category, ItemWeapon);
+        EXPECT_EQ(landed->kind, 3);
+    }
+}
+
+TEST_F(ThrowTest, AnItemThrownAtAnAdjacentWallFromAnOccupiedCellLandsOnTheNearestFreeCell)
+{
+    Start(WithCell(WithCell(kLongRoom, 2, 2, 'r'), 1, 2, '@'), MakeItem(ItemWeapon, 3));
+    const ItemData lying = MakeItem(ItemShield, 1);
+    ASSERT_TRUE(g_pItem->DropAt(1, 2, &lying, false, false));
+    EXPECT_EQ(ThrowAndCountDraws(kLeft), 0);
+    EXPECT_EQ(CountFloorItems(), 2);
+    int landings = 0;
+    for (int y = 1; y <= 3; ++y) {
+        for (int x = 1; x <= 2; ++x) {
+            const ItemData* item = g_pItem->GetFloorItem(x, y);
+            landings += item != nullptr && item->category == ItemWeapon;
+        }
+    }
+    EXPECT_EQ(landings, 1) << "the weapon lies next to her";
+    EXPECT_EQ(g_pItem->GetFloorItem(1, 2)->category, ItemShield);
+}
+
+// One throw at an enemy three cells away: what the hit roll decides and where the item ends.
+TEST_F(ThrowTest, AThrowAtAnEnemyStopsThereRollsOnceAndEndsByWhatItMet)
+{
+    struct Case {
+        const char* name;
+        ItemData item;
+        int enemyKind, enemyHp;
+        DWORD traits;
+        bool rollsHit;
+        int draws;
+        int landX, landY;  // -1: the item is gone
+        int enemyState;
+    };
+    ItemData kept = MakeItem(ItemWeapon, 3);
+    kept.seals = 1u << 17;
+    const Case cases[] = {
+        {"a miss drops it under the enemy", MakeItem(ItemWeapon, 3), 0, 10, 0, false, 1, 5, 2, EnemyIdle},
+        {"a hit uses it up", MakeItem(ItemWeapon, 3), 0, 10, 0, true, 1, -1, -1, EnemyIdle},
+        {"a hit on an enemy at 0 HP defeats it", MakeItem(ItemWeapon, 3), 0, 0, 0, true, 1, -1, -1,
+         EnemyKilledByThrow},
+        {"a kept-when-thrown weapon falls where it hit", kept, 0, 10, 0, true, 1, 5, 2, EnemyIdle},
+        {"an enemy that eats thrown items takes it without a roll", MakeItem(ItemWeapon, 3), 58, 10, 0, true, 0, -1,
+         -1, EnemyIdle},
+        {"an enemy that lets thrown items pass", MakeItem(ItemWeapon, 3), 0, 10, 1u << 19, true, 0, 12, 2,
+         EnemyIdle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(kLongRoom, c.item);
+        enemyCount = 0;
+        EnemyData* enemy = PlaceEnemy(5, 2, c.enemyHp);
+        enemy->kind = c.enemyKind;
+        enemy->traits = c.traits;
+        SeedNextThrowRoll(c.rollsHit);
+        EXPECT_EQ(ThrowAndCountDraws(kRight), c.draws);
+        EXPECT_EQ(enemy->actionState, c.enemyState);
+        if (c.landX < 0) {
+            EXPECT_EQ(CountFloorItems(), 0);
+        } else {
+            EXPECT_EQ(CountFloorItems(), 1);
+            const ItemData* landed = g_pItem->GetFloorItem(c.landX, c.landY);
+            ASSERT_NE(landed, nullptr);
+            EXPECT_EQ(landed->seals, c.item.seals);
+            if (c.item.seals != 0) {
+                EXPECT_TRUE(landed->curseKnown) << "the kept weapon is identified";
+            }
+        }
+        g_pEnemy->grid[5][2] = nullptr;
+    }
+}
+
+// Three shots from an equipped stack of five at an enemy: each shot rolls once; a hit uses the arrow
+// up, a miss leaves it under the enemy; the rest of the stack stays equipped.
+TEST_F(ThrowTest, AVolleyOfArrowsRollsOncePerShotAndLeavesTheMissesUnderTheEnemy)
+{
+    Start(kLongRoom, MakeItem(ItemArrows, 0, 5));
+    Heroine().SetArrowsEquipped(0, true);
+    PlaceEnemy(8, 2);
+    const bool rolls[3] = {true, false, true};
+    for (bool hit : rolls) {
+        SeedNextThrowRoll(hit);
+        EXPECT_EQ(ThrowAndCountDraws(kRight), 1);
+    }
+    ASSERT_EQ(Heroine().itemCount, 1);
+    EXPECT_EQ(Heroine().items[0].count, 2);
+    EXPECT_TRUE(Heroine().items[0].equipped);
+    const ItemData* missed = g_pItem->GetFloorItem(8, 2);
+    ASSERT_NE(missed, nullptr);
+    EXPECT_EQ(missed->category, ItemArrows);
+    EXPECT_EQ(missed->count, 1);
+    EXPECT_EQ(CountFloorItems(), 1);
+}
+
+// A piercing arrow rolls once for every enemy in its line that does not let it pass, one hit
+// sequence after the other, and is lost at the edge of the grid.
+TEST_F(ThrowTest, APiercingArrowRollsForEveryEnemyInLineAndIsLostAtTheEdge)
+{
+    Start(kLongRoom, MakeItem(ItemArrows, 4, 3));
+    Heroine().SetArrowsEquipped(0, true);
+    PlaceEnemy(4, 2);
+    PlaceEnemy(7, 2)->traits = 1u << 19;
+    PlaceEnemy(10, 2);
+    PlaceEnemy(13, 2);
+    g_pRandom->Seed(3, 4);
+    EXPECT_EQ(ThrowAndCountDraws(kRight), 3);
+    EXPECT_EQ(Heroine().items[0].count, 2);
+    EXPECT_EQ(CountFloorItems(), 0);
+}
+
+// A thrown staff that is not cursed does what its kind does: fire by the enemy's fire traits, fixed
+// amounts, or the two drain kinds, which read her missing HP and ignore the enemy's defence up.
+TEST_F(ThrowTest, AThrownStaffDamagesByItsKind)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        DWORD traits;
+        int heroineHp, enemyHp, enemyMaxHp;
+        int damage;
+        bool ignoresDefenceUp;
+    };
+    constexpr DWORD kWeakToFire = 1u << 18;
+    constexpr DWORD kHalvesFire = 1u << 23;
+    const Case cases[] = {
+        {"fire", 10, 0, 40, 50, 50, 100, false},
+        {"fire, weak to it", 10, kWeakToFire, 40, 50, 50, 500, false},
+        {"fire, weak to it and halving it", 10, kWeakToFire | kHalvesFire, 40, 50, 50, 250, false},
+        {"fire, halving it", 10, kHalvesFire, 40, 50, 50, 50, false},
+        {"fixed 5", 13, 0, 40, 50, 50, 5, false},
+        {"fixed 200", 21, 0, 40, 50, 50, 200, false},
+        {"fixed 10", 23, 0, 40, 50, 50, 10, false},
+        {"any other kind", 0, 0, 40, 50, 50, 1, false},
+        {"drain: her missing HP", 18, 0, 30, 50, 50, 10, true},
+        {"drain: at most the enemy's HP", 18, 0, 30, 4, 50, 4, true},
+        {"wound: a quarter missing", 19, 0, 30, 100, 100, 37, true},
+        {"wound: at most the enemy's HP", 19, 0, 30, 20, 100, 20, true},
+        {"wound: at least 1 while she is hurt", 19, 0, 39, 10, 10, 1, true},
+        {"wound: nothing at full HP", 19, 0, 40, 10, 10, 0, true},
+    };
+    Start(kLongRoom, MakeItem(ItemWeapon, 3));
+    Heroine().SetMaxHp(40, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Heroine().SetHp(c.heroineHp, true);
+        EnemyData enemy{};
+        enemy.traits = c.traits;
+        enemy.hp = c.enemyHp;
+        enemy.maxHp = c.enemyMaxHp;
+        const ItemData staff = MakeItem(ItemStaff, c.kind);
+        bool ignoresDefenceUp = false;
+        EXPECT_EQ(Heroine().CalcThrowDamage(&enemy, &staff, &ignoresDefenceUp), c.damage);
+        EXPECT_EQ(ignoresDefenceUp, c.ignoresDefenceUp);
+    }
+}
+
+}  // namespace
