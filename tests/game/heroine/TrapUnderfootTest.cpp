@@ -201,4 +201,32 @@ TEST_F(TrapUnderfootTest, TrapsEnemiesSteppedOnGoOffAtTheEndOfHerTurn)
     EXPECT_EQ(g_pTrap->GetKind(5, 3), TrapSummon);
 }
 
+TEST_F(TrapUnderfootTest, AnEnemysArrowTrapShootsFromTheEdgePastTheHeroineAtTheEnemy)
+{
+    g_pFloorData->basic.trapsUsableAsItems = 1;
+    EnemyData enemy{};
+    enemy.x = 5;
+    enemy.y = 2;
+    enemy.facing = 2;        // facing left, so the arrow comes from the left edge of the row
+    enemy.traits = 1u << 2;  // trap arrows do nothing to it
+    g_pEnemy->grid[5][2] = &enemy;
+    g_pTrap->SetCell(5, 2, TrapArrow, true, false);
+    g_pTrap->ClearEnemyTrapQueue();
+    g_pTrap->QueueEnemyTrap(5, 2);
+    // Nothing of it is seen, so it is over within the wait: its only draw is the break roll.
+    CRandom probe = *g_pRandom;
+    const bool breaks = probe.Next16() < 5 * 65536 / 100;
+    H().Wait();
+    EXPECT_LT(world.RunUntilCommand(100), 100);
+    g_pEnemy->grid[5][2] = nullptr;
+    g_pFloorData->basic.trapsUsableAsItems = 0;
+    EXPECT_EQ(H().trapArrowDirection, 6);
+    EXPECT_EQ(H().trapArrowStopX, 5);
+    EXPECT_EQ(H().trapArrowStopY, 2);
+    EXPECT_EQ(H().trapArrowStopCode, TraceEnemy);
+    EXPECT_EQ(H().hp, kMaxHp);
+    EXPECT_EQ(g_pTrap->GetKind(5, 2), breaks ? TrapNone : TrapArrow);
+    EXPECT_EQ(g_pRandom->Next16(), probe.Next16());
+}
+
 }  // namespace
