@@ -15,6 +15,7 @@
 #include "frame/PlaySE.h"
 #include "frame/Random.h"
 #include "heroine/Character.h"
+#include "heroine/Item.h"
 #include "heroine/Trap.h"
 #include "support/FakeEngine.h"
 #include "support/TempFolder.h"
@@ -76,13 +77,12 @@ TEST_F(TrapUnderfootTest, EveryKindTroddenWithTheTreadCommand)
         int cause;     // the last damage cause
         int cellX;     // where she ends
     };
-    // The explosions belong to the blast, and kinds 6 to 23 to the adverse effects, apart from the
-    // sequence around them.
+    // Kinds 6 to 23 hand over to the adverse effects; only the sequence around them is checked here.
     std::vector<Case> cases = {
         {TrapArrow, 34, 8, DamageArrowTrap, 3},
         {TrapPoisonArrow, 34, 7, DamageArrowTrap, 3},
-        {TrapExplosion, kTheirs, 8, kTheirs, 3},
-        {TrapBigExplosion, kTheirs, 8, kTheirs, 3},
+        {TrapExplosion, 20, 8, DamageExplosion, 3},
+        {TrapBigExplosion, 5, 8, DamageBigExplosion, 3},
         {TrapWarp, kMaxHp, 8, DamageNone, 28},
     };
     for (int kind = TrapBindFeet; kind <= TrapRampage; ++kind) {
@@ -117,6 +117,33 @@ TEST_F(TrapUnderfootTest, EveryKindTroddenWithTheTreadCommand)
             EXPECT_EQ(g_pTrap->GetKind(3, 2), TrapNone);  // these always break
         }
     }
+}
+
+TEST_F(TrapUnderfootTest, AnItemThatFellOnATrapIsFlungAsideUnlessTheBlastDestroysIt)
+{
+    g_pFloorData->basic.trapsUnbreakable = 1;
+    for (const int kind : {TrapAlarm, TrapExplosion}) {
+        SCOPED_TRACE(kind);
+        world.StartOnMap(kTwoRooms);
+        Refill();
+        g_pTrap->SetCell(1, 1, kind, true, false);
+        H().projectile = ItemData{};
+        H().projectile.category = ItemRiceBall;
+        H().projectile.kind = 1;
+        H().projectile.count = 1;
+        H().TreadTrap(1, 1, false, false, false, true, true, false, false, false, 0);
+        EXPECT_LT(world.RunUntilCommand(300), 300);
+        int items = 0;
+        for (int x = 0; x < 4; ++x) {
+            for (int y = 0; y < 4; ++y) {
+                items += g_pItem->grid[CellIndex(x, y)] != nullptr ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(items, kind == TrapAlarm ? 1 : 0);
+        EXPECT_EQ(g_pItem->grid[CellIndex(1, 1)], nullptr);
+        EXPECT_EQ(H().hp, kMaxHp);  // the blast around the trap does not reach her
+    }
+    g_pFloorData->basic.trapsUnbreakable = 0;
 }
 
 TEST_F(TrapUnderfootTest, AKnownTrapGoesOffOnlyWithTheTreadKey)
