@@ -282,6 +282,70 @@ public:
     void RaiseMaxHp(int n, int fullFlag, bool show);
     void SetLevel(int newLevel, bool recomputeEquipment);
 
+    // ---- Staffs (CharacterStaff.cpp)
+    // True for an obstacle or an enemy that sends a staff bolt back; false off the grid.
+    bool IsBoltStopper(int x, int y);
+    int GetStaffPose();
+    bool CanDrainFrom(EnemyData* enemy);
+    void SwapHp(EnemyData* enemy);
+    void LaunchBolt();
+    void FireBolt();
+    void OnBoltArrived();
+    void UpdateSwingStep();
+    void ApplyStaff();
+    bool FindStaffTarget();
+    void DispatchStaff(int kind);
+    void ApplyConditionStaff(int kind);
+    void ApplyMoverStaff(int kind);
+    void ApplyHealingStaff();
+    void ApplyHalvingStaff();
+    void ApplyDiggingStaff();
+    void ApplyLevelStaff(bool up);
+    void ApplySpeedOrSightStaff(int kind);
+    void NoteMissedBolt();
+    void NoStaffEffectOnHeroine();
+    void NoStaffEffectOnEnemy();
+    void ExcludeStaffKindsByEnemy(int kind, EnemyData* enemy, bool thrown);
+    void IdentifyStaff();
+    void StrikeWithStaff();
+    void StartTileStaff();
+    void StepTileStaff();
+    void DefeatStaffTarget();
+    void UpdateStaffDefeat();
+    void StartStaffBlowback(EnemyData* enemy, int damage, int distance, int direction, bool pull);
+    void StartStaffWarp();
+    void EndStaff();
+
+    // ---- Blow-back and place swap (CharacterBlowBack.cpp)
+    // Carries the heroine (enemy null, heroine set) or the enemy up to distance cells in a straight
+    // line. With guarded, her unmovable shield or a guard amulet keeps her in place.
+    void StartBlowback(EnemyData* enemy, int damage, int distance, int direction, BYTE heroine, BYTE guarded,
+                       BYTE pull);
+    // One frame: 1 while running, 0 when it ended, 2 when the blown enemy died. A blown enemy that
+    // should tread the trap it landed on hands the cell back through trapX, trapY and onTrap.
+    int UpdateBlowback(int* trapX, int* trapY, BYTE* onTrap);
+    bool IsBlowbackMoving();
+    void GetBumpOffset(int frame, float* x, float* y) const;
+    void StartSwap(EnemyData* enemy);
+    // True when the sequence has ended.
+    bool UpdateSwap();
+    bool WarpIfStranded(EnemyData* enemy);
+    bool StepHeroineFlight();
+    bool StepEnemyFlight();
+    void MoveHeroineByFlight(int x, int y);
+    void MoveEnemyByFlight(int x, int y);
+    void StartBump(float pixelOriginX, float pixelOriginY, int cellClass, int x, int y);
+    int SlideHeroine();
+    int BumpHeroine();
+    int LandHeroine();
+    // After the heroine's landing: the music, and the damage of a hurting tile (true while it runs).
+    bool LandAfterBlowback();
+    int SlideEnemy(int* trapX, int* trapY, BYTE* onTrap);
+    int BumpEnemy(int* trapX, int* trapY, BYTE* onTrap);
+    int LandEnemy(bool afterBump, int* trapX, int* trapY, BYTE* onTrap);
+    void ClearBlowbackMarks();
+    void SwapPlaces();
+
     // ---- Thrown items, arrows and explosions (CharacterThrow.cpp, CharacterExplosion.cpp)
     // The throw key: shoots the first equipped stack of arrows (not cursed) or bombs.
     bool ShootEquipped();
@@ -645,6 +709,34 @@ public:
     BYTE resultStanding, resultJingle;
     int eatenCategory, eatenKind, eatingStep, eatingFrame, shieldMealHp;
     BYTE identLinePending, identLineFlushed, brokenLinePending;
+
+    // Staffs (CharacterStaff.cpp)
+    ItemData* staffItem;
+    EnemyData* staffTarget;
+    int staffStep, staffCounter;
+    int swingCounter;
+    int boltClass;
+    int boltStartX, boltStartY, boltStopX, boltStopY, boltStopCode, boltDirection;
+    int staffHit;  // what the bolt hit: 0 nothing, 1 the heroine, 2 an enemy
+    int staffExp, staffDropWait;
+    int tileCellX, tileCellY, tilesLeft, tileMode;
+    BYTE staffFromInventory, swingActive, boltDone, boltFlying, rebounded;
+    BYTE checkStranded, staffLevelUpPending, staffDropped, staffHurt;
+
+    // Blow-back and place swap (CharacterBlowBack.cpp)
+    EnemyData* creatureHit;
+    EnemyData* flier;
+    EnemyData* swapPartner;
+    int flightPhase, flightCounter, collisionDamage, cellsLeft, flightDirection, flightX, flightY;
+    int flightStartX, flightStartY;
+    float slideOriginX, slideOriginY;
+    float bumpOriginX, bumpOriginY, bumpPointX, bumpPointY;
+    int landedTrapX, landedTrapY;
+    int swapPhase, swapCounter;
+    float spriteAlpha;  // 0..1, faded by the place swap
+    BYTE heroineFlies, pulled, wallHit, solidWallHit, unseenMove, unseenBump, landingHurt;
+    BYTE enemyLandedOnTrap;
+    BYTE swapActive, farSwap;
 
     // Inventory (CharacterInventory.cpp)
     ItemData items[kMaxItems];

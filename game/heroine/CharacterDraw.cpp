@@ -90,6 +90,11 @@ int CCharacter::GetPose()
     }
     case StateDying:
         return dyingFrame > 35 || dyingFrame % 4 < 2 ? 12 : 5;
+    case StateStaff:
+        if (swingActive) {
+            return swingCounter <= 5 ? 14 : 15;
+        }
+        return GetStaffPose();
     case StateStairs:
     case StateResult:
         return 12;
@@ -110,7 +115,7 @@ int CCharacter::GetDrawPose(float* x, float* y, float* depthLine, int* alpha, bo
         *y += kFallY[facing];
         *depthLine += kFallY[facing];
     }
-    *alpha = 255;
+    *alpha = swapActive ? static_cast<int>(spriteAlpha * 255.0f) : 255;
     *onTop = false;
     return pose;
 }

@@ -7,9 +7,7 @@
 bool CCharacter::HandleViewKeys() { return false; }
 void CCharacter::OpenMenu() {}
 void CCharacter::OpenFeetMenu(int) {}
-void CCharacter::UpdateStaff() {}
 void CCharacter::UpdateScroll() {}
-void CCharacter::WaveStaff(int, bool) {}
 void CCharacter::StartBindFeet(int, int) {}
 void CCharacter::EndBindFeet() {}
 void CCharacter::StartConditionTrap(int) {}

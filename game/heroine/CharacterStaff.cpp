@@ -1,0 +1,858 @@
+// Waving a staff: the swing, the bolt with its one rebound, and what every staff kind does to the
+// enemy it hit, to the heroine when the bolt came back to her, or with nothing hit.
+#include "heroine/Character.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "common/ItemKindLayout.h"
+#include "enemy/Enemy.h"
+#include "frame/Direction.h"
+#include "frame/Globals.h"
+#include "frame/ItemTables.h"
+#include "frame/Map.h"
+#include "frame/PlaySE.h"
+#include "heroine/Item.h"
+#include "presentation/Effect.h"
+#include "presentation/MessageWindow.h"
+#include "scenes/Replay.h"
+
+namespace {
+
+constexpr float kCellPixels = 64.0f;
+constexpr int kRefusedWait = 18;
+constexpr int kSwingFrames = 18;
+constexpr int kBoltLaunchFrame = 6;
+constexpr float kSwingOffsets[kSwingFrames - 1] = {0.0f, -1.0f, -3.0f, -5.0f, -6.0f, -5.0f, 4.0f, 7.0f, 8.0f,
+                                                   8.0f, 8.0f,  8.0f,  8.0f,  7.0f,  5.0f,  3.0f,  1.0f};
+constexpr int kNoEffectFrames = 18;
+constexpr int kStrikeFrames = 16;
+constexpr int kDefeatFrames = 18;
+constexpr int kLevelUpFrames = 40;
+constexpr int kTileStepFrames = 15;
+constexpr int kOwnDamageFrames = 16;
+constexpr int kLevelChangeFrames = 30;
+constexpr int kTileCells = 3;
+constexpr int kTileTurns = 10;
+constexpr int kGridWidth = 58;
+constexpr int kGridHeight = 38;
+constexpr int kStaffPushDamage = 5;
+constexpr int kStaffPullDamage = 1;
+constexpr int kFlightCells = 5;
+constexpr int kHealAmount = 200;
+constexpr int kOwnDigDamage = 10;
+constexpr int kTraitBoltStopper = 21;
+constexpr int kDamageCauseStaff = 6;  // the enemy layer's damage cause of a staff
+constexpr int kObservationDiggingWall = 24;
+constexpr int kObservationStraightMiss = 16;
+
+enum StaffStep : int {
+    StepNoEffect = 0,
+    StepSwing = 1,
+    StepEndNow = 2,
+    StepStrike = 3,
+    StepDefeat = 4,
+    StepLevelUp = 5,
+    StepTileLine = 6,
+    StepBlowback = 7,
+    StepWarp = 8,
+    StepSwap = 9,
+    StepOwnDamage = 10,
+    StepDig = 11,
+    StepLevelChange = 12,
+};
+
+enum StaffHit : int {
+    HitNothing = 0,
+    HitHeroine = 1,
+    HitEnemy = 2,
+};
+
+enum StaffKind : int {
+    KindConfusion = 0,
+    KindScapegoat = 9,
+    KindDamageBolt = 10,
+    KindHeatedFloor = 11,
+    KindWall = 12,
+    KindPush = 13,
+    KindPull = 14,
+    KindLeap = 15,
+    KindPlaceSwap = 16,
+    KindHpSwap = 17,
+    KindDrain = 18,
+    KindWound = 19,
+    KindWarp = 20,
+    KindHealing = 21,
+    KindHalving = 22,
+    KindDigging = 23,
+    KindLevelDown = 24,
+    KindHaste = 25,
+    KindInvisibility = 26,
+    KindLevelUp = 27,
+};
+
+// Kinds 0..9: the adverse effect on the heroine (Inflict type) and the enemy's condition.
+constexpr int kInflictByKind[10] = {4, 3, 14, 6, 15, 16, 7, 17, 11, 4};
+constexpr int kConditionByKind[10] = {ConditionConfused, ConditionMiss,     ConditionRampage, ConditionSealed,
+                                      ConditionParalysed, ConditionFrozen,  ConditionAsleep,  ConditionFragile,
+                                      ConditionSlowed,   ConditionScapegoat};
+
+int StaffValue(int kind, int offset)
+{
+    if (g_staffKinds == nullptr || kind < 0 || kind >= g_itemKindCounts[ItemStaff]) {
+        return 0;
+    }
+    return ItemKindInt(g_staffKinds[kind], offset);
+}
+
+int HeroineValue(int kind) { return StaffValue(kind, ItemKindLayout::Plant::kHeroineValue); }
+int EnemyValue(int kind) { return StaffValue(kind, ItemKindLayout::Plant::kEnemyValue); }
+
+bool IsOnGrid(int x, int y) { return x >= 0 && x < kGridWidth && y >= 0 && y < kGridHeight; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The wave command
+
+void CCharacter::WaveStaff(int slot, bool fromFloor)
+{
+    g_pReplay->RecordCommand(CommandWaveStaff, static_cast<BYTE>(facing),
+                             static_cast<BYTE>(fromFloor ? kFeetSlot : slot), noteByte);
+    ItemData* item = nullptr;
+    if (fromFloor) {
+        item = g_pItem->GetItemOrTrapAt(cellX, cellY, &floorItemBuffer);
+    } else if (IsValidSlot(slot)) {
+        item = &items[slot];
+    }
+    if (item == nullptr || item->category != ItemStaff) {
+        FinishWithWait(kRefusedWait, false, true, true);
+        return;
+    }
+    if (item->cursed) {
+        g_pItem->Identify(item, true, true);
+        g_pMessageWindow->ShowItemEvent(15, item);
+        FinishWithWait(kRefusedWait, false, true, true);
+        return;
+    }
+    BeginAction(true);
+    CountTurn();
+    prevCellX = cellX;
+    prevCellY = cellY;
+    g_pMessageWindow->ShowItemEvent(22, item);
+    actionState = StateStaff;
+    staffItem = item;
+    staffFromInventory = !fromFloor;
+    staffStep = StepSwing;
+    staffCounter = 0;
+    swingActive = 1;
+    swingCounter = 0;
+    boltClass = CItem::StaffKindClass(item);
+    boltDone = boltFlying = rebounded = 0;
+    boltStartX = cellX;
+    boltStartY = cellY;
+    boltDirection = facing;
+    boltStopX = boltStopY = 0;
+    boltStopCode = 0;
+    staffTarget = nullptr;
+    staffHit = HitNothing;
+    checkStranded = 0;
+    enemyLandedOnTrap = 0;
+    staffHurt = 0;
+    if (fromFloor) {
+        item->hidden = 1;
+    }
+}
+
+void CCharacter::UpdateStaff()
+{
+    switch (staffStep) {
+    case StepSwing: UpdateSwingStep(); return;
+    case StepEndNow: EndStaff(); return;
+    case StepStrike:
+        if (++staffCounter < kStrikeFrames) {
+            return;
+        }
+        g_pEnemy->SetIdle(staffTarget);
+        if (g_pEnemy->GetHp(staffTarget) == 0) {
+            DefeatStaffTarget();
+        } else {
+            EndStaff();
+        }
+        return;
+    case StepDefeat: UpdateStaffDefeat(); return;
+    case StepLevelUp:
+        if (++staffCounter >= kLevelUpFrames) {
+            EndStaff();
+        }
+        return;
+    case StepTileLine:
+        if (++staffCounter % kTileStepFrames == 0) {
+            StepTileStaff();
+        }
+        return;
+    case StepBlowback: {
+        int trapX = 0;
+        int trapY = 0;
+        BYTE onTrap = 0;
+        const int result = UpdateBlowback(&trapX, &trapY, &onTrap);
+        if (onTrap) {
+            enemyLandedOnTrap = 1;
+            landedTrapX = trapX;
+            landedTrapY = trapY;
+        }
+        if (result == 2) {
+            DefeatStaffTarget();
+        } else if (result == 0) {
+            EndStaff();
+        }
+        return;
+    }
+    case StepWarp:
+        if (UpdateWarp()) {
+            EndStaff();
+        }
+        return;
+    case StepSwap:
+        if (UpdateSwap()) {
+            EndStaff();
+        }
+        return;
+    case StepOwnDamage:
+        if (++staffCounter >= kOwnDamageFrames) {
+            staffHurt = 0;
+            EndStaff();
+        }
+        return;
+    case StepDig:
+        if (g_pMap->StepDig()) {
+            EndStaff();
+        }
+        return;
+    case StepLevelChange:
+        if (++staffCounter >= kLevelChangeFrames) {
+            EndStaff();
+        }
+        return;
+    default:
+        if (++staffCounter >= kNoEffectFrames) {
+            EndStaff();
+        }
+        return;
+    }
+}
+
+int CCharacter::GetStaffPose()
+{
+    if (actionState != StateStaff) {
+        return 0;
+    }
+    if ((staffStep == StepBlowback && IsBlowbackMoving()) || (staffStep == StepOwnDamage && staffHurt)) {
+        return 5;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The swing and the bolt
+
+void CCharacter::UpdateSwingStep()
+{
+    if (swingActive) {
+        ++swingCounter;
+        const float cellPixelX = static_cast<float>(cellX) * kCellPixels;
+        const float cellPixelY = static_cast<float>(cellY) * kCellPixels;
+        if (swingCounter < kSwingFrames) {
+            OffsetToward(pixelX, pixelY, cellPixelX, cellPixelY, kSwingOffsets[swingCounter - 1], facing);
+        }
+        if (swingCounter == kBoltLaunchFrame) {
+            LaunchBolt();
+        }
+        if (swingCounter >= kSwingFrames) {
+            swingActive = 0;
+            if (!staffFromInventory) {
+                staffItem->hidden = 0;
+            }
+            pixelX = cellPixelX;
+            pixelY = cellPixelY;
+        }
+    }
+    if (boltFlying && g_pEffect->MoveFlying()) {
+        OnBoltArrived();
+    }
+    if (!swingActive && boltDone) {
+        ApplyStaff();
+    }
+}
+
+void CCharacter::LaunchBolt()
+{
+    if (staffItem->count <= 0 || boltClass == 0) {
+        g_pPlaySE->Play(7, true);
+        boltDone = 1;
+        return;
+    }
+    if (boltClass == 1) {
+        g_pPlaySE->Play(20, true);
+        FireBolt();
+        return;
+    }
+    g_pPlaySE->Play(21, true);
+    g_pMap->TraceLine(boltStopX, boltStopY, boltStopCode, boltStartX, boltStartY, boltDirection, 3, false, false);
+    boltFlying = 1;
+    if (!g_pEffect->StartFlying(4, ItemStaff, boltStartX, boltStartY, boltStopX, boltStopY, boltDirection, 0,
+                                staffItem->kind)) {
+        OnBoltArrived();
+    }
+}
+
+void CCharacter::FireBolt()
+{
+    g_pMap->TraceLine(boltStopX, boltStopY, boltStopCode, boltStartX, boltStartY, boltDirection, 2, false, false);
+    boltFlying = 1;
+    if (!g_pEffect->StartFlying(3, ItemStaff, boltStartX, boltStartY, boltStopX, boltStopY, boltDirection, 0,
+                                staffItem->kind)) {
+        OnBoltArrived();
+    }
+}
+
+void CCharacter::OnBoltArrived()
+{
+    if (boltClass == 1 && !rebounded && IsBoltStopper(boltStopX, boltStopY)) {
+        rebounded = 1;
+        boltStartX = boltStopX;
+        boltStartY = boltStopY;
+        boltDirection = ReverseDirection(boltDirection);
+        FireBolt();
+        return;
+    }
+    boltFlying = 0;
+    boltDone = 1;
+}
+
+bool CCharacter::IsBoltStopper(int x, int y)
+{
+    if (!IsOnGrid(x, y)) {
+        return false;
+    }
+    if (g_pMap->TileAt(x, y) == TileObstacle) {
+        return true;
+    }
+    EnemyData* enemy = g_pEnemy->GetEnemyAt(x, y);
+    return enemy != nullptr && g_pEnemy->HasTrait(enemy, kTraitBoltStopper);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Applying the effect
+
+void CCharacter::ApplyStaff()
+{
+    ItemData* staff = staffItem;
+    staffCounter = 0;
+    if (staff->count <= 0) {
+        staffStep = StepNoEffect;
+        if (!staff->valuesKnown) {
+            CItem::SetIdentified(staff);
+            g_pItem->UpdateName(staff);
+        }
+        g_pMessageWindow->ShowHeroineEvent(21, 14, 0);
+        return;
+    }
+    ChangeItemUses(staff, true, false, false, 1, 0);
+    const int kind = staff->kind;
+    if (boltClass == 0) {
+        g_pItem->ExcludeStaffKindsB(kind);
+    } else if (boltClass == 1) {
+        g_pItem->ExcludeStaffKindsA(kind);
+    } else {
+        IdentifyStaff();
+    }
+    if (!FindStaffTarget()) {
+        return;
+    }
+    DispatchStaff(kind);
+}
+
+// What the bolt hit; false when the enemy hit shrugs staffs off (the line is already given).
+bool CCharacter::FindStaffTarget()
+{
+    staffTarget = nullptr;
+    staffHit = HitNothing;
+    if (boltClass == 0 || !g_pMap->IsOpenTile(boltStopX, boltStopY)) {
+        return true;
+    }
+    if (boltStopX == cellX && boltStopY == cellY) {
+        staffHit = HitHeroine;
+        return true;
+    }
+    EnemyData* enemy = g_pEnemy->GetEnemyAt(boltStopX, boltStopY);
+    if (enemy == nullptr) {
+        return true;
+    }
+    staffTarget = enemy;
+    staffHit = HitEnemy;
+    g_pEnemy->OnDamaged(enemy, 0);
+    if (g_pEnemy->CanBeKnockedBack(enemy)) {
+        return true;
+    }
+    staffStep = StepNoEffect;
+    g_pPlaySE->Play(26, true);
+    g_pMessageWindow->ShowBattleEvent(13, enemy, nullptr, 0, false);
+    return false;
+}
+
+void CCharacter::DispatchStaff(int kind)
+{
+    if (kind >= KindConfusion && kind <= KindScapegoat) {
+        ApplyConditionStaff(kind);
+        return;
+    }
+    switch (kind) {
+    case KindDamageBolt:
+        if (staffHit == HitEnemy) {
+            StrikeWithStaff();
+        } else {
+            staffStep = staffHit == HitHeroine ? StepNoEffect : StepEndNow;
+        }
+        return;
+    case KindHeatedFloor:
+    case KindWall: StartTileStaff(); return;
+    case KindPush:
+    case KindPull:
+    case KindLeap:
+    case KindPlaceSwap:
+    case KindWarp: ApplyMoverStaff(kind); return;
+    case KindHealing: ApplyHealingStaff(); return;
+    case KindHalving: ApplyHalvingStaff(); return;
+    case KindDigging: ApplyDiggingStaff(); return;
+    case KindLevelDown:
+    case KindLevelUp: ApplyLevelStaff(kind == KindLevelUp); return;
+    case KindHaste:
+    case KindInvisibility: ApplySpeedOrSightStaff(kind); return;
+    default: break;
+    }
+    // HP swap, drain and wound act on enemies only.
+    if (staffHit == HitNothing) {
+        NoteMissedBolt();
+    } else if (staffHit == HitHeroine) {
+        NoStaffEffectOnHeroine();
+    } else if (kind == KindHpSwap) {
+        staffStep = StepNoEffect;
+        IdentifyStaff();
+        SwapHp(staffTarget);
+    } else if (!CanDrainFrom(staffTarget)) {
+        NoStaffEffectOnEnemy();
+    } else {
+        IdentifyStaff();
+        StrikeWithStaff();
+    }
+}
+
+void CCharacter::ApplyConditionStaff(int kind)
+{
+    staffStep = StepNoEffect;
+    if (staffHit == HitNothing) {
+        NoteMissedBolt();
+        return;
+    }
+    if (staffHit == HitHeroine) {
+        const int turns = HeroineValue(kind);
+        if (turns == 0) {
+            NoStaffEffectOnHeroine();
+            return;
+        }
+        IdentifyStaff();
+        Inflict(kInflictByKind[kind], turns);
+        return;
+    }
+    const int turns = EnemyValue(kind);
+    if (turns == 0) {
+        return;
+    }
+    if (kConditionByKind[kind] == ConditionSealed) {
+        checkStranded = 1;
+    }
+    IdentifyStaff();
+    g_pEnemy->GiveCondition(staffTarget, kConditionByKind[kind], turns, true, true);
+}
+
+// Push, pull, leap, place swap and warp: the staffs that move what they hit.
+void CCharacter::ApplyMoverStaff(int kind)
+{
+    if (kind == KindLeap) {
+        if (staffHit != HitNothing) {
+            if (staffHit == HitHeroine) {
+                NoStaffEffectOnHeroine();
+            } else {
+                NoStaffEffectOnEnemy();
+            }
+        } else if (IsDiagonal(boltDirection)) {
+            NoteMissedBolt();
+        } else {
+            const int distance = std::max(std::abs(boltStopX - cellX), std::abs(boltStopY - cellY));
+            StartStaffBlowback(nullptr, kStaffPullDamage, distance, boltDirection, true);
+        }
+        return;
+    }
+    if (staffHit == HitNothing) {
+        NoteMissedBolt();
+        return;
+    }
+    switch (kind) {
+    case KindPush: StartStaffBlowback(staffTarget, kStaffPushDamage, kFlightCells, boltDirection, false); return;
+    case KindPull:
+        StartStaffBlowback(staffTarget, kStaffPullDamage, kFlightCells, ReverseDirection(boltDirection), true);
+        return;
+    case KindPlaceSwap:
+        if (staffHit == HitHeroine) {
+            NoStaffEffectOnHeroine();
+            return;
+        }
+        staffStep = StepSwap;
+        IdentifyStaff();
+        StartSwap(staffTarget);
+        checkStranded = 1;
+        return;
+    default: StartStaffWarp(); return;
+    }
+}
+
+void CCharacter::StartStaffBlowback(EnemyData* enemy, int damage, int distance, int direction, bool pull)
+{
+    staffStep = StepBlowback;
+    checkStranded = enemy != nullptr;
+    IdentifyStaff();
+    StartBlowback(enemy, damage, distance, direction, enemy == nullptr, 0, pull);
+}
+
+void CCharacter::StartStaffWarp()
+{
+    staffStep = StepWarp;
+    IdentifyStaff();
+    WarpAt(boltStopX, boltStopY, false, false, false);
+}
+
+void CCharacter::ApplyHealingStaff()
+{
+    if (staffHit == HitNothing) {
+        NoteMissedBolt();
+        return;
+    }
+    IdentifyStaff();
+    if (staffHit == HitEnemy) {
+        if (g_pEnemy->IsUndead(staffTarget)) {
+            StrikeWithStaff();
+            return;
+        }
+        staffStep = StepNoEffect;
+        g_pEnemy->Heal(staffTarget, kHealAmount);
+        return;
+    }
+    staffStep = StepNoEffect;
+    g_pPlaySE->Play(27, true);
+    if (hp < maxHp) {
+        AddHp(kHealAmount, false);
+    }
+    if (hp >= maxHp) {
+        g_pMessageWindow->ShowHeroineEvent(13, 0, 0);
+    } else {
+        g_pMessageWindow->ShowHeroineEvent(14, kHealAmount, 0);
+    }
+}
+
+void CCharacter::ApplyHalvingStaff()
+{
+    if (staffHit == HitNothing) {
+        NoteMissedBolt();
+        return;
+    }
+    staffStep = StepNoEffect;
+    IdentifyStaff();
+    if (staffHit == HitEnemy) {
+        g_pEnemy->HalveHp(staffTarget);
+        return;
+    }
+    if (HasCondition(ConditionInvulnerable) || HasCondition(ConditionFrozen) || hp == 1) {
+        g_pPlaySE->Play(26, true);
+        g_pMessageWindow->ShowHeroineEvent(21, 15, 0);
+        return;
+    }
+    g_pPlaySE->Play(29, true);
+    AddHp(hp / 2, true);
+    g_pMessageWindow->ShowHeroineEvent(21, 16, 0);
+}
+
+void CCharacter::ApplyDiggingStaff()
+{
+    if (staffHit == HitEnemy) {
+        IdentifyStaff();
+        StrikeWithStaff();
+        return;
+    }
+    if (staffHit == HitHeroine) {
+        staffStep = StepOwnDamage;
+        IdentifyStaff();
+        const int damage = TakeDamage(kOwnDigDamage, DamageOwnStaff, boltDirection, nullptr, true);
+        staffHurt = damage > 0;
+        ApplyDamage(damage);
+        return;
+    }
+    if (IsOnGrid(boltStopX, boltStopY) && g_pMap->TileAt(boltStopX, boltStopY) == TileWall &&
+        !IsDiagonal(boltDirection)) {
+        staffStep = StepDig;
+        IdentifyStaff();
+        g_pMap->StartDig(boltStopX, boltStopY, boltDirection);
+        return;
+    }
+    NoteMissedBolt();
+}
+
+void CCharacter::ApplyLevelStaff(bool up)
+{
+    if (staffHit == HitNothing) {
+        NoteMissedBolt();
+        return;
+    }
+    if (staffHit == HitHeroine) {
+        NoStaffEffectOnHeroine();
+        return;
+    }
+    const bool changed = up ? g_pEnemy->LevelUp(staffTarget, false) : g_pEnemy->LevelDown(staffTarget);
+    if (!changed) {
+        NoStaffEffectOnEnemy();
+        return;
+    }
+    IdentifyStaff();
+    staffStep = StepLevelChange;
+}
+
+void CCharacter::ApplySpeedOrSightStaff(int kind)
+{
+    if (staffHit == HitNothing) {
+        NoteMissedBolt();
+        return;
+    }
+    staffStep = StepNoEffect;
+    IdentifyStaff();
+    const int condition = kind == KindHaste ? ConditionFast : ConditionInvisible;
+    if (staffHit == HitEnemy) {
+        g_pEnemy->GiveCondition(staffTarget, condition, EnemyValue(kind), true, true);
+        return;
+    }
+    AddCondition(condition, HeroineValue(kind), true, false);
+    if (kind == KindHaste) {
+        skipSpeedGrant = 1;
+        g_pPlaySE->Play(28, true);
+    } else {
+        g_pPlaySE->Play(60, true);
+    }
+    g_pMessageWindow->ShowHeroineEvent(23, condition, 0);
+}
+
+void CCharacter::IdentifyStaff()
+{
+    IdentifyByEffect(IdentRowStaff, staffItem->kind);
+}
+
+void CCharacter::NoteMissedBolt()
+{
+    staffStep = StepEndNow;
+    if (IsDiagonal(boltDirection)) {
+        return;
+    }
+    if (IsOnGrid(boltStopX, boltStopY) && g_pMap->TileAt(boltStopX, boltStopY) == TileWall) {
+        g_pItem->NoteUseResult(ItemStaff, staffItem->kind, kObservationDiggingWall);
+    }
+    g_pItem->NoteUseResult(ItemStaff, staffItem->kind, kObservationStraightMiss);
+}
+
+void CCharacter::NoStaffEffectOnHeroine()
+{
+    staffStep = StepNoEffect;
+    g_pItem->ExcludeStaffKindsC(staffItem->kind);
+    g_pPlaySE->Play(26, true);
+    g_pMessageWindow->ShowHeroineEvent(21, 2, 0);
+}
+
+void CCharacter::NoStaffEffectOnEnemy()
+{
+    staffStep = StepNoEffect;
+    ExcludeStaffKindsByEnemy(staffItem->kind, staffTarget, false);
+    g_pPlaySE->Play(26, true);
+    g_pMessageWindow->ShowBattleEvent(13, staffTarget, nullptr, 0, false);
+}
+
+// The kinds whose "no effect" on this enemy is still possible stay candidates: the leap (waved
+// only), drain and wound when it cannot be drained, the level staffs when it cannot change level.
+void CCharacter::ExcludeStaffKindsByEnemy(int kind, EnemyData* enemy, bool thrown)
+{
+    g_pItem->ExcludeStaffKindsD(kind, thrown, CanDrainFrom(enemy), g_pEnemy->CanLevelDown(enemy),
+                                g_pEnemy->CanLevelUp(enemy));
+}
+
+void CCharacter::StrikeWithStaff()
+{
+    staffStep = StepStrike;
+    staffCounter = 0;
+    EnemyData* enemy = staffTarget;
+    bool critical = false;
+    const int damage = g_pEnemy->CalcDamage(enemy, kDamageCauseStaff, staffItem, 0, &critical, false);
+    g_pEnemy->AddHp(enemy, -damage, false);
+    if (damage > 0) {
+        enemy->actionState = EnemyHurtByStaff;
+    }
+    g_pEnemy->OnDamaged(enemy, damage);
+    switch (staffItem->kind) {
+    case KindDrain:
+        g_pPlaySE->Play(damage > 0 ? 27 : 26, true);
+        AddHp(damage, false);
+        g_pMessageWindow->ShowBattleEvent(17, enemy, nullptr, damage, false);
+        return;
+    case KindWound:
+        g_pPlaySE->Play(damage > 0 ? 24 : 26, true);
+        g_pMessageWindow->ShowBattleEvent(18, enemy, nullptr, damage, false);
+        return;
+    default:
+        g_pPlaySE->Play(damage > 0 ? 24 : 25, true);
+        g_pMessageWindow->ShowBattleEvent(0, enemy, nullptr, damage, false);
+        return;
+    }
+}
+
+bool CCharacter::CanDrainFrom(EnemyData* enemy)
+{
+    return hp < maxHp && !g_pEnemy->HasCondition(enemy, ConditionInvulnerable) &&
+           !g_pEnemy->HasCondition(enemy, ConditionFrozen) && (enemy->traits >> TraitImmune & 1u) == 0;
+}
+
+void CCharacter::SwapHp(EnemyData* enemy)
+{
+    const int heroineHp = hp;
+    const int enemyHp = g_pEnemy->GetHp(enemy);
+    const bool heroineKeeps = (HasCondition(ConditionInvulnerable) || HasCondition(ConditionFrozen)) &&
+                              heroineHp >= std::min(enemyHp, maxHp);
+    if (!heroineKeeps) {
+        AddHp(std::min(enemyHp, maxHp), true);
+    }
+    const int enemyNew = std::min(heroineHp, g_pEnemy->GetMaxHp(enemy));
+    const bool enemyProtected = g_pEnemy->HasCondition(enemy, ConditionInvulnerable) ||
+                                g_pEnemy->HasCondition(enemy, ConditionFrozen) ||
+                                (enemy->traits >> TraitImmune & 1u) != 0;
+    if (!(enemyProtected && enemyHp >= enemyNew)) {
+        g_pEnemy->AddHp(enemy, enemyNew, true);
+    }
+    g_pPlaySE->Play(61, true);
+    g_pMessageWindow->ShowBattleEvent(16, enemy, nullptr, 0, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The heated-floor and wall staffs: three cells ahead, one every 15 frames
+
+void CCharacter::StartTileStaff()
+{
+    staffStep = StepTileLine;
+    staffCounter = 0;
+    tileCellX = cellX;
+    tileCellY = cellY;
+    tilesLeft = kTileCells;
+    tileMode = staffItem->kind == KindHeatedFloor ? 0 : 1;
+}
+
+void CCharacter::StepTileStaff()
+{
+    if (tilesLeft <= 0) {
+        staffStep = StepEndNow;
+        return;
+    }
+    const bool firstCell = tilesLeft == kTileCells;
+    --tilesLeft;
+    StepToward(tileCellX, tileCellY, facing);
+    if (!IsOnGrid(tileCellX, tileCellY)) {
+        staffStep = StepEndNow;
+        return;
+    }
+    const int asHeated = g_pMap->PlaceTempTile(tileCellX, tileCellY, false, kTileTurns, 0, firstCell);
+    const int asWall = g_pMap->PlaceTempTile(tileCellX, tileCellY, true, kTileTurns, 0, false);
+    if (asHeated != asWall) {
+        IdentifyStaff();
+    }
+    const bool blocking = tileMode == 1;
+    switch (g_pMap->PlaceTempTile(tileCellX, tileCellY, blocking, kTileTurns, 1, !blocking && firstCell)) {
+    case 2:
+        g_pPlaySE->Play(56, true);
+        IdentifyStaff();
+        return;
+    case 3:
+        g_pPlaySE->Play(56, true);
+        IdentifyStaff();
+        tilesLeft = 0;
+        return;
+    case 1: return;
+    default: staffStep = StepEndNow; return;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A target killed by the staff, and the end of the action
+
+void CCharacter::DefeatStaffTarget()
+{
+    staffStep = StepDefeat;
+    staffCounter = 0;
+    staffDropped = 0;
+    staffTarget->actionState = EnemyKilledByStaff;
+    staffExp = g_pEnemy->GetExperience(staffTarget, true);
+    AddExp(staffExp);
+    staffLevelUpPending = CanLevelUp();
+    g_pMessageWindow->ShowBattleEvent(1, staffTarget, nullptr, staffExp, false);
+}
+
+void CCharacter::UpdateStaffDefeat()
+{
+    ++staffCounter;
+    if (!staffDropped) {
+        if (staffCounter < kDefeatFrames) {
+            return;
+        }
+        g_pEnemy->DropOnDeath(staffTarget, staffItem);
+        g_pEnemy->Remove(staffTarget);
+        staffTarget = nullptr;
+        staffDropped = 1;
+        staffDropWait = staffExp > 0 ? 10 : 5;
+        staffCounter = 0;
+        return;
+    }
+    if (!g_pEnemy->UpdateDropFlight() || staffCounter < staffDropWait) {
+        return;
+    }
+    if (!staffLevelUpPending) {
+        EndStaff();
+        return;
+    }
+    staffStep = StepLevelUp;
+    staffCounter = 0;
+    CheckLevelUp();
+    g_pMessageWindow->ShowHeroineEvent(0, 0, 0);
+}
+
+void CCharacter::EndStaff()
+{
+    if (checkStranded) {
+        checkStranded = 0;
+        if (WarpIfStranded(staffTarget)) {
+            staffStep = StepWarp;
+            return;
+        }
+    }
+    if (hp <= 0) {
+        StartDying();
+        return;
+    }
+    if (enemyLandedOnTrap) {
+        enemyLandedOnTrap = 0;
+        TreadTrap(landedTrapX, landedTrapY, false, false, false, true, false, true, false, false, 0);
+        return;
+    }
+    g_pReplay->WaitAfterMessage(40);
+    EndAction(false);
+}
