@@ -500,22 +500,6 @@ public:
     void WaveStaff(int slot, bool fromFloor);
     void TreadTrapUnderfoot();
     void GiveUp();
-    void StartBindFeet(int x, int y);
-    void EndBindFeet();
-    void StartConditionTrap(int popupValue);
-    void ApplyConditionTrap();
-    void StartConfusionGas();
-    void UpdateConfusionGas();
-    void UpdateRotAway();
-    void PlaceRottenRiceBall();
-    void StartStripTrap();
-    void ApplyStripTrap();
-    void ApplyTripTrap();
-    void ApplyAlarmTrap();
-    void ApplyPitfall();
-    void EndPitfall();
-    void ApplySummonTrap();
-    void ApplyRampageTrap();
     int GetDefeatWait(bool expGained, bool levelUpDue);
 
     // ---- Adverse effects (CharacterAdverse.cpp)
@@ -531,6 +515,33 @@ public:
     void CurseAll();
     bool CanBeCursed(ItemData* item, BYTE useGuard, BYTE messages, BYTE identify);
     void StripEquipment(int mode);  // 0 weapon, 1 shield, 2 one random piece, 3 all
+
+    // ---- Trap effects on whoever stands on the trap (CharacterTrapEffect.cpp)
+    void StartBindFeet(int x, int y);
+    void EndBindFeet();
+    void StartConditionTrap(int popupValue);
+    void ApplyConditionTrap();
+    void ApplyRotTrap();
+    void ApplyCurseTrap();
+    void StartConfusionGas();
+    void UpdateConfusionGas();
+    void UpdateRotAway();
+    void PlaceRottenRiceBall();
+    void StartStripTrap();
+    void ApplyStripTrap();
+    void ApplyTripTrap();
+    void ApplyAlarmTrap();
+    void ApplyPitfall();
+    void EndPitfall();
+    void ApplySummonTrap();
+    void ApplyRampageTrap();
+    void EnterTrapStep(int subState, int wait);
+    bool IsHeroineOnTrap() const;
+    EnemyData* EnemyOnTrap();
+    void NoteDefeatByEffect(EnemyData* enemy);
+    // Adjust a sprite quad for the bind squash and the pitfall's sinking, by the sequence's frame.
+    void GetBindSquashOffset(float* left, float* top, float* right) const;
+    void GetSinkOffset(float* left, float* top, float* right, float* bottom) const;
 
     // ---- The trip (CharacterTrip.cpp)
     void StartTrip(int direction);
@@ -765,6 +776,13 @@ public:
     int scatterCount;
     int tripPhase, tripCounter;  // phase 0: no fall (a guarded trip still takes 18 frames), 1 falling
     BYTE scatterLanded;
+
+    // Trap effects (CharacterTrapEffect.cpp)
+    EnemyData* rottingEnemy;
+    int trapVictim;  // 0 a fallen item, 1 the heroine, 2 an enemy, 3 nobody
+    int spinStartFacing;
+    BYTE trapEffectShown;
+    BYTE fallenModifier;  // the sprite modifier of the item that fell on the trap
 
     // Stairs, shops and wind (CharacterStairs.cpp, CharacterShop.cpp, CharacterWind.cpp)
     int descentFrame;

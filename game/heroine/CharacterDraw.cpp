@@ -162,8 +162,17 @@ void CCharacter::SetSpriteQuad(int kind, float x, float y, float depth, int alph
     const float left = static_cast<float>(cell.column * 64);
     const float top = static_cast<float>(cell.row * 64);
     sheet->SetRect(left, top, left + 64, top + 64, u, v);
-    const float xs[4] = {x - 0.5f, x + 63.5f, x - 0.5f, x + 63.5f};
-    const float ys[4] = {y - 0.5f, y - 0.5f, y + 63.5f, y + 63.5f};
+    float quadLeft = x - 0.5f;
+    float quadTop = y - 0.5f;
+    float quadRight = x + 63.5f;
+    float quadBottom = y + 63.5f;
+    if (spriteModifier == 1) {
+        GetBindSquashOffset(&quadLeft, &quadTop, &quadRight);
+    } else if (spriteModifier == 3) {
+        GetSinkOffset(&quadLeft, &quadTop, &quadRight, &quadBottom);
+    }
+    const float xs[4] = {quadLeft, quadRight, quadLeft, quadRight};
+    const float ys[4] = {quadTop, quadTop, quadBottom, quadBottom};
     const D3DCOLOR colour = GetSpriteColor(alpha);
     for (int i = 0; i < 4; ++i) {
         spriteQuad[i] = {xs[i], ys[i], depth, 1.0f, colour, u[i], v[i]};

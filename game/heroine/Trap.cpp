@@ -233,6 +233,13 @@ void CTrap::SetCell(int x, int y, int kind, bool revealed, bool fromItem)
     cell.fromItem = fromItem ? 1 : 0;
 }
 
+void CTrap::MarkSprung(int x, int y)
+{
+    if (IsInGrid(x, y)) {
+        CellAt(x, y)->sprung = 1;
+    }
+}
+
 void CTrap::PlaceRandom(int x, int y, bool revealed)
 {
     if (m_weightTotal == 0) {

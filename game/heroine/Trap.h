@@ -87,6 +87,7 @@ public:
     // Clears the cell without touching the minimap or the floor (floor creation).
     void Erase(int x, int y);
     bool RollBreak(int kind);
+    void MarkSprung(int x, int y);  // an opened pitfall
 
     // The item record of a trap kind carried as an item (null when there is none).
     const ItemData* GetTrapItem(int kind);

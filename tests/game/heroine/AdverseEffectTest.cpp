@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,13 @@ protected:
         ItemData& added = h.items[h.itemCount++];
         h.UpdateEquipment();
         return added;
+    }
+
+    void FillInventory(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            Give(ItemGrass, i % 10);
+        }
     }
 
     // How many 16-bit draws the game generator advanced since the copy.
@@ -529,13 +537,6 @@ protected:
         }
         return n;
     }
-
-    void FillInventory(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            Give(ItemGrass, i % 10);
-        }
-    }
 };
 
 // Facing left in the small room, all seven landing cells are open; facing up, only the cell in
@@ -690,6 +691,152 @@ TEST_F(TripTest, ObstaclesCutOffTheCellsBehindThem)
         EXPECT_EQ(H().itemCount, 10 - c.landings);
         EXPECT_EQ(DrawsSince(before), c.landings);
         EXPECT_EQ(FloorItemsAround(), c.landings);
+    }
+}
+
+class TrapEffectTest : public AdverseEffectTest {
+protected:
+    // Treads a trap of the kind under her and runs the sequence to its end.
+    void TreadAndRun(int kind)
+    {
+        g_pTrap->SetCell(H().cellX, H().cellY, kind, true, false);
+        H().TreadTrapUnderfoot();
+        for (int frame = 0; frame < 400 && H().actionState == StateTrap; ++frame) {
+            world.Run(1);
+        }
+        EXPECT_NE(H().actionState, StateTrap);
+    }
+
+    bool Played(int sound) const
+    {
+        const std::vector<int>& played = Sounds();
+        return std::find(played.begin(), played.end(), sound) != played.end();
+    }
+};
+
+// Each condition trap gives her its adverse effect for the heroine's turns of the trap.
+TEST_F(TrapEffectTest, ConditionTrapsGiveTheirEffectForTheHeroinesTurns)
+{
+    struct Case {
+        int kind;
+        int condition;
+        int turns;
+    };
+    const Case cases[] = {
+        {TrapBindFeet, ConditionFeetBound, 8}, {TrapDecline, ConditionDecline, 50},
+        {TrapMiss, ConditionMiss, 10},         {TrapConfusion, ConditionConfused, 10},
+        {TrapDarkness, ConditionBlind, 20},    {TrapSeal, ConditionSealed, 80},
+        {TrapSleep, ConditionAsleep, 3},       {TrapSlow, ConditionSlowed, 10},
+        {TrapIllusion, ConditionUnrecognisable, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "trap " << c.kind);
+        world.StartOnMap(W::kSmallRoom);
+        ClearFloor();
+        Reset();
+        const int facing = H().facing;
+        TreadAndRun(c.kind);
+        EXPECT_EQ(H().conditions, Bit(c.condition));
+        EXPECT_EQ(H().conditionTurns[c.condition], c.turns);
+        EXPECT_EQ(H().spriteModifier, 0);
+        EXPECT_EQ(H().facing, facing);  // the confusion gas turns her back after the spin
+    }
+}
+
+TEST_F(TrapEffectTest, TrapsThatActOnHerThings)
+{
+    // Weakening by four levels.
+    TreadAndRun(TrapWeaken);
+    EXPECT_EQ(H().attackWeakening + H().defenseWeakening, 4);
+
+    // Rot: her rice ball rots.
+    world.StartOnMap(W::kSmallRoom);
+    ClearFloor();
+    Reset();
+    Give(ItemRiceBall, 0);
+    TreadAndRun(TrapRot);
+    EXPECT_EQ(H().items[0].kind, 5);
+
+    // Curse: her one item is cursed.
+    world.StartOnMap(W::kSmallRoom);
+    ClearFloor();
+    Reset();
+    Give(ItemGrass, 0);
+    TreadAndRun(TrapCurse);
+    EXPECT_TRUE(H().items[0].cursed);
+
+    // Equipment strip: everything she wears.
+    world.StartOnMap(W::kSmallRoom);
+    ClearFloor();
+    Reset();
+    Give(ItemWeapon, 0, true);
+    Give(ItemShield, 0, true);
+    Give(ItemBracelet, 2, true);
+    TreadAndRun(TrapEquipmentStrip);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(H().items[i].equipped) << i;
+    }
+
+    // Trip: her loose items scatter toward her facing.
+    world.StartOnMap(W::kSmallRoom);
+    ClearFloor();
+    Reset();
+    H().facing = 2;
+    FillInventory(5);
+    TreadAndRun(TrapTrip);
+    EXPECT_EQ(H().itemCount, 0);
+    EXPECT_TRUE(Played(kTripSound));
+
+    // Alarm: only the sound and the line reach her.
+    world.StartOnMap(W::kSmallRoom);
+    ClearFloor();
+    Reset();
+    TreadAndRun(TrapAlarm);
+    EXPECT_TRUE(Played(43));
+    EXPECT_EQ(H().conditions, 0u);
+}
+
+TEST_F(TrapEffectTest, SheFallsThroughAPitfallAndSinksOnTheWay)
+{
+    g_pTrap->SetCell(H().cellX, H().cellY, TrapPitfall, true, false);
+    H().TreadTrapUnderfoot();
+    bool sank = false;
+    for (int frame = 0; frame < 400 && H().actionState == StateTrap; ++frame) {
+        world.Run(1);
+        sank |= H().spriteModifier == 3;
+    }
+    EXPECT_TRUE(sank);
+    EXPECT_EQ(H().spriteModifier, 0);
+    EXPECT_TRUE(Played(44));
+    EXPECT_EQ(H().actionState, StateStairs);
+}
+
+// The squash widens and lowers her sprite over 52 frames; the sink shrinks it from frame 16 on.
+TEST_F(TrapEffectTest, SpriteAdjustments)
+{
+    struct Squash {
+        int frame;
+        float widen, lower;
+    };
+    const Squash squashes[] = {{0, 0, 0},  {3, 5, 8},  {10, 7, 12}, {25, 7, 12},
+                               {41, 7, 12}, {45, 6, 10}, {51, 0, 0},  {60, 0, 0}};
+    for (const Squash& c : squashes) {
+        H().trapFrame = c.frame;
+        float left = 0, top = 0, right = 64;
+        H().GetBindSquashOffset(&left, &top, &right);
+        EXPECT_EQ(left, -c.widen) << c.frame;
+        EXPECT_EQ(right, 64 + c.widen) << c.frame;
+        EXPECT_EQ(top, c.lower) << c.frame;
+    }
+    for (const int frame : {0, 16, 20, 40}) {
+        H().trapFrame = frame;
+        float left = 0, top = 0, right = 64, bottom = 64;
+        H().GetSinkOffset(&left, &top, &right, &bottom);
+        const float inward = frame > 16 ? static_cast<float>(frame - 16) : 0.0f;
+        EXPECT_EQ(left, inward) << frame;
+        EXPECT_EQ(top, inward) << frame;
+        EXPECT_EQ(right, 64 - inward) << frame;
+        EXPECT_EQ(bottom, 64 - inward) << frame;
     }
 }
 

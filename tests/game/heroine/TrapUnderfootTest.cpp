@@ -113,7 +113,7 @@ TEST_F(TrapUnderfootTest, EveryKindTroddenWithTheTreadCommand)
         expectUnlessTheirs(H().lastDamageCause, c.cause);
         expectUnlessTheirs(H().cellX, c.cellX);
         EXPECT_EQ(g_pTrap->GetCell(3, 2).revealed, g_pTrap->GetKind(3, 2) != TrapNone ? 1 : 0);
-        if (c.kind >= TrapPitfall) {
+        if (c.kind > TrapPitfall) {  // a pitfall takes her down to the next floor first
             EXPECT_EQ(g_pTrap->GetKind(3, 2), TrapNone);  // these always break
         }
     }

@@ -1,0 +1,564 @@
+// What the traps of kinds 6 to 23 do to whoever stands on the trap cell: the heroine, an enemy, or
+// an item that fell on it. The trap sequence runs the frames; these start and end each effect.
+#include <climits>
+
+#include "common/FloorData.h"
+#include "enemy/Condition.h"
+#include "enemy/Enemy.h"
+#include "enemy/EnemyData.h"
+#include "frame/Globals.h"
+#include "frame/Map.h"
+#include "frame/PlayDungeon.h"
+#include "frame/PlaySE.h"
+#include "heroine/Character.h"
+#include "heroine/Item.h"
+#include "heroine/Trap.h"
+#include "presentation/Effect.h"
+#include "presentation/MessageWindow.h"
+
+namespace {
+
+// Sub-states of the trap sequence that the effects enter.
+enum : int {
+    SeqWaiting = 7,
+    SeqBindingFeet = 12,
+    SeqConditionPopup = 13,
+    SeqConfusionGas = 14,
+    SeqRotting = 15,
+    SeqStripping = 17,
+    SeqTripping = 18,
+    SeqPitfall = 19,
+    SeqSummonFade = 20,
+    SeqWaitThenLevelCheck = 23,
+    SeqEnemyDropping = 24,
+};
+
+enum TrapVictim : int {
+    VictimItem = 0,
+    VictimHeroine = 1,
+    VictimEnemy = 2,
+    VictimNobody = 3,
+};
+
+constexpr int kForEver = INT_MAX;
+constexpr int kEffectWait = 18;
+constexpr int kNoVictimWait = 1;
+constexpr int kSpinFrames = 32;
+constexpr int kPitfallFrames = 48;
+constexpr int kRotFrames = 18;
+constexpr int kRottenLandedWait = 10;
+constexpr int kRottenRiceBall = 5;
+constexpr int kFeetBoundTurns = 8;
+constexpr int kEnemyFeetBoundTurns = 20;
+constexpr int kTrapWeakeningLevels = 4;
+constexpr int kStripAll = 3;
+
+constexpr int kAdverseFeetBound = 0;
+constexpr int kAdverseConfusion = 4;
+constexpr int kAdverseWeakening = 8;
+constexpr int kAdverseRot = 9;
+constexpr int kAdverseCurse = 10;
+constexpr int kAdverseStrip = 12;
+
+constexpr BYTE kModifierBind = 1;
+constexpr BYTE kModifierSpin = 2;
+constexpr BYTE kModifierSink = 3;
+
+constexpr int kTraitImmune = 0;
+constexpr int kEnemyIdle = 0;
+constexpr int kEnemyDyingByTrap = 9;
+constexpr int kEnemyTripping = 38;
+
+constexpr int kSoundNoEffect = 26;
+constexpr int kSoundDrained = 29;
+constexpr int kSoundBind = 39;
+constexpr int kSoundConditionTrap = 40;
+constexpr int kSoundGas = 41;
+constexpr int kSoundTrip = 42;
+constexpr int kSoundAlarm = 43;
+constexpr int kSoundPitfall = 44;
+constexpr int kSoundSummon = 53;
+
+constexpr int kHeroineEventFixedText = 21;
+constexpr int kTextAlarm = 5;
+constexpr int kItemEventNoEffect = 18;
+constexpr int kItemEventRotten = 19;
+constexpr int kBattleDefeated = 1;
+constexpr int kBattleNoEffect = 13;
+constexpr int kBattleTripped = 51;
+
+// The condition traps: what each kind gives the heroine (adverse effect and turns) and an enemy
+// (condition and turns).
+struct ConditionTrap {
+    int kind;
+    int adverse, heroineTurns;
+    int condition, enemyTurns;
+};
+constexpr ConditionTrap kConditionTraps[] = {
+    {TrapDecline, 2, 50, ConditionDecline, 10},        {TrapMiss, 3, 10, ConditionMiss, 20},
+    {TrapConfusion, 4, 10, ConditionConfused, 20},     {TrapDarkness, 5, 20, ConditionBlind, kForEver},
+    {TrapSeal, 6, 80, ConditionSealed, kForEver},      {TrapSleep, 7, 3, ConditionAsleep, 10},
+    {TrapSlow, 11, 10, ConditionSlowed, kForEver},     {TrapIllusion, 13, 50, ConditionUnrecognisable, kForEver},
+};
+
+const ConditionTrap* FindConditionTrap(int kind)
+{
+    for (const ConditionTrap& trap : kConditionTraps) {
+        if (trap.kind == kind) {
+            return &trap;
+        }
+    }
+    return nullptr;
+}
+
+bool TrapsAreItems()
+{
+    return g_pFloorData->basic.trapsUsableAsItems != 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Who is on the trap
+
+void CCharacter::EnterTrapStep(int subState, int wait)
+{
+    trapSubState = subState;
+    trapFrame = 0;
+    trapWait = wait;
+}
+
+bool CCharacter::IsHeroineOnTrap() const
+{
+    return !trapEnemyMode && cellX == trapX && cellY == trapY;
+}
+
+EnemyData* CCharacter::EnemyOnTrap()
+{
+    return IsHeroineOnTrap() ? nullptr : g_pEnemy->GetEnemyAt(trapX, trapY);
+}
+
+void CCharacter::NoteDefeatByEffect(EnemyData* enemy)
+{
+    const int experience = g_pEnemy->GetExperience(enemy, true);
+    AddExp(experience);
+    trapExpGained = 1;
+    trapCanLevelUp = CanLevelUp();
+    trapDefeatWait = GetDefeatWait(true, trapCanLevelUp != 0);
+    g_pMessageWindow->ShowBattleEvent(kBattleDefeated, enemy, nullptr, experience, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bind feet
+
+void CCharacter::StartBindFeet(int x, int y)
+{
+    trapX = x;
+    trapY = y;
+    bool shown = false;
+    if (IsHeroineOnTrap()) {
+        trapVictim = VictimHeroine;
+        spriteModifier = kModifierBind;
+        shown = true;
+    } else if (EnemyData* enemy = EnemyOnTrap()) {
+        trapVictim = VictimEnemy;
+        enemy->displayMode = kModifierBind;
+        shown = IsHeroineTrapSequenceStrict();
+    } else if (trapItemFell) {
+        trapVictim = VictimItem;
+        fallenModifier = kModifierBind;
+        shown = g_pMap->IsLit(x, y);
+    } else {
+        trapVictim = VictimNobody;
+    }
+    trapEffectShown = shown;
+    if (!shown) {
+        EndBindFeet();
+        return;
+    }
+    g_pPlaySE->Play(kSoundBind, true);
+    EnterTrapStep(SeqBindingFeet, 0);
+}
+
+void CCharacter::EndBindFeet()
+{
+    EnterTrapStep(SeqWaiting, trapVictim == VictimNobody ? kNoVictimWait : kEffectWait);
+    spriteModifier = 0;
+    fallenModifier = 0;
+    if (trapVictim == VictimHeroine) {
+        Inflict(kAdverseFeetBound, kFeetBoundTurns);
+        return;
+    }
+    EnemyData* enemy = trapVictim == VictimEnemy ? EnemyOnTrap() : nullptr;
+    if (enemy != nullptr) {
+        enemy->displayMode = 0;
+        g_pEnemy->GiveCondition(enemy, ConditionFeetBound, kEnemyFeetBoundTurns, trapEffectShown, trapEffectShown);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Condition traps, weakening, rot and curse
+
+void CCharacter::StartConditionTrap(int popupValue)
+{
+    if (!g_pMap->IsLit(trapX, trapY)) {
+        ApplyConditionTrap();
+        return;
+    }
+    g_pPlaySE->Play(kSoundConditionTrap, true);
+    g_pEffect->AddPopup(PopupGrowingIcon, popupValue, trapX, trapY);
+    EnterTrapStep(SeqConditionPopup, 0);
+}
+
+void CCharacter::ApplyConditionTrap()
+{
+    if (trapKind == TrapRot) {
+        ApplyRotTrap();
+        return;
+    }
+    if (trapKind == TrapCurse) {
+        ApplyCurseTrap();
+        return;
+    }
+    const bool shown = IsHeroineTrapSequenceStrict();
+    EnemyData* enemy = EnemyOnTrap();
+    EnterTrapStep(SeqWaiting, IsHeroineOnTrap() || enemy != nullptr ? kEffectWait : kNoVictimWait);
+    if (trapKind == TrapWeaken) {
+        if (IsHeroineOnTrap()) {
+            Inflict(kAdverseWeakening, kTrapWeakeningLevels);
+        } else if (enemy != nullptr) {
+            g_pEnemy->ZeroAttackOrDefence(enemy, shown);
+        }
+        return;
+    }
+    const ConditionTrap* trap = FindConditionTrap(trapKind);
+    if (trap == nullptr) {
+        return;
+    }
+    if (IsHeroineOnTrap()) {
+        Inflict(trap->adverse, trap->heroineTurns);
+    } else if (enemy != nullptr) {
+        g_pEnemy->GiveCondition(enemy, trap->condition, trap->enemyTurns, shown, shown);
+    }
+}
+
+void CCharacter::ApplyRotTrap()
+{
+    const bool shown = IsHeroineTrapSequenceStrict();
+    if (IsHeroineOnTrap()) {
+        const bool hadRiceBall = Inflict(kAdverseRot, 0) != 0;
+        EnterTrapStep(SeqWaiting, hadRiceBall ? kEffectWait : kNoVictimWait);
+        return;
+    }
+    if (EnemyData* enemy = EnemyOnTrap()) {
+        if (g_pEnemy->HasCondition(enemy, ConditionInvulnerable) || g_pEnemy->HasCondition(enemy, ConditionFrozen) ||
+            g_pEnemy->HasTrait(enemy, kTraitImmune)) {
+            EnterTrapStep(SeqWaiting, kEffectWait);
+            if (shown) {
+                g_pPlaySE->Play(kSoundNoEffect, true);
+                g_pMessageWindow->ShowBattleEvent(kBattleNoEffect, enemy, nullptr, 0, false);
+            }
+            return;
+        }
+        rottingEnemy = enemy;
+        g_pEnemy->EndDisguise(enemy);
+        enemy->actionState = kEnemyDyingByTrap;
+        if (TrapsAreItems()) {
+            NoteDefeatByEffect(enemy);
+        }
+        EnterTrapStep(SeqRotting, TrapsAreItems() || shown ? kRotFrames : 0);
+        if (trapWait == 0) {
+            UpdateRotAway();
+        }
+        return;
+    }
+    if (!trapItemFell || projectile.category != ItemRiceBall) {
+        EnterTrapStep(SeqWaiting, kNoVictimWait);
+        return;
+    }
+    EnterTrapStep(SeqWaiting, kEffectWait);
+    if (CItem::IsRotProofRiceBall(projectile.kind)) {
+        g_pPlaySE->Play(kSoundNoEffect, true);
+        g_pMessageWindow->ShowItemEvent(kItemEventNoEffect, &projectile);
+        return;
+    }
+    g_pPlaySE->Play(kSoundDrained, true);
+    g_pMessageWindow->ShowItemEvent(kItemEventRotten, &projectile);
+    g_pItem->InitItem(&projectile, ItemRiceBall, kRottenRiceBall, true, projectile.cursed != 0, true, false,
+                      ItemOriginFixed, g_curItemSet);
+    fallenKind = kRottenRiceBall;
+}
+
+void CCharacter::UpdateRotAway()
+{
+    if (trapFrame < trapWait) {
+        return;
+    }
+    if (rottingEnemy != nullptr) {
+        g_pEnemy->Remove(rottingEnemy);
+        rottingEnemy = nullptr;
+    }
+    FlyRottenItem();
+}
+
+void CCharacter::PlaceRottenRiceBall()
+{
+    rottenRice = ItemData{};
+    g_pItem->InitItem(&rottenRice, ItemRiceBall, kRottenRiceBall, true, false, true, false, ItemOriginFixed,
+                      g_curItemSet);
+    g_pItem->DropAt(fallenToX, fallenToY, &rottenRice, true, false);
+    EnterTrapStep(SeqWaitThenLevelCheck, kRottenLandedWait);
+}
+
+void CCharacter::ApplyCurseTrap()
+{
+    const bool shown = IsHeroineTrapSequenceStrict();
+    if (IsHeroineOnTrap()) {
+        EnterTrapStep(SeqWaiting, kEffectWait);
+        Inflict(kAdverseCurse, 0);
+    } else if (EnemyData* enemy = EnemyOnTrap()) {
+        EnterTrapStep(SeqWaiting, kEffectWait);
+        g_pEnemy->GiveCondition(enemy, ConditionParalysed, kForEver, shown, shown);
+    } else if (trapItemFell) {
+        EnterTrapStep(SeqWaiting, kEffectWait);
+        Curse(2, &projectile);
+    } else {
+        EnterTrapStep(SeqWaiting, kNoVictimWait);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Confusion gas: the victim spins, then the confusion follows
+
+void CCharacter::StartConfusionGas()
+{
+    EnemyData* enemy = EnemyOnTrap();
+    if (IsHeroineOnTrap()) {
+        trapVictim = VictimHeroine;
+        spinStartFacing = facing;
+        spriteModifier = kModifierSpin;
+    } else if (enemy != nullptr && IsHeroineTrapSequenceStrict()) {
+        trapVictim = VictimEnemy;
+        spinStartFacing = enemy->facing;
+        enemy->displayMode = kModifierSpin;
+    } else {
+        ApplyConditionTrap();
+        return;
+    }
+    g_pPlaySE->Play(kSoundGas, true);
+    EnterTrapStep(SeqConfusionGas, 0);
+}
+
+void CCharacter::UpdateConfusionGas()
+{
+    EnemyData* enemy = trapVictim == VictimEnemy ? EnemyOnTrap() : nullptr;
+    int* victimFacing = trapVictim == VictimHeroine ? &facing : enemy != nullptr ? &enemy->facing : nullptr;
+    if (trapFrame < kSpinFrames) {
+        if (victimFacing != nullptr) {
+            *victimFacing = (trapFrame / 2 + spinStartFacing) % 8;
+        }
+        return;
+    }
+    if (victimFacing != nullptr) {
+        *victimFacing = spinStartFacing;
+    }
+    spriteModifier = 0;
+    if (enemy != nullptr) {
+        enemy->displayMode = 0;
+    }
+    ApplyConditionTrap();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Equipment strip
+
+void CCharacter::StartStripTrap()
+{
+    if (!g_pMap->IsLit(trapX, trapY)) {
+        ApplyStripTrap();
+        return;
+    }
+    g_pPlaySE->Play(kSoundBind, true);
+    g_pEffect->AddPopup(PopupRisingSprite, 0, trapX, trapY);
+    EnterTrapStep(SeqStripping, 0);
+}
+
+void CCharacter::ApplyStripTrap()
+{
+    const bool shown = IsHeroineTrapSequenceStrict();
+    EnemyData* enemy = EnemyOnTrap();
+    EnterTrapStep(SeqWaiting, IsHeroineOnTrap() || enemy != nullptr ? kEffectWait : kNoVictimWait);
+    if (IsHeroineOnTrap()) {
+        Inflict(kAdverseStrip, kStripAll);
+    } else if (enemy != nullptr && g_pEnemy->HoldsWeapon(enemy)) {
+        g_pEnemy->GiveCondition(enemy, ConditionSealed, kForEver, false, false);
+        g_pEnemy->ZeroAttack(enemy, shown);
+    } else if (enemy != nullptr) {
+        g_pEnemy->GiveCondition(enemy, ConditionSealed, kForEver, shown, shown);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Trip, alarm, summon and rampage
+
+void CCharacter::ApplyTripTrap()
+{
+    if (IsHeroineOnTrap()) {
+        EnterTrapStep(SeqTripping, 0);
+        StartTrip(facing);
+        return;
+    }
+    EnemyData* enemy = EnemyOnTrap();
+    if (enemy == nullptr || g_pEnemy->HasTrait(enemy, kTraitImmune) || g_pEnemy->IsFloating(enemy) ||
+        g_pEnemy->HasCondition(enemy, ConditionFrozen)) {
+        EnterTrapStep(SeqWaiting, kNoVictimWait);
+        return;
+    }
+    EnterTrapStep(SeqEnemyDropping, 0);
+    enemy->actionState = kEnemyTripping;
+    g_pEnemy->OnDamaged(enemy, 1);
+    const bool dropping = g_pEnemy->ForceDrop(enemy);
+    if (!trapEnemyMode) {
+        g_pMessageWindow->ShowBattleEvent(kBattleTripped, enemy, nullptr, 0, false);
+    }
+    if (!IsHeroineTrapSequenceStrict() && !dropping) {
+        enemy->actionState = kEnemyIdle;
+        trapNothingSeen = 1;
+    } else if (trapCellEnemyInView) {
+        g_pPlaySE->Play(kSoundTrip, true);
+    }
+}
+
+void CCharacter::ApplyAlarmTrap()
+{
+    EnterTrapStep(SeqWaiting, kEffectWait);
+    const bool woke = g_pEnemy->WakeAll();
+    if (IsHeroineTrapSequenceStrict() || woke) {
+        g_pPlaySE->Play(kSoundAlarm, true);
+        g_pMessageWindow->ShowHeroineEvent(kHeroineEventFixedText, kTextAlarm, 0);
+    } else {
+        trapNothingSeen = 1;
+    }
+}
+
+void CCharacter::ApplySummonTrap()
+{
+    const bool came = g_pEnemy->Summon(trapX, trapY, 0, 0, 3, true);
+    if (came && g_pEnemy->IsSummonedVisible()) {
+        g_pPlaySE->Play(kSoundSummon, true);
+        EnterTrapStep(SeqSummonFade, 0);
+        return;
+    }
+    if (came) {
+        g_pEnemy->EndSummonFade();
+    }
+    EnterTrapStep(SeqWaiting, kNoVictimWait);
+}
+
+void CCharacter::ApplyRampageTrap()
+{
+    EnterTrapStep(SeqWaiting, kEffectWait);
+    if (!g_pEnemy->EnrageRandomEnemy()) {
+        EnterTrapStep(SeqWaiting, kNoVictimWait);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pitfall
+
+void CCharacter::ApplyPitfall()
+{
+    EnterTrapStep(SeqPitfall, 0);
+    g_pTrap->MarkSprung(trapX, trapY);
+    EnemyData* enemy = EnemyOnTrap();
+    bool seen = false;
+    if (IsHeroineOnTrap()) {
+        trapVictim = VictimHeroine;
+        seen = true;
+    } else if (enemy != nullptr && !g_pEnemy->HasTrait(enemy, kTraitImmune) && !g_pEnemy->IsFloating(enemy)) {
+        trapVictim = VictimEnemy;
+        seen = IsHeroineTrapSequenceStrict();
+        if (TrapsAreItems()) {
+            NoteDefeatByEffect(enemy);
+        }
+    } else {
+        trapVictim = VictimNobody;
+        enemy = nullptr;
+    }
+    if (!seen && trapVictim != VictimHeroine) {
+        seen = g_pMap->IsLit(trapX, trapY);
+    }
+    if (seen) {
+        bool modified = false;
+        if (trapVictim == VictimHeroine) {
+            spriteModifier = kModifierSink;
+            modified = true;
+        } else if (enemy != nullptr) {
+            enemy->displayMode = kModifierSink;
+            modified = true;
+        }
+        if (trapItemFell) {
+            fallenModifier = kModifierSink;
+            modified = true;
+        }
+        if (modified) {
+            g_pPlaySE->Play(kSoundPitfall, true);
+        }
+        trapWait = kPitfallFrames;
+        return;
+    }
+    if (trapVictim == VictimEnemy && TrapsAreItems()) {
+        trapWait = trapDefeatWait + kEffectWait;
+        return;
+    }
+    EndPitfall();
+}
+
+void CCharacter::EndPitfall()
+{
+    if (trapItemFell) {
+        fallenModifier = 0;
+        trapItemFell = 0;
+    }
+    if (trapVictim == VictimHeroine) {
+        spriteModifier = 0;
+        TakeStairs(false, false);
+        return;
+    }
+    if (trapVictim != VictimEnemy) {
+        EnterTrapStep(SeqWaiting, kNoVictimWait);
+        return;
+    }
+    if (EnemyData* enemy = EnemyOnTrap()) {
+        enemy->displayMode = 0;
+        g_pEnemy->Remove(enemy);
+    }
+    EnterTrapStep(SeqWaitThenLevelCheck, kNoVictimWait);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sprite adjustments
+
+void CCharacter::GetBindSquashOffset(float* left, float* top, float* right) const
+{
+    static constexpr float kWiden[11] = {0, 2, 4, 5, 5, 6, 6, 7, 7, 7, 7};
+    static constexpr float kLower[11] = {0, 4, 7, 8, 9, 10, 10, 11, 11, 11, 12};
+    const int counter = trapFrame;
+    const int i = counter < 0 ? 0 : counter <= 10 ? counter : counter <= 40 ? 10 : counter <= 51 ? 51 - counter : 0;
+    *left -= kWiden[i];
+    *right += kWiden[i];
+    *top += kLower[i];
+}
+
+void CCharacter::GetSinkOffset(float* left, float* top, float* right, float* bottom) const
+{
+    static constexpr int kSinkStart = 16;
+    if (trapFrame < kSinkStart) {
+        return;
+    }
+    const float inward = static_cast<float>(trapFrame - kSinkStart);
+    *left += inward;
+    *top += inward;
+    *right -= inward;
+    *bottom -= inward;
+}
