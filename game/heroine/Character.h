@@ -211,6 +211,8 @@ public:
     static void StepToward(int& x, int& y, int direction);
     static void OffsetToward(float& x, float& y, float fromX, float fromY, float distance, int direction);
     static void BuildMotionTable(int (&values)[8][kLungeFrames], const float (&scales)[8][2]);
+    // Whether a cell her swing reaches holds an enemy that is not peaceful, or any enemy straight ahead.
+    bool HasSwingTarget();
 
     // ---- Position updates and the dash stop (CharacterPosition.cpp)
     void MoveTo(int x, int y, bool plainFloorMark, bool wakeRolls, bool arrivalMarks, bool trailMark, bool wakeSkip,
@@ -465,13 +467,17 @@ public:
     void TakeTerrainDamage();
     bool UpdateCarriedStep();
 
+    // ---- View keys and the menus' opening (CharacterViewKeys.cpp)
+    bool HandleViewKeys();
+    void ReadMapViewDirections();
+    void CloseMapView();
+    void OpenMenu(bool withSound);
+    void OpenFeetMenu(int what);
+
     // ---- Operations that other parts of the heroine own; neutral until built (CharacterPending.cpp)
     void UpdateGoldPanel();
     void DrawResultPrompt();
     bool IsResultBackdrop();
-    bool HandleViewKeys();
-    void OpenMenu();
-    void OpenFeetMenu(int what);
     void UpdateMenu();
     bool StartHazardCheck();
     bool TickConditions();
@@ -761,6 +767,9 @@ public:
     BYTE missileGuard;  // thrown objects of enemies miss her for the rest of the floor
     BYTE fadeWhite;     // the screen fade is white, else black
 
+    // View keys (CharacterViewKeys.cpp); the look view's force key sets hidesEnemies
+    BYTE mapViewTraps, mapViewForce;
+
     // Equipment abilities and values (CharacterEquipment.cpp)
     // 4 digits shown, room for any int: a value is never cut to its last digits
     WCHAR attackText[12], defenseText[12];
@@ -869,6 +878,7 @@ private:
     void UpdateSwing();
     void UpdateSwingFrames();
     void ListSwingTargets();
+    int ListSwingCells(bool blocked, int (&xs)[3], int (&ys)[3], int (&directions)[3]) const;
     bool HitNextTarget();
     void FinishSwingTarget();
     void StartDefeat();

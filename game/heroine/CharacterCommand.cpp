@@ -120,7 +120,7 @@ void CCharacter::UpdateCommand()
         return;
     }
     if ((menuHeldAccepted && Held(kKeyMenu)) || Pressed(kKeyMenu)) {
-        OpenMenu();
+        OpenMenu(true);
         return;
     }
     UpdateQuickTurn();
@@ -506,10 +506,18 @@ void CCharacter::Attack(bool fromReplay)
 
 void CCharacter::ListSwingTargets()
 {
+    swingTargetCount = ListSwingCells(swingBlocked, swingX, swingY, swingDirections);
+}
+
+// The cells a swing reaches: the one ahead unless the blow is blocked, or with the three-way seal
+// the three in front; never outside the interior nor, unless she passes walls, a wall.
+int CCharacter::ListSwingCells(bool blocked, int (&xs)[3], int (&ys)[3], int (&directions)[3]) const
+{
     const bool threeWay = HasWeaponSeal(kSealThreeWay);
-    if (!threeWay && swingBlocked) {
-        return;
+    if (!threeWay && blocked) {
+        return 0;
     }
+    int count = 0;
     const int first = threeWay ? facing + 7 : facing;
     const int last = threeWay ? facing + 9 : facing;
     for (int i = first; i <= last; ++i) {
@@ -518,12 +526,29 @@ void CCharacter::ListSwingTargets()
         int y = cellY;
         StepToward(x, y, direction);
         if (IsInInterior(x, y) && (mayPassWalls || g_pMap->TileAt(x, y) != TileWall)) {
-            swingX[swingTargetCount] = x;
-            swingY[swingTargetCount] = y;
-            swingDirections[swingTargetCount] = direction;
-            ++swingTargetCount;
+            xs[count] = x;
+            ys[count] = y;
+            directions[count] = direction;
+            ++count;
         }
     }
+    return count;
+}
+
+bool CCharacter::HasSwingTarget()
+{
+    const bool blocked = IsBlockedToward(cellX, cellY, facing, mayPassWalls, HasWeaponSeal(kSealThreeWay), false);
+    int xs[3];
+    int ys[3];
+    int directions[3];
+    const int count = ListSwingCells(blocked, xs, ys, directions);
+    for (int i = 0; i < count; ++i) {
+        EnemyData* enemy = g_pEnemy->GetEnemyAt(xs[i], ys[i]);
+        if (enemy != nullptr && (directions[i] == facing || !g_pEnemy->HasTrait(enemy, TraitPeaceful))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The next listed target with an enemy she can strike; the blow's hit roll and damage are settled now.
@@ -666,7 +691,7 @@ void CCharacter::UpdateDefeat()
         g_pEnemy->DropOnDeath(targetEnemy, FindEquipped(ItemWeapon));
         g_pEnemy->Remove(targetEnemy);
         targetEnemy = nullptr;
-        defeatWait = expGained ? 10 : 5;
+        defeatWait = GetDefeatWait(expGained, levelUpPending);
         return;
     }
     if (!g_pEnemy->UpdateDropFlight() || defeatFrame - kDefeatFrames < defeatWait) {
@@ -680,6 +705,12 @@ void CCharacter::UpdateDefeat()
     } else {
         FinishSwingTarget();
     }
+}
+
+// The frames a defeat waits after the enemy has left: longer when it gave experience.
+int CCharacter::GetDefeatWait(bool gainedExp, bool)
+{
+    return gainedExp ? 10 : 5;
 }
 
 void CCharacter::UpdateDig()

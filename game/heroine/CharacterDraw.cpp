@@ -10,6 +10,7 @@
 #include "frame/Map.h"
 #include "frame/Shader.h"
 #include "frame/Texture.h"
+#include "heroine/Scroll.h"
 #include "heroine/Trap.h"
 #include "presentation/Effect.h"
 #include "presentation/MenuWindow.h"
@@ -29,6 +30,7 @@ constexpr int kSlot631 = 13;
 constexpr int kNoSheet = -1;
 constexpr int kMapSheet = -2;
 constexpr int kTrapSheet = -3;
+constexpr int kEffectSheet = -4;
 
 constexpr float kOverlayDepth = 0.5f;
 constexpr float kMarkerDepth = 0.261719f;
@@ -61,6 +63,38 @@ struct SpriteCell {
     int column;
     int row;
 };
+
+// A sheet a sprite is cut from, with its size in texels.
+struct SheetView {
+    IDirect3DTexture9* texture = nullptr;
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+SheetView ViewOf(const CTexture* sheet)
+{
+    if (sheet == nullptr) {
+        return {};
+    }
+    return {sheet->GetTexture(), static_cast<float>(sheet->GetWidth()), static_cast<float>(sheet->GetHeight())};
+}
+
+// The effects' sheet, which the effects lend through their alternative tile pieces' texture.
+SheetView EffectSheet()
+{
+    IDirect3DTexture9* texture = g_pEffect->altPieceTexture;
+    D3DSURFACE_DESC desc{};
+    if (texture == nullptr || FAILED(texture->GetLevelDesc(0, &desc))) {
+        return {};
+    }
+    return {texture, static_cast<float>(desc.Width), static_cast<float>(desc.Height)};
+}
+
+// The eating sprite's column on the trap sheet: one frame, then two alternating every 8 frames.
+int EatingColumn(int frame)
+{
+    return frame < 16 ? 4 : 5 + (frame - 16) / 8 % 2;
+}
 
 }  // namespace
 
@@ -95,6 +129,10 @@ int CCharacter::GetPose()
             return swingCounter <= 5 ? 14 : 15;
         }
         return GetStaffPose();
+    case StateEating:
+        return eatingStep == 0 ? 11 : 0;
+    case StateScroll:
+        return g_pScroll->GetPose();
     case StateStairs:
     case StateResult:
         return 12;
@@ -143,25 +181,34 @@ void CCharacter::SetSpriteQuad(int kind, float x, float y, float depth, int alph
     case 8:
     case 9: cell = {kSecondSheetSlot, kind - 8, facing}; break;
     case 10: cell = {kSlot27, 0, facing}; break;
+    case 11: cell = {kTrapSheet, EatingColumn(eatingFrame), 3}; break;
     case 13: cell = {kTrapSheet, 7, 3}; break;
     case 14:
     case 15: cell = {kSlot28, kind - 14, facing}; break;
+    case 16:
+    case 17: cell = {kEffectSheet, 3, kind - 16}; break;
+    case 18:
+    case 19: cell = {kEffectSheet, kind - 16, 3}; break;
     case 20:
     case 21:
     case 22: cell = {kSlot631, kind - 20, 0}; break;
-    default: return;  // 12 draws nothing; the eating and effect poses belong to their sheets' owners
+    default: return;  // 12 draws nothing
     }
-    const CTexture* sheet = cell.sheet == kMapSheet    ? g_pMap->tileSheet
-                            : cell.sheet == kTrapSheet ? g_pTrap->GetSheet()
-                                                       : textures[cell.sheet];
-    if (sheet == nullptr || sheet->GetTexture() == nullptr) {
+    const SheetView sheet = cell.sheet == kEffectSheet ? EffectSheet()
+                            : cell.sheet == kMapSheet  ? ViewOf(g_pMap->tileSheet)
+                            : cell.sheet == kTrapSheet ? ViewOf(g_pTrap->GetSheet())
+                                                       : ViewOf(textures[cell.sheet]);
+    if (sheet.texture == nullptr || sheet.width <= 0.0f || sheet.height <= 0.0f) {
         return;
     }
-    float u[4];
-    float v[4];
     const float left = static_cast<float>(cell.column * 64);
     const float top = static_cast<float>(cell.row * 64);
-    sheet->SetRect(left, top, left + 64, top + 64, u, v);
+    const float u0 = left / sheet.width;
+    const float u1 = (left + 64) / sheet.width;
+    const float v0 = top / sheet.height;
+    const float v1 = (top + 64) / sheet.height;
+    const float u[4] = {u0, u1, u0, u1};
+    const float v[4] = {v0, v0, v1, v1};
     float quadLeft = x - 0.5f;
     float quadTop = y - 0.5f;
     float quadRight = x + 63.5f;
@@ -178,9 +225,9 @@ void CCharacter::SetSpriteQuad(int kind, float x, float y, float depth, int alph
         spriteQuad[i] = {xs[i], ys[i], depth, 1.0f, colour, u[i], v[i]};
     }
     if (HasCondition(ConditionFrozen) && g_pShader->IsEffect1Usable()) {
-        g_pShader->DrawFrozen(sheet->GetTexture(), spriteQuad);
+        g_pShader->DrawFrozen(sheet.texture, spriteQuad);
     } else {
-        DrawSpriteQuad(sheet->GetTexture(), spriteQuad);
+        DrawSpriteQuad(sheet.texture, spriteQuad);
     }
 }
 

@@ -4,9 +4,4 @@
 // so that the turn goes on as if the part had nothing to do.
 #include "heroine/Character.h"
 
-bool CCharacter::HandleViewKeys() { return false; }
-void CCharacter::OpenMenu() {}
-void CCharacter::OpenFeetMenu(int) {}
-void CCharacter::UpdateScroll() {}
-int CCharacter::GetDefeatWait(bool, bool) { return 0; }
 void CCharacter::ApplyThrownStaff() {}

@@ -10,6 +10,7 @@
 #include "platform/types.h"
 
 class CTexture;
+struct ItemKindInfo;
 struct ItemSet;
 
 // Identification rows of the categories identified by kind.
@@ -158,6 +159,8 @@ public:
     void MarkShopItems();
     void ClearShopMarks();
     static int KindConstant(const ItemData* item, int ignored);
+    // What the menus show of a kind; the record stays untouched for a kind outside its category's range.
+    void GetKindInfo(ItemKindInfo* info, int category, int kind, bool doubledSeal) const;
     // The damage of a thrown staff by its kind; the two drain kinds ignore the enemy's defence up.
     static int KindValueRule(const EnemyData* enemy, const ItemData* item, bool* ignoreDefenceUp, bool weakToFire,
                              bool halvesFire);

@@ -15,6 +15,8 @@
 #include "presentation/MessageWindow.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -26,6 +28,9 @@ enum ScrollKind : int {
     ScrollFloorMap = 4,
     ScrollFloorSight = 5,
     ScrollConfusion = 6,
+    ScrollRampage = 7,
+    ScrollSleep = 8,
+    ScrollBinding = 9,
     ScrollFreezing = 10,
     ScrollWeaponPlus = 11,
     ScrollShieldPlus = 12,
@@ -69,11 +74,38 @@ constexpr int kUncursedEvent = 24;
 constexpr int kCopiedEvent = 25;
 constexpr int kTextEvent = 21;
 constexpr int kEffectValueOffset = 108;
+constexpr int kMaxTargets = 40;
+// Enemies of kinds with this trait are never the targets of a scroll.
+constexpr int kTraitNotScrollTarget = 4;
+// The enemies' damage cause of a scroll's blow.
+constexpr int kDamageCauseScroll = 9;
+constexpr int kPopupSound = 63;
+constexpr int kHitSound = 24;
+constexpr int kNoDamageSound = 25;
+constexpr int kHeatSound = 56;
+// Placing modes of a temporary tile: a test only, or placed with the minimap cell queued.
+constexpr int kTileTest = 0;
+constexpr int kTilePlaceQueued = 2;
+constexpr int kTilePlaced = 2;
+// Frame counts of the blows' sub-states.
+constexpr int kPopupFrames = 12;
+constexpr int kAfterPopupsFrames = 8;
+constexpr int kBetweenBlowsFrames = 14;
+constexpr int kBlowShownFrames = 16;
+constexpr int kDefeatFrames = 18;
+constexpr int kLevelUpFrames = 40;
+constexpr int kHeatRingFrames = 15;
 // Heroine event 21 texts.
 enum : int {
     TextCannotRead = 19,
     TextMapKnown = 20,
     TextSenseEnemies = 21,
+    TextConfused = 22,
+    TextRampage = 23,
+    TextAsleep = 24,
+    TextBound = 25,
+    TextFrozen = 26,
+    TextParalysed = 29,
     TextAllUncursed = 27,
     TextNothing = 28,
     TextButNothing = 14,
@@ -95,6 +127,16 @@ int EffectValue(int kind)
 {
     const BYTE* record = CItem::KindRecord(ItemScroll, kind);
     return record != nullptr ? ItemKindInt(record, kEffectValueOffset) : 0;
+}
+
+int RoomOf(int x, int y)
+{
+    return IsInGrid(x, y) ? g_pMap->RoomIdAt(x, y) : CMap::kNoRoom;
+}
+
+int CellOrder(const EnemyData* enemy)
+{
+    return enemy->y * 256 + enemy->x;
 }
 
 }  // namespace
@@ -192,34 +234,75 @@ bool CScroll::Update()
         return false;
     case 2:
         return frame >= frameLimit;
+    case 3:
+        if (frame >= kPopupFrames) {
+            ShowNextPopup();
+        }
+        return false;
+    case 4:
+        if (frame >= kAfterPopupsFrames && g_pEffect->popupCount == 0) {
+            NextBlow(true);
+        }
+        return false;
+    case 5:
+        if (frame >= kBetweenBlowsFrames) {
+            DealBlow();
+        }
+        return false;
+    case 6:
+        if (frame >= kBlowShownFrames) {
+            EndBlowStep();
+        }
+        return false;
+    case 7:
+        if (frame >= kDefeatFrames) {
+            FinishDefeat();
+        }
+        return false;
+    case 8: {
+        const bool landed = g_pEnemy->UpdateDropFlight();
+        if (!landed || frame < frameLimit) {
+            return false;
+        }
+        if (levelUpDue) {
+            SetStep(9);
+            g_pCharacter->CheckLevelUp(true);
+            g_pMessageWindow->ShowHeroineEvent(0, 0, 0);
+        } else {
+            NextBlow(false);
+        }
+        return false;
+    }
+    case 9:
+        if (frame >= kLevelUpFrames) {
+            NextBlow(false);
+        }
+        return false;
+    case 10:
+        if (frame >= kHeatRingFrames) {
+            FinishHeatedFloor();
+        }
+        return false;
     case 11:
         if (frame >= 30) {
-            step = 0;
-            frame = 0;
+            SetStep(0);
             ItemData* item = g_pCharacter->FindEquipped(value);
-            if (item != nullptr && item->cursed) {
-                Uncurse(item, false, false);
-            } else {
-                return true;
-            }
+            return item == nullptr || !Uncurse(item, false, false);
         }
         return false;
     case 12:
         return g_pEffect->MoveSparkle();
     case 13:
         if (frame >= 50) {
-            step = 0;
-            frame = 0;
+            SetStep(0);
             ChargeTarget();
+            return step == 0;
         }
         return false;
     case 14:
         if (frame >= 30) {
-            step = 0;
-            frame = 0;
-            if (target != nullptr && target->cursed) {
-                Uncurse(target, false, false);
-            }
+            SetStep(0);
+            return target == nullptr || !Uncurse(target, false, false);
         }
         return false;
     case 15:
@@ -232,8 +315,7 @@ bool CScroll::Update()
         return false;
     case 16:
         if (frame >= 30) {
-            step = 0;
-            frame = 0;
+            SetStep(0);
             FinishRecovery();
         }
         return false;
@@ -249,6 +331,12 @@ bool CScroll::Update()
     default:
         return true;
     }
+}
+
+void CScroll::SetStep(int next)
+{
+    step = next;
+    frame = 0;
 }
 
 // The screen fade of kinds 19 (white, drains the water) and 20 (black, one big room).
@@ -334,7 +422,7 @@ void CScroll::Apply()
     }
     heroine.FlushRemovals();
     source = nullptr;
-    target = nullptr;
+    target = step == 13 || step == 14 ? TargetAfterRemovals() : nullptr;
     if (copyPending) {
         HandOutCopy();
     }
@@ -404,9 +492,31 @@ void CScroll::RunEffect()
     case ScrollUncurse:
         Uncurse(nullptr, true, true);
         break;
+    case ScrollHalfBlow:
+    case ScrollRandomBlow:
+        StartBlows();
+        break;
+    case ScrollHeatedFloor:
+        HeatFloor();
+        break;
+    case ScrollConfusion:
+        GiveTargetsCondition(ConditionConfused, TextConfused, false);
+        break;
+    case ScrollRampage:
+        GiveTargetsCondition(ConditionRampage, TextRampage, false);
+        break;
+    case ScrollSleep:
+        GiveTargetsCondition(ConditionAsleep, TextAsleep, false);
+        break;
+    case ScrollBinding:
+        GiveTargetsCondition(ConditionFeetBound, TextBound, false);
+        break;
+    case ScrollFreezing:
+        GiveTargetsCondition(ConditionFrozen, TextFrozen, true);
+        break;
     case ScrollRecovery:
         step = 16;
-        heroine.SetHp(heroine.maxHp, true);
+        heroine.AddHp(heroine.maxHp, true);
         g_pPlaySE->Play(27, true);
         g_pMessageWindow->ShowHeroineEvent(13, 0, 0);
         break;
@@ -481,25 +591,245 @@ void CScroll::RunEffect()
         }
         break;
     default:
-        // The kinds that act on enemies and the heated floor need the enemy layer's target lists.
         NothingHappens();
         break;
     }
 }
 
-// The second part of kind 18: with no enemy next to her to paralyse, an empty belly is refilled or
-// lost strength restored.
+// The second part of kind 18: the enemies next to her are paralysed; with none to paralyse, an empty
+// belly is refilled or lost strength restored.
 void CScroll::FinishRecovery()
 {
     CCharacter& heroine = *g_pCharacter;
-    if (heroine.belly == 0) {
+    ListTargets(true);
+    int paralysed = 0;
+    for (int i = 0; i < targetCount; ++i) {
+        if (!g_pEnemy->HasCondition(targets[i], ConditionParalysed)) {
+            targets[paralysed++] = targets[i];
+        }
+    }
+    targetCount = paralysed;
+    if (targetCount > 0) {
+        GiveConditionToTargets(ConditionParalysed, TextParalysed);
+    } else if (heroine.belly == 0) {
         g_pPlaySE->Play(55, true);
-        heroine.SetBelly(200, heroine.hungerCounter, false);
+        heroine.FillBelly(200);
     } else if (heroine.strength == 0) {
-        heroine.strength = heroine.maxStrength;
+        heroine.AddStrength(heroine.maxStrength, true, true);
         g_pPlaySE->Play(27, true);
         ShowText(TextStrengthRestored);
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The kinds that act on the enemies around her
+
+// The enemies of her room when she stands in one, else those next to her; frozen enemies and kinds
+// untouched by scrolls are never targets.
+void CScroll::ListTargets(bool adjacentOnly)
+{
+    const CCharacter& heroine = *g_pCharacter;
+    const int room = adjacentOnly ? CMap::kNoRoom : RoomOf(heroine.cellX, heroine.cellY);
+    targetCount = 0;
+    for (EnemyData* enemy = g_pEnemy->listHead; enemy != nullptr && targetCount < kMaxTargets;
+         enemy = enemy->next) {
+        if (g_pEnemy->HasTrait(enemy, kTraitNotScrollTarget) || g_pEnemy->HasCondition(enemy, ConditionFrozen)) {
+            continue;
+        }
+        const bool sameRoom = room != CMap::kNoRoom && RoomOf(enemy->x, enemy->y) == room;
+        if (sameRoom || g_pEnemy->Distance(heroine.cellX, heroine.cellY, enemy->x, enemy->y) == 1) {
+            targets[targetCount++] = enemy;
+        }
+    }
+}
+
+void CScroll::GiveTargetsCondition(int condition, int text, bool adjacentOnly)
+{
+    ListTargets(adjacentOnly);
+    if (targetCount == 0) {
+        NothingHappens();
+        return;
+    }
+    GiveConditionToTargets(condition, text);
+}
+
+void CScroll::GiveConditionToTargets(int condition, int text)
+{
+    const int turns = EffectValue(scroll.kind);
+    for (int i = 0; i < targetCount; ++i) {
+        g_pEnemy->GiveCondition(targets[i], condition, turns, false, false);
+    }
+    g_pPlaySE->Play(g_pEnemy->ConditionSound(condition), true);
+    ShowText(text);
+}
+
+// Kinds 1 and 2: popups over the targets she can see, then one blow after the other, top row first.
+void CScroll::StartBlows()
+{
+    ListTargets(false);
+    if (targetCount == 0) {
+        NothingHappens();
+        return;
+    }
+    std::stable_sort(targets, targets + targetCount,
+                     [](const EnemyData* a, const EnemyData* b) { return CellOrder(a) < CellOrder(b); });
+    litCount = 0;
+    for (int i = 0; i < targetCount; ++i) {
+        if (g_pMap->IsLit(targets[i]->x, targets[i]->y)) {
+            litTargets[litCount++] = targets[i];
+        }
+    }
+    litIndex = 0;
+    targetIndex = 0;
+    ShowNextPopup();
+}
+
+void CScroll::ShowNextPopup()
+{
+    if (litIndex >= litCount) {
+        SetStep(4);
+        return;
+    }
+    SetStep(3);
+    if (litIndex == 0) {
+        g_pPlaySE->Play(kPopupSound, true);
+    }
+    const EnemyData* enemy = litTargets[litIndex++];
+    const PopupKind kind = scroll.kind == ScrollHalfBlow ? PopupFlippingSprite : PopupOpenClose;
+    g_pEffect->AddPopup(kind, 0, enemy->x, enemy->y);
+}
+
+void CScroll::NextBlow(bool first)
+{
+    if (!first) {
+        ++targetIndex;
+    }
+    if (targetIndex >= targetCount) {
+        SetStep(0);
+    } else if (first) {
+        DealBlow();
+    } else {
+        SetStep(5);
+    }
+}
+
+void CScroll::DealBlow()
+{
+    SetStep(6);
+    EnemyData* enemy = targets[targetIndex];
+    bool critical = false;
+    const int damage = g_pEnemy->CalcDamage(enemy, kDamageCauseScroll, &scroll, 0, &critical, false);
+    g_pEnemy->OnDamaged(enemy, damage);
+    g_pEnemy->AddHp(enemy, -damage, false);
+    if (damage > 0) {
+        enemy->actionState = EnemyHurtByScroll;
+    }
+    g_pPlaySE->Play(damage > 0 ? kHitSound : kNoDamageSound, true);
+    g_pMessageWindow->ShowBattleEvent(0, enemy, nullptr, damage, false);
+}
+
+void CScroll::EndBlowStep()
+{
+    EnemyData* enemy = targets[targetIndex];
+    if (g_pEnemy->GetHp(enemy) <= 0) {
+        DefeatTarget();
+        return;
+    }
+    g_pEnemy->SetIdle(enemy);
+    NextBlow(false);
+}
+
+void CScroll::DefeatTarget()
+{
+    CCharacter& heroine = *g_pCharacter;
+    SetStep(7);
+    EnemyData* enemy = targets[targetIndex];
+    g_pEnemy->EndDisguise(enemy);
+    enemy->actionState = EnemyKilledByScroll;
+    const int experience = g_pEnemy->GetExperience(enemy, true);
+    heroine.AddExp(experience);
+    expGained = experience > 0;
+    levelUpDue = heroine.CanLevelUp();
+    g_pMessageWindow->ShowBattleEvent(1, enemy, nullptr, experience, false);
+}
+
+void CScroll::FinishDefeat()
+{
+    SetStep(8);
+    frameLimit = g_pCharacter->GetDefeatWait(expGained, levelUpDue);
+    EnemyData* enemy = targets[targetIndex];
+    targets[targetIndex] = nullptr;
+    g_pEnemy->DropOnDeath(enemy, nullptr);
+    g_pEnemy->Remove(enemy);
+}
+
+// Kind 3: heated floor on the eight cells around her now, and on the outer ring of the 5 x 5 block
+// wherever the inner ring let it through, 15 frames later.
+void CScroll::HeatFloor()
+{
+    const CCharacter& heroine = *g_pCharacter;
+    const int turns = EffectValue(ScrollHeatedFloor);
+    const int x = heroine.cellX;
+    const int y = heroine.cellY;
+    if (g_pMap->PlaceTempTile(x, y, false, turns, kTileTest, false) == 0) {
+        NothingHappens();
+        return;
+    }
+    int inner[3][3] = {};
+    bool neighbourPlaced = false;
+    for (int direction = 0; direction < 8; ++direction) {
+        int nx = x;
+        int ny = y;
+        CCharacter::StepToward(nx, ny, direction);
+        const int result = g_pMap->PlaceTempTile(nx, ny, false, turns, kTilePlaceQueued, false);
+        inner[ny - y + 1][nx - x + 1] = result;
+        neighbourPlaced = neighbourPlaced || result == kTilePlaced;
+    }
+    bool ringMarked = false;
+    std::memset(area, 0, sizeof area);
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            if (std::max(std::abs(dx), std::abs(dy)) != 2) {
+                continue;
+            }
+            // The inner cells between a ring cell and her: halved toward her, and clamped to one step.
+            const bool reached = inner[dy / 2 + 1][dx / 2 + 1] > 0 ||
+                                 inner[std::clamp(dy, -1, 1) + 1][std::clamp(dx, -1, 1) + 1] > 0;
+            if (reached && g_pMap->PlaceTempTile(x + dx, y + dy, false, turns, kTileTest, false) == kTilePlaced) {
+                area[dy + 2][dx + 2] = 1;
+                ringMarked = true;
+            }
+        }
+    }
+    if (!neighbourPlaced && !ringMarked) {
+        NothingHappens();
+        return;
+    }
+    if (neighbourPlaced) {
+        g_pPlaySE->Play(kHeatSound, true);
+    }
+    SetStep(10);
+}
+
+void CScroll::FinishHeatedFloor()
+{
+    const CCharacter& heroine = *g_pCharacter;
+    const int turns = EffectValue(ScrollHeatedFloor);
+    bool any = false;
+    for (int dy = 0; dy < 5; ++dy) {
+        for (int dx = 0; dx < 5; ++dx) {
+            if (area[dy][dx]) {
+                g_pMap->PlaceTempTile(heroine.cellX + dx - 2, heroine.cellY + dy - 2, false, turns, kTilePlaceQueued,
+                                      false);
+                any = true;
+            }
+        }
+    }
+    g_pMiniMap->Flush();
+    if (any) {
+        g_pPlaySE->Play(kHeatSound, true);
+    }
+    SetStep(0);
 }
 
 void CScroll::IdentifyOne(ItemData* item)
@@ -619,13 +949,18 @@ void CScroll::ChargeTarget()
         g_pItem->AddPlusValue(target, n);
         return;
     }
-    if (target->cursed) {
-        Uncurse(target, false, false);
-        return;
+    Uncurse(target, false, false);
+}
+
+// The charged target once the read scroll has left the inventory: a slot after the scroll's moved up.
+ItemData* CScroll::TargetAfterRemovals() const
+{
+    CCharacter& heroine = *g_pCharacter;
+    if (targetFromFloor) {
+        return g_pItem->GetFloorItem(heroine.cellX, heroine.cellY);
     }
-    if (!target->curseKnown) {
-        g_pItem->Identify(target, true, false);
-    }
+    const int slot = !sourceFromFloor && sourceSlot < targetSlot ? targetSlot - 1 : targetSlot;
+    return heroine.IsValidSlot(slot) ? &heroine.items[slot] : nullptr;
 }
 
 void CScroll::RaiseEquipment(int category)

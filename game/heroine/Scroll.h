@@ -33,6 +33,7 @@ public:
     int targetIndex;
     int litIndex;
     int value;
+    BYTE area[5][5];  // the heated floor's outer ring, [dy + 2][dx + 2], marked for its second step
     BYTE sourceFromFloor;
     BYTE targetFromFloor;
     BYTE hasTarget;
@@ -43,7 +44,7 @@ public:
     BYTE targetUsedUp;
 
 private:
-    void End();
+    void SetStep(int next);
     void Apply();
     void RunEffect();
     void NothingHappens();
@@ -59,4 +60,17 @@ private:
     void FinishRecovery();
     void StartFade(bool white, int nextStep);
     void UpdateFade();
+    void ListTargets(bool adjacentOnly);
+    void GiveTargetsCondition(int condition, int text, bool adjacentOnly);
+    void GiveConditionToTargets(int condition, int text);
+    ItemData* TargetAfterRemovals() const;
+    void StartBlows();
+    void ShowNextPopup();
+    void NextBlow(bool first);
+    void DealBlow();
+    void DefeatTarget();
+    void FinishDefeat();
+    void EndBlowStep();
+    void HeatFloor();
+    void FinishHeatedFloor();
 };

@@ -6,7 +6,12 @@ CMenuWindow::~CMenuWindow() = default;
 void CMenuWindow::Initialize() {}
 void CMenuWindow::Open(int, int) {}
 void CMenuWindow::OpenFeetMenu(int) {}
-void CMenuWindow::Update(MenuAction& action) { action = MenuAction{}; }
+// Until the menus exist, an opened menu closes at once without using a turn.
+void CMenuWindow::Update(MenuAction& action)
+{
+    action = MenuAction{};
+    action.action = MenuActionClose;
+}
 void CMenuWindow::Draw() {}
 bool CMenuWindow::CanUseItem(const ItemData*, bool, bool) { return false; }
 void CMenuWindow::CompleteName(WCHAR*, int&, bool) {}

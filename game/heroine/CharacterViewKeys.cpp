@@ -1,0 +1,121 @@
+// The view keys of the command state (the minimap-only view with its direction guide, the look view)
+// and the opening of the command menu and the feet menu.
+#include "heroine/Character.h"
+
+#include "Vemo.h"
+#include "frame/Globals.h"
+#include "frame/PlaySE.h"
+#include "presentation/MenuWindow.h"
+#include "presentation/MessageWindow.h"
+
+namespace {
+
+// Keys, by ActionKey number.
+constexpr int kKeyCancel = 1;
+constexpr int kKeyTurn = 3;
+constexpr int kKeyDiagonal = 4;
+constexpr int kKeyTread = 6;
+constexpr int kKeyMapView = 8;
+constexpr int kKeyLookView = 9;
+constexpr int kKeyForce = 10;
+
+constexpr DWORD kAllDirections = 0xFF;
+constexpr DWORD kDiagonals = 0xAA;  // directions 1, 3, 5, 7
+constexpr int kBlinkPeriod = 80;
+constexpr int kBlinkFirst = 40;
+constexpr int kBlinkStill = 39;
+constexpr int kMenuSound = 3;
+constexpr float kGoldPanelHiddenX = 640.0f;
+constexpr float kGoldPanelShownX = 514.0f;
+
+bool Held(int key)
+{
+    return g_pKeyInput->IsPressed(key);
+}
+
+}  // namespace
+
+bool CCharacter::HandleViewKeys()
+{
+    if (Held(kKeyMapView)) {
+        lookView = 0;
+        turnMode = 0;
+        const bool first = !mapView;
+        if (first) {
+            mapViewTraps = 0;
+        }
+        ReadMapViewDirections();
+        if (first) {
+            mapViewBlink = kBlinkFirst;
+        } else {
+            mapViewBlink = mapViewMask != 0 ? (mapViewBlink + 1) % kBlinkPeriod : kBlinkStill;
+        }
+        mapView = 1;
+        attackHeldAccepted = menuHeldAccepted = stepHeldAccepted = 0;
+        mapViewForce = Held(kKeyForce);
+        return true;
+    }
+    mapView = 0;
+    if (Held(kKeyLookView)) {
+        lookView = 1;
+        attackHeldAccepted = menuHeldAccepted = stepHeldAccepted = 0;
+        hidesEnemies = Held(kKeyForce);
+        return true;
+    }
+    lookView = 0;
+    return false;
+}
+
+// The directions whose guide lines the minimap-only view draws, chosen by the keys held with it.
+void CCharacter::ReadMapViewDirections()
+{
+    if (Held(kKeyTurn)) {
+        mapViewMask = kAllDirections;
+    } else if (Held(kKeyTread)) {
+        mapViewMask = kAllDirections;
+        mapViewTraps = 1;
+    } else if (Held(kKeyCancel)) {
+        mapViewMask = 1u << (facing & 7);
+    } else if (Held(kKeyDiagonal)) {
+        mapViewMask = kDiagonals;
+    } else {
+        mapViewMask = 0;
+    }
+}
+
+void CCharacter::CloseMapView()
+{
+    if (inShop && !thief) {
+        goldPanelState = 2;
+        goldPanelX = kGoldPanelShownX;
+    } else {
+        goldPanelState = 0;
+        goldPanelX = kGoldPanelHiddenX;
+    }
+    g_pMessageWindow->ClearPopupRows();
+    mapView = 0;
+    lookView = 0;
+}
+
+// Opening the menu starts no new turn: the arrows equipped in it ride on the next command.
+void CCharacter::OpenMenu(bool withSound)
+{
+    if (withSound) {
+        g_pPlaySE->Play(kMenuSound, true);
+    }
+    turnMode = 0;
+    diagonalHeld = 0;
+    diagonalHoldFrames = 0;
+    attackHeldAccepted = menuHeldAccepted = stepHeldAccepted = 0;
+    CloseMapView();
+    g_pMessageWindow->Hide();
+    cancelPressed = 1;
+    actionState = StateMenu;
+    g_pMenuWindow->Open(0, 0);
+}
+
+void CCharacter::OpenFeetMenu(int what)
+{
+    actionState = StateMenu;
+    g_pMenuWindow->OpenFeetMenu(what);
+}
