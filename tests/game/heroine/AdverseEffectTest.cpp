@@ -811,6 +811,59 @@ TEST_F(TrapEffectTest, SheFallsThroughAPitfallAndSinksOnTheWay)
     EXPECT_EQ(H().actionState, StateStairs);
 }
 
+// An item that falls on a trap: a pitfall swallows it, a rot trap rots a rice ball, a curse trap
+// curses it, and after the other traps it is flung to a cell nearby.
+TEST_F(TrapEffectTest, ItemsThatFallOnATrap)
+{
+    struct Case {
+        int trap;
+        int category, kind;
+        int floorItems;
+        int kindAfter;
+        bool cursedAfter;
+    };
+    const Case cases[] = {
+        {TrapPitfall, ItemGrass, 1, 0, 0, false},        {TrapAlarm, ItemGrass, 1, 1, 1, false},
+        {TrapBindFeet, ItemGrass, 1, 1, 1, false},       {TrapRot, ItemRiceBall, 0, 1, 5, true},
+        {TrapRot, ItemRiceBall, 2, 1, 2, true},          {TrapCurse, ItemWeapon, 1, 1, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "trap " << c.trap << " item " << c.category << "/" << c.kind);
+        world.StartOnMap(W::kSmallRoom);
+        ClearFloor();
+        Reset();
+        const int x = H().cellX + 2;
+        const int y = H().cellY;
+        g_pTrap->SetCell(x, y, c.trap, true, false);
+        ItemData item{};
+        item.category = c.category;
+        item.kind = c.kind;
+        item.count = 1;
+        item.cursed = c.trap == TrapRot;
+        item.kindKnown = item.curseKnown = 1;
+        H().projectile = item;
+        H().TreadTrap(x, y, true, false, false, true, true, false, true, false, 0);
+        EXPECT_LT(world.RunUntilCommand(400), 400);
+        EXPECT_EQ(H().fallenModifier, 0);
+        const ItemData* found = nullptr;
+        int count = 0;
+        for (int cy = 0; cy < kMapHeight; ++cy) {
+            for (int cx = 0; cx < kMapWidth; ++cx) {
+                if (const ItemData* each = g_pItem->GetFloorItem(cx, cy)) {
+                    found = each;
+                    ++count;
+                }
+            }
+        }
+        ASSERT_EQ(count, c.floorItems);
+        if (found != nullptr) {
+            EXPECT_EQ(found->category, c.category);
+            EXPECT_EQ(found->kind, c.kindAfter);
+            EXPECT_EQ(found->cursed != 0, c.cursedAfter);
+        }
+    }
+}
+
 // The squash widens and lowers her sprite over 52 frames; the sink shrinks it from frame 16 on.
 TEST_F(TrapEffectTest, SpriteAdjustments)
 {
