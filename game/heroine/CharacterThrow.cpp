@@ -144,6 +144,7 @@ void CCharacter::StartProjectile()
     staffEffectUsed = 0;
     landingOnTrap = 0;
     hitCanLevelUp = 0;
+    checkStranded = 0;
 }
 
 void CCharacter::UpdateProjectile()
@@ -451,6 +452,11 @@ void CCharacter::UpdateHitSequence()
             FinishHit();
         }
         break;
+    case ThrowHitStaff:
+        if (UpdateSwap()) {
+            FinishHit();
+        }
+        break;
     case ThrowHitEating:
         if (g_pEnemySec->UpdateEatItem()) {
             SetHitStep(ThrowHitIdle, 0);
@@ -555,6 +561,14 @@ void CCharacter::WarpHitTarget()
 
 void CCharacter::FinishHit()
 {
+    if (checkStranded) {
+        checkStranded = 0;
+        if (projectileTarget != nullptr && g_pEnemy->GetHp(projectileTarget) > 0 &&
+            g_pEnemy->IsOnBadTile(projectileTarget)) {
+            WarpHitTarget();
+            return;
+        }
+    }
     if (!piercingShot) {
         SetHitStep(ThrowHitIdle, 0);
     } else if (hitStep == ThrowHitWaitThenFinish) {

@@ -190,6 +190,29 @@ TEST_F(ThrowTest, AnItemThrownAtAnAdjacentWallFromAnOccupiedCellLandsOnTheNeares
     EXPECT_EQ(g_pItem->GetFloorItem(1, 2)->category, ItemShield);
 }
 
+// An item that falls on a trap sets it off once the flight is over and is then flung to a free cell
+// near it, never left on the trap.
+TEST_F(ThrowTest, AnItemFallingOnATrapSetsItOffAndIsFlungAside)
+{
+    Start(WithCell(kLongRoom, 6, 2, '#'), MakeItem(ItemWeapon, 3));
+    g_pTrap->SetCell(5, 2, TrapAlarm, false, false);
+    Heroine().facing = kRight;
+    Heroine().Throw(0, false);
+    bool trapRan = false;
+    for (int i = 0; i < kActionLimit && Heroine().actionState != StateCommand; ++i) {
+        world.Run(1);
+        trapRan = trapRan || Heroine().actionState == StateTrap;
+    }
+    ASSERT_EQ(Heroine().actionState, StateCommand);
+    EXPECT_TRUE(trapRan);
+    EXPECT_EQ(g_pItem->GetFloorItem(5, 2), nullptr);
+    ASSERT_EQ(CountFloorItems(), 1);
+    const ItemData* flung = g_pItem->FloorHead();
+    EXPECT_EQ(flung->category, ItemWeapon);
+    EXPECT_LE(std::abs(flung->cellX - 5), 2);
+    EXPECT_LE(std::abs(flung->cellY - 2), 2);
+}
+
 // One throw at an enemy three cells away: what the hit roll decides and where the item ends.
 TEST_F(ThrowTest, AThrowAtAnEnemyStopsThereRollsOnceAndEndsByWhatItMet)
 {
