@@ -443,6 +443,7 @@ public:
     void FlyRottenItem();
     bool IsTrapInRect();
     bool StartTrapLevelUp();
+    int GetTrapPose() const;
     // The heroine's own trap, or an enemy's trap she saw go off (the strict form: its cell only).
     bool IsHeroineTrapSequence() const;
     bool IsHeroineTrapSequenceStrict() const;
@@ -466,6 +467,7 @@ public:
     bool IsOnDamagingTile();
     void TakeTerrainDamage();
     bool UpdateCarriedStep();
+    int GetCarriedPose() const;
 
     // ---- View keys and the menus' opening (CharacterViewKeys.cpp)
     bool HandleViewKeys();

@@ -131,6 +131,10 @@ int CCharacter::GetPose()
         return GetStaffPose();
     case StateEating:
         return eatingStep == 0 ? 11 : 0;
+    case StateTrap:
+        return GetTrapPose();
+    case StateCarriedOff:
+        return GetCarriedPose();
     case StateScroll:
         return g_pScroll->GetPose();
     case StateStairs:

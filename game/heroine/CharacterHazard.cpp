@@ -292,6 +292,12 @@ bool CCharacter::StartHazardCheck()
     return false;
 }
 
+// Hurt while the wall or the heated floor damages her.
+int CCharacter::GetCarriedPose() const
+{
+    return carriedMode == kCarriedTerrain ? 5 : 0;
+}
+
 // The step of the carried-off sub-mode; true once it has ended.
 bool CCharacter::UpdateCarriedStep()
 {

@@ -206,6 +206,12 @@ bool CCharacter::IsHeroineTrapSequenceStrict() const
     return !trapEnemyMode || trapCellEnemyInView;
 }
 
+// Struck by the trap's arrow, or hurt by the trap's blast.
+int CCharacter::GetTrapPose() const
+{
+    return trapSubState == SeqArrowOnHeroine || (trapSubState == SeqExploding && hurtShown) ? 5 : 0;
+}
+
 bool CCharacter::IsTrapInRect()
 {
     return actionState == StateTrap && trapItemFell && g_pMap->IsLit(trapX, trapY);

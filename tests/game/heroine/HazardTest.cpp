@@ -113,6 +113,7 @@ TEST_F(HazardTest, HeatedFloorHurtsOncePerActionAndTheTurnGoesOn)
     EXPECT_EQ(H().hp, 16);
     EXPECT_EQ(H().lastDamageCause, DamageHeatedFloor);
     EXPECT_EQ(Sounds(), std::vector<int>{23});
+    EXPECT_EQ(H().GetPose(), 5);  // hurt while the floor burns her
     // 16 frames of the hurt pose, then the enemy phase and the upkeep.
     EXPECT_EQ(world.RunUntilCommand(40), 16);
     EXPECT_EQ(H().hp, 16);
