@@ -464,4 +464,24 @@ TEST_F(ScrollTest, TheReadingStateEndsTheActionOrStartsDying)
     }
 }
 
+// A scroll read where it lies can destroy a carried item; the scroll leaves the floor.
+TEST_F(ScrollTest, AScrollReadFromTheFloorDestroysACarriedItem)
+{
+    MakeOpenFloor();
+    const ItemData scroll = ItemTestWorld::MakeItem(ItemScroll, 27);
+    ASSERT_TRUE(g_pItem->DropAt(heroine.cellX, heroine.cellY, &scroll, false, false));
+    ASSERT_NE(g_pItem->GetFloorItem(heroine.cellX, heroine.cellY), nullptr);
+    Add(ItemTestWorld::MakeItem(ItemGrass, 3));
+    Add(ItemTestWorld::MakeItem(ItemStaff, 4));
+    g_pScroll->Start(CCharacter::kFeetSlot, 1, true, false, true);
+    bool done = false;
+    for (int frame = 0; frame < 400 && !done; ++frame) {
+        done = g_pScroll->Update();
+    }
+    EXPECT_TRUE(done);
+    ASSERT_EQ(heroine.itemCount, 1);
+    EXPECT_EQ(heroine.items[0].category, ItemGrass);
+    EXPECT_EQ(g_pItem->GetFloorItem(heroine.cellX, heroine.cellY), nullptr);
+}
+
 }  // namespace
