@@ -137,10 +137,6 @@ int CCharacter::GetPose()
         return GetCarriedPose();
     case StateScroll:
         return g_pScroll->GetPose();
-    case StateEating:
-        return eatingStep == 0 ? 11 : 0;
-    case StateScroll:
-        return g_pScroll->GetPose();
     case StateStairs:
     case StateResult:
         return 12;
