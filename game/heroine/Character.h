@@ -317,6 +317,8 @@ public:
     void StartStaffBlowback(EnemyData* enemy, int damage, int distance, int direction, bool pull);
     void StartStaffWarp();
     void EndStaff();
+    void ThrownStaffNoEffect();
+    void IdentifyThrownStaff();
 
     // ---- Blow-back and place swap (CharacterBlowBack.cpp)
     // Carries the heroine (enemy null, heroine set) or the enemy up to distance cells in a straight

@@ -4,4 +4,3 @@
 // so that the turn goes on as if the part had nothing to do.
 #include "heroine/Character.h"
 
-void CCharacter::ApplyThrownStaff() {}

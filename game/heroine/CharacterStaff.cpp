@@ -856,3 +856,115 @@ void CCharacter::EndStaff()
     g_pReplay->WaitAfterMessage(40);
     EndAction(false);
 }
+
+// ---------------------------------------------------------------------------------------------
+// A thrown staff (only uncursed ones get here): a variant of its effect on the enemy it hit
+
+void CCharacter::ApplyThrownStaff()
+{
+    EnemyData* enemy = projectileTarget;
+    const int kind = projectile.kind;
+    if (kind >= KindConfusion && kind <= KindScapegoat) {
+        IdentifyThrownStaff();
+        if (kConditionByKind[kind] == ConditionSealed) {
+            checkStranded = 1;
+        }
+        SetHitStep(ThrowHitEffectWait, 0);
+        g_pEnemy->GiveCondition(enemy, kConditionByKind[kind], EnemyValue(kind), true, true);
+        return;
+    }
+    const int hpBefore = g_pEnemy->GetHp(enemy);
+    switch (kind) {
+    case KindDamageBolt:
+    case KindPush:
+    case KindDigging:
+        ApplyThrownHit();
+        if (g_pEnemy->GetHp(enemy) < hpBefore) {
+            IdentifyThrownStaff();
+        }
+        return;
+    case KindHeatedFloor:
+    case KindWall:
+    case KindPull:
+    case KindLeap:
+        ApplyThrownHit();
+        if (g_pEnemy->GetHp(enemy) < hpBefore) {
+            g_pItem->ExcludeStaffKindsF(kind);
+        } else {
+            g_pItem->ExcludeStaffKindsE(kind);
+        }
+        return;
+    case KindPlaceSwap:
+        IdentifyThrownStaff();
+        SetHitStep(ThrowHitStaff, 0);
+        StartSwap(enemy);
+        checkStranded = 1;
+        return;
+    case KindHpSwap:
+        IdentifyThrownStaff();
+        SetHitStep(ThrowHitEffectWait, 0);
+        SwapHp(enemy);
+        return;
+    case KindDrain:
+    case KindWound:
+        if (!CanDrainFrom(enemy)) {
+            ThrownStaffNoEffect();
+            return;
+        }
+        IdentifyThrownStaff();
+        ApplyThrownHit();
+        return;
+    case KindWarp:
+        IdentifyThrownStaff();
+        WarpHitTarget();
+        return;
+    case KindHealing:
+        IdentifyThrownStaff();
+        if (g_pEnemy->IsUndead(enemy)) {
+            ApplyThrownHit();
+            return;
+        }
+        SetHitStep(ThrowHitEffectWait, 0);
+        g_pEnemy->Heal(enemy, kHealAmount);
+        return;
+    case KindHalving:
+        IdentifyThrownStaff();
+        SetHitStep(ThrowHitEffectWait, 0);
+        g_pEnemy->HalveHp(enemy);
+        return;
+    case KindLevelDown:
+    case KindLevelUp: {
+        const bool changed = kind == KindLevelUp ? g_pEnemy->LevelUp(enemy, false) : g_pEnemy->LevelDown(enemy);
+        if (!changed) {
+            ThrownStaffNoEffect();
+            return;
+        }
+        IdentifyThrownStaff();
+        SetHitStep(ThrowHitSecondWait, 0);
+        hitSecondWait = kLevelChangeFrames;
+        return;
+    }
+    case KindHaste:
+    case KindInvisibility:
+        IdentifyThrownStaff();
+        SetHitStep(ThrowHitEffectWait, 0);
+        g_pEnemy->GiveCondition(enemy, kind == KindHaste ? ConditionFast : ConditionInvisible, EnemyValue(kind), true,
+                                true);
+        return;
+    default: ApplyThrownHit(); return;
+    }
+}
+
+void CCharacter::ThrownStaffNoEffect()
+{
+    SetHitStep(ThrowHitEffectWait, 0);
+    ExcludeStaffKindsByEnemy(projectile.kind, projectileTarget, true);
+    g_pPlaySE->Play(26, true);
+    g_pMessageWindow->ShowBattleEvent(13, projectileTarget, nullptr, 0, false);
+}
+
+void CCharacter::IdentifyThrownStaff()
+{
+    IdentifyByEffect(IdentRowStaff, projectile.kind);
+    g_pItem->RefreshKnownName(&projectile);
+}

@@ -11,6 +11,7 @@
 #include "enemy/EnemyData.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
+#include "frame/Random.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
 #include "heroine/ItemData.h"
@@ -386,6 +387,52 @@ TEST_F(StaffTest, StaffUnderfootIsWavedFromTheFloor)
     EXPECT_EQ(lying->hidden, 0);
     EXPECT_EQ(lying->count, kUses - 1);
     EXPECT_EQ(Heroine().itemCount, 0);
+}
+
+// A thrown staff that hits an enemy applies its kind's variant of the effect there.
+TEST_F(StaffTest, ThrownStaffByKind)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        bool identified;
+        int cellXAfter;
+        int excludedKind;  // a kind the throw rules out for the staff, -1 none
+    };
+    const Case cases[] = {
+        {"place swap", 16, true, 8, -1},
+        {"halving", 22, true, kHeroX, -1},
+        {"a condition", 6, true, kHeroX, -1},
+        {"haste", 25, true, kHeroX, -1},
+        {"level down refused", 24, false, kHeroX, 0},
+        {"drain at full HP", 18, false, kHeroX, 15},
+        {"heated floor hits without damage", 11, false, kHeroX, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enemyCount = 0;
+        Start(kHall, c.kind);
+        PlaceEnemy({8, 0, 0});
+        // The throw's hit roll: a 16-bit draw whose top three bits are not all 0.
+        for (DWORD seed = 1;; ++seed) {
+            g_pRandom->Seed(seed, 77);
+            CRandom copy = *g_pRandom;
+            if ((copy.Next16() >> 13) != 0) {
+                break;
+            }
+        }
+        Heroine().facing = kRight;
+        Heroine().Throw(0, false);
+        world.RunUntilCommand(kActionLimit);
+        ASSERT_EQ(Heroine().actionState, StateCommand);
+        EXPECT_EQ(Heroine().projectileTarget, &enemies[0]);
+        EXPECT_EQ(Known(c.kind), c.identified);
+        EXPECT_EQ(Heroine().cellX, c.cellXAfter);
+        if (c.excludedKind >= 0) {
+            EXPECT_EQ(g_pItem->deduction[IdentRowStaff][c.kind][c.excludedKind], 1);
+        }
+        g_pEnemy->grid[8][kHeroY] = nullptr;
+    }
 }
 
 }  // namespace
