@@ -587,6 +587,7 @@ public:
     void UnequipCategory(int category);
     void MarkKindIdentified(int category, int kind, bool full);
     void MergeStacks();
+    void MergeStacks(ItemData* first, ItemData* second);
     void AddGold(int amount, bool set, bool showPanel);
     void ShowGoldPanel();
     void MarkScrollKind(int kind);

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kActionWaitFrames = 18;
 constexpr int kMaxGold = 999999;
+constexpr int kMaxStackCount = 99;
 constexpr int kGoldDigits = 6;
 constexpr int kValueDigits = 4;
 constexpr int kGoldPanelHiddenX = 640;
@@ -152,8 +153,7 @@ void CCharacter::TakeItem(ItemData* item, bool announce, bool withSound)
     const int stack = FindStackSlot(item);
     if (stack >= 0) {
         g_pPlaySE->Play(kSoundPickUp, true);
-        items[stack].count += item->count;
-        g_pItem->UpdateName(&items[stack]);
+        MergeStacks(&items[stack], item);
         if (announce) {
             g_pMessageWindow->ShowItemEvent(kEventPickedUp, item);
             g_pItem->RemoveFromFloor(item, true, true);
@@ -289,13 +289,20 @@ void CCharacter::MergeStacks()
         }
         for (int j = itemCount - 1; j > i; --j) {
             if (items[j].category == items[i].category && items[j].kind == items[i].kind) {
-                items[i].count += items[j].count;
-                items[i].equipped |= items[j].equipped;
+                MergeStacks(&items[i], &items[j]);
                 RemoveItem(j);
             }
         }
         g_pItem->UpdateName(&items[i]);
     }
+}
+
+void CCharacter::MergeStacks(ItemData* first, ItemData* second)
+{
+    first->count = std::min(first->count + second->count, kMaxStackCount);
+    first->cursed = first->cursed || second->cursed;
+    second->equipped = 0;
+    g_pItem->UpdateName(first);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -235,6 +235,31 @@ TEST_F(InventoryTest, StacksJoinEvenWithAFullInventoryWhenTheirShopMarksMatch)
     EXPECT_EQ(heroine.itemCount, 20);
 }
 
+TEST_F(InventoryTest, LeavingAFloorMergesStacksOfOneKindUpToNinetyNineAndClearsShopMarks)
+{
+    ItemData arrows = ItemTestWorld::MakeItem(ItemArrows, 2);
+    arrows.count = 60;
+    arrows.unpaid = 1;
+    heroine.AddItem(&arrows);
+    ItemData paid = ItemTestWorld::MakeItem(ItemArrows, 2);
+    paid.count = 50;
+    paid.cursed = 1;
+    heroine.AddItem(&paid);
+    ItemData other = ItemTestWorld::MakeItem(ItemArrows, 3);
+    other.count = 5;
+    heroine.AddItem(&other);
+    ASSERT_EQ(heroine.itemCount, 3);
+    heroine.MergeStacks();
+    ASSERT_EQ(heroine.itemCount, 2);
+    const ItemData& merged = heroine.items[SlotOf(ItemArrows)];
+    EXPECT_EQ(merged.kind, 2);
+    EXPECT_EQ(merged.count, 99);
+    EXPECT_EQ(merged.cursed, 1);
+    for (int i = 0; i < heroine.itemCount; ++i) {
+        EXPECT_EQ(heroine.items[i].unpaid, 0);
+    }
+}
+
 TEST_F(InventoryTest, GoldIsCappedAndSlidesThePanelIn)
 {
     heroine.goldPanelState = 0;
