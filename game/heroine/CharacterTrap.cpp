@@ -604,6 +604,8 @@ void CCharacter::UpdateTrap()
         }
     }
     if (hp <= 0) {
+        // Dying ends the enemies' traps too: her next trap must not be taken for one of theirs.
+        enemyTrapsRunning = 0;
         StartDying();
         return;
     }

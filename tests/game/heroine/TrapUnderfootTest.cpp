@@ -256,4 +256,28 @@ TEST_F(TrapUnderfootTest, AnEnemysArrowTrapShootsFromTheEdgePastTheHeroineAtTheE
     EXPECT_EQ(g_pRandom->Next16(), probe.Next16());
 }
 
+TEST_F(TrapUnderfootTest, DyingInTheBlastOfAnEnemysTrapEndsTheEnemyTraps)
+{
+    g_pFloorData->basic.trapsUsableAsItems = 1;
+    EnemyData enemy{};
+    enemy.x = 4;
+    enemy.y = 2;
+    g_pEnemy->grid[4][2] = &enemy;
+    g_pTrap->SetCell(4, 2, TrapBigExplosion, true, false);
+    g_pTrap->ClearEnemyTrapQueue();
+    g_pTrap->QueueEnemyTrap(4, 2);
+    H().AddHp(1, true);
+    H().Wait();
+    EXPECT_EQ(H().enemyTrapsRunning, 1);
+    for (int frame = 0; frame < 100 && H().actionState == StateTrap; ++frame) {
+        world.Run(1);
+    }
+    g_pEnemy->grid[4][2] = nullptr;
+    g_pFloorData->basic.trapsUsableAsItems = 0;
+    EXPECT_EQ(H().hp, 0);
+    EXPECT_EQ(H().lastDamageCause, DamageBigExplosion);
+    EXPECT_EQ(H().actionState, StateDying);
+    EXPECT_EQ(H().enemyTrapsRunning, 0);
+}
+
 }  // namespace
