@@ -314,4 +314,27 @@ TEST_F(BlowBackTest, PlaceSwapFadesAndMovesHer)
     EXPECT_EQ(frame + 1, 18);
 }
 
+// Landing on heated floor hurts her with the floor's damage while she shows the hurt pose.
+TEST_F(BlowBackTest, HeroineLandingOnHeatedFloor)
+{
+    Start(kCorridor);
+    g_pMap->tileKinds[CellIndex(7, kRow)] = TileHeatedFloor;
+    CCharacter& h = Heroine();
+    h.terrainDamagedThisAction = 0;
+    h.StartBlowback(nullptr, 5, 2, kRight, 1, 0, 0);
+    int x = 0;
+    int y = 0;
+    BYTE onTrap = 0;
+    int frames = 0;
+    while (h.UpdateBlowback(&x, &y, &onTrap) == 1 && h.flightPhase != 5) {
+        ++frames;
+    }
+    ASSERT_EQ(h.flightPhase, 5);
+    EXPECT_EQ(h.cellX, 7);
+    EXPECT_EQ(h.hp, 80);  // (100 + 4) / 5
+    EXPECT_TRUE(h.IsBlowbackMoving());
+    RunBlowback(&frames);
+    EXPECT_EQ(frames, 16);
+}
+
 }  // namespace

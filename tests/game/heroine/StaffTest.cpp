@@ -334,13 +334,19 @@ TEST_F(StaffTest, TileLineLaysItsCells)
     EXPECT_EQ(Heroine().items[0].count, kUses - 1);
 }
 
-// A straight digging bolt at a wall digs; it uses the turn and the staff.
-TEST_F(StaffTest, DiggingBoltDigsAStraightWall)
+// A straight digging bolt at a wall digs; a diagonal one is a missed bolt that digs nothing.
+TEST_F(StaffTest, DiggingBoltDigsOnlyAStraightWall)
 {
     Start(kHall, 23);
     Wave(kLeft);
     EXPECT_TRUE(Known(23));
     EXPECT_NE(g_pMap->TileAt(1, kHeroY), TileWall);
+
+    Start(kHall, 23);
+    Wave(kUpRight);
+    EXPECT_FALSE(Known(23));
+    EXPECT_EQ(g_pMap->TileAt(7, 1), TileWall);
+    EXPECT_EQ(Heroine().items[0].count, kUses - 1);
 }
 
 // Staffs that do not fly: an empty one swings, counts the turn and shows its uses; a cursed one
