@@ -240,6 +240,9 @@ bool CCharacter::RotRiceBall()
 
 bool CCharacter::Curse(int mode, ItemData* item)
 {
+    if (mode < 0 || mode > 2) {
+        return false;
+    }
     if (mode == 2) {
         if (item != nullptr) {
             CurseItem(item, false);

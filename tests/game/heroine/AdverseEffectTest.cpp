@@ -403,9 +403,14 @@ TEST_F(AdverseEffectTest, WhatCanBeCursed)
 
 TEST_F(AdverseEffectTest, CursingOneOrAllItems)
 {
-    // Without items nothing happens.
+    // Without items nothing happens; neither does a mode that does not exist.
     EXPECT_EQ(H().Inflict(10, 0), 0);
     EXPECT_EQ(H().Inflict(10, 1), 0);
+    Give(ItemGrass, 0);
+    EXPECT_EQ(H().Inflict(10, 3), 0);
+    EXPECT_EQ(H().Inflict(10, -1), 0);
+    EXPECT_FALSE(H().items[0].cursed);
+    Reset();
 
     // Only amulets and money: no effect; a carried curse-proof bracelet becomes known.
     ASSERT_TRUE(g_pItem->IsKindUnknown(ItemBracelet, 6));
