@@ -210,4 +210,18 @@ TEST_F(WarpTest, EatingAWarpGrassWarpsHerAndEndsTheMeal)
     EXPECT_EQ(H().itemCount, 0);
 }
 
+TEST_F(WarpTest, RevivedInWaterSheIsWarpedWithoutATurn)
+{
+    g_pMap->tileKinds[CellIndex(H().cellX, H().cellY)] = TileWater;
+    H().mayStandOnWater = 0;
+    const int turns = H().floorTurns;
+    H().actionState = StateRevival;
+    H().revivalFrame = 59;
+    world.Run(1);
+    EXPECT_EQ(H().actionState, StateWarpNoTurn);
+    EXPECT_LT(world.RunUntilCommand(300), 300);
+    EXPECT_EQ(H().cellX, 28);
+    EXPECT_EQ(H().floorTurns, turns);
+}
+
 }  // namespace
