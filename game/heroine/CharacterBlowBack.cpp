@@ -364,7 +364,9 @@ int CCharacter::SlideEnemy(int* trapX, int* trapY, BYTE* onTrap)
 int CCharacter::BumpEnemy(int* trapX, int* trapY, BYTE* onTrap)
 {
     if (unseenBump) {
-        g_pEnemy->WakeIfAsleep(creatureHit, false);
+        if (creatureHit != nullptr) {
+            g_pEnemy->WakeIfAsleep(creatureHit, false);
+        }
         return LandEnemy(true, trapX, trapY, onTrap);
     }
     GetBumpOffset(flightCounter, &flier->pixelX, &flier->pixelY);
