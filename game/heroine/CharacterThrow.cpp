@@ -492,9 +492,6 @@ void CCharacter::AffectHitEnemy()
         }
     } else if (projectile.category == ItemStaff) {
         ApplyThrownStaff();
-        if (hitStep == ThrowHitShown) {
-            FinishHit();  // the staff chose no follow-up
-        }
     } else {
         ApplyThrownHit();
     }
