@@ -8,6 +8,7 @@
 
 #include "HeroineTestWorld.h"
 #include "common/FloorData.h"
+#include "enemy/Condition.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemyData.h"
 #include "frame/Globals.h"
@@ -69,27 +70,44 @@ protected:
 
 TEST_F(TrapUnderfootTest, EveryKindTroddenWithTheTreadCommand)
 {
-    constexpr int kTheirs = -1;  // decided by the effect the trap hands over to, not checked here
+    constexpr int kAny = -1;  // not checked
     struct Case {
         int kind;
-        int hp;        // after the trap
-        int strength;  // after the trap
-        int cause;     // the last damage cause
-        int cellX;     // where she ends
+        int hp;          // after the trap
+        int strength;    // after the trap
+        int cause;       // the last damage cause
+        int cellX;       // where she ends
+        int condition;   // the one condition she has afterwards, -1 for none
+        int weakening;   // attack and defence weakening levels together
     };
-    // Kinds 6 to 23 hand over to the adverse effects; only the sequence around them is checked here.
-    std::vector<Case> cases = {
-        {TrapArrow, 34, 8, DamageArrowTrap, 3},
-        {TrapPoisonArrow, 34, 7, DamageArrowTrap, 3},
-        {TrapExplosion, 20, 8, DamageExplosion, 3},
-        {TrapBigExplosion, 5, 8, DamageBigExplosion, 3},
-        {TrapWarp, kMaxHp, 8, DamageNone, 28},
+    // She carries nothing, so the rot, curse, strip and trip traps find nothing to act on.
+    const Case cases[] = {
+        {TrapArrow, 34, 8, DamageArrowTrap, 3, -1, 0},
+        {TrapPoisonArrow, 34, 7, DamageArrowTrap, 3, -1, 0},
+        {TrapExplosion, 20, 8, DamageExplosion, 3, -1, 0},
+        {TrapBigExplosion, 5, 8, DamageBigExplosion, 3, -1, 0},
+        {TrapWarp, kMaxHp, 8, DamageNone, 28, -1, 0},
+        {TrapBindFeet, kMaxHp, 8, DamageNone, 3, ConditionFeetBound, 0},
+        {TrapDecline, kMaxHp, 8, DamageNone, 3, ConditionDecline, 0},
+        {TrapMiss, kMaxHp, 8, DamageNone, 3, ConditionMiss, 0},
+        {TrapConfusion, kMaxHp, 8, DamageNone, 3, ConditionConfused, 0},
+        {TrapDarkness, kMaxHp, 8, DamageNone, 3, ConditionBlind, 0},
+        {TrapSeal, kMaxHp, 8, DamageNone, 3, ConditionSealed, 0},
+        {TrapSleep, kMaxHp, 8, DamageNone, 3, ConditionAsleep, 0},
+        {TrapWeaken, kMaxHp, 8, DamageNone, 3, -1, 4},
+        {TrapRot, kMaxHp, 8, DamageNone, 3, -1, 0},
+        {TrapCurse, kMaxHp, 8, DamageNone, 3, -1, 0},
+        {TrapSlow, kMaxHp, 8, DamageNone, 3, ConditionSlowed, 0},
+        {TrapEquipmentStrip, kMaxHp, 8, DamageNone, 3, -1, 0},
+        {TrapTrip, kMaxHp, 8, DamageNone, 3, -1, 0},
+        {TrapIllusion, kMaxHp, 8, DamageNone, 3, ConditionUnrecognisable, 0},
+        {TrapAlarm, kMaxHp, 8, DamageNone, 3, -1, 0},
+        {TrapPitfall, kAny, 8, DamageNone, kAny, -1, 0},  // down to the next floor
+        {TrapSummon, kMaxHp, 8, DamageNone, 3, -1, 0},
+        {TrapRampage, kMaxHp, 8, DamageNone, 3, -1, 0},
     };
-    for (int kind = TrapBindFeet; kind <= TrapRampage; ++kind) {
-        cases.push_back({kind, kTheirs, kTheirs, kTheirs, kTheirs});
-    }
-    auto expectUnlessTheirs = [&](int actual, int expected) {
-        if (expected != kTheirs) {
+    auto expectUnlessAny = [&](int actual, int expected) {
+        if (expected != kAny) {
             EXPECT_EQ(actual, expected);
         }
     };
@@ -97,6 +115,8 @@ TEST_F(TrapUnderfootTest, EveryKindTroddenWithTheTreadCommand)
         SCOPED_TRACE(c.kind);
         world.StartOnMap(kTwoRooms);
         Refill();
+        H().ClearConditions(false, false);
+        H().attackWeakening = H().defenseWeakening = 0;
         const int turns = H().floorTurns;
         g_pTrap->SetCell(3, 2, c.kind, true, false);
         H().TreadTrapUnderfoot();
@@ -108,12 +128,18 @@ TEST_F(TrapUnderfootTest, EveryKindTroddenWithTheTreadCommand)
         }
         EXPECT_NE(H().actionState, StateTrap);
         EXPECT_EQ(H().floorTurns, turns + 1);
-        expectUnlessTheirs(H().hp, c.hp);
-        expectUnlessTheirs(H().strength, c.strength);
-        expectUnlessTheirs(H().lastDamageCause, c.cause);
-        expectUnlessTheirs(H().cellX, c.cellX);
+        expectUnlessAny(H().hp, c.hp);
+        EXPECT_EQ(H().strength, c.strength);
+        EXPECT_EQ(H().lastDamageCause, c.cause);
+        expectUnlessAny(H().cellX, c.cellX);
+        EXPECT_EQ(H().conditions, c.condition < 0 ? 0u : 1u << c.condition);
+        EXPECT_EQ(H().attackWeakening + H().defenseWeakening, c.weakening);
+        if (c.kind == TrapPitfall) {
+            EXPECT_EQ(H().actionState, StateStairs);
+            continue;
+        }
         EXPECT_EQ(g_pTrap->GetCell(3, 2).revealed, g_pTrap->GetKind(3, 2) != TrapNone ? 1 : 0);
-        if (c.kind > TrapPitfall) {  // a pitfall takes her down to the next floor first
+        if (c.kind > TrapPitfall) {
             EXPECT_EQ(g_pTrap->GetKind(3, 2), TrapNone);  // these always break
         }
     }
