@@ -6,6 +6,8 @@
 
 #include "HeroineTestWorld.h"
 #include "enemy/Condition.h"
+#include "enemy/Enemy.h"
+#include "enemy/EnemyData.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/PlaySE.h"
@@ -867,6 +869,41 @@ TEST_F(TrapEffectTest, ItemsThatFallOnATrap)
             EXPECT_EQ(found->cursed != 0, c.cursedAfter);
         }
     }
+}
+
+// A trap under an enemy acts on the enemy only: the heroine next to it keeps her record, and a
+// pitfall opens and sinks the enemy before it is gone.
+TEST_F(TrapEffectTest, TrapsUnderAnEnemyLeaveHerAlone)
+{
+    const int x = H().cellX + 1;
+    const int y = H().cellY;
+    EnemyData enemy{};
+    enemy.x = x;
+    enemy.y = y;
+    g_pEnemy->grid[x][y] = &enemy;
+    for (const int kind : {TrapSleep, TrapBindFeet, TrapConfusion, TrapWeaken, TrapCurse, TrapEquipmentStrip,
+                           TrapTrip, TrapPitfall}) {
+        SCOPED_TRACE(testing::Message() << "trap " << kind);
+        Reset();
+        Give(ItemWeapon, 0, true);
+        g_pTrap->SetCell(x, y, kind, true, false);
+        H().TreadTrap(x, y, false, true, false, true, false, false, false, true, 0);
+        bool sank = false;
+        for (int frame = 0; frame < 200 && !H().UpdateTrapSequence(); ++frame) {
+            sank |= enemy.displayMode == 3;
+        }
+        EXPECT_EQ(H().conditions, 0u);
+        EXPECT_EQ(H().attackWeakening + H().defenseWeakening, 0);
+        EXPECT_FALSE(H().items[0].cursed);
+        EXPECT_TRUE(H().items[0].equipped);
+        EXPECT_EQ(H().spriteModifier, 0);
+        EXPECT_EQ(enemy.displayMode, 0);
+        if (kind == TrapPitfall) {
+            EXPECT_TRUE(sank);
+            EXPECT_EQ(g_pTrap->GetCell(x, y).sprung, 1);
+        }
+    }
+    g_pEnemy->grid[x][y] = nullptr;
 }
 
 // The squash widens and lowers her sprite over 52 frames; the sink shrinks it from frame 16 on.
