@@ -441,4 +441,20 @@ TEST_F(StaffTest, ThrownStaffByKind)
     }
 }
 
+// A target left without HP by the staff's strike or by the blow-back's landing goes into its dying
+// state, and the action still ends.
+TEST_F(StaffTest, TargetWithoutHpIsDefeated)
+{
+    for (const int kind : {10, 13}) {
+        SCOPED_TRACE(kind);
+        enemyCount = 0;
+        Start(kHall, kind);
+        EnemyData* enemy = PlaceEnemy({8, 0, 0}, 0);
+        Wave(kRight);
+        EXPECT_EQ(Heroine().staffTarget, nullptr);
+        EXPECT_EQ(enemy->actionState, EnemyKilledByStaff);
+        g_pEnemy->grid[8][kHeroY] = nullptr;
+    }
+}
+
 }  // namespace
