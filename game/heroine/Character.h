@@ -154,6 +154,7 @@ public:
     void DrawStatusLine();
     void DrawFade();
     int WalkingFrame() const;
+    D3DCOLOR GetSpriteColor(int alpha);
 
     // ---- Record, set-up, floor start and queries (Character.cpp)
     void StartFloor(bool newRun, bool fromReplay);
@@ -166,6 +167,9 @@ public:
     void GetEntryFade(int* cardAlpha, int* textAlpha) const;
     void StartScriptedWait(int mode);
     void UpdateScriptedWait();
+    bool IsResultBackdrop();
+    void UpdateMusic();
+    int ChooseTrack();
 
     static void FormatDigits(WCHAR* text, int value, int n);
     static void IntToText(WCHAR* text, int value, int capacity);
@@ -213,6 +217,7 @@ public:
     static void BuildMotionTable(int (&values)[8][kLungeFrames], const float (&scales)[8][2]);
     // Whether a cell her swing reaches holds an enemy that is not peaceful, or any enemy straight ahead.
     bool HasSwingTarget();
+    int GetDefeatWait(bool expGained, bool levelUpDue);
 
     // ---- Position updates and the dash stop (CharacterPosition.cpp)
     void MoveTo(int x, int y, bool plainFloorMark, bool wakeRolls, bool arrivalMarks, bool trailMark, bool wakeSkip,
@@ -254,6 +259,12 @@ public:
     // What a grass that hit an enemy does; the hit sequence's next sub-state (9 wait, 11 level-up wait,
     // 12 warp), or 0 when the enemy takes the thrown item's damage instead.
     int ApplyThrownGrass(EnemyData* enemy, ItemData* item);
+    void FaceAttacker();
+    void UpdateDying();
+    void UpdateRevival();
+    void UpdateEating();
+    void IdentifyByEffect(int row, int kind);
+    void Eat(int slot, bool fromFloor);
 
     // ---- Conditions, combat and levels (CharacterCombat.cpp)
     static constexpr int kMaxLevel = 99;
@@ -283,6 +294,8 @@ public:
     int RollLevelGain();
     void RaiseMaxHp(int n, int fullFlag, bool show);
     void SetLevel(int newLevel, bool recomputeEquipment);
+    bool TickConditions();
+    void UpdateRecovery();
 
     // ---- Staffs (CharacterStaff.cpp)
     // True for an obstacle or an enemy that sends a staff bolt back; false off the grid.
@@ -319,6 +332,9 @@ public:
     void EndStaff();
     void ThrownStaffNoEffect();
     void IdentifyThrownStaff();
+    void UpdateStaff();
+    void ApplyThrownStaff();
+    void WaveStaff(int slot, bool fromFloor);
 
     // ---- Blow-back and place swap (CharacterBlowBack.cpp)
     // Carries the heroine (enemy null, heroine set) or the enemy up to distance cells in a straight
@@ -393,6 +409,9 @@ public:
     bool IsResultPending() const;
     bool IsResultStarting() const { return resultStep == 0; }
     void SetResultStep(int step);
+    void DrawResultPrompt();
+    void UpdateResult();
+    void GiveUp();
 
     // ---- Stairs (CharacterStairs.cpp)
     // Starts the descent: byStairs for the stairs command, else a fall through a pitfall.
@@ -402,7 +421,7 @@ public:
     // ---- The shop (CharacterShop.cpp)
     // The shop check of the upkeep: true when it started the greeting or the theft (state 22), which
     // wait waitFrames first (10 after a turn that showed nothing else, else 18).
-    bool StartShopCheck(int waitFrames);
+    bool CheckShop(bool quick);
     void UpdateShop();
     // The music of her place at the start of a command: the shop's track comes and goes with her.
     void RefreshPlaceMusic();
@@ -449,6 +468,10 @@ public:
     // The heroine's own trap, or an enemy's trap she saw go off (the strict form: its cell only).
     bool IsHeroineTrapSequence() const;
     bool IsHeroineTrapSequenceStrict() const;
+    bool CheckMimicAtFeet();
+    bool TreadTrapAtFeet(bool treadRevealed);
+    void UpdateTrap();
+    void TreadTrapUnderfoot();
 
     // ---- Warps (CharacterWarp.cpp)
     bool WarpAt(int x, int y, bool allowGuard, bool houseOnly, bool quiet);
@@ -457,6 +480,7 @@ public:
     bool UpdateWarp();
     void RelocateWarpedEnemy();
     void DropWarpedItem();
+    void UpdateWarpNoTurn();
 
     // ---- Damage intake, guard amulets and hazard tiles (CharacterHazard.cpp)
     int TakeDamage(int damage, int cause, int direction, int* out, bool noteHurt);
@@ -470,6 +494,8 @@ public:
     void TakeTerrainDamage();
     bool UpdateCarriedStep();
     int GetCarriedPose() const;
+    bool StartHazardCheck();
+    void UpdateCarriedOff();
 
     // ---- View keys and the menus' opening (CharacterViewKeys.cpp)
     bool HandleViewKeys();
@@ -477,40 +503,6 @@ public:
     void CloseMapView();
     void OpenMenu(bool withSound);
     void OpenFeetMenu(int what);
-
-    // ---- Operations that other parts of the heroine own; neutral until built (CharacterPending.cpp)
-    void UpdateGoldPanel();
-    void DrawResultPrompt();
-    bool IsResultBackdrop();
-    void UpdateMenu();
-    bool StartHazardCheck();
-    bool TickConditions();
-    void UpdateRecovery();
-    void FaceAttacker();
-    void UpdateDying();
-    void UpdateRevival();
-    void UpdateMusic();
-    int ChooseTrack();
-    void UpdateEquipment();
-    bool PickUpAtFeet(bool pickUp);
-    bool PickUpTrapAtFeet(bool pickUpTrapItem);
-    bool CheckMimicAtFeet();
-    bool TreadTrapAtFeet(bool treadRevealed);
-    void UpdateTrap();
-    D3DCOLOR GetSpriteColor(int alpha);
-    void UpdateEating();
-    void UpdateCarriedOff();
-    void UpdateStaff();
-    void UpdateWarpNoTurn();
-    void UpdateScroll();
-    void ApplyThrownStaff();
-    void UpdateResult();
-    void IdentifyByEffect(int row, int kind);
-    void Eat(int slot, bool fromFloor);
-    void WaveStaff(int slot, bool fromFloor);
-    void TreadTrapUnderfoot();
-    void GiveUp();
-    int GetDefeatWait(bool expGained, bool levelUpDue);
 
     // ---- Adverse effects (CharacterAdverse.cpp)
     // Everything harmful done to her: type is an AdverseEffect, value the turns, levels, amount or mode
@@ -561,6 +553,9 @@ public:
     bool IsScatterPathBlocked(const bool* blocked, int landing) const;
     void LandScatteredItems();
 
+    // ---- Scroll reading (CharacterScroll.cpp)
+    void UpdateScroll();
+
     // ---- Menu results and inventory (CharacterInventory.cpp)
     static constexpr int kMaxItems = 20;
     static constexpr int kFeetSlot = 20;  // the slot argument of the item at her feet
@@ -594,6 +589,11 @@ public:
     void QueueRemoval(int slot);
     void FlushRemovals();
     bool IsValidSlot(int slot) const { return slot >= 0 && slot < itemCount && slot < kMaxItems; }
+    void UpdateGoldPanel();
+    void UpdateMenu();
+    void UpdateEquipment();
+    bool PickUpAtFeet(bool pickUp);
+    bool PickUpTrapAtFeet(bool pickUpTrapItem);
 
     // ---- Equipment abilities (CharacterEquipment.cpp, CharacterBracelet.cpp)
     bool CanStrikePeaceful(EnemyData* enemy, int direction);

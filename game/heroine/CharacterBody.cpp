@@ -429,7 +429,7 @@ void CCharacter::UpdateRevival()
         WarpAt(cellX, cellY, false, false, false);
         return;
     }
-    if (StartShopCheck(18)) {
+    if (CheckShop(false)) {
         return;
     }
     actionState = StateCommand;

@@ -67,13 +67,17 @@ void OpenShopTrack(int track)
     g_pPlayBGM->Play(track, true, true);
 }
 
+constexpr int kQuickShopWait = 10;  // after a turn whose hunger step said nothing
+constexpr int kShopWait = 18;
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The shop check and the greeting or theft (state 22)
 
-bool CCharacter::StartShopCheck(int waitFrames)
+bool CCharacter::CheckShop(bool quick)
 {
+    const int waitFrames = quick ? kQuickShopWait : kShopWait;
     // The shopkeeper she talked to keeps facing her until the turn ends.
     talking = 0;
     const bool inside = g_pMap->IsInShop(cellX, cellY);

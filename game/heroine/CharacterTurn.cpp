@@ -389,7 +389,7 @@ void CCharacter::AfterEnemyPhase(bool toCommand)
     }
     g_pEnemy->PeriodicSpawn(floorTurns);
     FaceAttacker();
-    if (StartShopCheck(hunger == HungerQuiet ? 10 : 18)) {
+    if (CheckShop(hunger == HungerQuiet)) {
         return;
     }
     actionState = hunger == HungerLineScrolling ? StateHungerWait : StateCommand;

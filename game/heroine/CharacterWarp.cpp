@@ -344,7 +344,7 @@ void CCharacter::UpdateWarpNoTurn()
     if (!UpdateWarp()) {
         return;
     }
-    if (StartShopCheck(0)) {
+    if (CheckShop(false)) {
         return;
     }
     actionState = StateCommand;

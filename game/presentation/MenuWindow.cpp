@@ -13,7 +13,8 @@ void CMenuWindow::Update(MenuAction& action)
     action.action = MenuActionClose;
 }
 void CMenuWindow::Draw() {}
-bool CMenuWindow::CanUseItem(const ItemData*, bool, bool) { return false; }
+// Until the menus' command rules exist, every item may be used.
+bool CMenuWindow::CanUseItem(const ItemData*, bool, bool) { return true; }
 void CMenuWindow::CompleteName(WCHAR*, int&, bool) {}
 void CMenuWindow::ListUnknownNames(int*, int* count, int, int) { *count = 0; }
 void CMenuWindow::DrawFrame(float, float, float, float, float, D3DCOLOR) {}

@@ -15,6 +15,7 @@ public:
     static constexpr int kAttack = 1 << 0;
     static constexpr int kDash = 1 << 1;
     static constexpr int kTurn = 1 << 3;
+    static constexpr int kThrow = 1 << 5;
     static constexpr int kDiagonal = 1 << 4;
     static constexpr int kStep = 1 << 7;
     static constexpr int kForce = 1 << 10;

@@ -286,6 +286,19 @@ TEST_F(ThrowTest, AVolleyOfArrowsRollsOncePerShotAndLeavesTheMissesUnderTheEnemy
     EXPECT_EQ(CountFloorItems(), 1);
 }
 
+TEST_F(ThrowTest, TheThrowKeyShootsOneArrowOfTheEquippedStack)
+{
+    Start(kLongRoom, MakeItem(ItemArrows, 0, 5));
+    Heroine().SetArrowsEquipped(0, true);
+    Heroine().facing = kRight;
+    world.Hold(HeroineTestWorld::kThrow, 0, 1);
+    world.RunUntilCommand(kActionLimit);
+    EXPECT_EQ(Heroine().items[0].count, 4);
+    const ItemData* landed = g_pItem->GetFloorItem(12, 2);
+    ASSERT_NE(landed, nullptr);
+    EXPECT_EQ(landed->category, ItemArrows);
+}
+
 // A piercing arrow rolls once for every enemy in its line that does not let it pass, one hit
 // sequence after the other, and is lost at the edge of the grid.
 TEST_F(ThrowTest, APiercingArrowRollsForEveryEnemyInLineAndIsLostAtTheEdge)
