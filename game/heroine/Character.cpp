@@ -191,6 +191,8 @@ void CCharacter::StartFloor(bool newRun, bool fromReplay)
         turnLimit = basic.turnLimit;
     }
     if (fromReplay) {
+        std::memset(items, 0, sizeof(items));
+        g_pReplay->GetFloorStartItems(g_pMap->floorNumber, items, kMaxItems);
         int values[11];
         if (g_pReplay->GetFloorStartValues(g_pMap->floorNumber, values)) {
             level = values[0];
@@ -208,6 +210,11 @@ void CCharacter::StartFloor(bool newRun, bool fromReplay)
         BoundRestoredValues();
     } else if (newRun) {
         g_pItem->GiveStartingItems();
+    }
+    if (!newRun) {
+        for (int i = 0; i < itemCount; ++i) {
+            items[i].origin = ItemOriginNone;
+        }
     }
 
     std::memset(trail, 0, sizeof(trail));

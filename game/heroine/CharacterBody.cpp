@@ -134,7 +134,7 @@ void CCharacter::SetBelly(int n, int counter, bool set)
     } else {
         belly += n;
     }
-    if (belly >= maxBelly) {
+    if (belly > maxBelly) {
         belly = maxBelly;
         hungerCounter = 0;
     }

@@ -570,6 +570,9 @@ bool CCharacter::HitNextTarget()
             critical = isCritical;
             damageShown = std::min(g_pEnemy->GetHp(enemy), damageDealt);
             g_pEnemy->AddHp(enemy, -damageDealt, false);
+            if (damageDealt > 0) {
+                enemy->actionState = EnemyHitByBlow;
+            }
             WearWeapon();
         }
         return true;
@@ -672,6 +675,7 @@ void CCharacter::StartDefeat()
     actionState = StateDefeat;
     defeatFrame = 0;
     g_pEnemy->EndDisguise(targetEnemy);
+    targetEnemy->actionState = EnemyKilledByBlow;
     const int experience = g_pEnemy->GetExperience(targetEnemy, true);
     AddExp(experience);
     expGained = experience > 0;

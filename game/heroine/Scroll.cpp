@@ -221,14 +221,15 @@ bool CScroll::Update()
     case 0:
         return frame >= kWait;
     case 1:
-        if (frame == kIdentifyAt && g_pItem->IsKindUnknown(ItemScroll, scroll.kind)) {
-            kindLearned = 1;
-            g_pItem->SetKindKnown(IdentRowScroll, scroll.kind, true);
-            scroll.kindKnown = 1;
-            g_pItem->UpdateName(&scroll);
-            g_pMessageWindow->ShowItemEvent(kLearnedEvent, &scroll);
+        if (frame == kIdentifyAt) {
+            LearnKind();
         }
         if (g_pEffect->MoveSplash()) {
+            // The kind is learnt by the reading, not by the splash: a splash that ends early
+            // still leaves the scroll known before its effect.
+            if (frame < kIdentifyAt) {
+                LearnKind();
+            }
             Apply();
         }
         return false;
@@ -398,6 +399,18 @@ void CScroll::NothingHappensToTarget()
     g_pPlaySE->Play(kNoEffectSound, true);
     step = 0;
     g_pMessageWindow->ShowItemEvent(kNoEffectEvent, target);
+}
+
+void CScroll::LearnKind()
+{
+    if (!g_pItem->IsKindUnknown(ItemScroll, scroll.kind)) {
+        return;
+    }
+    kindLearned = 1;
+    g_pItem->SetKindKnown(IdentRowScroll, scroll.kind, true);
+    scroll.kindKnown = 1;
+    g_pItem->UpdateName(&scroll);
+    g_pMessageWindow->ShowItemEvent(kLearnedEvent, &scroll);
 }
 
 void CScroll::Apply()

@@ -45,6 +45,7 @@ public:
 
 private:
     void SetStep(int next);
+    void LearnKind();
     void Apply();
     void RunEffect();
     void NothingHappens();

@@ -28,6 +28,7 @@ void CReplay::MarkLastCommand(bool a, bool b, bool c)
     }
 }
 bool CReplay::GetFloorStartValues(int, int (&)[11]) { return false; }
+bool CReplay::GetFloorStartItems(int, ItemData*, int) { return false; }
 bool CReplay::SetDungeonData(const BYTE*, DWORD) { return true; }
 bool CReplay::Save(bool) { return false; }
 void CReplay::Update() {}

@@ -1,6 +1,7 @@
 // Replay recording and playback, its floor-selection screen and its files.
 #pragma once
 
+#include "frame/RecordsFwd.h"
 #include "platform/types.h"
 #include "presentation/MenuAction.h"
 #include "scenes/ReplayCommand.h"
@@ -28,6 +29,8 @@ public:
     // The heroine's values recorded at the start of a floor: level, hit points, maximum hit points,
     // belly, maximum belly, hunger counter, strength, maximum strength, experience, gold, item count.
     bool GetFloorStartValues(int floor, int (&values)[11]);
+    // The 20 item records she carried at the start of a floor.
+    bool GetFloorStartItems(int floor, ItemData* items, int count);
     bool SetDungeonData(const BYTE* image, DWORD size);
     bool Save(bool backup);
 

@@ -157,6 +157,12 @@ TEST_F(HeroineBodyTest, SettersClampTheirValues)
     h.SetBelly(150, 30, true);
     EXPECT_EQ(h.belly, 100);
     EXPECT_EQ(h.hungerCounter, 0);
+    // Filling exactly to the maximum keeps the hunger toward the next point.
+    h.belly = 95;
+    h.hungerCounter = 40;
+    h.SetBelly(5, 0, false);
+    EXPECT_EQ(h.belly, 100);
+    EXPECT_EQ(h.hungerCounter, 40);
     h.maxHp = 30;
     h.hp = 30;
     h.SetMaxHp(5, true);
@@ -178,6 +184,16 @@ TEST_F(HeroineBodyTest, TheRegenerationFractionStartsEmptyOnEveryFloorInPlayAndP
         Heroine().StartFloor(false, playback);
         EXPECT_EQ(Heroine().regenAccumulator, 0.0f);
     }
+}
+
+// Items she carries down to the next floor no longer count as found on a floor or in a shop.
+TEST_F(HeroineBodyTest, CarriedItemsLoseTheirOriginOnTheNextFloor)
+{
+    Give(ItemGrass, 1);
+    Heroine().items[0].origin = ItemOriginShopSet;
+    Heroine().StartFloor(false, false);
+    ASSERT_EQ(Heroine().itemCount, 1);
+    EXPECT_EQ(Heroine().items[0].origin, ItemOriginNone);
 }
 
 TEST_F(HeroineBodyTest, RevivalGrassOrBraceletSavesHerBeforeTheTurnLimit)

@@ -80,3 +80,25 @@ TEST_F(SwingTargetTest, ThePeacefulAreTargetsOnlyStraightAhead)
 }
 
 }  // namespace
+
+// A swing that lands on an enemy left without hit points marks it defeated by her blow.
+TEST_F(SwingTargetTest, ASwingMarksTheEnemyItDefeats)
+{
+    CCharacter& heroine = *g_pCharacter;
+    heroine.cellX = 4;
+    heroine.cellY = 2;
+    heroine.facing = 4;
+    heroine.weaponSeals = 1u << 16;  // every blow lands
+    EnemyData& enemy = enemies.emplace_back();
+    enemy.x = 4;
+    enemy.y = 3;
+    g_pEnemy->grid[4][3] = &enemy;
+    heroine.Attack(false);
+    EXPECT_EQ(heroine.attackKind, 1);
+    for (int frame = 0; frame < 30 && heroine.actionState == StateSwing; ++frame) {
+        heroine.Update();
+    }
+    EXPECT_EQ(heroine.actionState, StateDefeat);
+    EXPECT_EQ(enemy.actionState, EnemyKilledByBlow);
+    heroine.weaponSeals = 0;
+}

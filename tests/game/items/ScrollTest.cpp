@@ -351,6 +351,20 @@ TEST_F(ScrollTest, BlowScrollsStrikeTheirTargetsInRowOrder)
     }
 }
 
+// Reading teaches the scroll's kind even when the effect finds nothing to do; a kind already
+// known stays so without the lesson.
+TEST_F(ScrollTest, ReadingAnUnknownScrollLearnsItsKind)
+{
+    MakeOpenFloor();
+    const int kind = 10;
+    ASSERT_TRUE(g_pItem->IsKindUnknown(ItemScroll, kind));
+    EXPECT_TRUE(ReadKind(kind));
+    EXPECT_EQ(g_pScroll->kindLearned, 1);
+    EXPECT_FALSE(g_pItem->IsKindUnknown(ItemScroll, kind));
+    EXPECT_TRUE(ReadKind(kind));
+    EXPECT_EQ(g_pScroll->kindLearned, 0);
+}
+
 TEST_F(ScrollTest, ABlowScrollWithoutTargetsIsUsedUp)
 {
     MakeOpenFloor();
