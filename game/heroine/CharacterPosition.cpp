@@ -191,6 +191,7 @@ void CCharacter::BeginNewTurn()
     spriteShown = 1;
     fadeAlpha = 0;
     spriteModifier = 0;
+    fallenModifier = 0;
     actionIsStep = 0;
     noteByte = 0;
     g_pEnemy->ShowAll();

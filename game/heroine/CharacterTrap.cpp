@@ -206,10 +206,15 @@ bool CCharacter::IsHeroineTrapSequenceStrict() const
     return !trapEnemyMode || trapCellEnemyInView;
 }
 
-// Struck by the trap's arrow, or hurt by the trap's blast.
+// Struck by the trap's arrow or hurt by its blast: recoiling; tripped: falling forward.
 int CCharacter::GetTrapPose() const
 {
-    return trapSubState == SeqArrowOnHeroine || (trapSubState == SeqExploding && hurtShown) ? 5 : 0;
+    constexpr int kRecoilPose = 5;
+    constexpr int kFallingPose = 10;
+    if (trapSubState == SeqArrowOnHeroine || (trapSubState == SeqExploding && IsBlastActive())) {
+        return kRecoilPose;
+    }
+    return trapSubState == SeqTripping && IsTripping() ? kFallingPose : 0;
 }
 
 bool CCharacter::IsTrapInRect()
