@@ -153,7 +153,7 @@ public:
     void DrawMiniMapMarker(bool force);
     void DrawStatusLine();
     void DrawFade();
-    int WalkingFrame() const;
+    int GetWalkFrame() const;
     D3DCOLOR GetSpriteColor(int alpha);
 
     // ---- Record, set-up, floor start and queries (Character.cpp)

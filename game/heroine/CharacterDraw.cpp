@@ -98,7 +98,7 @@ int EatingColumn(int frame)
 
 }  // namespace
 
-int CCharacter::WalkingFrame() const
+int CCharacter::GetWalkFrame() const
 {
     return kWalkColumns[(tick / kWalkPeriod[speedClass > 2 ? 1 : speedClass]) % 4];
 }
@@ -174,7 +174,7 @@ void CCharacter::SetSpriteQuad(int kind, float x, float y, float depth, int alph
     const int second = kSecondSheetSlot + (spriteVariant & 3);
     SpriteCell cell{kNoSheet, 0, facing};
     switch (kind) {
-    case 0: cell = {body, WalkingFrame(), facing}; break;
+    case 0: cell = {body, GetWalkFrame(), facing}; break;
     case 1: cell = {kMapSheet, 4, 3}; break;
     case 2: cell = {body, 1, facing}; break;
     case 3:
