@@ -120,21 +120,31 @@ void CCharacter::CopyItemData(ItemData* to, const ItemData* from)
     *to = copy;
 }
 
-void CCharacter::QueueRemoval(int slot)
+void CCharacter::QueueItemRemoval(int slot)
 {
-    if (IsValidSlot(slot) && removalCount < kMaxItems) {
-        removalSlots[removalCount++] = slot;
+    if (!IsValidSlot(slot) || removalCount >= kMaxItems
+        || std::find(removalSlots, removalSlots + removalCount, slot) != removalSlots + removalCount) {
+        return;
     }
+    if (items[slot].equipped) {
+        UnequipSlot(slot);
+    }
+    removalSlots[removalCount++] = slot;
 }
 
+void CCharacter::ClearRemovalList()
+{
+    removalCount = 0;
+}
+
+// Highest slot first, so that every listed slot still names its own item when its turn comes.
 void CCharacter::FlushRemovals()
 {
     std::sort(removalSlots, removalSlots + removalCount, [](int a, int b) { return a > b; });
-    const int count = static_cast<int>(std::unique(removalSlots, removalSlots + removalCount) - removalSlots);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < removalCount; ++i) {
         RemoveItem(removalSlots[i]);
     }
-    removalCount = 0;
+    ClearRemovalList();
 }
 
 void CCharacter::TakeItem(ItemData* item, bool announce, bool withSound)

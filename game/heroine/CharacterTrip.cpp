@@ -188,7 +188,7 @@ void CCharacter::LandScatteredItems()
             g_pItem->NoteScrollUse(&item);
         }
         g_pMiniMap->MarkCell(entry.x, entry.y);
-        QueueRemoval(entry.slot);
+        QueueItemRemoval(entry.slot);
     }
     FlushRemovals();
     g_pMiniMap->Flush();

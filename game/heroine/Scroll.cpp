@@ -418,9 +418,9 @@ void CScroll::Apply()
     CCharacter& heroine = *g_pCharacter;
     step = 0;
     frame = 0;
-    heroine.removalCount = 0;
+    heroine.ClearRemovalList();
     if (!sourceFromFloor) {
-        heroine.QueueRemoval(sourceSlot);
+        heroine.QueueItemRemoval(sourceSlot);
     }
     RunEffect();
     if (sourceFromFloor) {
@@ -430,7 +430,7 @@ void CScroll::Apply()
         if (targetFromFloor) {
             heroine.LiftFromFloor(target, heroine.cellX, heroine.cellY);
         } else {
-            heroine.QueueRemoval(targetSlot);
+            heroine.QueueItemRemoval(targetSlot);
         }
     }
     heroine.FlushRemovals();

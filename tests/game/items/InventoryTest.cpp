@@ -191,6 +191,35 @@ TEST_F(InventoryTest, SlotsFromRecordsOutsideTheInventoryAreIgnored)
     EXPECT_FALSE(heroine.items[0].equipped);
 }
 
+TEST_F(InventoryTest, RemovalListUnequipsQueuedSlotsAndRemovesEachOnceFromTheTopDown)
+{
+    for (int kind = 0; kind < 4; ++kind) {
+        ItemData weapon = ItemTestWorld::MakeItem(ItemWeapon, kind);
+        weapon.plus = kind;
+        heroine.AddItem(&weapon);
+    }
+    heroine.Equip(1);
+    ASSERT_TRUE(heroine.weaponOn);
+
+    heroine.ClearRemovalList();
+    heroine.QueueItemRemoval(1);
+    EXPECT_FALSE(heroine.items[1].equipped);
+    EXPECT_FALSE(heroine.weaponOn) << "the summary follows at once";
+    heroine.QueueItemRemoval(3);
+    heroine.QueueItemRemoval(1);  // listed once
+    heroine.QueueItemRemoval(4);  // past the last item
+    heroine.QueueItemRemoval(-1);
+    heroine.FlushRemovals();
+    ASSERT_EQ(heroine.itemCount, 2);
+    EXPECT_EQ(heroine.items[0].plus, 0);
+    EXPECT_EQ(heroine.items[1].plus, 2);
+
+    heroine.QueueItemRemoval(0);
+    heroine.ClearRemovalList();
+    heroine.FlushRemovals();
+    EXPECT_EQ(heroine.itemCount, 2) << "a cleared list removes nothing";
+}
+
 TEST_F(InventoryTest, ThrowingFromAStackKeepsTheRestEquipped)
 {
     ItemData arrows = ItemTestWorld::MakeItem(ItemArrows, 0);
