@@ -146,7 +146,10 @@ public:
     // GetDrawPose adds the pose's offsets to the position and the depth line and may change the
     // alpha and the on-top flag; the pose is the sprite kind handed back to SetSpriteQuad.
     int GetDrawPose(float* x, float* y, float* depthLine, int* alpha, bool* onTop);
-    int GetPose();
+    // outline: the sprite is drawn with its outline, sorted on top.
+    int GetPose(bool* outline = nullptr);
+    int GetStatePose(bool* outline);
+    int GetThrowPose() const;
     void SetSpriteQuad(int kind, float x, float y, float depth, int alpha);
     void DrawConditionOverlay(float x, float y, float depth);
     void DrawIdleOverlay();
@@ -586,8 +589,7 @@ public:
     void AddGold(int amount, bool set, bool showPanel);
     void ShowGoldPanel();
     void MarkScrollKind(int kind);
-    void QueueItemRemoval(int slot);
-    void ClearRemovalList();
+    void QueueRemoval(int slot);
     void FlushRemovals();
     bool IsValidSlot(int slot) const { return slot >= 0 && slot < itemCount && slot < kMaxItems; }
     void UpdateGoldPanel();

@@ -57,6 +57,12 @@ constexpr float kRecoilX[8] = {0, 6, 10, 6, 0, -6, -10, -6};
 constexpr float kRecoilY[8] = {6, 6, 0, -6, -6, -6, 0, 6};
 constexpr float kFallX[8] = {0, -14, -18, -13, 0, 13, 18, 14};
 constexpr float kFallY[8] = {3, 0, 6, 18, 30, 18, 6, 0};
+constexpr int kPoseHurt = 5;
+constexpr int kPoseStarving = 10;
+constexpr int kPoseFallen = 12;
+constexpr int kShotPoseFrame = 12;
+constexpr int kThrowPoseFrame = 6;
+constexpr int kRevivalFadeFrames = 32;
 
 struct SpriteCell {
     int sheet;  // texture slot, or one of the borrowed sheets
@@ -103,11 +109,17 @@ int CCharacter::GetWalkFrame() const
     return kWalkColumns[(tick / kWalkPeriod[speedClass > 2 ? 1 : speedClass]) % 4];
 }
 
-int CCharacter::GetPose()
+int CCharacter::GetPose(bool* outline)
 {
-    if (HasCondition(ConditionFrozen) || HasCondition(ConditionAsleep)) {
-        return 1;
+    if (HasCondition(ConditionFrozen)) {
+        return asleepWhenFrozen ? 1 : 2;
     }
+    const int pose = GetStatePose(outline);
+    return HasCondition(ConditionAsleep) && pose != kPoseFallen ? 1 : pose;
+}
+
+int CCharacter::GetStatePose(bool* outline)
+{
     if (HasCondition(ConditionParalysed) || spriteModifier == 2) {
         return 2;
     }
@@ -119,11 +131,26 @@ int CCharacter::GetPose()
         }
         return 0;
     case StateEnemyActions: {
-        bool outline = false;
-        return g_pEnemy->GetHeroinePose(&outline);
+        bool enemyOutline = false;
+        const int pose = g_pEnemy->GetHeroinePose(&enemyOutline);
+        if (outline != nullptr) {
+            *outline = enemyOutline;
+        }
+        return pose;
     }
+    case StateProjectile:
+        return GetThrowPose();
     case StateDying:
-        return dyingFrame > 35 || dyingFrame % 4 < 2 ? 12 : 5;
+        if (dyingFrame > 35 || dyingFrame % 4 < 2) {
+            return kPoseFallen;
+        }
+        if (deathKind == 0) {
+            if (outline != nullptr) {
+                *outline = true;
+            }
+            return kPoseStarving;
+        }
+        return kPoseHurt;
     case StateStaff:
         if (swingActive) {
             return swingCounter <= 5 ? 14 : 15;
@@ -138,27 +165,48 @@ int CCharacter::GetPose()
     case StateScroll:
         return g_pScroll->GetPose();
     case StateStairs:
+        return kPoseFallen;
     case StateResult:
-        return 12;
+        return resultStanding ? 0 : kPoseFallen;
     default:
         return 0;
     }
 }
 
+// Shooting arrows (poses 6, 7) or throwing (8, 9) while the throw animation runs; hurt by the blast
+// of a thrown bomb.
+int CCharacter::GetThrowPose() const
+{
+    if (IsBlastActive()) {
+        return kPoseHurt;
+    }
+    if (!throwRunning) {
+        return 0;
+    }
+    if (arrowShot) {
+        return throwFrame >= kShotPoseFrame ? 7 : 6;
+    }
+    return throwFrame >= kThrowPoseFrame ? 9 : 8;
+}
+
 int CCharacter::GetDrawPose(float* x, float* y, float* depthLine, int* alpha, bool* onTop)
 {
-    const int pose = GetPose();
-    if (pose == 5) {
+    bool outline = false;
+    const int pose = GetPose(&outline);
+    if (pose == kPoseHurt) {
         *x += kRecoilX[facing];
         *y += kRecoilY[facing];
         *depthLine += kRecoilY[facing];
-    } else if (pose == 10) {
+    } else if (pose == kPoseStarving) {
         *x += kFallX[facing];
         *y += kFallY[facing];
         *depthLine += kFallY[facing];
     }
     *alpha = swapActive ? static_cast<int>(spriteAlpha * 255.0f) : 255;
-    *onTop = false;
+    if (actionState == StateRevival && revivalFrame < kRevivalFadeFrames) {
+        *alpha = revivalFrame * 8;
+    }
+    *onTop = outline;
     return pose;
 }
 
