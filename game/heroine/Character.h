@@ -589,7 +589,8 @@ public:
     void AddGold(int amount, bool set, bool showPanel);
     void ShowGoldPanel();
     void MarkScrollKind(int kind);
-    void QueueRemoval(int slot);
+    void QueueItemRemoval(int slot);
+    void ClearRemovalList();
     void FlushRemovals();
     bool IsValidSlot(int slot) const { return slot >= 0 && slot < itemCount && slot < kMaxItems; }
     void UpdateGoldPanel();
