@@ -61,6 +61,7 @@ constexpr int kWoundStaffKind = 19;
 
 constexpr int kTraitUnaffectedByThrows = 2;
 constexpr int kTraitThrowsPass = 19;
+constexpr int kWokenAsIfHurt = 1;  // the damage an eating enemy is woken with
 
 enum : int {
     kSoundThrow = 17,
@@ -281,7 +282,7 @@ void CCharacter::MeetEnemy()
     }
     if (!projectileIsTrap && g_pEnemy->EatsThrownItems(enemy)) {
         flightDone = 1;
-        g_pEnemy->OnDamaged(enemy, 1);
+        g_pEnemy->OnDamaged(enemy, kWokenAsIfHurt);
         NoteBraceletObservation(kAbilityPiercing);
         SetHitStep(ThrowHitEating, 0);
         g_pEnemySec->StartEatItem(enemy, &projectile, facing, 0, true, false);

@@ -77,7 +77,6 @@ constexpr int kTrapWentOffEvent = 16;
 constexpr int kMisfireEvent = 17;
 constexpr int kArrowHitEvent = 18;
 constexpr int kBattleDamage = 0;
-constexpr int kBattleDefeated = 1;
 constexpr int kBattleArrowHit = 3;
 constexpr int kBattleDefeatedByTrap = 4;
 constexpr int kBattleNoEffect = 13;
@@ -85,6 +84,7 @@ constexpr int kBattleNoEffect = 13;
 constexpr int kTraitImmune = 0;
 constexpr int kTraitIgnoresArrows = 2;
 constexpr int kEnemyHurt = 6;
+constexpr int kWokenAsIfHurt = 1;  // the damage an eating enemy is woken with
 constexpr int kEnemyDyingByTrap = 9;
 constexpr int kDamageCauseTrapArrow = 2;
 constexpr int kStrengthLoss = 1;
@@ -347,7 +347,7 @@ bool CCharacter::TrapArrowArrived()
         return true;
     }
     if (g_pEnemy->EatsThrownItems(trapEnemy)) {
-        g_pEnemy->OnDamaged(trapEnemy, 0);
+        g_pEnemy->OnDamaged(trapEnemy, kWokenAsIfHurt);
         SetSubState(*this, SeqArrowEaten);
         return !g_pEnemySec->StartEatItem(trapEnemy, nullptr, trapArrowDirection, poisoned, true, trapEnemyMode != 0);
     }
@@ -401,12 +401,7 @@ bool CCharacter::AfterTrapArrowOnEnemy()
         g_pEnemy->EndDisguise(trapEnemy);
         trapEnemy->actionState = kEnemyDyingByTrap;
         if (TrapsAreItems()) {
-            const int exp = g_pEnemy->GetExperience(trapEnemy, true);
-            AddExp(exp);
-            trapExpGained = 1;
-            trapCanLevelUp = CanLevelUp();
-            trapDefeatWait = GetDefeatWait(true, trapCanLevelUp != 0);
-            g_pMessageWindow->ShowBattleEvent(kBattleDefeated, trapEnemy, nullptr, exp, false);
+            NoteDefeatByEffect(trapEnemy);
         } else {
             trapDefeatWait = 5;
             g_pMessageWindow->ShowBattleEvent(kBattleDefeatedByTrap, trapEnemy, nullptr, 0, false);

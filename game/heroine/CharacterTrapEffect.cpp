@@ -142,9 +142,9 @@ void CCharacter::NoteDefeatByEffect(EnemyData* enemy)
 {
     const int experience = g_pEnemy->GetExperience(enemy, true);
     AddExp(experience);
-    trapExpGained = 1;
+    trapExpGained = experience != 0;
     trapCanLevelUp = CanLevelUp();
-    trapDefeatWait = GetDefeatWait(true, trapCanLevelUp != 0);
+    trapDefeatWait = GetDefeatWait(trapExpGained != 0, trapCanLevelUp != 0);
     g_pMessageWindow->ShowBattleEvent(kBattleDefeated, enemy, nullptr, experience, false);
 }
 
