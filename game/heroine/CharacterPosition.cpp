@@ -192,6 +192,8 @@ void CCharacter::BeginNewTurn()
     fadeAlpha = 0;
     spriteModifier = 0;
     fallenModifier = 0;
+    inFront = 0;
+    swapActive = 0;
     actionIsStep = 0;
     noteByte = 0;
     g_pEnemy->ShowAll();
