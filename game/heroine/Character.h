@@ -884,6 +884,7 @@ private:
     void StartStepMove(int direction);
     void UpdateWalk();
     void ArriveAtStepEnd();
+    void WaitAfterArrival();
     void UpdateSwing();
     void UpdateSwingFrames();
     void ListSwingTargets();

@@ -426,15 +426,25 @@ void CCharacter::ArriveAtStepEnd()
     }
     IdentifyBraceletOnWalk();
     g_pMap->MarkRoomFloor(cellX, cellY);
-    if (PickUpAtFeet(pickUpOnArrival) || TreadTrapAtFeet(treadRevealedTrap)) {
+    if (PickUpAtFeet(pickUpOnArrival)) {
+        WaitAfterArrival();
+        return;
+    }
+    if (TreadTrapAtFeet(treadRevealedTrap)) {
         return;
     }
     if (PickUpTrapAtFeet(pickUpTrapItem) || CheckMimicAtFeet()) {
-        g_pReplay->StartWait(kArrivalWait);
-        FinishWithWait(kArrivalWaitFrames, true, false, false);
+        WaitAfterArrival();
         return;
     }
     EndStep(true);
+}
+
+// Something at her feet was taken or announced: the step ends after a short wait.
+void CCharacter::WaitAfterArrival()
+{
+    g_pReplay->StartWait(kArrivalWait);
+    FinishWithWait(kArrivalWaitFrames, true, false, false);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "frame/Map.h"
 #include "frame/Random.h"
 #include "heroine/Character.h"
+#include "heroine/Item.h"
 #include "scenes/Replay.h"
 #include "support/TempFolder.h"
 
@@ -319,3 +320,24 @@ TEST_F(HeroineMovementTest, TheSameSeedsAndKeysGiveTheSamePlay)
 }
 
 }  // namespace
+
+// A step onto an item takes it, or with the cancel key held only tells of it; either way the step
+// ends after a short wait and she is back at her command.
+TEST_F(HeroineMovementTest, SteppingOntoAnItemEndsTheStepAfterAWait)
+{
+    for (bool take : {true, false}) {
+        SCOPED_TRACE(take);
+        world.StartOnMap(kOpenRoom);
+        Heroine().itemCount = 0;
+        ItemData item{};
+        item.category = ItemRiceBall;
+        item.count = 1;
+        ASSERT_TRUE(g_pItem->DropAt(4, 3, &item, false, false));
+        Heroine().Move(6, true, take, false, false, false);
+        EXPECT_LT(world.RunUntilCommand(100), 100);
+        EXPECT_EQ(Heroine().actionState, StateCommand);
+        EXPECT_EQ(Heroine().cellX, 4);
+        EXPECT_EQ(Heroine().itemCount, take ? 1 : 0);
+        EXPECT_EQ(g_pItem->GetFloorItem(4, 3) == nullptr, take);
+    }
+}
