@@ -202,18 +202,19 @@ int CCharacter::GetDrawPose(float* x, float* y, float* depthLine, int* alpha, bo
         *y += kFallY[facing];
         *depthLine += kFallY[facing];
     }
-    *alpha = swapActive ? static_cast<int>(spriteAlpha * 255.0f) : 255;
-    if (actionState == StateRevival && revivalFrame < kRevivalFadeFrames) {
-        *alpha = revivalFrame * 8;
-    }
+    *alpha = actionState == StateRevival && revivalFrame < kRevivalFadeFrames ? revivalFrame * 8 : 255;
     *onTop = outline;
     return pose;
 }
 
+// Half as opaque while invisible, and faded further while the place swap fades her sprite.
 D3DCOLOR CCharacter::GetSpriteColor(int alpha)
 {
-    const DWORD a = static_cast<DWORD>(HasCondition(ConditionInvisible) ? alpha / 2 : alpha) & 0xFF;
-    return a << 24 | 0x00FFFFFF;
+    int a = HasCondition(ConditionInvisible) ? alpha / 2 : alpha;
+    if (swapActive) {
+        a = static_cast<int>(static_cast<float>(a) * spriteAlpha);
+    }
+    return static_cast<DWORD>(a & 0xFF) << 24 | 0x00FFFFFF;
 }
 
 void CCharacter::SetSpriteQuad(int kind, float x, float y, float depth, int alpha)
