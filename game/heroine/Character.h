@@ -425,14 +425,14 @@ public:
     // The shop check of the upkeep: true when it started the greeting or the theft (state 22), which
     // wait waitFrames first (10 after a turn that showed nothing else, else 18).
     bool CheckShop(bool quick);
-    void UpdateShop();
+    void UpdateShopEntry();
     // The music of her place at the start of a command: the shop's track comes and goes with her.
     void RefreshPlaceMusic();
     bool IsUnpaidShopItemAt(int x, int y);
     bool IsShopkeeperAhead();
     // The talk command; false when no shopkeeper stands in front of her.
     bool TalkToShopkeeper();
-    void UpdateShopkeeper();
+    void UpdateShopTalk();
     // The answers of the talk's yes/no prompt.
     void AnswerPayment(bool yes);
     void AnswerSale(bool yes);
@@ -483,7 +483,7 @@ public:
     bool UpdateWarp();
     void RelocateWarpedEnemy();
     void DropWarpedItem();
-    void UpdateWarpNoTurn();
+    void UpdateLanding();
 
     // ---- Damage intake, guard amulets and hazard tiles (CharacterHazard.cpp)
     int TakeDamage(int damage, int cause, int direction, int* out, bool noteHurt);
@@ -497,7 +497,7 @@ public:
     void TakeTerrainDamage();
     bool UpdateCarriedStep();
     int GetCarriedPose() const;
-    bool StartHazardCheck();
+    bool CheckHazards();
     void UpdateCarriedOff();
 
     // ---- View keys and the menus' opening (CharacterViewKeys.cpp)
@@ -879,7 +879,7 @@ private:
     bool TryStep(int direction);
     void ReadStepKeys();
     void ApplyLunge();
-    void RevealNotedTrap();
+    void RevealSwungTrap();
     void SoundTheBlow();
     void StartStepMove(int direction);
     void UpdateWalk();

@@ -628,7 +628,7 @@ void CCharacter::ApplyLunge()
     OffsetToward(pixelX, pixelY, originX, originY, offset, facing);
 }
 
-void CCharacter::RevealNotedTrap()
+void CCharacter::RevealSwungTrap()
 {
     if (revealTrapAhead) {
         revealTrapAhead = 0;
@@ -642,14 +642,14 @@ void CCharacter::UpdateSwingFrames()
     if (swingFrame < kSwingLength[attackKind]) {
         ApplyLunge();
         if (swingFrame == kLungeTurnFrame) {
-            RevealNotedTrap();
+            RevealSwungTrap();
         }
         if (swingFrame == kSoundFrame) {
             SoundTheBlow();
         }
         return;
     }
-    RevealNotedTrap();
+    RevealSwungTrap();
     SnapSpriteToCell();
     if (lunge) {
         ObserveBraceletAfterLunge();

@@ -264,7 +264,7 @@ void CCharacter::TakeTerrainDamage()
     ApplyDamage(damage);
 }
 
-bool CCharacter::StartHazardCheck()
+bool CCharacter::CheckHazards()
 {
     if (IsOnHazardTile() && !carriedThisAction) {
         carriedThisAction = 1;
@@ -321,7 +321,7 @@ void CCharacter::UpdateCarriedOff()
         StartDying();
         return;
     }
-    if (StartHazardCheck()) {
+    if (CheckHazards()) {
         return;
     }
     if (stepAction) {

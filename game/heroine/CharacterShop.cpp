@@ -106,7 +106,7 @@ bool CCharacter::CheckShop(bool quick)
     return true;
 }
 
-void CCharacter::UpdateShop()
+void CCharacter::UpdateShopEntry()
 {
     ++shopFrame;
     switch (shopStep) {
@@ -308,7 +308,7 @@ bool CCharacter::ReadTalkPrompt(bool firstQuestion, bool* yes)
     return true;
 }
 
-void CCharacter::UpdateShopkeeper()
+void CCharacter::UpdateShopTalk()
 {
     bool yes = false;
     switch (talkStep) {

@@ -84,12 +84,12 @@ void CCharacter::DispatchState()
     case StateHeatDamage: UpdateHeatDamageState(); break;
     case StateRecovery: UpdateRecovery(); break;
     case StateStairs: UpdateStairs(); break;
-    case StateShop: UpdateShop(); break;
+    case StateShop: UpdateShopEntry(); break;
     case StateWind: UpdateWind(); break;
-    case StateShopkeeper: UpdateShopkeeper(); break;
+    case StateShopkeeper: UpdateShopTalk(); break;
     case StateEquipIdentify: UpdateEquipIdentify(); break;
     case StateStaff: UpdateStaff(); break;
-    case StateWarpNoTurn: UpdateWarpNoTurn(); break;
+    case StateWarpNoTurn: UpdateLanding(); break;
     case StateScroll: UpdateScroll(); break;
     case StateScriptedWait: UpdateScriptedWait(); break;
     case StateMimicReveal: UpdateMimicRevealState(); break;
@@ -208,7 +208,7 @@ void CCharacter::Wait()
 {
     g_pReplay->RecordCommand(CommandWait, static_cast<BYTE>(facing), 0, noteByte);
     BeginStandingAction(true, true);
-    if (StartHazardCheck()) {
+    if (CheckHazards()) {
         return;
     }
     RunEnemyPhase(true, false);
@@ -240,7 +240,7 @@ void CCharacter::EndAction(bool toCommand)
     SnapSpriteToCell();
     g_pMap->SetCamera(pixelX, pixelY, pixelX, pixelY, litMode, 0.0f, cellX, cellY, stepDirection, true, false);
     g_pEnemy->NoticeHeroine(cellX, cellY, cellX, cellY, true, facing, nullptr);
-    if (StartHazardCheck()) {
+    if (CheckHazards()) {
         return;
     }
     RunEnemyPhase(true, toCommand);
@@ -287,7 +287,7 @@ void CCharacter::UpdateEnemySteps()
 
 void CCharacter::EndStep(bool toCommand)
 {
-    if (StartHazardCheck()) {
+    if (CheckHazards()) {
         return;
     }
     EndTurn(toCommand, true, true, true);

@@ -339,7 +339,7 @@ void CCharacter::DropWarpedItem()
 // ---------------------------------------------------------------------------------------------
 // State 28: a warp that costs no turn (after a revival on a hazard tile)
 
-void CCharacter::UpdateWarpNoTurn()
+void CCharacter::UpdateLanding()
 {
     if (!UpdateWarp()) {
         return;
