@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,11 @@ protected:
     static int RiceBall(int kind, int offset) { return ItemKindInt(g_riceBallKinds[kind], offset); }
     static int GrassTurns(int kind) { return ItemKindInt(g_grassKinds[kind], ItemKindLayout::Plant::kHeroineValue); }
 
-    HeroineTestWorld world;
+    // A test that plays several runs makes its own world for each, one game at a time.
+    void UseOwnWorlds() { m_world.reset(); }
+
+    std::unique_ptr<HeroineTestWorld> m_world = std::make_unique<HeroineTestWorld>();
+    HeroineTestWorld& world = *m_world;
 };
 
 // Regeneration with its seals and bracelets, and the hunger rate, over many upkeeps.
@@ -198,6 +203,7 @@ TEST_F(HeroineBodyTest, CarriedItemsLoseTheirOriginOnTheNextFloor)
 
 TEST_F(HeroineBodyTest, RevivalGrassOrBraceletSavesHerBeforeTheTurnLimit)
 {
+    UseOwnWorlds();
     struct Case {
         const char* name;
         int category, kind;
@@ -256,6 +262,7 @@ TEST_F(HeroineBodyTest, EachFoodKindDoesWhatItShould)
     const int fill0 = RiceBall(0, ItemKindLayout::RiceBall::kFill);
     const int raise0 = RiceBall(0, ItemKindLayout::RiceBall::kRaise);
     const int raise4 = RiceBall(4, ItemKindLayout::RiceBall::kRaise);
+    UseOwnWorlds();
     const Case cases[] = {
         {"rice ball", ItemRiceBall, 0, 50, 128, 10, 150, 51, 128, std::min(10 + fill0, 150), 150},
         {"rice ball on a full belly", ItemRiceBall, 0, 50, 128, 100, 100, 51, 128, std::min(100 + raise0, 200),

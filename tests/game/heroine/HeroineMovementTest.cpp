@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "HeroineTestWorld.h"
@@ -59,7 +60,11 @@ protected:
         return changes;
     }
 
-    HeroineTestWorld world;
+    // A test that plays several runs makes its own world for each, one game at a time.
+    void UseOwnWorlds() { m_world.reset(); }
+
+    std::unique_ptr<HeroineTestWorld> m_world = std::make_unique<HeroineTestWorld>();
+    HeroineTestWorld& world = *m_world;
 };
 
 TEST_F(HeroineMovementTest, AStepTakesTwentyFramesAndFourWhileDashing)
@@ -80,6 +85,7 @@ TEST_F(HeroineMovementTest, AStepTakesTwentyFramesAndFourWhileDashing)
 
 TEST_F(HeroineMovementTest, ADiagonalStepNeedsBothOrthogonalNeighboursPassable)
 {
+    UseOwnWorlds();
     struct Case {
         char corner;
         bool steps;
@@ -183,6 +189,7 @@ TEST_F(HeroineMovementTest, TurnsAndBellyAdvanceOncePerTurn)
 // The enemies' speed points of a turn show in the temporary tiles, which age by the same amount.
 TEST_F(HeroineMovementTest, SlowedAndFastHeroineGiveTheEnemiesTheirPhases)
 {
+    UseOwnWorlds();
     struct Case {
         int speedClass;
         int condition;
@@ -278,6 +285,7 @@ TEST_F(HeroineMovementTest, ASwingAtTheAirTakesEighteenFramesAndABlockedOneLunge
 // the same recorded commands, frame for frame.
 TEST_F(HeroineMovementTest, TheSameSeedsAndKeysGiveTheSamePlay)
 {
+    UseOwnWorlds();
     struct Frame {
         int x, y, facing, state;
         float px, py;
