@@ -48,7 +48,7 @@ std::vector<std::string> WithCell(std::vector<std::string> rows, int x, int y, c
 
 constexpr DWORD Bit(int n) { return 1u << n; }
 
-struct EnemySpec {
+struct EnemyPlacement {
     int x;
     DWORD traits;
     DWORD conditions;
@@ -91,19 +91,19 @@ protected:
         h.AddHp(300, true);
     }
 
-    EnemyData* PlaceEnemy(const EnemySpec& spec, int hp = 30)
+    EnemyData* PlaceEnemy(const EnemyPlacement& placement, int hp = 30)
     {
         EnemyData& enemy = enemies[enemyCount++];
         enemy = EnemyData{};
-        enemy.x = spec.x;
+        enemy.x = placement.x;
         enemy.y = kHeroY;
-        enemy.pixelX = static_cast<float>(spec.x * 64);
+        enemy.pixelX = static_cast<float>(placement.x * 64);
         enemy.pixelY = static_cast<float>(kHeroY * 64);
         enemy.hp = hp;
         enemy.maxHp = 80;
-        enemy.traits = spec.traits;
-        enemy.conditions = spec.conditions;
-        g_pEnemy->grid[spec.x][kHeroY] = &enemy;
+        enemy.traits = placement.traits;
+        enemy.conditions = placement.conditions;
+        g_pEnemy->grid[placement.x][kHeroY] = &enemy;
         return &enemy;
     }
 
@@ -132,7 +132,7 @@ TEST_F(StaffTest, BoltPathStopsReboundsAndFindsItsTarget)
     struct Case {
         const char* name;
         int direction;
-        std::vector<EnemySpec> enemies;
+        std::vector<EnemyPlacement> enemies;
         int stopX, stopY;
         bool rebounded;
         int hit;           // 0 nothing, 1 the heroine, 2 an enemy
@@ -154,8 +154,8 @@ TEST_F(StaffTest, BoltPathStopsReboundsAndFindsItsTarget)
         enemyCount = 0;
         Start(kHall, 0);
         std::vector<EnemyData*> placed;
-        for (const EnemySpec& spec : c.enemies) {
-            placed.push_back(PlaceEnemy(spec));
+        for (const EnemyPlacement& placement : c.enemies) {
+            placed.push_back(PlaceEnemy(placement));
         }
         const int turns = Heroine().floorTurns;
         Wave(c.direction);
