@@ -47,11 +47,7 @@ protected:
 
     CCharacter& H() { return *g_pCharacter; }
 
-    static void ClearFloor()
-    {
-        g_pItem->RemoveItemsInArea(0, 0, kMapWidth, kMapHeight, false, false, true);
-        g_pTrap->Clear();
-    }
+    static void ClearFloor() { HeroineTestWorld::ClearFloorItemsAndTraps(); }
 
     // A heroine without items, conditions, weakening or the eyes-opened flag, and a fresh sound log.
     void Reset()

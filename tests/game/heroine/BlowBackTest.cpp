@@ -34,21 +34,11 @@ const std::vector<std::string> kCorridor = {
 constexpr int kHeroX = 5;
 constexpr int kRow = 3;
 
-std::vector<std::string> WithCell(std::vector<std::string> rows, int x, int y, char c)
-{
-    rows[y][x] = c;
-    return rows;
-}
-
 class BlowBackTest : public TempFolderTest {
 protected:
     void TearDown() override
     {
-        for (auto& column : g_pEnemy->grid) {
-            for (EnemyData*& cell : column) {
-                cell = nullptr;
-            }
-        }
+        HeroineTestWorld::ClearEnemyGrid();
         TempFolderTest::TearDown();
     }
 
@@ -56,12 +46,8 @@ protected:
 
     void Start(const std::vector<std::string>& rows)
     {
-        world.StartOnMap(rows);
-        g_pItem->RemoveItemsInArea(0, 0, kMapWidth, kMapHeight, false, false, true);
-        g_pTrap->Clear();
+        world.StartOnEmptyMap(rows);
         CCharacter& h = Heroine();
-        h.itemCount = 0;
-        h.UpdateEquipment();
         h.maxHp = h.hpCap = 100;
         h.AddHp(100, true);
     }
@@ -124,7 +110,7 @@ TEST_F(BlowBackTest, EnemyFlightEndsAtWallsWaterAndCreatures)
     const Case cases[] = {
         {"a push of 5 stops at the corridor's end", kCorridor, 8, 0, 5, kRight, false, 9, kLeft},
         {"a push of 2 in the open", kCorridor, 6, 0, 2, kRight, false, 8, kLeft},
-        {"it flies over water and stays there", WithCell(WithCell(kCorridor, 8, 3, '~'), 9, 3, '~'), 7, 0, 5, kRight,
+        {"it flies over water and stays there", HeroineTestWorld::WithCell(HeroineTestWorld::WithCell(kCorridor, 8, 3, '~'), 9, 3, '~'), 7, 0, 5, kRight,
          false, 9, kLeft},
         {"another enemy stops it", kCorridor, 6, 9, 5, kRight, false, 8, kLeft},
         {"the heroine stops it", kCorridor, 9, 0, 5, kLeft, false, 6, kRight},

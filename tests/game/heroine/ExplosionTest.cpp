@@ -32,16 +32,6 @@ const std::vector<std::string> kRoomWithPillar = {
     "################",
 };
 
-ItemData MakeItem(int category, int kind, int count = 1)
-{
-    ItemData item{};
-    item.category = category;
-    item.kind = kind;
-    item.count = count;
-    item.kindKnown = 1;
-    return item;
-}
-
 class ExplosionTest : public TempFolderTest {
 protected:
     void TearDown() override
@@ -54,16 +44,12 @@ protected:
 
     void Start(const std::vector<std::string>& rows)
     {
-        world.StartOnMap(rows);
-        g_pItem->RemoveItemsInArea(0, 0, kMapWidth, kMapHeight, false, false, true);
-        g_pTrap->Clear();
-        Heroine().itemCount = 0;
-        Heroine().UpdateEquipment();
+        world.StartOnEmptyMap(rows);
     }
 
     void Drop(int x, int y)
     {
-        const ItemData item = MakeItem(ItemShield, 1);
+        const ItemData item = HeroineTestWorld::MakeKnownItem(ItemShield, 1);
         ASSERT_TRUE(g_pItem->DropAt(x, y, &item, false, false));
     }
 
@@ -116,7 +102,7 @@ TEST_F(ExplosionTest, AThrownBombExplodesBeforeAWallOrAtAnEnemyItHitsButNotWhenC
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Start(kRoomWithPillar);
-        ItemData bombs = MakeItem(ItemBombs, 0, 3);
+        ItemData bombs = HeroineTestWorld::MakeKnownItem(ItemBombs, 0, 3);
         bombs.cursed = c.cursed;
         Heroine().AddItem(&bombs);
         Drop(5, 1);  // inside the block around (6, 2)
@@ -187,7 +173,7 @@ TEST_F(ExplosionTest, ABombAtHerFeetAtOneHpKillsHer)
 {
     Start(kRoomWithPillar);
     Heroine().MoveTo(1, 2, false, false, false, true, false, true, false, false, true, nullptr);
-    const ItemData bomb = MakeItem(ItemBombs, 0, 1);
+    const ItemData bomb = HeroineTestWorld::MakeKnownItem(ItemBombs, 0, 1);
     Heroine().AddItem(&bomb);
     Heroine().SetHp(1, true);
     Heroine().facing = kLeft;

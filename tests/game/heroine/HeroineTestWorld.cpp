@@ -7,6 +7,9 @@
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/MiniMap.h"
+#include "enemy/Enemy.h"
+#include "heroine/Item.h"
+#include "heroine/Trap.h"
 #include "heroine/Character.h"
 #include "scenes/Replay.h"
 #include "support/FakeEngine.h"
@@ -134,4 +137,43 @@ int HeroineTestWorld::RunUntilCommand(int limit)
         }
     }
     return limit;
+}
+
+void HeroineTestWorld::StartOnEmptyMap(const std::vector<std::string>& rows)
+{
+    StartOnMap(rows);
+    ClearFloorItemsAndTraps();
+    g_pCharacter->itemCount = 0;
+    g_pCharacter->UpdateEquipment();
+}
+
+void HeroineTestWorld::ClearFloorItemsAndTraps()
+{
+    g_pItem->RemoveItemsInArea(0, 0, kMapWidth, kMapHeight, false, false, true);
+    g_pTrap->Clear();
+}
+
+void HeroineTestWorld::ClearEnemyGrid()
+{
+    for (auto& column : g_pEnemy->grid) {
+        for (EnemyData*& cell : column) {
+            cell = nullptr;
+        }
+    }
+}
+
+std::vector<std::string> HeroineTestWorld::WithCell(std::vector<std::string> rows, int x, int y, char c)
+{
+    rows[y][x] = c;
+    return rows;
+}
+
+ItemData HeroineTestWorld::MakeKnownItem(int category, int kind, int count)
+{
+    ItemData item{};
+    item.category = category;
+    item.kind = kind;
+    item.count = count;
+    item.kindKnown = 1;
+    return item;
 }

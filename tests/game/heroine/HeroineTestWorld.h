@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "heroine/ItemData.h"
 #include "support/FloorTestWorld.h"
 
 class FakeKeyInput;
@@ -42,6 +43,15 @@ public:
     // 'r' is one room), '~' water, 'o' obstacle; the heroine stands on '@' (room floor when inside a
     // room's rectangle). Everything outside the rows is wall.
     void StartOnMap(const std::vector<std::string>& rows);
+    // The same floor with nothing of the generated one left (no items, no traps) and her inventory empty.
+    void StartOnEmptyMap(const std::vector<std::string>& rows);
+    static void ClearFloorItemsAndTraps();
+    // Takes every enemy record a test put on the grid off it again.
+    static void ClearEnemyGrid();
+    // The rows with one cell replaced.
+    static std::vector<std::string> WithCell(std::vector<std::string> rows, int x, int y, char c);
+    // An item of known kind.
+    static ItemData MakeKnownItem(int category, int kind, int count = 1);
 
     // Holds the keys and directions for n frames, running them.
     void Hold(int keys, int directions, int frames);

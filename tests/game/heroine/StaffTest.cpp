@@ -40,12 +40,6 @@ const std::vector<std::string> kHall = {
 constexpr int kHeroX = 5;
 constexpr int kHeroY = 3;
 
-std::vector<std::string> WithCell(std::vector<std::string> rows, int x, int y, char c)
-{
-    rows[y][x] = c;
-    return rows;
-}
-
 constexpr DWORD Bit(int n) { return 1u << n; }
 
 struct EnemyPlacement {
@@ -58,11 +52,7 @@ class StaffTest : public TempFolderTest {
 protected:
     void TearDown() override
     {
-        for (auto& column : g_pEnemy->grid) {
-            for (EnemyData*& cell : column) {
-                cell = nullptr;
-            }
-        }
+        HeroineTestWorld::ClearEnemyGrid();
         TempFolderTest::TearDown();
     }
 
@@ -72,13 +62,10 @@ protected:
     // staff of the kind as her only item.
     void Start(const std::vector<std::string>& rows, int kind, int uses = kUses, bool cursed = false)
     {
-        world.StartOnMap(rows);
-        g_pItem->RemoveItemsInArea(0, 0, kMapWidth, kMapHeight, false, false, true);
-        g_pTrap->Clear();
+        world.StartOnEmptyMap(rows);
         std::memset(g_pItem->known[IdentRowStaff], 0, sizeof g_pItem->known[IdentRowStaff]);
         std::memset(g_pItem->deduction[IdentRowStaff], 0, sizeof g_pItem->deduction[IdentRowStaff]);
         CCharacter& h = Heroine();
-        h.itemCount = 0;
         ItemData staff{};
         staff.category = ItemStaff;
         staff.kind = kind;
@@ -309,9 +296,9 @@ TEST_F(StaffTest, TileLineLaysItsCells)
          {{6, TileHeatedFloor}, {7, TileHeatedFloor}, {8, TileHeatedFloor}, {9, TileFloor}}},
         {"wall tiles skip the enemy", 12, kHall, kRight, 7,
          {{6, TileBlocking}, {7, TileFloor}, {8, TileBlocking}, {9, TileFloor}}},
-        {"heated floor dries water and stops", 11, WithCell(WithCell(kHall, 6, 3, '~'), 7, 3, '~'), kRight, 0,
+        {"heated floor dries water and stops", 11, HeroineTestWorld::WithCell(HeroineTestWorld::WithCell(kHall, 6, 3, '~'), 7, 3, '~'), kRight, 0,
          {{6, TileDrainedWater}, {7, TileWater}}},
-        {"wall tiles refuse water", 12, WithCell(kHall, 6, 3, '~'), kRight, 0, {{6, TileWater}, {7, TileFloor}}},
+        {"wall tiles refuse water", 12, HeroineTestWorld::WithCell(kHall, 6, 3, '~'), kRight, 0, {{6, TileWater}, {7, TileFloor}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -34,31 +34,11 @@ const std::vector<std::string> kLongRoom = {
     "################",
 };
 
-std::vector<std::string> WithCell(std::vector<std::string> rows, int x, int y, char c)
-{
-    rows[y][x] = c;
-    return rows;
-}
-
-ItemData MakeItem(int category, int kind, int count = 1)
-{
-    ItemData item{};
-    item.category = category;
-    item.kind = kind;
-    item.count = count;
-    item.kindKnown = 1;
-    return item;
-}
-
 class ThrowTest : public TempFolderTest {
 protected:
     void TearDown() override
     {
-        for (auto& column : g_pEnemy->grid) {
-            for (EnemyData*& cell : column) {
-                cell = nullptr;
-            }
-        }
+        HeroineTestWorld::ClearEnemyGrid();
         TempFolderTest::TearDown();
     }
 
@@ -68,11 +48,8 @@ protected:
     // inventory holding only the given item.
     void Start(const std::vector<std::string>& rows, const ItemData& carried)
     {
-        world.StartOnMap(rows);
-        g_pItem->RemoveItemsInArea(0, 0, kMapWidth, kMapHeight, false, false, true);
-        g_pTrap->Clear();
+        world.StartOnEmptyMap(rows);
         CCharacter& h = Heroine();
-        h.itemCount = 0;
         h.AddItem(&carried);
         h.UpdateEquipment();
     }
@@ -152,15 +129,15 @@ TEST_F(ThrowTest, AThrownItemStopsBeforeWallsAndObstaclesAtTheEndOfItsRangeAndIn
     };
     const Case cases[] = {
         {"ten cells at most", kLongRoom, 2, kRight, 12, 2},
-        {"a wall ahead", WithCell(kLongRoom, 6, 2, '#'), 2, kRight, 5, 2},
-        {"an obstacle ahead", WithCell(kLongRoom, 6, 2, 'o'), 2, kRight, 5, 2},
+        {"a wall ahead", HeroineTestWorld::WithCell(kLongRoom, 6, 2, '#'), 2, kRight, 5, 2},
+        {"an obstacle ahead", HeroineTestWorld::WithCell(kLongRoom, 6, 2, 'o'), 2, kRight, 5, 2},
         {"the room's wall ahead", kLongRoom, 2, kUp, 2, 1},
-        {"an adjacent wall: onto her own cell", WithCell(WithCell(kLongRoom, 2, 2, 'r'), 1, 2, '@'), 1, kLeft, 1, 2},
-        {"water before a wall: into the water", WithCell(WithCell(kLongRoom, 6, 2, '~'), 7, 2, '#'), 2, kRight, 6, 2},
+        {"an adjacent wall: onto her own cell", HeroineTestWorld::WithCell(HeroineTestWorld::WithCell(kLongRoom, 2, 2, 'r'), 1, 2, '@'), 1, kLeft, 1, 2},
+        {"water before a wall: into the water", HeroineTestWorld::WithCell(HeroineTestWorld::WithCell(kLongRoom, 6, 2, '~'), 7, 2, '#'), 2, kRight, 6, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Start(c.rows, MakeItem(ItemWeapon, 3));
+        Start(c.rows, HeroineTestWorld::MakeKnownItem(ItemWeapon, 3));
         ASSERT_EQ(Heroine().cellX, c.heroX);
         EXPECT_EQ(ThrowAndCountDraws(c.direction), 0);
         EXPECT_EQ(Heroine().itemCount, 0);
@@ -174,8 +151,8 @@ TEST_F(ThrowTest, AThrownItemStopsBeforeWallsAndObstaclesAtTheEndOfItsRangeAndIn
 
 TEST_F(ThrowTest, AnItemThrownAtAnAdjacentWallFromAnOccupiedCellLandsOnTheNearestFreeCell)
 {
-    Start(WithCell(WithCell(kLongRoom, 2, 2, 'r'), 1, 2, '@'), MakeItem(ItemWeapon, 3));
-    const ItemData lying = MakeItem(ItemShield, 1);
+    Start(HeroineTestWorld::WithCell(HeroineTestWorld::WithCell(kLongRoom, 2, 2, 'r'), 1, 2, '@'), HeroineTestWorld::MakeKnownItem(ItemWeapon, 3));
+    const ItemData lying = HeroineTestWorld::MakeKnownItem(ItemShield, 1);
     ASSERT_TRUE(g_pItem->DropAt(1, 2, &lying, false, false));
     EXPECT_EQ(ThrowAndCountDraws(kLeft), 0);
     EXPECT_EQ(CountFloorItems(), 2);
@@ -194,7 +171,7 @@ TEST_F(ThrowTest, AnItemThrownAtAnAdjacentWallFromAnOccupiedCellLandsOnTheNeares
 // near it, never left on the trap.
 TEST_F(ThrowTest, AnItemFallingOnATrapSetsItOffAndIsFlungAside)
 {
-    Start(WithCell(kLongRoom, 6, 2, '#'), MakeItem(ItemWeapon, 3));
+    Start(HeroineTestWorld::WithCell(kLongRoom, 6, 2, '#'), HeroineTestWorld::MakeKnownItem(ItemWeapon, 3));
     g_pTrap->SetCell(5, 2, TrapAlarm, false, false);
     Heroine().facing = kRight;
     Heroine().Throw(0, false);
@@ -226,17 +203,17 @@ TEST_F(ThrowTest, AThrowAtAnEnemyStopsThereRollsOnceAndEndsByWhatItMet)
         int landX, landY;  // -1: the item is gone
         int enemyState;
     };
-    ItemData kept = MakeItem(ItemWeapon, 3);
+    ItemData kept = HeroineTestWorld::MakeKnownItem(ItemWeapon, 3);
     kept.seals = 1u << 17;
     const Case cases[] = {
-        {"a miss drops it under the enemy", MakeItem(ItemWeapon, 3), 0, 10, 0, false, 1, 5, 2, EnemyIdle},
-        {"a hit uses it up", MakeItem(ItemWeapon, 3), 0, 10, 0, true, 1, -1, -1, EnemyIdle},
-        {"a hit on an enemy at 0 HP defeats it", MakeItem(ItemWeapon, 3), 0, 0, 0, true, 1, -1, -1,
+        {"a miss drops it under the enemy", HeroineTestWorld::MakeKnownItem(ItemWeapon, 3), 0, 10, 0, false, 1, 5, 2, EnemyIdle},
+        {"a hit uses it up", HeroineTestWorld::MakeKnownItem(ItemWeapon, 3), 0, 10, 0, true, 1, -1, -1, EnemyIdle},
+        {"a hit on an enemy at 0 HP defeats it", HeroineTestWorld::MakeKnownItem(ItemWeapon, 3), 0, 0, 0, true, 1, -1, -1,
          EnemyKilledByThrow},
         {"a kept-when-thrown weapon falls where it hit", kept, 0, 10, 0, true, 1, 5, 2, EnemyIdle},
-        {"an enemy that eats thrown items takes it without a roll", MakeItem(ItemWeapon, 3), 58, 10, 0, true, 0, -1,
+        {"an enemy that eats thrown items takes it without a roll", HeroineTestWorld::MakeKnownItem(ItemWeapon, 3), 58, 10, 0, true, 0, -1,
          -1, EnemyIdle},
-        {"an enemy that lets thrown items pass", MakeItem(ItemWeapon, 3), 0, 10, 1u << 19, true, 0, 12, 2,
+        {"an enemy that lets thrown items pass", HeroineTestWorld::MakeKnownItem(ItemWeapon, 3), 0, 10, 1u << 19, true, 0, 12, 2,
          EnemyIdle},
     };
     for (const Case& c : cases) {
@@ -268,7 +245,7 @@ TEST_F(ThrowTest, AThrowAtAnEnemyStopsThereRollsOnceAndEndsByWhatItMet)
 // up, a miss leaves it under the enemy; the rest of the stack stays equipped.
 TEST_F(ThrowTest, AVolleyOfArrowsRollsOncePerShotAndLeavesTheMissesUnderTheEnemy)
 {
-    Start(kLongRoom, MakeItem(ItemArrows, 0, 5));
+    Start(kLongRoom, HeroineTestWorld::MakeKnownItem(ItemArrows, 0, 5));
     Heroine().SetArrowsEquipped(0, true);
     PlaceEnemy(8, 2);
     const bool rolls[3] = {true, false, true};
@@ -288,7 +265,7 @@ TEST_F(ThrowTest, AVolleyOfArrowsRollsOncePerShotAndLeavesTheMissesUnderTheEnemy
 
 TEST_F(ThrowTest, TheThrowKeyShootsOneArrowOfTheEquippedStack)
 {
-    Start(kLongRoom, MakeItem(ItemArrows, 0, 5));
+    Start(kLongRoom, HeroineTestWorld::MakeKnownItem(ItemArrows, 0, 5));
     Heroine().SetArrowsEquipped(0, true);
     Heroine().facing = kRight;
     world.Hold(HeroineTestWorld::kThrow, 0, 1);
@@ -303,7 +280,7 @@ TEST_F(ThrowTest, TheThrowKeyShootsOneArrowOfTheEquippedStack)
 // sequence after the other, and is lost at the edge of the grid.
 TEST_F(ThrowTest, APiercingArrowRollsForEveryEnemyInLineAndIsLostAtTheEdge)
 {
-    Start(kLongRoom, MakeItem(ItemArrows, 4, 3));
+    Start(kLongRoom, HeroineTestWorld::MakeKnownItem(ItemArrows, 4, 3));
     Heroine().SetArrowsEquipped(0, true);
     PlaceEnemy(4, 2);
     PlaceEnemy(7, 2)->traits = 1u << 19;
@@ -345,7 +322,7 @@ TEST_F(ThrowTest, AThrownStaffDamagesByItsKind)
         {"wound: at least 1 while she is hurt", 19, 0, 39, 10, 10, 1, true},
         {"wound: nothing at full HP", 19, 0, 40, 10, 10, 0, true},
     };
-    Start(kLongRoom, MakeItem(ItemWeapon, 3));
+    Start(kLongRoom, HeroineTestWorld::MakeKnownItem(ItemWeapon, 3));
     Heroine().SetMaxHp(40, true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -354,7 +331,7 @@ TEST_F(ThrowTest, AThrownStaffDamagesByItsKind)
         enemy.traits = c.traits;
         enemy.hp = c.enemyHp;
         enemy.maxHp = c.enemyMaxHp;
-        const ItemData staff = MakeItem(ItemStaff, c.kind);
+        const ItemData staff = HeroineTestWorld::MakeKnownItem(ItemStaff, c.kind);
         bool ignoresDefenceUp = false;
         EXPECT_EQ(Heroine().CalcThrowDamage(&enemy, &staff, &ignoresDefenceUp), c.damage);
         EXPECT_EQ(ignoresDefenceUp, c.ignoresDefenceUp);
