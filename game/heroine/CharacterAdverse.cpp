@@ -7,6 +7,7 @@
 #include "frame/PlayDungeon.h"
 #include "frame/PlaySE.h"
 #include "frame/Random.h"
+#include "heroine/BitWord.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
 #include "presentation/MessageWindow.h"
@@ -82,10 +83,6 @@ constexpr ConditionEffect kConditionEffects[AdverseCount] = {
 // The adverse effect an enemy's special action gives for each condition.
 constexpr int kEffectOfCondition[ConditionCount] = {4, 4, 4, 2, 3, 4, 5, 6, 14, 15, 7, 17, 11, 13, 0, 4, 16, 4, 4};
 
-bool Has(DWORD word, int bit)
-{
-    return (word >> bit & 1u) != 0;
-}
 
 void NoEffectOnHeroine()
 {
@@ -158,7 +155,7 @@ void CCharacter::LoseStrength(int amount)
     if (GuardByBracelet(kBraceletStrength, true)) {
         return;
     }
-    if (Has(shieldSeals, kShieldSealStrength) || Has(shieldSeals2, kShieldSealStrength)) {
+    if (HasBit(shieldSeals, kShieldSealStrength) || HasBit(shieldSeals2, kShieldSealStrength)) {
         ShowItemLine(kItemEventGuarded, FindEquipped(ItemShield));
         return;
     }
@@ -181,7 +178,7 @@ void CCharacter::Weaken(int levels)
         return;
     }
     const bool defence = g_pRandom->Next16() < 0x8000;
-    const bool sealed = defence ? Has(shieldSeals, kShieldSealCurse) : Has(weaponSeals, kWeaponSealCurse);
+    const bool sealed = defence ? HasBit(shieldSeals, kShieldSealCurse) : HasBit(weaponSeals, kWeaponSealCurse);
     if (sealed) {
         ShowItemLine(kItemEventGuarded, FindEquipped(defence ? ItemShield : ItemWeapon));
         return;
@@ -319,18 +316,18 @@ bool CCharacter::CanBeCursed(ItemData* item, BYTE useGuard, BYTE messages, BYTE 
     }
     switch (item->category) {
     case ItemWeapon:
-        if (Has(item->seals, kWeaponSealCurse)) {
+        if (HasBit(item->seals, kWeaponSealCurse)) {
             return refuse(kItemEventNoEffect, item);
         }
-        if (useGuard && Has(weaponSeals2, kWeaponSealCurse)) {
+        if (useGuard && HasBit(weaponSeals2, kWeaponSealCurse)) {
             return refuse(kItemEventGuarded, FindEquipped(ItemWeapon));
         }
         return true;
     case ItemShield:
-        if (Has(item->seals, kShieldSealCurse)) {
+        if (HasBit(item->seals, kShieldSealCurse)) {
             return refuse(kItemEventNoEffect, item);
         }
-        if (useGuard && Has(shieldSeals2, kShieldSealCurse)) {
+        if (useGuard && HasBit(shieldSeals2, kShieldSealCurse)) {
             return refuse(kItemEventGuarded, FindEquipped(ItemShield));
         }
         return true;

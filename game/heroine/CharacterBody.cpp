@@ -11,6 +11,7 @@
 #include "frame/Map.h"
 #include "frame/PlaySE.h"
 #include "frame/Random.h"
+#include "heroine/BitWord.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
 #include "heroine/Trap.h"
@@ -54,14 +55,10 @@ constexpr int kExpGrassTable[CCharacter::kMaxLevel + 1] = {
     230000, 240000, 240000, 240000, 240000, 240000, 240000, 240000, 240000,
 };
 
-bool Has(DWORD word, int seal)
-{
-    return (word >> seal & 1u) != 0;
-}
 
 int SealLevel(DWORD seals, DWORD doubledSeals, int n)
 {
-    return Has(doubledSeals, n) ? 2 : Has(seals, n) ? 1 : 0;
+    return HasBit(doubledSeals, n) ? 2 : HasBit(seals, n) ? 1 : 0;
 }
 
 const BYTE* RiceBallRecord(int kind)
@@ -276,15 +273,15 @@ int CCharacter::ApplyHunger()
         if (braceletAbility == kBraceletFastRegen) {
             r = std::max(r * 2.5f, 4.0f);
         }
-        if (!(Has(shieldSeals, kShieldRegenUp) && Has(shieldSeals, kShieldRegenDown))) {
-            if (Has(shieldSeals2, kShieldRegenUp)) {
+        if (!(HasBit(shieldSeals, kShieldRegenUp) && HasBit(shieldSeals, kShieldRegenDown))) {
+            if (HasBit(shieldSeals2, kShieldRegenUp)) {
                 r *= 1.3f;
-            } else if (Has(shieldSeals, kShieldRegenUp)) {
+            } else if (HasBit(shieldSeals, kShieldRegenUp)) {
                 r *= 1.2f;
             }
-            if (Has(shieldSeals2, kShieldRegenDown)) {
+            if (HasBit(shieldSeals2, kShieldRegenDown)) {
                 r /= 4.0f;
-            } else if (Has(shieldSeals, kShieldRegenDown)) {
+            } else if (HasBit(shieldSeals, kShieldRegenDown)) {
                 r /= 2.0f;
             }
         }
@@ -297,15 +294,15 @@ int CCharacter::ApplyHunger()
     }
 
     int rate = kBaseHungerRate;
-    if (!(Has(shieldSeals, kShieldSlowHunger) && Has(weaponSeals, kWeaponFastHunger))) {
-        if (Has(shieldSeals2, kShieldSlowHunger)) {
+    if (!(HasBit(shieldSeals, kShieldSlowHunger) && HasBit(weaponSeals, kWeaponFastHunger))) {
+        if (HasBit(shieldSeals2, kShieldSlowHunger)) {
             rate = 5;
-        } else if (Has(shieldSeals, kShieldSlowHunger)) {
+        } else if (HasBit(shieldSeals, kShieldSlowHunger)) {
             rate = 6;
         }
-        if (Has(weaponSeals2, kWeaponFastHunger)) {
+        if (HasBit(weaponSeals2, kWeaponFastHunger)) {
             rate *= 3;
-        } else if (Has(weaponSeals, kWeaponFastHunger)) {
+        } else if (HasBit(weaponSeals, kWeaponFastHunger)) {
             rate *= 2;
         }
     }

@@ -13,6 +13,7 @@
 #include "frame/Map.h"
 #include "frame/PlaySE.h"
 #include "frame/Random.h"
+#include "heroine/BitWord.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
 #include "presentation/Effect.h"
@@ -105,14 +106,9 @@ DWORD Bit(int n)
     return 1u << n;
 }
 
-bool Has(DWORD word, int n)
-{
-    return (word & Bit(n)) != 0;
-}
-
 int SealLevel(DWORD seals, DWORD doubledSeals, int n)
 {
-    return Has(doubledSeals, n) ? 2 : Has(seals, n) ? 1 : 0;
+    return HasBit(doubledSeals, n) ? 2 : HasBit(seals, n) ? 1 : 0;
 }
 
 int WeakeningIndex(int level)
@@ -183,10 +179,10 @@ void CCharacter::AddCondition(int condition, int turns, bool refresh, bool notif
 
 void CCharacter::SetConditions(DWORD word, DWORD added, bool refresh, bool notify)
 {
-    if (Has(word, ConditionSlowed) && Has(word, ConditionFast)) {
+    if (HasBit(word, ConditionSlowed) && HasBit(word, ConditionFast)) {
         word &= ~(Bit(ConditionSlowed) | Bit(ConditionFast));
     }
-    if (Has(added, ConditionSealed)) {
+    if (HasBit(added, ConditionSealed)) {
         word &= ~(Bit(ConditionAttackUp) | Bit(ConditionDefenceUp) | Bit(ConditionInvulnerable) |
                   Bit(ConditionInvisible) | Bit(ConditionFast));
     }
@@ -200,13 +196,13 @@ void CCharacter::SetConditions(DWORD word, DWORD added, bool refresh, bool notif
         UpdateLitRect();
     }
     g_pEffect->SetEnable(!HasCondition(ConditionBlind));
-    if (Has(added, ConditionParalysed)) {
+    if (HasBit(added, ConditionParalysed)) {
         pendingParalysisRelease = 0;
     }
-    if (Has(before, ConditionInvisible) && !HasCondition(ConditionInvisible)) {
+    if (HasBit(before, ConditionInvisible) && !HasCondition(ConditionInvisible)) {
         g_pEnemy->NoticeHeroine(cellX, cellY, cellX, cellY, HasCondition(ConditionRampage), facing, nullptr);
     }
-    if (!Has(before, ConditionFrozen) && HasCondition(ConditionFrozen)) {
+    if (!HasBit(before, ConditionFrozen) && HasCondition(ConditionFrozen)) {
         asleepWhenFrozen = HasCondition(ConditionAsleep);
     }
 }
@@ -238,7 +234,7 @@ void CCharacter::UpdateSpeedClass(DWORD added, bool notify)
 {
     const BYTE before = speedClass;
     speedClass = HasCondition(ConditionFast) ? 0 : HasCondition(ConditionSlowed) ? 2 : 1;
-    if (notify && (speedClass < before || Has(added, ConditionFast))) {
+    if (notify && (speedClass < before || HasBit(added, ConditionFast))) {
         g_pEnemy->ClearTurnState();
     }
 }
@@ -253,7 +249,7 @@ bool CCharacter::TickConditions()
         frozenThisTurn = HasCondition(ConditionFrozen);
     }
     for (int i = 0; i < ConditionCount; ++i) {
-        if (!Has(conditions, i) || !Has(conditionsAtStart, i) || conditionTurns[i] == INT_MAX) {
+        if (!HasBit(conditions, i) || !HasBit(conditionsAtStart, i) || conditionTurns[i] == INT_MAX) {
             continue;
         }
         if (--conditionTurns[i] < 1) {
@@ -311,9 +307,9 @@ int CCharacter::CalcPower(int base, bool withBracelet, bool withShieldSeal, int 
         s += 3;
     }
     if (withShieldSeal) {
-        if (Has(shieldSeals2, kShieldSealStrength)) {
+        if (HasBit(shieldSeals2, kShieldSealStrength)) {
             s += 4;
-        } else if (Has(shieldSeals, kShieldSealStrength)) {
+        } else if (HasBit(shieldSeals, kShieldSealStrength)) {
             s += 2;
         }
     }
@@ -357,7 +353,7 @@ static bool IsSureKill(DWORD seals, DWORD doubledSeals, int hp, int maxHp)
         return false;
     }
     const int percent = hp * 100 / maxHp;
-    return (Has(doubledSeals, kSealSureKill) && percent <= 19) || (Has(seals, kSealSureKill) && percent <= 9);
+    return (HasBit(doubledSeals, kSealSureKill) && percent <= 19) || (HasBit(seals, kSealSureKill) && percent <= 9);
 }
 
 int CCharacter::CalcBlowDamage(EnemyData* enemy, bool* sureKillHit, bool* criticalHit)
@@ -445,9 +441,9 @@ int CCharacter::ApplySlayerBonus(int damage, DWORD seals, DWORD doubledSeals, En
 int CCharacter::GetDefenseBonus() const
 {
     int bonus = braceletAbility == kBraceletDefense ? 3 : 0;
-    if (Has(weaponSeals2, kSealDefense)) {
+    if (HasBit(weaponSeals2, kSealDefense)) {
         bonus += 4;
-    } else if (Has(weaponSeals, kSealDefense)) {
+    } else if (HasBit(weaponSeals, kSealDefense)) {
         bonus += 2;
     }
     return bonus;
@@ -456,7 +452,7 @@ int CCharacter::GetDefenseBonus() const
 int CCharacter::CalcDefense(int direction, bool directional, bool raw, bool ignoreFacing)
 {
     const bool fromFront = direction == (facing + 4) % 8 && !ignoreFacing;
-    if (!raw && directional && Has(shieldSeals, kShieldSealBack) && !fromFront) {
+    if (!raw && directional && HasBit(shieldSeals, kShieldSealBack) && !fromFront) {
         return 0;
     }
     if (!raw && HasCondition(ConditionRampage)) {
@@ -466,7 +462,7 @@ int CCharacter::CalcDefense(int direction, bool directional, bool raw, bool igno
     if (raw) {
         return d;
     }
-    if (directional && Has(shieldSeals2, kShieldSealBack) && fromFront) {
+    if (directional && HasBit(shieldSeals2, kShieldSealBack) && fromFront) {
         d = static_cast<int>(d * 1.5);
     }
     if (defenseWeakening != 0) {
@@ -480,7 +476,7 @@ int CCharacter::CalcDefense(int direction, bool directional, bool raw, bool igno
 
 bool CCharacter::RollHitOnEnemy(EnemyData* enemy)
 {
-    if (Has(weaponSeals, kSealSureHit) ||
+    if (HasBit(weaponSeals, kSealSureHit) ||
         IsSureKill(weaponSeals, weaponSeals2, g_pEnemy->GetHp(enemy), g_pEnemy->GetMaxHp(enemy))) {
         return true;
     }
@@ -504,7 +500,7 @@ bool CCharacter::RollThrowHit(const ItemData* item, EnemyData*, bool piercing)
     if (item != nullptr && item->category == ItemMoneyOrTrap && item->kind != 0 && !piercing) {
         return false;
     }
-    if (item != nullptr && item->category == ItemWeapon && Has(item->seals, kSealSureHit)) {
+    if (item != nullptr && item->category == ItemWeapon && HasBit(item->seals, kSealSureHit)) {
         return true;
     }
     bool hit;

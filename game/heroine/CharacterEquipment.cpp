@@ -1,6 +1,7 @@
 // What the heroine's weapon and shield do beyond their values: wear, healing on a hit, bonus drops,
 // digging wear, the three-way swing's care for peaceful enemies; and the bracelets that identify
 // themselves when put on, and the identification of what lies under her.
+#include "heroine/BitWord.h"
 #include "heroine/Character.h"
 
 #include "enemy/Enemy.h"
@@ -35,15 +36,11 @@ constexpr int kSoundEquipIdentified = 62;
 constexpr int kEventThisSeemsToBe = 21;
 constexpr int kQueuedBroken = 1;
 
-bool Has(DWORD word, int seal)
-{
-    return (word >> seal & 1u) != 0;
-}
 
 // 2 for a doubled seal, 1 for a seal in the seal word only, 0 without.
 int SealLevel(DWORD seals, DWORD doubledSeals, int seal)
 {
-    return Has(doubledSeals, seal) ? 2 : Has(seals, seal) ? 1 : 0;
+    return HasBit(doubledSeals, seal) ? 2 : HasBit(seals, seal) ? 1 : 0;
 }
 
 // A strong wear seal wears three times in four; a single one every time; none never.
@@ -151,7 +148,7 @@ void CCharacter::LoseShieldPlus(ItemData* shield, bool charge)
 
 bool CCharacter::WearDiggingWeapon()
 {
-    if (Has(weaponSeals | weaponSeals2, kSealDigWithoutWear)) {
+    if (HasBit(weaponSeals | weaponSeals2, kSealDigWithoutWear)) {
         return false;
     }
     ItemData* weapon = FindEquipped(ItemWeapon);

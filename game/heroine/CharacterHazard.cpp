@@ -12,6 +12,7 @@
 #include "frame/Map.h"
 #include "frame/PlaySE.h"
 #include "frame/Random.h"
+#include "heroine/BitWord.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
 #include "presentation/MessageWindow.h"
@@ -44,18 +45,14 @@ constexpr int kCarriedWaitFrames = 18;
 constexpr int kTerrainFrames = 16;
 constexpr int kHouseFrames = 60;
 
-bool Has(DWORD word, int seal)
-{
-    return (word >> seal & 1u) != 0;
-}
 
 // d x single / 100 with the seal, d x doubled / 100 with the doubled seal.
 int ScaleBySeal(int d, DWORD seals, DWORD doubledSeals, int seal, int doubled, int single, int divisor)
 {
-    if (Has(doubledSeals, seal)) {
+    if (HasBit(doubledSeals, seal)) {
         return d * doubled / divisor;
     }
-    if (Has(seals, seal)) {
+    if (HasBit(seals, seal)) {
         return d * single / divisor;
     }
     return d;
@@ -94,7 +91,7 @@ int TwentiethsOfMaxHp(int maxHp, int n)
 int CCharacter::CalcBlowIntake(int damage, int direction, bool ignoreFacing)
 {
     int d = damage;
-    if (Has(shieldSeals, kShieldSealBack) && (ignoreFacing || direction != (facing + 4) % 8)) {
+    if (HasBit(shieldSeals, kShieldSealBack) && (ignoreFacing || direction != (facing + 4) % 8)) {
         d *= 2;
     }
     if (defenseWeakening != 0) {
@@ -134,12 +131,12 @@ int CCharacter::TakeDamage(int damage, int cause, int direction, int* out, bool 
         if (cause == DamageEnemyArrow) {
             d = CalcBlowIntake(d, direction, false);
         }
-        if (Has(shieldSeals2, kShieldSealArrows)) {
+        if (HasBit(shieldSeals2, kShieldSealArrows)) {
             pendingParalysisRelease = 0;
             hurtShown = 0;
             return 0;
         }
-        if (Has(shieldSeals, kShieldSealArrows)) {
+        if (HasBit(shieldSeals, kShieldSealArrows)) {
             d /= 3;
         }
         break;
