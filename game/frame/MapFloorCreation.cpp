@@ -298,9 +298,10 @@ int CMap::FindRoomIndex(const CellRect& rect) const
     return 0;
 }
 
+// The whole list travels, so the slots above the count hold this floor's cleared entries.
 void CMap::CopyInitialRooms()
 {
-    for (int i = 0; i < roomCount; ++i) {
+    for (int i = 0; i < kMaxRooms; ++i) {
         const CellRect& room = rooms[i];
         initialRooms[i] = {static_cast<BYTE>(room.x0), static_cast<BYTE>(room.y0), static_cast<BYTE>(room.x1),
                            static_cast<BYTE>(room.y1)};

@@ -177,6 +177,7 @@ void CCharacter::StartFloor(bool newRun, bool fromReplay)
 {
     const BasicSettings& basic = g_pFloorData->basic;
     if (fromReplay || newRun) {
+        std::memset(items, 0, sizeof(items));
         level = 1;
         exp = 0;
         gold = 0;
@@ -191,7 +192,6 @@ void CCharacter::StartFloor(bool newRun, bool fromReplay)
         turnLimit = basic.turnLimit;
     }
     if (fromReplay) {
-        std::memset(items, 0, sizeof(items));
         g_pReplay->GetFloorStartItems(g_pMap->floorNumber, items, kMaxItems);
         int values[11];
         if (g_pReplay->GetFloorStartValues(g_pMap->floorNumber, values)) {

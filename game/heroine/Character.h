@@ -899,5 +899,7 @@ private:
                       float depth, DWORD colour);
     bool DrawStatusText(float x, float y, const WCHAR* text, int count, DWORD colour);
     bool HasWeaponSeal(int seal) const;
-    bool IsWeaponSeal18Active() const;
+    // Her weapon's sure-kill seal acts: her HP is above 0 and below 10 percent of her maximum
+    // (20 with the doubled seal). Every blow then hits and kills.
+    bool IsSureKillReady() const;
 };

@@ -95,12 +95,12 @@ constexpr DWORD kCurableConditions = 0x1FFF8;
 void CCharacter::SetHp(int n, bool set)
 {
     hp = std::clamp(set ? n : hp + n, 0, maxHp);
-    RefreshStatusText();
 }
 
 void CCharacter::AddHp(int n, bool set)
 {
     SetHp(n, set);
+    RefreshStatusText();
     shownHp = hp;
     lowHp = hp <= maxHp / 4;
 }

@@ -347,23 +347,22 @@ int CCharacter::RollDamage(int power, int defense, bool linear, bool randomize)
     return std::max(static_cast<int>(std::round(v)), 1);
 }
 
-static bool IsSureKill(DWORD seals, DWORD doubledSeals, int hp, int maxHp)
+bool CCharacter::IsSureKillReady() const
 {
     if (hp <= 0 || maxHp <= 0) {
         return false;
     }
     const int percent = hp * 100 / maxHp;
-    return (HasBit(doubledSeals, kSealSureKill) && percent <= 19) || (HasBit(seals, kSealSureKill) && percent <= 9);
+    return (HasBit(weaponSeals2, kSealSureKill) && percent <= 19) || (HasBit(weaponSeals, kSealSureKill) && percent <= 9);
 }
 
 int CCharacter::CalcBlowDamage(EnemyData* enemy, bool* sureKillHit, bool* criticalHit)
 {
     *sureKillHit = false;
     *criticalHit = false;
-    const int enemyHp = g_pEnemy->GetHp(enemy);
-    if (IsSureKill(weaponSeals, weaponSeals2, enemyHp, g_pEnemy->GetMaxHp(enemy))) {
+    if (IsSureKillReady()) {
         *sureKillHit = true;
-        return enemyHp;
+        return g_pEnemy->GetHp(enemy);
     }
     int d = RollDamage(CalcAttackValue(), g_pEnemy->GetDefence(enemy), true, true);
     if (HasCondition(ConditionAttackUp)) {
@@ -477,7 +476,7 @@ int CCharacter::CalcDefense(int direction, bool directional, bool raw, bool igno
 bool CCharacter::RollHitOnEnemy(EnemyData* enemy)
 {
     if (HasBit(weaponSeals, kSealSureHit) ||
-        IsSureKill(weaponSeals, weaponSeals2, g_pEnemy->GetHp(enemy), g_pEnemy->GetMaxHp(enemy))) {
+        IsSureKillReady()) {
         return true;
     }
     if (HasCondition(ConditionMiss)) {

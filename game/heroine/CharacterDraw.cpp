@@ -46,7 +46,6 @@ constexpr DWORD kLabelColour = 0xFFC8FFDC;
 constexpr DWORD kLowHpColour = 0xFFF47379;
 constexpr DWORD kEmptyBellyColour = 0xFFC86464;
 constexpr DWORD kMarkerBlinkColour = 0xFF9A8C14;
-constexpr int kWeaponSealLowHp = 18;
 
 // The walking frame's column, by the tick divided by the speed's period.
 constexpr int kWalkColumns[4] = {1, 0, 1, 2};
@@ -368,15 +367,6 @@ bool CCharacter::DrawStatusText(float x, float y, const WCHAR* text, int count, 
     return false;
 }
 
-bool CCharacter::IsWeaponSeal18Active() const
-{
-    if ((weaponSeals >> kWeaponSealLowHp & 1u) == 0 || hp <= 0 || maxHp <= 0) {
-        return false;
-    }
-    const int limit = (weaponSeals2 >> kWeaponSealLowHp & 1u) != 0 ? 20 : 10;
-    return hp * 100 / maxHp < limit;
-}
-
 void CCharacter::DrawStatusLine()
 {
     if (g_pTextEdge == nullptr) {
@@ -386,7 +376,7 @@ void CCharacter::DrawStatusLine()
                                                    hpText,    statusSlash, maxHpText, statusBelly, bellyText};
     for (int i = 0; i < kStatusFieldCount; ++i) {
         DWORD colour = statusColours[i];
-        if (i == 5 && IsWeaponSeal18Active()) {
+        if (i == 5 && IsSureKillReady()) {
             colour = kLowHpColour;
         } else if (i == 9 && belly == 0) {
             colour = kEmptyBellyColour;

@@ -58,7 +58,6 @@ void CCharacter::MoveTo(int x, int y, bool plainFloorMark, bool wakeRolls, bool 
     g_pMap->SetCamera(pixelX, pixelY, pixelX, pixelY, litMode, 0.0f, cellX, cellY, stepDirection, true, false);
     UpdateViewRect();
     UpdateLitRect();
-    RevealMiniMapAround(cellX, cellY, false);
     if (!quiet) {
         g_pEnemy->ForgetTargetCell(oldX, oldY, true, excluded);
         g_pEnemy->NoticeHeroine(oldX, oldY, cellX, cellY, true, facing, excluded);

@@ -99,7 +99,7 @@ bool IsLiveBomb(const ItemData& item)
 
 bool IsStaffOfKind(const ItemData& item, int kind)
 {
-    return item.category == ItemStaff && item.kind == kind && !item.cursed;
+    return item.category == ItemStaff && item.kind == kind;
 }
 
 }  // namespace

@@ -895,10 +895,16 @@ void CScroll::IdentifyTarget()
     }
     step = 2;
     frameLimit = 40;
-    const ItemData before = *target;
-    IdentifyOne(target);
+    IdentifyOneWithMessage(target);
+}
+
+// "<before>は" / "<after>だった", with the identification sound.
+void CScroll::IdentifyOneWithMessage(ItemData* item)
+{
+    const ItemData before = *item;
+    IdentifyOne(item);
     g_pPlaySE->Play(kIdentifySound, true);
-    g_pMessageWindow->ShowItemPairEvent(1, &before, target);
+    g_pMessageWindow->ShowItemPairEvent(1, &before, item);
 }
 
 bool CScroll::Uncurse(ItemData* item, bool all, bool messageWhenNone)
@@ -948,8 +954,7 @@ void CScroll::ChargeTarget()
     if (!target->kindKnown) {
         step = 13;
         frame = 0;
-        IdentifyOne(target);
-        g_pMessageWindow->ShowItemEvent(kLearnedEvent, target);
+        IdentifyOneWithMessage(target);
         return;
     }
     if (target->count < kMaxCount) {

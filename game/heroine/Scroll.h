@@ -53,6 +53,7 @@ private:
     void ShowText(int text);
     void IdentifyTarget();
     void IdentifyOne(ItemData* item);
+    void IdentifyOneWithMessage(ItemData* item);
     bool Uncurse(ItemData* item, bool all, bool messageWhenNone);
     void ChargeTarget();
     void RaiseEquipment(int category);

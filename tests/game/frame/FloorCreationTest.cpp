@@ -87,6 +87,10 @@ void CheckRooms()
         EXPECT_EQ(map.initialRooms[i].x0, room.x0);
         EXPECT_EQ(map.initialRooms[i].y1, room.y1);
     }
+    for (int i = map.roomCount; i < CMap::kMaxRooms; ++i) {
+        const auto& stale = map.initialRooms[i];
+        EXPECT_EQ(stale.x0 | stale.y0 | stale.x1 | stale.y1, 0) << "no earlier floor's room in slot " << i;
+    }
     for (int x = 0; x < kMapWidth; ++x) {
         for (int y = 0; y < kMapHeight; ++y) {
             const int room = RoomAt(x, y);

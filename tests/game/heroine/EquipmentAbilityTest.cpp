@@ -260,7 +260,7 @@ TEST_F(EquipmentAbilityTest, EachSlayerSealMultipliesTheBlowOnlyAgainstItsOwnEne
     }
 }
 
-TEST_F(EquipmentAbilityTest, TheCriticalBraceletAndTheSureKillSealOnHerBlows)
+TEST_F(EquipmentAbilityTest, TheCriticalBraceletOnHerBlows)
 {
     heroine.maxHp = 50;
     heroine.hp = 20;
@@ -287,27 +287,43 @@ TEST_F(EquipmentAbilityTest, TheCriticalBraceletAndTheSureKillSealOnHerBlows)
     }
     EXPECT_GT(criticals, 10);
     EXPECT_LT(criticals, 60);
+}
 
+TEST_F(EquipmentAbilityTest, TheSureKillSealGoesByHerHpAndTakesNoDraw)
+{
     struct Case {
         DWORD seals, doubled;
-        int enemyHp;
+        int hp, maxHp;
         bool kills;
     };
     const Case cases[] = {
-        {Bit(18), 0, 49, true}, {Bit(18), 0, 50, false}, {Bit(18), Bit(18), 99, true}, {Bit(18), Bit(18), 100, false},
-        {0, 0, 1, false},
+        {Bit(18), 0, 9, 100, true},          {Bit(18), 0, 10, 100, false},     {Bit(18), 0, 4, 41, true},
+        {Bit(18), 0, 5, 50, false},          {Bit(18), Bit(18), 19, 100, true}, {Bit(18), Bit(18), 20, 100, false},
+        {Bit(18), Bit(18), 1, 5, false},     {Bit(18), 0, 0, 100, false},      {0, 0, 1, 100, false},
+        {Bit(17), Bit(17), 1, 100, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.doubled << " at " << c.enemyHp);
-        heroine.weaponSeals = c.seals;
-        heroine.weaponSeals2 = c.doubled;
-        target.hp = c.enemyHp;
-        bool sureKill = false;
-        bool critical = false;
-        const int damage = heroine.CalcBlowDamage(&target, &sureKill, &critical);
-        EXPECT_EQ(sureKill, c.kills);
-        if (c.kills) {
-            EXPECT_EQ(damage, c.enemyHp);
+        for (const int enemyHp : {1, 30, 500}) {
+            SCOPED_TRACE(testing::Message() << "her HP " << c.hp << "/" << c.maxHp << " seals " << c.seals << "/"
+                                            << c.doubled << " enemy HP " << enemyHp);
+            heroine.weaponSeals = c.seals;
+            heroine.weaponSeals2 = c.doubled;
+            heroine.hp = c.hp;
+            heroine.maxHp = c.maxHp;
+            EnemyData target{};
+            target.maxHp = 500;
+            target.hp = enemyHp;
+            bool sureKill = false;
+            bool critical = false;
+            const CRandom before = *g_pRandom;
+            const int damage = heroine.CalcBlowDamage(&target, &sureKill, &critical);
+            EXPECT_EQ(sureKill, c.kills);
+            if (c.kills) {
+                EXPECT_EQ(damage, enemyHp);
+                EXPECT_TRUE(UsedDraws(before, 0));
+                EXPECT_TRUE(heroine.RollHitOnEnemy(&target));
+                EXPECT_TRUE(UsedDraws(before, 0));
+            }
         }
     }
 }

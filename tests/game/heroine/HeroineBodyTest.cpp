@@ -180,6 +180,44 @@ TEST_F(HeroineBodyTest, SettersClampTheirValues)
     EXPECT_EQ(h.belly, 120);
 }
 
+// Setting her HP leaves the status text and the shown HP alone; adding refreshes both, then the
+// refresh catches the text up with a set.
+TEST_F(HeroineBodyTest, OnlyAddingHpRefreshesTheHpText)
+{
+    CCharacter& h = Heroine();
+    h.SetMaxHp(50, true);
+    h.AddHp(40, true);
+    ASSERT_EQ(std::u16string(h.hpText, 3), u" 40");
+    ASSERT_EQ(h.shownHp, 40);
+    h.SetHp(-15, false);
+    EXPECT_EQ(h.hp, 25);
+    EXPECT_EQ(std::u16string(h.hpText, 3), u" 40");
+    EXPECT_EQ(h.shownHp, 40);
+    h.RefreshHp(false);
+    EXPECT_EQ(std::u16string(h.hpText, 3), u" 25");
+    EXPECT_EQ(h.shownHp, 25);
+    h.AddHp(-13, false);
+    EXPECT_EQ(std::u16string(h.hpText, 3), u" 12");
+    EXPECT_EQ(h.shownHp, 12);
+    EXPECT_TRUE(h.lowHp);
+}
+
+// A new run leaves nothing of the last run's inventory behind the items it gives her.
+TEST_F(HeroineBodyTest, ANewRunClearsEveryItemRecord)
+{
+    CCharacter& h = Heroine();
+    for (int i = 0; i < CCharacter::kMaxItems; ++i) {
+        h.items[i] = W::MakeKnownItem(ItemGrass, 1);
+    }
+    h.itemCount = CCharacter::kMaxItems;
+    h.StartFloor(true, false);
+    for (int i = h.itemCount; i < CCharacter::kMaxItems; ++i) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&h.items[i]);
+        EXPECT_TRUE(std::all_of(bytes, bytes + sizeof(ItemData), [](unsigned char b) { return b == 0; }))
+            << "slot " << i;
+    }
+}
+
 // The fraction of a hit point is not kept in a replay's floor record: each floor starts it empty.
 TEST_F(HeroineBodyTest, TheRegenerationFractionStartsEmptyOnEveryFloorInPlayAndPlayback)
 {

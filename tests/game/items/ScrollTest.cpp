@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -167,8 +168,10 @@ TEST_F(ScrollTest, EachKindHasItsEffect)
              amulet.kindKnown = 0;
              target = t.Add(amulet);
          },
-         [](ScrollTest&) {
+         [](ScrollTest& t) {
              EXPECT_TRUE(g_pItem->known[IdentRowAmulet][2]);
+             const std::vector<int>& played = t.world.Game().engine.sounds.played;
+             EXPECT_NE(std::find(played.begin(), played.end(), 62), played.end()) << "the identification sound";
              const int count = g_pCharacter->items[0].count;
              EXPECT_TRUE(count >= 7 && count <= 10) << count;
          },
