@@ -73,7 +73,6 @@ public:
     void SetSheetUV();
     void Reset();
     void SetEnable(bool on);
-    bool IsEnabled() const { return enabled != 0; }
     void Update();
     void Draw();
 
