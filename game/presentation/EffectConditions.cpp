@@ -366,10 +366,11 @@ void CEffect::DrawRampage(const ConditionFrame& c)
         return;
     }
     const int alpha = f <= 160 ? 255 : f <= 175 ? 16 * (176 - f) : 0;
-    if (alpha < 255) {
+    const bool calmShown = alpha < 255;
+    if (calmShown) {
         DrawConditionLayer(c, 0, conditionCells[11], 13, 255, false);
     }
-    DrawConditionLayer(c, 1, conditionCells[12], 13, alpha, false);
+    DrawConditionLayer(c, calmShown ? 1 : 0, conditionCells[12], 13, alpha, false);
 }
 
 void CEffect::DrawParalysed(const ConditionFrame& c)
