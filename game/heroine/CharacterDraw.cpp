@@ -317,7 +317,7 @@ void CCharacter::DrawTextured(int slot, float x0, float y0, float x1, float y1, 
 
 void CCharacter::DrawAttachedEffect(float x, float y, float depth)
 {
-    if (shownConditions != 0) {
+    if (shownConditionCount != 0) {
         g_pEffect->DrawCondition(x, y, depth, shownConditions, shownConditionCount, false);
     }
 }
