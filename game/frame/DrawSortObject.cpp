@@ -197,7 +197,7 @@ void CDrawSortObject::Draw()
         const DrawSortEntry& entry = entries[order[i]];
         const float depth = entry.depth - kOverlayDepthOffset;
         if (entry.kind == DrawSortHeroine && g_pCharacter->actionState != kDyingState) {
-            g_pCharacter->DrawConditionOverlay(entry.x, entry.y, depth);
+            g_pCharacter->DrawAttachedEffect(entry.x, entry.y, depth);
         } else if (entry.kind == DrawSortEnemy) {
             g_pEnemy->DrawConditionOverlay(entry.enemy, entry.x, entry.y, depth, entry.drawValue);
         }

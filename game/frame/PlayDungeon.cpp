@@ -202,7 +202,7 @@ void CPlayDungeon::ResetAll(bool newRun, bool playback)
     g_pEnemySec->ClearHouseKinds(newRun);
     g_pItem->ResetFloor(playback);
     g_pTrap->Clear();
-    g_pEffect->Reset(newRun);
+    g_pEffect->Reset();
     g_pMap->ResetFloorState(newRun, playback);
     g_pMiniMap->ResetFloor();
     g_pMessageWindow->Reset(newRun, playback);

@@ -117,7 +117,7 @@ void CShader::OnResetDevice()
 // ---------------------------------------------------------------------------------------------
 // Drawing through an effect
 
-bool CShader::DrawThrough(ID3DXEffect* effect, IDirect3DTexture9* texture, const SpriteVertex (&sprite)[4])
+bool CShader::BeginPass0(ID3DXEffect* effect)
 {
     UINT passes = 0;
     if (FAILED(effect->Begin(&passes, 0))) {
@@ -125,6 +125,14 @@ bool CShader::DrawThrough(ID3DXEffect* effect, IDirect3DTexture9* texture, const
     }
     if (FAILED(effect->BeginPass(0))) {
         effect->End();
+        return false;
+    }
+    return true;
+}
+
+bool CShader::DrawThrough(ID3DXEffect* effect, IDirect3DTexture9* texture, const SpriteVertex (&sprite)[4])
+{
+    if (!BeginPass0(effect)) {
         return false;
     }
     DrawSpriteQuad(texture, sprite);
@@ -141,10 +149,25 @@ void CShader::DrawFrozen(IDirect3DTexture9* sheet, const SpriteVertex (&sprite)[
     DrawSpriteQuad(sheet, sprite);
 }
 
-bool CShader::DrawRevealed(IDirect3DTexture9* gradientMap, const SpriteVertex (&sprite)[4], float first, float second)
+bool CShader::BeginRevealed(IDirect3DTexture9* gradientMap, float first, float second)
 {
     const float threshold[2] = {first, second};
     return effect2Usable && SUCCEEDED(effect2->SetTexture(effect2Texture, gradientMap)) &&
-           SUCCEEDED(effect2->SetFloatArray(effect2MinColour, threshold, 2)) &&
-           DrawThrough(effect2, gradientMap, sprite);
+           SUCCEEDED(effect2->SetFloatArray(effect2MinColour, threshold, 2)) && BeginPass0(effect2);
+}
+
+void CShader::EndRevealed()
+{
+    effect2->EndPass();
+    effect2->End();
+}
+
+bool CShader::DrawRevealed(IDirect3DTexture9* gradientMap, const SpriteVertex (&sprite)[4], float first, float second)
+{
+    if (!BeginRevealed(gradientMap, first, second)) {
+        return false;
+    }
+    DrawSpriteQuad(gradientMap, sprite);
+    EndRevealed();
+    return true;
 }

@@ -30,6 +30,10 @@ public:
     // A quad through effect 2 with the gradient map and the threshold pair; false (nothing drawn)
     // when the effect is unusable or a step fails.
     bool DrawRevealed(IDirect3DTexture9* gradientMap, const SpriteVertex (&sprite)[4], float first, float second);
+    // Starts drawing through effect 2 (as DrawRevealed) for quads drawn until EndRevealed; false (and
+    // nothing begun) when the effect is unusable or a step fails.
+    bool BeginRevealed(IDirect3DTexture9* gradientMap, float first, float second);
+    void EndRevealed();
 
     ID3DXEffect* effect1;
     ID3DXEffect* effect2;
@@ -50,4 +54,5 @@ private:
     void CreateEffect2();
     void FreePackBuffer();
     bool DrawThrough(ID3DXEffect* effect, IDirect3DTexture9* texture, const SpriteVertex (&sprite)[4]);
+    static bool BeginPass0(ID3DXEffect* effect);
 };

@@ -151,13 +151,15 @@ public:
     int GetStatePose(bool* outline);
     int GetThrowPose() const;
     void SetSpriteQuad(int kind, float x, float y, float depth, int alpha);
-    void DrawConditionOverlay(float x, float y, float depth);
+    void DrawAttachedEffect(float x, float y, float depth);
     void DrawIdleOverlay();
     void DrawMiniMapMarker(bool force);
     void DrawStatusLine();
     void DrawFade();
     int GetWalkFrame() const;
     D3DCOLOR GetSpriteColor(int alpha);
+    // The frame of her sprite kind 13 (blown away): its top-left corner and size in texture units.
+    void GetTrapSpriteSource(float* u, float* v, float* width, float* height, IDirect3DTexture9** texture);
 
     // ---- Record, set-up, floor start and queries (Character.cpp)
     void StartFloor(bool newRun, bool fromReplay);
@@ -717,6 +719,7 @@ public:
     BYTE revealsTraps, startedInMonsterHouse;
     BYTE mayStandOnWater, mayPassWalls;
     BYTE spriteShown, markerShown, inFront;
+    BYTE skipAnimation;  // fast replay playback: effects end at once
     BYTE fadeActive;
     int fadeAlpha;
     BYTE resultShowsFloor;

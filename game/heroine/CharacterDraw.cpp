@@ -69,6 +69,9 @@ struct SpriteCell {
     int row;
 };
 
+// Sprite kind 13: blown away by the wind.
+constexpr SpriteCell kBlownAwayCell = {kTrapSheet, 7, 3};
+
 // A sheet a sprite is cut from, with its size in texels.
 struct SheetView {
     IDirect3DTexture9* texture = nullptr;
@@ -216,6 +219,19 @@ D3DCOLOR CCharacter::GetSpriteColor(int alpha)
     return static_cast<DWORD>(a & 0xFF) << 24 | 0x00FFFFFF;
 }
 
+void CCharacter::GetTrapSpriteSource(float* u, float* v, float* width, float* height, IDirect3DTexture9** texture)
+{
+    const SheetView sheet = ViewOf(g_pTrap->GetSheet());
+    *texture = sheet.width > 0.0f && sheet.height > 0.0f ? sheet.texture : nullptr;
+    if (*texture == nullptr) {
+        return;
+    }
+    *u = static_cast<float>(kBlownAwayCell.column * 64) / sheet.width;
+    *v = static_cast<float>(kBlownAwayCell.row * 64) / sheet.height;
+    *width = 64.0f / sheet.width;
+    *height = 64.0f / sheet.height;
+}
+
 void CCharacter::SetSpriteQuad(int kind, float x, float y, float depth, int alpha)
 {
     const int body = kBodySheetSlot + (spriteVariant & 3);
@@ -234,7 +250,7 @@ void CCharacter::SetSpriteQuad(int kind, float x, float y, float depth, int alph
     case 9: cell = {kSecondSheetSlot, kind - 8, facing}; break;
     case 10: cell = {kSlot27, 0, facing}; break;
     case 11: cell = {kTrapSheet, EatingColumn(eatingFrame), 3}; break;
-    case 13: cell = {kTrapSheet, 7, 3}; break;
+    case 13: cell = kBlownAwayCell; break;
     case 14:
     case 15: cell = {kSlot28, kind - 14, facing}; break;
     case 16:
@@ -298,9 +314,9 @@ void CCharacter::DrawTextured(int slot, float x0, float y0, float x1, float y1, 
     DrawSpriteQuad(sheet->GetTexture(), spriteQuad);
 }
 
-void CCharacter::DrawConditionOverlay(float x, float y, float depth)
+void CCharacter::DrawAttachedEffect(float x, float y, float depth)
 {
-    if (shownConditions != 0) {
+    if (shownConditionCount != 0) {
         g_pEffect->DrawCondition(x, y, depth, shownConditions, shownConditionCount, false);
     }
 }

@@ -300,8 +300,8 @@ void CCharacter::LaunchBolt()
     g_pPlaySE->Play(21, true);
     g_pMap->TraceLine(boltStopX, boltStopY, boltStopCode, boltStartX, boltStartY, boltDirection, 3, false, false);
     boltFlying = 1;
-    if (!g_pEffect->StartFlying(4, ItemStaff, boltStartX, boltStartY, boltStopX, boltStopY, boltDirection, 0,
-                                staffItem->kind)) {
+    if (!g_pEffect->StartFlying(4, ItemStaff, boltStartX, boltStartY, boltStopX, boltStopY, boltDirection, false,
+                                false, false, false, staffItem->kind)) {
         OnBoltArrived();
     }
 }
@@ -310,8 +310,8 @@ void CCharacter::FireBolt()
 {
     g_pMap->TraceLine(boltStopX, boltStopY, boltStopCode, boltStartX, boltStartY, boltDirection, 2, false, false);
     boltFlying = 1;
-    if (!g_pEffect->StartFlying(3, ItemStaff, boltStartX, boltStartY, boltStopX, boltStopY, boltDirection, 0,
-                                staffItem->kind)) {
+    if (!g_pEffect->StartFlying(3, ItemStaff, boltStartX, boltStartY, boltStopX, boltStopY, boltDirection, false,
+                                false, false, false, staffItem->kind)) {
         OnBoltArrived();
     }
 }

@@ -221,7 +221,7 @@ void CCharacter::LaunchProjectile()
         g_pMap->TraceLine(flightStopX, flightStopY, flightOutcome, cellX, cellY, facing, 0, false, false);
     }
     if (!g_pEffect->StartFlying(FlyingStraight, projectile.category, cellX, cellY, flightStopX, flightStopY, facing,
-                                piercingShot, projectile.kind)) {
+                                piercingShot != 0, false, false, false, projectile.kind)) {
         ResolveFlight();
     }
 }
@@ -326,7 +326,8 @@ void CCharacter::DropFlyingItem(int x, int y)
         flightOutcome = FlightOnTrap;
         trapLandingX = x;
         trapLandingY = y;
-        if (!g_pEffect->StartFlying(FlyingFall, projectile.category, x, y, x, y, facing, 0, projectile.kind)) {
+        if (!g_pEffect->StartFlying(FlyingFall, projectile.category, x, y, x, y, facing, false, false, false, false,
+                                    projectile.kind)) {
             ResolveFlight();
         }
         return;
@@ -338,8 +339,8 @@ void CCharacter::DropFlyingItem(int x, int y)
 void CCharacter::FlyToLanding(int x, int y)
 {
     g_pMap->FindItemCellNear(landingX, landingY, x, y, true);
-    if (!g_pEffect->StartFlying(FlyingFall, projectile.category, x, y, landingX, landingY, facing, 0,
-                                projectile.kind)) {
+    if (!g_pEffect->StartFlying(FlyingFall, projectile.category, x, y, landingX, landingY, facing, false, false,
+                                false, false, projectile.kind)) {
         ResolveFlight();
     }
 }

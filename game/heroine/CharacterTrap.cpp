@@ -316,7 +316,8 @@ void CCharacter::FireTrapArrow()
                       trapEnemyMode != 0);
     trapStopEnemyInView = g_pEnemy->IsEnemyInView(trapArrowStopX, trapArrowStopY);
     const bool visible =
-        g_pEffect->StartFlying(kFlightThrow, ItemArrows, startX, startY, trapArrowStopX, trapArrowStopY, d, 0, 0);
+        g_pEffect->StartFlying(kFlightThrow, ItemArrows, startX, startY, trapArrowStopX, trapArrowStopY, d, false,
+                               true, false, false, 0);
     if (!trapEnemyMode) {
         return;
     }
@@ -442,7 +443,8 @@ void CCharacter::FlingFallenItem()
     fallenToX = x;
     fallenToY = y;
     if ((x != trapX || y != trapY) && g_pMap->CanHoldItem(x, y, false) &&
-        g_pEffect->StartFlying(kFlightFall, projectile.category, trapX, trapY, x, y, 0, 0, projectile.kind)) {
+        g_pEffect->StartFlying(kFlightFall, projectile.category, trapX, trapY, x, y, 0, false, false, false, false,
+                               projectile.kind)) {
         SetSubState(*this, SeqItemFlying);
         return;
     }
@@ -458,7 +460,8 @@ void CCharacter::FlyRottenItem()
     fallenToX = x;
     fallenToY = y;
     SetSubState(*this, SeqRottenRiceFlying);
-    if (!g_pEffect->StartFlying(kFlightRiceBall, ItemRiceBall, trapX, trapY, x, y, 0, 0, kRottenRiceBall)) {
+    if (!g_pEffect->StartFlying(kFlightRiceBall, ItemRiceBall, trapX, trapY, x, y, 0, false, false, false, false,
+                                kRottenRiceBall)) {
         PlaceRottenRiceBall();
     }
 }

@@ -113,7 +113,7 @@ TEST_F(DrawSortTest, TheListHoldsTheHeroineAndTheRisingPopupSprite)
     g_pCharacter->pixelY = 512.0f;
     g_pCharacter->inFront = 1;
     g_pEffect->popupCount = 1;
-    g_pEffect->popups[0] = {PopupRisingSprite, 10, 8};
+    g_pEffect->popups[0] = {PopupRisingSprite, 0, 10, 8, 0, 1};
     sort->SetDrawList();
     ASSERT_EQ(sort->count, 2);
     const DrawSortEntry& heroine = sort->entries[0];

@@ -84,6 +84,7 @@ TEST_F(HeroinePoseTest, TheReadingSpritesComeFromTheEffectsSheet)
 {
     const CTexture* sheet = g_pTrap->GetSheet();  // any loaded sheet stands in for the effects' one
     ASSERT_NE(sheet, nullptr);
+    g_pEffect->altPieceTexture = nullptr;
     heroine.spriteQuad[0].u = -1.0f;
     heroine.SetSpriteQuad(16, 100.0f, 100.0f, 0.5f, 255);
     EXPECT_EQ(heroine.spriteQuad[0].u, -1.0f) << "no effects' sheet yet";

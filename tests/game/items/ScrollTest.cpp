@@ -14,6 +14,7 @@
 #include "frame/Map.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
+#include "presentation/Effect.h"
 
 namespace {
 
@@ -48,10 +49,12 @@ public:
         if (heroine.actionState == StateTimedWait) {
             return false;
         }
+        // As the game's frame does: the scroll, then the effects it waits for.
         for (int frame = 0; frame < 400; ++frame) {
             if (g_pScroll->Update()) {
                 return true;
             }
+            g_pEffect->Update();
         }
         ADD_FAILURE() << "the reading did not end";
         return false;
