@@ -46,6 +46,17 @@ TEST_F(MonsterHouseTest, WakingTheHouseWakesOnlyItsSleepers)
     EXPECT_EQ(Enemies().SpawnCap(), 25);
 }
 
+TEST_F(MonsterHouseTest, AHouseWokenByABlindHeroineHasNothingToReport)
+{
+    g_pCharacter->conditions = 1u << ConditionBlind;
+    Enemies().TriggerMonsterHouse();
+    EXPECT_EQ(Enemies().houseCue, 1);
+    g_pCharacter->conditions = 0;
+    g_pMap->monsterHouseWoken = false;
+    Enemies().TriggerMonsterHouse();
+    EXPECT_EQ(Enemies().houseCue, 0) << "an empty house is reported as one";
+}
+
 TEST_F(MonsterHouseTest, WhoCountsAsAFoeSeenInTheHouse)
 {
     EXPECT_FALSE(Enemies().AnyFoeSeenInHouse()) << "an empty house";

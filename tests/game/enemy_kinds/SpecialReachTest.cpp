@@ -125,6 +125,19 @@ TEST_F(SpecialReachTest, ReachByAction)
     }
 }
 
+TEST_F(SpecialReachTest, APiercingArrowFliesThroughWallsAcrossTheFloor)
+{
+    Arm(SpecialPiercingArrow);
+    world.PutHeroine(5, kHeroY);
+    for (int x = 20; x < 30; ++x) {
+        SetTile(x, kHeroY, TileWall);
+    }
+    EnemyData& archer = world.MakeEnemy(kShooter, 50, kHeroY);
+    EXPECT_TRUE(Enemies().IsSpecialInReach(&archer, false));
+    Arm(SpecialArrow);
+    EXPECT_FALSE(Enemies().IsSpecialInReach(&archer, false));
+}
+
 TEST_F(SpecialReachTest, WithoutItsOutOfSightChanceAnEnemyOnlyAimsAtAHeroineItSees)
 {
     EnemyData& archer = world.MakeEnemy(kShooter, kHeroX - 5, kHeroY);
