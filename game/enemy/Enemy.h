@@ -184,6 +184,8 @@ public:
     bool HasPerceivedFoeAround(EnemyData* enemy);
     bool CanStrikeHeroine(EnemyData* enemy);
     bool CanTargetHeroine(EnemyData* enemy, bool wallCellAllowed, bool withoutSight);
+    bool PerceivesHeroine(EnemyData* enemy);
+    int DistanceToHeroine(EnemyData* enemy);
     bool IsOnFiringLine(EnemyData* enemy, int range, bool testTiles, bool strict);
     bool RollSpecialChance(EnemyData* enemy, bool strikePending);
     bool ChooseSpecialOrAttack(EnemyData* enemy);

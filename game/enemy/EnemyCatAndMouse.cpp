@@ -63,8 +63,7 @@ bool CEnemy::WantsToStrikeMouse(EnemyData* cat)
         return false;
     }
     const CCharacter& heroine = *g_pCharacter;
-    const bool perceivesHeroine = !heroine.HasCondition(ConditionInvisible) || cat->trueSight != 0;
-    if (IsInSight(cat, heroine.cellX, heroine.cellY) && perceivesHeroine && CanNotice(cat, false)) {
+    if (IsInSight(cat, heroine.cellX, heroine.cellY) && PerceivesHeroine(cat) && CanNotice(cat, false)) {
         return false;
     }
     if (cat->chaseBudget > 0) {

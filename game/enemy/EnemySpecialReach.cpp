@@ -36,23 +36,23 @@ constexpr DWORD kSpecialStoppers =
 // Dark magic is cast only at a heroine free of every condition 3..16.
 constexpr DWORD kDarkMagicTargets = ConditionBits({3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
 
-// She is not invisible, or the enemy sees the invisible.
-bool PerceivesHeroine(const EnemyData* enemy)
-{
-    return !g_pCharacter->HasCondition(ConditionInvisible) || enemy->trueSight != 0;
-}
-
-int DistanceToHeroine(const EnemyData* enemy)
-{
-    return std::max(std::abs(enemy->x - g_pCharacter->cellX), std::abs(enemy->y - g_pCharacter->cellY));
-}
-
 int SpecialRange(const EnemyParam& param)
 {
     return SpecialRangeTable[param.specialRange];
 }
 
 }  // namespace
+
+// She is not invisible, or the enemy sees the invisible.
+bool CEnemy::PerceivesHeroine(EnemyData* enemy)
+{
+    return !g_pCharacter->HasCondition(ConditionInvisible) || enemy->trueSight != 0;
+}
+
+int CEnemy::DistanceToHeroine(EnemyData* enemy)
+{
+    return Distance(enemy->x, enemy->y, g_pCharacter->cellX, g_pCharacter->cellY);
+}
 
 bool CEnemy::CanUseSpecial(EnemyData* enemy, bool face, bool acting)
 {
