@@ -12,7 +12,6 @@ CEnemy::CEnemy() = default;
 CEnemy::~CEnemy() = default;
 
 void CEnemy::InitMotionTable() {}
-bool CEnemy::LoadParams() { return true; }
 void CEnemy::Reset(bool) {}
 EnemyData* CEnemy::Create(int, int, int, int, bool, bool, int, bool) { return nullptr; }
 EnemyData* CEnemy::CreateOrMimic(int, int, int, int, int) { return nullptr; }
@@ -22,7 +21,6 @@ void CEnemy::EndSummonFade() {}
 bool CEnemy::IsSummonedVisible() { return false; }
 void CEnemy::SpawnPostGuards() {}
 void CEnemy::PeriodicSpawn(int) {}
-bool CEnemy::PickHouseKind(int*, bool) { return false; }
 void CEnemy::Remove(EnemyData*) {}
 void CEnemy::RemoveAt(int, int) {}
 void CEnemy::RemoveVanished() {}
@@ -45,8 +43,6 @@ void CEnemy::RebuildPacks() {}
 void CEnemy::ShowAll() {}
 void CEnemy::StartStep(EnemyData*, int) {}
 void CEnemy::StartWanderingAll() {}
-void CEnemy::CueMonsterHouse(int) {}
-void CEnemy::TriggerMonsterHouse() { g_pMap->monsterHouseWoken = true; }
 EnemyData* CEnemy::GetEnemyAt(int x, int y)
 {
     if (x < 0 || x >= kGridWidth || y < 0 || y >= kGridHeight) return nullptr;
@@ -116,8 +112,6 @@ int CEnemy::ScaleForFragile(EnemyData* enemy, int n)
 {
     return HasCondition(enemy, ConditionFragile) ? n * 4 : n;
 }
-bool CEnemy::LevelUp(EnemyData*, bool) { return false; }
-bool CEnemy::LevelDown(EnemyData*) { return false; }
 void CEnemy::GiveCondition(EnemyData*, int, int, bool, bool) {}
 void CEnemy::SetCondition(EnemyData*, int, int) {}
 void CEnemy::CureConditions(EnemyData*) {}
@@ -129,13 +123,6 @@ bool CEnemy::ForceDrop(EnemyData*) { return false; }
 void CEnemy::EndDisguise(EnemyData*) {}
 void CEnemy::SetIdle(EnemyData*) {}
 void CEnemy::SetShown(EnemyData*, bool) {}
-bool CEnemy::ActsOnReveal(int kind) { return kind == 32 || kind == 33; }
-bool CEnemy::HasTrait(EnemyData* enemy, int bit)
-{
-    if (HasCondition(enemy, ConditionSealed)) return false;
-    if (bit >= 19 && bit <= 21 && HasCondition(enemy, ConditionFrozen)) return false;
-    return (enemy->traits >> bit & 1) != 0;
-}
 bool CEnemy::CanAttackHeroineFrom(int, int, bool, bool, bool) { return false; }
 bool CEnemy::CanBeKnockedBack(EnemyData* enemy)
 {
@@ -146,23 +133,6 @@ bool CEnemy::CanCrossWalls(EnemyData* enemy)
     return HasTrait(enemy, TraitPassesWalls);
 }
 bool CEnemy::CanCrossWater(EnemyData*) { return false; }
-bool CEnemy::CanLevelUp(EnemyData*) { return false; }
-bool CEnemy::CanLevelDown(EnemyData*) { return false; }
-bool CEnemy::EatsThrownItems(EnemyData* enemy)
-{
-    return enemy->kind >= 58 && enemy->kind <= 61 && !HasCondition(enemy, ConditionSealed) &&
-           !HasCondition(enemy, ConditionFrozen);
-}
-bool CEnemy::HoldsWeapon(EnemyData* enemy)
-{
-    return (enemy->kind >= 50 && enemy->kind <= 57) || (enemy->kind >= 66 && enemy->kind <= 69);
-}
-bool CEnemy::IsDemiHuman(EnemyData* enemy)
-{
-    const int kind = enemy->kind;
-    return (kind >= 4 && kind <= 7) || (kind >= 14 && kind <= 21) || (kind >= 50 && kind <= 57) ||
-           (kind >= 122 && kind <= 125);
-}
 bool CEnemy::IsFloating(EnemyData* enemy) { return HasTrait(enemy, TraitFloats); }
 bool CEnemy::IsUndead(EnemyData* enemy)
 {
@@ -191,6 +161,5 @@ void CEnemy::DrawConditionOverlay(EnemyData*, float, float, float, int) {}
 void CEnemy::DrawMiniMapMarks(bool) {}
 bool CEnemy::IsOnScreen(EnemyData*, float, float) { return false; }
 int CEnemy::GetHeroinePose(bool*) { return 0; }
-bool CEnemy::KindHasTrait(int, int) { return false; }
 int CEnemy::GetMaxHp(const EnemyData* enemy) { return enemy->maxHp; }
 void CEnemy::PrepareActionsOnReveal(EnemyData*, int) {}

@@ -1,6 +1,7 @@
 // The enemy manager: the pooled enemy records of the floor, their phase, movement, damage and drawing.
 #pragma once
 
+#include "common/DungeonRecords.h"
 #include "enemy/EnemyData.h"
 #include "frame/RecordsFwd.h"
 #include "platform/types.h"
@@ -15,7 +16,6 @@ public:
     ~CEnemy();
 
     void InitMotionTable();
-    bool LoadParams();
     void Reset(bool newRun);
 
     // Creation and removal
@@ -28,7 +28,6 @@ public:
     bool IsSummonedVisible();
     void SpawnPostGuards();
     void PeriodicSpawn(int floorTurns);
-    bool PickHouseKind(int* kind, bool themed);
     void Remove(EnemyData* enemy);
     void RemoveAt(int x, int y);
     void RemoveVanished();
@@ -54,8 +53,6 @@ public:
     void ShowAll();
     void StartStep(EnemyData* enemy, int direction);
     void StartWanderingAll();
-    void CueMonsterHouse(int frame);
-    void TriggerMonsterHouse();
 
     // Position, facing and targets
     EnemyData* GetEnemyAt(int x, int y);
@@ -104,8 +101,6 @@ public:
     int GetExperience(EnemyData* enemy, bool withMessage);
     int GetHp(const EnemyData* enemy);
     int ScaleForFragile(EnemyData* enemy, int n);
-    bool LevelUp(EnemyData* enemy, bool byKill);
-    bool LevelDown(EnemyData* enemy);
     void GiveCondition(EnemyData* enemy, int condition, int turns, bool show, bool sound);
     void SetCondition(EnemyData* enemy, int condition, int turns);
     void CureConditions(EnemyData* enemy);
@@ -119,20 +114,12 @@ public:
     void SetShown(EnemyData* enemy, bool shown);
 
     // Predicates
-    bool ActsOnReveal(int kind);
-    bool KindHasTrait(int kind, int bit);
     int GetMaxHp(const EnemyData* enemy);
     void PrepareActionsOnReveal(EnemyData* enemy, int speedPoints);
-    bool HasTrait(EnemyData* enemy, int bit);
     bool CanAttackHeroineFrom(int x, int y, bool seesInvisible, bool cutsCorners, bool crossesWalls);
     bool CanBeKnockedBack(EnemyData* enemy);
     bool CanCrossWalls(EnemyData* enemy);
     bool CanCrossWater(EnemyData* enemy);
-    bool CanLevelUp(EnemyData* enemy);
-    bool CanLevelDown(EnemyData* enemy);
-    bool EatsThrownItems(EnemyData* enemy);
-    bool HoldsWeapon(EnemyData* enemy);
-    bool IsDemiHuman(EnemyData* enemy);
     bool IsFloating(EnemyData* enemy);
     bool IsUndead(EnemyData* enemy);
     bool IsWeakToFire(EnemyData* enemy);
@@ -156,6 +143,75 @@ public:
     void DrawMiniMapMarks(bool fullView);
     bool IsOnScreen(EnemyData* enemy, float screenX, float screenY);
     int GetHeroinePose(bool* outline);
+
+    // Enemy kinds and monster houses
+    bool LoadParams();
+    void SetKind(EnemyData* enemy, int kind);
+    void ChangeLevel(EnemyData* enemy, int delta);
+    bool LevelUp(EnemyData* enemy, bool byKill);
+    bool LevelDown(EnemyData* enemy);
+    void StepLevel(EnemyData* enemy, int delta, int sound, int battleEvent);
+    bool CanLevelUp(EnemyData* enemy);
+    bool CanLevelDown(EnemyData* enemy);
+    bool HasTrait(EnemyData* enemy, int bit);
+    bool KindHasTrait(int kind, int bit);
+    int GetShownKind(EnemyData* enemy);
+    int GetShownFamily(EnemyData* enemy);
+    int GetMotionFamily(EnemyData* enemy);
+    void AddBobOffset(EnemyData* enemy, int walkFrame, float* y);
+    int BlowPoseFrame(int attackFrame);
+    bool IsWandKind(EnemyData* enemy);
+    bool IsEarlyActorKind(EnemyData* enemy);
+    bool IsCatKind(EnemyData* enemy);
+    bool IsMouseKind(EnemyData* enemy);
+    bool IsMimicKind(int kind);
+    bool ActsOnReveal(int kind);
+    bool IsDisguiserKind(int kind);
+    bool IsBombKind(int kind);
+    bool HoldsWeapon(EnemyData* enemy);
+    bool IsDemiHuman(EnemyData* enemy);
+    bool EatsThrownItems(EnemyData* enemy);
+    int GetTheftKind(EnemyData* enemy);
+    int GetWakeChance(int kind, int x, int y);
+    EnemyData* FindNearestSeen(EnemyData* seer, bool (CEnemy::*isWanted)(EnemyData*));
+    bool HuntMouse(EnemyData* enemy, int* x, int* y);
+    bool WantsToStrikeMouse(EnemyData* enemy);
+    bool FindAdjacentMouse(EnemyData* enemy, int* direction);
+    bool StrikeMouse(EnemyData* enemy);
+    bool FleeCat(EnemyData* enemy, int* direction, int* x, int* y, bool* targeted);
+    bool CanUseSpecial(EnemyData* enemy, bool face, bool acting);
+    bool IsSpecialInReach(EnemyData* enemy, bool acting);
+    bool HasPerceivedFoeAround(EnemyData* enemy);
+    bool CanStrikeHeroine(EnemyData* enemy);
+    bool CanTargetHeroine(EnemyData* enemy, bool wallCellAllowed, bool withoutSight);
+    bool PerceivesHeroine(EnemyData* enemy);
+    int DistanceToHeroine(EnemyData* enemy);
+    bool IsOnFiringLine(EnemyData* enemy, int range, bool testTiles, bool strict);
+    bool RollSpecialChance(EnemyData* enemy, bool strikePending);
+    bool ChooseSpecialOrAttack(EnemyData* enemy);
+    void FaceForSpecial(EnemyData* enemy);
+    bool PickHouseKind(int* kind, bool themed);
+    int SpawnCap();
+    void TriggerMonsterHouse();
+    void WakeHouseSleepers();
+    bool AnyFoeSeenInHouse();
+    void CueMonsterHouse(int frame);
+    // What the kinds ask of sight, pursuit, conditions, attacks, packs and movement.
+    bool IsInSight(EnemyData* enemy, int x, int y);
+    bool IsVisible(EnemyData* enemy);
+    bool CanSee(EnemyData* enemy, EnemyData* other);
+    bool CanNotice(EnemyData* enemy, bool ignoreRampage);
+    void WakeUp(EnemyData* enemy, bool skipNextGrant);
+    void SetConditionMask(EnemyData* enemy, DWORD mask, DWORD added, bool byWaking);
+    bool CanAttackHeroine(EnemyData* enemy, int* direction, bool fixedOnly);
+    bool StartMonsterBlow(EnemyData* attacker, int direction, bool rousing);
+    bool IsDisguiseShown(EnemyData* enemy);
+    void LeavePack(EnemyData* enemy);
+    bool RoomExitAway(EnemyData* enemy, int threatX, int threatY, int* direction, int* x, int* y);
+
+    EnemyParam kindParams[kEnemyKindCount] = {};  // the dungeon's parameters, copied when a run begins
+    EnemyData scratchEnemy = {};                  // the record as it was before a level change
+    BYTE houseCue = 0;                            // an enemy was to be seen when the monster house woke
 
     EnemyData* listHead = nullptr;                      // the active list, linked by each record's first field
     EnemyData* grid[kGridWidth][kGridHeight] = {};      // the enemy on each cell, null where none

@@ -1,6 +1,8 @@
 // The special actions of monsters, with the current floor's spawn tables and monster-house kinds.
 #pragma once
 
+#include "common/DungeonRecords.h"
+#include "enemy/MonsterHouseTables.h"
 #include "frame/RecordsFwd.h"
 
 class CEnemySec {
@@ -13,15 +15,35 @@ public:
     // Spawn tables and monster houses
     void BuildSpawnTable();
     bool PickSpawnKind(int* kind);
+    void PickDisguiseListKind(int* kind);
+    int PickSpiritKind();
+    void BuildHouseKinds(int type);
+    void ClearHouseKinds();
+    bool PickThemedHouseKind(int* kind);
     bool PickSpecialEnemy(int* kind);
-    void BuildHouseKinds(int houseType);
-    void ClearHouseKinds(bool newRun);
+    bool PickUnlistedKind(int* kind);
 
     // Special actions
+    bool CannonAim(EnemyData* enemy);
+    bool StaffAim(EnemyData* enemy, bool acting);
     int ScaleSpecialBlowDamage(int damage);
     int SelfDestructDamage(const EnemyData* enemy);
     bool StartEatItem(EnemyData* eater, const ItemData* item, int direction, int value, bool heroineShot, bool quiet);
     bool UpdateEatItem();
 
-    int spawnTotalWeight = 0;  // sum of the floor's spawn weights, 0 when no kind can spawn
+    // The floor's kinds by cumulative weight; the second list leaves the disguisers out.
+    int spawnKinds[kFloorEnemySlots] = {};
+    int spawnWeights[kFloorEnemySlots] = {};
+    int spawnCount = 0;
+    int spawnTotalWeight = 0;  // 0 when no kind can spawn
+    int disguiseKinds[kFloorEnemySlots] = {};
+    int disguiseWeights[kFloorEnemySlots] = {};
+    int disguiseCount = 0;
+    int disguiseTotalWeight = 0;
+    // The families (their first kinds) of a themed monster house.
+    int houseKinds[kMaxHouseFamilies] = {};
+    int houseKindCount = 0;
+
+private:
+    int PickLevel(int firstKind) const;
 };

@@ -108,25 +108,11 @@ constexpr std::array<std::array<EnemySpriteCell, Cells>, Layouts> BuildCellTable
 constexpr auto kSmallCells = BuildCellTable<kSmallLayoutCount, kSmallCellCount, MakeSmallCell>();
 constexpr auto kBigCells = BuildCellTable<kBigLayoutCount, kBigCellCount, MakeBigCell>();
 
-constexpr int FamilyOf(int kind)
-{
-    if (kind < 4) {
-        return 0;
-    }
-    if (kind < 9) {
-        return 1;
-    }
-    if (kind < 14) {
-        return 2;
-    }
-    return (kind - 2) / 4;
-}
-
 constexpr std::array<int, kEnemyKindCount + 1> BuildTextureBases()
 {
     std::array<int, kEnemyKindCount + 1> bases{};
     for (int kind = 0; kind < kEnemyKindCount; ++kind) {
-        bases[kind + 1] = bases[kind] + kLayoutTextures[kFamilyLayout[FamilyOf(kind)]];
+        bases[kind + 1] = bases[kind] + kLayoutTextures[kFamilyLayout[EnemyFamilyTable[kind]]];
     }
     return bases;
 }
@@ -144,7 +130,7 @@ static_assert(kBigCells[6][39].textureOffset == 1 && kBigCells[6][39].column == 
 
 int EnemyFamilyOfKind(int kind)
 {
-    return FamilyOf(kind);
+    return EnemyFamilyTable[kind];
 }
 
 int EnemyFamilySpriteLayout(int family)

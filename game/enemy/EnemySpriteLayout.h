@@ -4,10 +4,10 @@
 // both read this one table, so the pictures and the code that picks them cannot drift apart.
 #pragma once
 
+#include "enemy/EnemyKindTables.h"
+
 #include <cstdint>
 
-constexpr int kEnemyKindCount = 178;
-constexpr int kEnemyFamilyCount = 44;
 constexpr int kEnemyTextureCount = 504;
 // Enemy texture i is data pack entry kEnemyFirstTextureEntry + i.
 constexpr int kEnemyFirstTextureEntry = 30;

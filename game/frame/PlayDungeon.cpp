@@ -199,7 +199,7 @@ void CPlayDungeon::ResetAll(bool newRun, bool playback)
 {
     g_pCharacter->StartFloor(newRun, playback);
     g_pEnemy->Reset(newRun);
-    g_pEnemySec->ClearHouseKinds(newRun);
+    g_pEnemySec->ClearHouseKinds();
     g_pItem->ResetFloor(playback);
     g_pTrap->Clear();
     g_pEffect->Reset();

@@ -509,7 +509,7 @@ TEST_F(AdverseEffectTest, StrippingEquipment)
         EXPECT_EQ(DrawsSince(before), c.draws);
         const bool stripped = c.sound == kStripSound;
         for (int i = 0; i < 3; ++i) {
-            const bool off = stripped && (c.mode == 3 || c.mode == i || i == picked);
+            const bool off = stripped && (c.mode == 3 || (c.mode < 2 && c.mode == i) || i == picked);
             EXPECT_EQ(H().items[i].equipped != 0, worn[i] && !off) << i;
         }
         EXPECT_EQ(H().weaponOn != 0, H().items[0].equipped != 0);

@@ -256,7 +256,7 @@ TEST_F(StaffTest, EffectOnAnEnemyByKind)
         {"drain below full HP", 18, 100, 100, kHeroX, true},
         {"wound at full HP does nothing", 19, 300, 300, kHeroX, false},
         {"level down refused", 24, 100, 100, kHeroX, false},
-        {"level up refused", 27, 100, 100, kHeroX, false},
+        {"level up of the family's first kind", 27, 100, 100, kHeroX, true},
         {"halving", 22, 100, 100, kHeroX, true},
         {"a condition", 6, 100, 100, kHeroX, true},
         {"the fire bolt", 10, 100, 100, kHeroX, true},

@@ -173,6 +173,7 @@ TEST_F(ThrowTest, AnItemFallingOnATrapSetsItOffAndIsFlungAside)
 {
     Start(HeroineTestWorld::WithCell(kLongRoom, 6, 2, '#'), HeroineTestWorld::MakeKnownItem(ItemWeapon, 3));
     g_pTrap->SetCell(5, 2, TrapAlarm, false, false);
+    g_pRandom->Seed(2, 2);  // the trap's misfire roll draws 22780: it goes off
     Heroine().facing = kRight;
     Heroine().Throw(0, false);
     bool trapRan = false;
@@ -223,6 +224,7 @@ TEST_F(ThrowTest, AThrowAtAnEnemyStopsThereRollsOnceAndEndsByWhatItMet)
         EnemyData* enemy = PlaceEnemy(5, 2, c.enemyHp);
         enemy->kind = c.enemyKind;
         enemy->traits = c.traits;
+        enemy->eatsThrownItems = c.enemyKind == 58 ? 1 : 0;  // as its kind sets it
         SeedNextThrowRoll(c.rollsHit);
         EXPECT_EQ(ThrowAndCountDraws(kRight), c.draws);
         EXPECT_EQ(enemy->actionState, c.enemyState);
