@@ -21,6 +21,12 @@ void CReplay::RecordCommand(BYTE kind, BYTE direction, BYTE argument, BYTE note)
 void CReplay::RecordActionCommand(const MenuAction&, BYTE, BYTE) {}
 void CReplay::RecordPromptAnswer(bool, bool) {}
 void CReplay::RecordScrollLearned(int) {}
+void CReplay::SetResult(const ScoreRecord& record)
+{
+    if (!playingBack) {
+        result = record;
+    }
+}
 void CReplay::MarkLastCommand(bool a, bool b, bool c)
 {
     if (!playingBack && floorCommandCount > 0) {
@@ -36,6 +42,7 @@ void CReplay::StartFloor(int, bool, bool) {}
 void CReplay::StartWait(int) {}
 void CReplay::WaitAfterMessage(int) {}
 void CReplay::CountPlaybackFrame() {}
+void CReplay::NoteMessage() {}
 void CReplay::Finish() {}
 void CReplay::OpenFloorSelect(bool) {}
 void CReplay::ReturnToTitle() {}
