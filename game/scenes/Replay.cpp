@@ -1,5 +1,8 @@
 #include "scenes/Replay.h"
 
+#include "frame/Globals.h"
+#include "heroine/Character.h"
+
 CReplay::CReplay() = default;
 CReplay::~CReplay() = default;
 
@@ -50,7 +53,11 @@ bool CReplay::IsPaused() { return false; }
 BYTE CReplay::PlayingCommandArgument() { return 0; }
 bool CReplay::IsPlaybackScreen() { return false; }
 bool CReplay::IsMinimapOnlyView() { return false; }
-bool CReplay::ShowMessageLog() { return false; }
+// Never while playback is paused in its menu; otherwise unless the heroine holds the key that hides it.
+bool CReplay::ShowMessageLog()
+{
+    return !IsPaused() && !g_pCharacter->lookView;
+}
 bool CReplay::ShowMinimapOverlay(int) { return false; }
 void CReplay::DrawSelectScreen() {}
 void CReplay::DrawOverlay() {}
