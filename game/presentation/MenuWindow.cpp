@@ -324,7 +324,6 @@ void CMenuWindow::DrawStatusPanel()
 // may be used.
 void CMenuWindow::OpenFeetMenu(int)
 {
-    Open(MenuMain, false);
     Open(MenuFeet, true);
 }
 bool CMenuWindow::CanUseItem(const ItemData*, bool refresh, bool)
