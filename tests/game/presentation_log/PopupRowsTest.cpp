@@ -93,6 +93,14 @@ TEST_F(PopupRowsTest, ANinthRowIsIgnoredAndARowAfterThePanelMovedStartsANewPanel
     EXPECT_EQ(log.rowValue[0], 2);
 }
 
+TEST_F(PopupRowsTest, NoRowIsAddedWhileAnimationsAreSkipped)
+{
+    g_pCharacter->skipAnimations = 1;
+    log.AddPopupRow(0, 1, false);
+    g_pCharacter->skipAnimations = 0;
+    EXPECT_EQ(log.rowCount, 0);
+}
+
 TEST_F(PopupRowsTest, RowTexturesSurviveADeviceResetThroughTheGamesLostDevicePath)
 {
     Vemo::CGraphic* graphic = world.Floor().Game().engine.Graphic();

@@ -107,6 +107,27 @@ TEST_F(ScoreTest, TheResultRecordHoldsTheRunAsNumbersAndTexts)
     EXPECT_EQ(length, 0);
 }
 
+TEST_F(ScoreTest, InPlaybackTheClockSeedsAndTurnsComeFromTheRecordedResult)
+{
+    ScoreRecord recorded{};
+    recorded.clock = {3, 4, 5, 6};
+    recorded.runSeeds[0] = 11;
+    recorded.runSeeds[1] = 22;
+    recorded.itemSeed = 33;
+    recorded.turns = 4444;
+    g_pReplay->result = recorded;
+    g_pReplay->playingBack = true;
+    g_pCharacter->totalTurns = 1;
+    g_pMessageWindow->MakeResult(EndCauseGaveUp, 0);
+    g_pReplay->playingBack = false;
+    const ScoreRecord& record = g_pMessageWindow->RunRecord();
+    EXPECT_EQ(record.clock.hours, 3);
+    EXPECT_EQ(record.runSeeds[1], 22u);
+    EXPECT_EQ(record.itemSeed, 33u);
+    EXPECT_EQ(std::u16string(record.turnsText), u"4444");
+    EXPECT_EQ(g_pReplay->result.turns, 4444);  // the recording keeps its own result
+}
+
 TEST_F(ScoreTest, TheStoredRecordIs388BytesLaidOutFieldByField)
 {
     ScoreRecord record{};
