@@ -735,6 +735,7 @@ public:
     int resultCause;  // EndCause of the run's result
     BYTE pendingParalysisRelease, noRegenThisTurn, frozenThisTurn, asleepWhenFrozen;
     BYTE faceAttackerOnRevival, revivalFlash, lowHp;
+    BYTE skipAnimations;  // fast replay playback: no popups or log lines
     BYTE resultStanding, resultJingle;
     int eatenCategory, eatenKind, eatingStep, eatingFrame, shieldMealHp;
     BYTE identLinePending, identLineFlushed, brokenLinePending;

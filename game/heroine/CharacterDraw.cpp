@@ -401,7 +401,7 @@ void CCharacter::DrawStatusLine()
             return;
         }
     }
-    const bool fixedPanel = (actionState == StateMenu && g_pMenuWindow->showsGold) || g_pReplay->IsPaused();
+    const bool fixedPanel = (actionState == StateMenu && g_pMenuWindow->openedFromMainMenu) || g_pReplay->IsPaused();
     if (fixedPanel || goldPanelState != 0) {
         const float x = fixedPanel ? kGoldPanelFixedX : goldPanelX;
         if (!DrawStatusText(x, kGoldPanelY, goldText, 6, kOpaqueWhite) ||

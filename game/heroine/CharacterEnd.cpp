@@ -252,7 +252,7 @@ void CCharacter::UpdateResult()
 void CCharacter::DrawResultPrompt()
 {
     if (IsResultPending()) {
-        g_pMessageWindow->DrawScoreRecord(g_pMessageWindow->RunRecord(), 0);
+        g_pMessageWindow->DrawScoreRecord(g_pMessageWindow->RunRecord(), 0xFFFFFFFF);
     }
     if (actionState != StateResult) {
         return;

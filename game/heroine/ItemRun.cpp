@@ -44,7 +44,7 @@ int CItem::UseCharges(ItemData* item, bool rebuildName, int n, bool withMessage)
     const int used = std::min(item->count, n);
     if (withMessage) {
         g_pPlaySE->Play(kChargeSound, true);
-        g_pMessageWindow->ShowChargeEvent(kChargesUsedEvent, item, used, false);
+        g_pMessageWindow->ShowChargeEvent(kChargesUsedEvent, item, used);
     }
     item->count -= used;
     item->usesLow -= used;

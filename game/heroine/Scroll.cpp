@@ -963,7 +963,7 @@ void CScroll::ChargeTarget()
         int n = target->category == ItemAmulet ? g_pRandom->Range(3, 7) : g_pRandom->Range(2, 5);
         n = std::min(n, kMaxCount - target->count);
         g_pPlaySE->Play(kChargeSound, true);
-        g_pMessageWindow->ShowChargeEvent(0, target, n, false);
+        g_pMessageWindow->ShowChargeEvent(0, target, n);
         g_pItem->AddPlusValue(target, n);
         return;
     }
@@ -997,7 +997,7 @@ void CScroll::RaiseEquipment(int category)
     n = std::min(n, kMaxPlus - item->plus);
     step = 11;
     g_pPlaySE->Play(kChargeSound, true);
-    g_pMessageWindow->ShowChargeEvent(1, item, n, false);
+    g_pMessageWindow->ShowChargeEvent(1, item, n);
     g_pItem->AddPlusValue(item, n);
 }
 

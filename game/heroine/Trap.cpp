@@ -5,6 +5,7 @@
 #include "Vemo.h"
 
 #include "common/FloorData.h"
+#include "common/MessageTables.h"
 #include "enemy/Enemy.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
@@ -30,13 +31,6 @@ constexpr int kFirstLateKind = 16;
 constexpr int kSetBLateOffset = 8;
 
 constexpr int kWeightByLevel[8] = {0, 1, 3, 5, 10, 20, 30, 50};
-
-constexpr WCHAR kTrapNames[kTrapKindCount][CTrap::kNameUnits] = {
-    u"なし",       u"矢の罠",     u"毒矢の罠",   u"爆発の罠",       u"大爆発の罠", u"ワープの罠",
-    u"足封じの罠", u"衰弱の罠",   u"空振りの罠", u"混乱の罠",       u"暗闇の罠",   u"封印の罠",
-    u"眠りの罠",   u"弱化の罠",   u"腐りの罠",   u"呪いの罠",       u"鈍足の罠",   u"装備はがしの罠",
-    u"転倒の罠",   u"幻惑の罠",   u"目覚ましの罠", u"落とし穴",     u"召喚の罠",   u"暴走の罠",
-};
 
 constexpr signed char kBreakPercent[kTrapKindCount] = {
     0, 5, 15, 30, 50, 5, 5, 15, 12, 10, 20, 8, 15, 10, 20, 20, 20, 10, 15, 20, 30, 100, 100, 100,
@@ -173,7 +167,7 @@ const WCHAR* CTrap::GetTrapName(int kind, int* length)
         *length = 0;
         return nullptr;
     }
-    const WCHAR* name = kTrapNames[kind];
+    const WCHAR* name = TrapNameTable[kind];
     int n = 0;
     while (n < kNameUnits && name[n] != 0) {
         ++n;

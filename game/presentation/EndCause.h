@@ -1,5 +1,7 @@
-// Why a run ended, as kept in its score record.
+// Why a run ended, as kept in its score record, with the text the result sheet shows for it.
 #pragma once
+
+#include "platform/types.h"
 
 enum EndCause : int {
     EndCauseAllFloorsCleared = 0,
@@ -13,5 +15,9 @@ enum EndCause : int {
     EndCauseHunger = 8,
     EndCauseWind = 9,
     EndCauseGaveUp = 10,
-    EndCauseUnset = 11
+    EndCauseUnset = 11,
+    EndCauseCount = 12,
 };
+
+// The sheet's text of each cause; a monster defeat puts the enemy's name before its text.
+extern const WCHAR EndCauseTextTable[EndCauseCount][14];

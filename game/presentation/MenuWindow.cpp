@@ -1,24 +1,340 @@
 #include "presentation/MenuWindow.h"
 
-CMenuWindow::CMenuWindow() = default;
-CMenuWindow::~CMenuWindow() = default;
+#include <algorithm>
+#include <climits>
+#include <new>
 
-void CMenuWindow::Initialize() {}
-void CMenuWindow::Open(int, int) {}
-void CMenuWindow::OpenFeetMenu(int) {}
-// Until the menus exist, an opened menu closes at once without using a turn.
+#include "Vemo.h"
+#include "common/FloorData.h"
+#include "frame/Globals.h"
+#include "frame/Map.h"
+#include "frame/PlaySE.h"
+#include "frame/Texture.h"
+#include "frame/TileKind.h"
+#include "heroine/Character.h"
+#include "heroine/Item.h"
+#include "presentation/MessageWindow.h"
+#include "scenes/Replay.h"
+
+namespace {
+
+constexpr int kErrorMemory = 1;
+constexpr int kKeyDecide = 0;
+constexpr int kKeyCancel = 1;
+constexpr int kKeyMenu = 2;
+constexpr int kSoundDecide = 0;
+constexpr int kSoundCancel = 1;
+constexpr int kSoundMenu = 3;
+constexpr int kMainEntries = 3;
+constexpr float kD0 = 0.078125f;
+constexpr float kD1 = 0.078125f - 1.0f / 65536.0f;
+constexpr DWORD kWhite = 0xFFFFFFFF;
+constexpr int kCursorEntry = 540;
+constexpr int kArrowEntry = 545;
+
+// The frame pieces' pixel ranges in the log's window skin: columns in x, rows in y.
+constexpr float kFrameColumns[3][2] = {{1, 13}, {12, 20}, {19, 31}};
+constexpr float kFrameRows[3][2] = {{1, 13}, {12, 20}, {89, 101}};
+
+CTexture* NewTexture()
+{
+    CTexture* texture = new (std::nothrow) CTexture();
+    if (texture == nullptr) {
+        g_pError->Report("MenuWindow", __LINE__, kErrorMemory);
+        throw kErrorMemory;
+    }
+    return texture;
+}
+
+}  // namespace
+
+CMenuWindow::CMenuWindow()
+{
+    for (SpriteVertex& vertex : quad) {
+        vertex.rhw = 1.0f;
+    }
+    cursorTexture = NewTexture();
+    arrowTexture = NewTexture();
+    if (cursorTexture->Load(0, kCursorEntry)) {
+        cursorTexture->SetRect(0, 0, 16, 28, cursorU[0], cursorV[0]);
+        cursorTexture->SetRect(16, 0, 32, 28, cursorU[1], cursorV[1]);
+    }
+    if (arrowTexture->Load(0, kArrowEntry)) {
+        arrowTexture->SetRect(0, 0, static_cast<float>(arrowTexture->GetWidth()), 28, arrowU, arrowV);
+    }
+}
+
+CMenuWindow::~CMenuWindow()
+{
+    delete arrowTexture;
+    delete cursorTexture;
+}
+
+void CMenuWindow::Initialize()
+{
+    const CTexture* skin = g_pMessageWindow->skin;
+    for (int piece = 0; piece < 9; ++piece) {
+        const int column = piece / 3;
+        const int row = piece % 3;
+        skin->SetRect(kFrameColumns[column][0], kFrameRows[row][0], kFrameColumns[column][1], kFrameRows[row][1],
+                      frameU[piece], frameV[piece]);
+    }
+    const CTexture* sheet = g_pItem->sheet;
+    if (sheet == nullptr || sheet->GetWidth() == 0) {
+        return;
+    }
+    for (int icon = 0; icon < kIconCount; ++icon) {
+        const float x = static_cast<float>(icon % 6 * 28);
+        const float y = static_cast<float>(192 + icon / 6 * 28);
+        sheet->SetRect(x, y, x + 28, y + 28, iconU[icon], iconV[icon]);
+    }
+    sheet->SetRect(140, 220, 168, 248, trapIconU, trapIconV);
+    sheet->SetRect(168, 226, 196, 254, stairsU, stairsV);
+    const float marks[3][2] = {{168, 192}, {184, 192}, {168, 208}};
+    for (int mark = 0; mark < 3; ++mark) {
+        sheet->SetRect(marks[mark][0], marks[mark][1], marks[mark][0] + 16, marks[mark][1] + 16, markU[mark],
+                       markV[mark]);
+    }
+}
+
+void CMenuWindow::SetKind(int newKind)
+{
+    kind = newKind;
+    ResetRepeat();
+}
+
+void CMenuWindow::Open(int newKind, bool flag)
+{
+    callerKind = kind;
+    SetKind(newKind);
+    switch (newKind) {
+    case MenuMain:
+        TakeSnapshot();
+        break;
+    case MenuFeet:
+        feetMenuDirect = flag ? 1 : 0;
+        break;
+    case MenuHistory:
+        returnKind[MenuHistory] = callerKind;
+        historyFirst = std::max(g_pMessageWindow->historyCount - CMessageWindow::kHistoryShown, 0);
+        historyPositions = historyFirst + 1;
+        g_pMessageWindow->PrepareHistory();
+        break;
+    case MenuSwapTarget:
+    case MenuNaming:
+    case MenuDescription:
+    case MenuCandidates:
+    case MenuConditions:
+    case MenuScrollTarget:
+    case MenuSettings:
+        returnKind[newKind] = callerKind;
+        break;
+    default:
+        break;
+    }
+}
+
+void CMenuWindow::TakeSnapshot()
+{
+    const CCharacter& heroine = *g_pCharacter;
+    const int x = heroine.cellX;
+    const int y = heroine.cellY;
+    strengthTextCache = INT_MIN;
+    openedFromMainMenu = 1;
+    floorRefusesItem = g_pMap->CanHoldItem(x, y, true) ? 0 : 1;
+    notWalkable = g_pMap->IsWalkable(x, y) ? 0 : 1;
+    weaponCursed = shieldCursed = braceletCursed = 0;
+    for (int slot = 0; slot < heroine.itemCount && slot < CCharacter::kMaxItems; ++slot) {
+        const ItemData& item = heroine.items[slot];
+        if (!item.equipped) {
+            continue;
+        }
+        if (item.category == ItemWeapon) {
+            weaponCursed = item.cursed;
+        } else if (item.category == ItemShield) {
+            shieldCursed = item.cursed;
+        } else if (item.category == ItemBracelet) {
+            braceletCursed = item.cursed;
+        }
+    }
+    shopLayout = heroine.inShop;
+    mimicUnderfoot = g_pItem->FindMimic(x, y);
+    RefreshFeetState();
+    trapKind = trapCell.kind;
+    trapItem = ItemData{};
+    if (const ItemData* record = trapKind != 0 ? g_pTrap->GetTrapItem(trapKind) : nullptr; record != nullptr) {
+        trapItem = *record;
+    }
+    notFreeFloor = g_pMap->IsFreeFloor(x, y) ? 0 : 1;
+    inWater = g_pMap->IsWater(x, y) ? 1 : 0;
+    mainCursor = 0;
+    floorItem = g_pItem->GetFloorItem(x, y);
+    handledFloorItem = g_pMap->tileKinds[x * 38 + y] != TileWater ? floorItem : nullptr;
+}
+
+void CMenuWindow::RefreshFeetState()
+{
+    const int x = g_pCharacter->cellX;
+    const int y = g_pCharacter->cellY;
+    floorFull = g_pMap->IsWalkableForDrop(x, y, true) ? 0 : 1;
+    trapCell = g_pTrap->GetCell(x, y);
+    placedTrap = trapCell.kind != 0 && trapCell.fromItem != 0 ? 1 : 0;
+}
+
 void CMenuWindow::Update(MenuAction& action)
 {
-    action = MenuAction{};
-    action.action = MenuActionClose;
+    switch (kind) {
+    case MenuMain:
+        UpdateMain(action);
+        break;
+    default:
+        UpdatePlaceholder(action);
+        break;
+    }
 }
-void CMenuWindow::Draw() {}
-// Until the menus' command rules exist, every item may be used.
-bool CMenuWindow::CanUseItem(const ItemData*, bool, bool) { return true; }
+
+void CMenuWindow::Draw()
+{
+    switch (kind) {
+    case MenuMain:
+        DrawMain();
+        break;
+    case MenuHistory:
+        g_pMessageWindow->DrawHistory(historyFirst);
+        break;
+    default:
+        break;
+    }
+}
+
+// The kind a window's cancel key goes back to; -1 closes the menu.
+int CMenuWindow::CancelTarget() const
+{
+    switch (kind) {
+    case MenuMain: return -1;
+    case MenuItemCommands: return MenuInventory;
+    case MenuFeet: return feetMenuDirect ? -1 : MenuMain;
+    case MenuTrapDescription: return MenuFeet;
+    case MenuGiveUp:
+    case MenuSuspend:
+    case MenuSuspended: return MenuOther;
+    case MenuMusicVolume:
+    case MenuSoundVolume:
+    case MenuSettingChoice0:
+    case MenuSettingChoice1:
+    case MenuSettingChoice2:
+    case MenuSettingChoice3:
+    case MenuSettingChoice4:
+    case MenuSettingChoice5: return MenuSettings;
+    case MenuReplayMinimap:
+    case MenuAutoStop:
+    case MenuEndPlayback: return MenuReplay;
+    case MenuConditionTexts: return MenuConditions;
+    case MenuSwapTarget:
+    case MenuNaming:
+    case MenuDescription:
+    case MenuCandidates:
+    case MenuHistory:
+    case MenuConditions:
+    case MenuScrollTarget:
+    case MenuSettings: return returnKind[kind];
+    default: return MenuMain;
+    }
+}
+
+// Until their contents exist, the other windows only step back (cancel) or close (menu key), and a
+// feet menu that the heroine's arrival opened has nothing to offer and closes at once.
+void CMenuWindow::UpdatePlaceholder(MenuAction& action)
+{
+    if (kind == MenuFeet && feetMenuDirect) {
+        action.action = MenuActionClose;
+    } else if (g_pKeyInput->IsTriggered(kKeyMenu)) {
+        g_pPlaySE->Play(kSoundMenu, false);
+        action.action = MenuActionClose;
+    } else if (g_pKeyInput->IsTriggered(kKeyCancel)) {
+        g_pPlaySE->Play(kSoundCancel, false);
+        SetKind(CancelTarget());
+    }
+}
+
+void CMenuWindow::UpdateMain(MenuAction& action)
+{
+    const bool menuKey = g_pKeyInput->IsTriggered(kKeyMenu);
+    if (menuKey || g_pKeyInput->IsTriggered(kKeyCancel)) {
+        g_pPlaySE->Play(menuKey ? kSoundMenu : kSoundCancel, false);
+        action.action = MenuActionClose;
+        return;
+    }
+    if (g_pKeyInput->IsTriggered(kKeyDecide)) {
+        g_pPlaySE->Play(kSoundDecide, false);
+        switch (mainCursor) {
+        case 0: Open(MenuInventory, false); break;
+        case 1: Open(MenuFeet, false); break;
+        default: Open(g_pReplay->playingBack ? MenuReplay : MenuOther, false); break;
+        }
+        return;
+    }
+    mainCursor = WrapCursor(mainCursor, ReadVerticalRepeat(), kMainEntries, true);
+}
+
+void CMenuWindow::DrawMenuText(float x, float y, float depth, D3DCOLOR colour, const WCHAR* text, int count,
+                               float lineHeight)
+{
+    if (count > 0 && !g_pTextShadow->DrawText(x, y, depth, colour, text, nullptr, count, lineHeight, 65536.0f,
+                                              -1024.0f, 65536.0f, 0)) {
+        g_pError->Report("MenuWindow", __LINE__, kErrorMemory);
+        throw kErrorMemory;
+    }
+}
+
+void CMenuWindow::DrawMain()
+{
+    DrawFrame(48, 80, 192, 212, kD0, kWhite);
+    DrawMenuText(78, 100, kD1, kWhite, u"道具\n足元\nその他", 9, 32);
+    DrawCursor(62, 100.0f + 32.0f * static_cast<float>(mainCursor), kD1, 0, kWhite);
+    DrawStatusPanel();
+}
+
+void CMenuWindow::DrawStatusPanel()
+{
+    const CCharacter& heroine = *g_pCharacter;
+    DrawFrame(20, 284, 620, 460, kD0, kWhite);
+    DrawMenuText(50, 304, kD1, kWhite, g_pFloorData->nameBlock, std::clamp(g_pFloorData->nameLength, 0, 8), 0);
+    DrawMenuText(50, 340, kD1, kWhite, u"攻撃力\n防御力\nお腹", 10, 36);
+    DrawMenuText(134, 340, kD1, kWhite, heroine.attackText, 4, 0);
+    DrawMenuText(134, 376, kD1, kWhite, heroine.defenseText, 4, 0);
+    DrawMenuText(148, 412, kD1, kWhite, heroine.bellyText, 3, 0);
+    DrawMenuText(204, 412, kD1, kWhite, u"/", 1, 0);
+    DrawMenuText(232, 412, kD1, kWhite, heroine.maxBellyText, 3, 0);
+    DrawMenuText(348, 304, kD1, kWhite, u"経験値\n次まで\n　力\nターン", 14, 36);
+    WCHAR experience[9];
+    WCHAR toNext[9];
+    CCharacter::FormatDigits(experience, heroine.exp, 8);
+    CCharacter::FormatDigits(toNext, heroine.expToNext, 8);
+    DrawMenuText(446, 304, kD1, kWhite, experience, 8, 0);
+    DrawMenuText(446, 340, kD1, kWhite, toNext, 8, 0);
+    DrawMenuText(474, 376, kD1, kWhite, heroine.strengthText, 2, 0);
+    DrawMenuText(516, 376, kD1, kWhite, u"/\n/", 3, 36);
+    DrawMenuText(544, 376, kD1, kWhite, heroine.maxStrengthText, 2, 0);
+    DrawMenuText(446, 412, kD1, kWhite, heroine.floorTurnsText, 4, 0);
+    DrawMenuText(544, 412, kD1, kWhite, heroine.turnLimitText, 4, 0);
+}
+
+// Until the feet menu and the item command rules exist, the feet menu opens on nothing and every item
+// may be used.
+void CMenuWindow::OpenFeetMenu(int)
+{
+    Open(MenuFeet, true);
+}
+bool CMenuWindow::CanUseItem(const ItemData*, bool refresh, bool)
+{
+    if (refresh) {
+        RefreshFeetState();
+    }
+    return true;
+}
 void CMenuWindow::CompleteName(WCHAR*, int&, bool) {}
-void CMenuWindow::ListUnknownNames(int*, int* count, int, int) { *count = 0; }
-void CMenuWindow::DrawFrame(float, float, float, float, float, D3DCOLOR) {}
-void CMenuWindow::DrawCursor(float, float, float, int, D3DCOLOR) {}
-int CMenuWindow::ReadVerticalRepeat() { return 0; }
-void CMenuWindow::ResetRepeat() {}
-int CMenuWindow::WrapCursor(int, int, int, bool) { return 0; }
+void CMenuWindow::ListUnknownNames(int*, int* count, int, int)
+{
+    *count = 0;
+}

@@ -1,34 +1,123 @@
-// The in-game menu windows and the window-drawing helpers shared by prompts and screens.
+// The in-game menu: one window kind at a time, opened by the heroine's menu key (or the replay's
+// paused menu), and the window-drawing and key-repeat helpers that prompts and screens share.
 #pragma once
 
 #include "frame/RecordsFwd.h"
+#include "frame/SpriteVertex.h"
+#include "heroine/ItemData.h"
+#include "heroine/Trap.h"
+#include "platform/d3d9_fwd.h"
 #include "platform/types.h"
 #include "presentation/MenuAction.h"
+#include "presentation/MenuWindowKind.h"
 
-class CKeyboardInput;
+class CTexture;
+struct MimicEntry;
 
 class CMenuWindow {
 public:
+    static constexpr int kRepeatDelay = 40;
+    static constexpr int kRepeatInterval = 6;
+    static constexpr int kBlinkFrames = 60;
+    static constexpr int kIconCount = 11;
+
     CMenuWindow();
     ~CMenuWindow();
+    CMenuWindow(const CMenuWindow&) = delete;
+    CMenuWindow& operator=(const CMenuWindow&) = delete;
 
     void Initialize();
 
-    void Open(int kind, int from);
-    void OpenFeetMenu(int what);
+    // ---- Opening, the frame's input and drawing (MenuWindow.cpp)
+    void Open(int kind, bool flag);
+    void SetKind(int kind);
     void Update(MenuAction& action);
     void Draw();
+    void RefreshFeetState();
 
+    // Windows whose contents belong to the menus still to come.
+    void OpenFeetMenu(int what);
     bool CanUseItem(const ItemData* item, bool refresh, bool isFloorItem);
     void CompleteName(WCHAR* name, int& length, bool updateCaret);
     void ListUnknownNames(int* list, int* count, int row, int kind);
 
-    // Drawing and input helpers
+    // ---- Drawing helpers (MenuWindowDraw.cpp)
     void DrawFrame(float left, float top, float right, float bottom, float depth, D3DCOLOR colour);
     void DrawCursor(float x, float y, float depth, int frame, D3DCOLOR colour);
-    int ReadVerticalRepeat();
-    void ResetRepeat();
-    int WrapCursor(int cursor, int step, int count, bool sound);
+    void DrawPageArrows(int type, float x, float y, float depth0, float depth1, float depth2, int phase);
+    void DrawItemIcon(int category, int kind, float x, float y, float depth);
 
-    bool showsGold = false;  // the open menu shows the gold
+    // ---- Key repeat, cursors and tabs (MenuWindowInput.cpp)
+    int ReadVerticalRepeat();
+    int ReadHorizontalRepeat();
+    static int ReadPageKeys();
+    static int WrapCursor(int cursor, int step, int count, bool sound);
+    static int ClampCursor(int cursor, int step, int count, bool sound);
+    bool SwitchTab(int& row, int& tab, int tabCount, const int (&rowCounts)[3], const BYTE (&tabsPresent)[3],
+                   bool sound);
+    void ResetRepeat();
+    void ResetBlink() { blink = 0; }
+    void AdvanceBlink() { blink = (blink + 1) % kBlinkFrames; }
+    static void SetActionSlot(MenuAction& action, int row, int tab);
+    static void SetActionTarget(MenuAction& action, int row, int tab);
+
+    // ---- The record
+    SpriteVertex quad[4] = {};
+    float frameU[9][4] = {};
+    float frameV[9][4] = {};
+    float iconU[kIconCount][4] = {};
+    float iconV[kIconCount][4] = {};
+    float trapIconU[4] = {};
+    float trapIconV[4] = {};
+    float stairsU[4] = {};
+    float stairsV[4] = {};
+    float markU[3][4] = {};  // equipped, tried, read
+    float markV[3][4] = {};
+    float cursorU[2][4] = {};
+    float cursorV[2][4] = {};
+    float arrowU[4] = {};
+    float arrowV[4] = {};
+    CTexture* cursorTexture = nullptr;  // entry 540
+    CTexture* arrowTexture = nullptr;   // entry 545
+    int kind = MenuMain;
+    int callerKind = MenuMain;
+    int verticalCounter = 0;
+    int verticalHeld = 0;  // 0 none, 1 up, 2 down
+    int horizontalCounter = 0;
+    int horizontalHeld = 0;  // 0 none, 1 left, 2 right
+    int blink = 0;
+
+    // The situation when the main menu opened.
+    ItemData* handledFloorItem = nullptr;  // the item underfoot when it can be handled
+    ItemData* floorItem = nullptr;         // the item underfoot in any case
+    MimicEntry* mimicUnderfoot = nullptr;
+    TrapCell trapCell = {};  // the trap layer's cell under her
+    ItemData trapItem = {};
+    int trapKind = 0;
+    int strengthTextCache = 0;
+    BYTE shopLayout = 0;
+    BYTE weaponCursed = 0, shieldCursed = 0, braceletCursed = 0;
+    BYTE floorRefusesItem = 0;
+    BYTE floorFull = 0;
+    BYTE openedFromMainMenu = 0;  // the heroine's status line reads it while the menu is open
+    BYTE notWalkable = 0;
+    BYTE placedTrap = 0;
+    BYTE notFreeFloor = 0;
+    BYTE inWater = 0;
+    BYTE feetMenuDirect = 0;  // the heroine's arrival opened the feet menu, not the main menu
+
+    // Per window: cursors and the kind a window goes back to.
+    int mainCursor = 0;
+    int historyFirst = 0;
+    int historyPositions = 0;
+    int returnKind[MenuWindowKindCount] = {};
+
+private:
+    void TakeSnapshot();
+    void UpdateMain(MenuAction& action);
+    void DrawMain();
+    void DrawStatusPanel();
+    void UpdatePlaceholder(MenuAction& action);
+    int CancelTarget() const;
+    void DrawMenuText(float x, float y, float depth, D3DCOLOR colour, const WCHAR* text, int count, float lineHeight);
 };

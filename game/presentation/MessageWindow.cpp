@@ -1,57 +1,133 @@
 #include "presentation/MessageWindow.h"
 
+#include <new>
+
+#include "Vemo.h"
 #include "frame/Globals.h"
-#include "heroine/Character.h"
+#include "frame/Texture.h"
 
-CMessageWindow::CMessageWindow() = default;
-CMessageWindow::~CMessageWindow() = default;
+namespace {
 
-void CMessageWindow::Reset(bool, bool) {}
-void CMessageWindow::Update() {}
-void CMessageWindow::Draw() {}
-void CMessageWindow::Hide() {}
-void CMessageWindow::ReleaseHold() {}
-bool CMessageWindow::IsScrolling() { return false; }
-void CMessageWindow::ShowBattleEvent(int, const EnemyData*, const EnemyData*, int, bool) {}
-void CMessageWindow::ShowChargeEvent(int, const ItemData*, int, bool) {}
-void CMessageWindow::ShowHeroineEvent(int, int, int) {}
-void CMessageWindow::ShowItemEvent(int, const ItemData*) {}
-void CMessageWindow::ShowItemPairEvent(int, const ItemData*, const ItemData*) {}
-void CMessageWindow::ShowThrowEvent(int, const ItemData*, const EnemyData*) {}
-void CMessageWindow::QueueIdentified(int, const ItemData*) {}
-void CMessageWindow::FlushIdentified() {}
-void CMessageWindow::AddPopupRow(int, int, bool) {}
-void CMessageWindow::ClearPopupRows() {}
-void CMessageWindow::ReleasePopupTextures() {}
-void CMessageWindow::RestorePopupTextures() {}
-void CMessageWindow::OpenPrompt(int) {}
-bool CMessageWindow::UpdatePrompt(int*) { return false; }
-void CMessageWindow::ClosePrompt() {}
-void CMessageWindow::SetFloorLabel(int) {}
-void CMessageWindow::DrawFloorCard() {}
-EndCause CMessageWindow::GetEndCause()
+constexpr int kErrorMemory = 1;
+constexpr int kSkinPack = 0;
+constexpr int kSkinEntry = 541;
+constexpr int kLowHpSkinEntry = 542;
+constexpr int kScrollbarEntry = 536;
+
+constexpr float kWindowTop = 360.0f;
+constexpr float kWindowBottom = 460.0f;
+constexpr float kWindowDepth = 0.203125f;
+constexpr float kWindowEdges[4] = {20.0f, 36.0f, 604.0f, 620.0f};
+
+constexpr DWORD kItemColours[6] = {0xFFFFFFFF, 0xFF80FFFF, 0xFFFFFF40, 0xFFFF60F0, 0xFFE89040, 0xFF909090};
+
+CTexture* NewTexture(int line)
 {
-    const bool byMonster = g_pCharacter->hitByEnemy;
-    switch (g_pCharacter->lastDamageCause) {
-    case DamageArrowTrap:
-        return EndCauseArrowTrap;
-    case DamageExplosion:
-    case DamageBigExplosion:
-        return EndCauseExplosion;
-    case DamageTerrain:
-        return EndCauseSuffocation;
-    case DamageHeatedFloor:
-        return EndCauseHeatedFloor;
-    case DamageCollision:
-        return byMonster ? EndCauseMonster : EndCauseCollision;
-    case DamageOwnStaff:
-        return EndCauseStaff;
-    case DamageStarvation:
-        return EndCauseHunger;
-    default:
-        return byMonster ? EndCauseMonster : EndCauseUnset;
+    CTexture* texture = new (std::nothrow) CTexture();
+    if (texture == nullptr) {
+        g_pError->Report("MessageWindow", line, kErrorMemory);
+        throw kErrorMemory;
+    }
+    return texture;
+}
+
+void SetRhw(SpriteVertex (&quad)[4])
+{
+    for (SpriteVertex& vertex : quad) {
+        vertex.rhw = 1.0f;
     }
 }
-void CMessageWindow::MakeResult(EndCause, int) {}
-void CMessageWindow::DrawScoreRecord(const ScoreRecord*, int) {}
-const ScoreRecord* CMessageWindow::RunRecord() { return nullptr; }
+
+}  // namespace
+
+CMessageWindow::CMessageWindow()
+{
+    newPage = true;
+    slideX = -312.0f;
+    skin = NewTexture(71);
+    lowHpSkin = NewTexture(71);
+    if (!skin->Load(kSkinPack, kSkinEntry) || !lowHpSkin->Load(kSkinPack, kLowHpSkinEntry)) {
+        delete skin;
+        delete lowHpSkin;
+        throw kErrorMemory;
+    }
+    scrollbar = NewTexture(85);
+    if (scrollbar->Load(kSkinPack, kScrollbarEntry)) {
+        float u[4];
+        scrollbar->SetRect(0.0f, 0.0f, 0.0f, 8.0f, u, knobV[0]);
+        scrollbar->SetRect(0.0f, 6.0f, 0.0f, 10.0f, u, knobV[1]);
+        scrollbar->SetRect(0.0f, 8.0f, 0.0f, 16.0f, u, knobV[2]);
+    }
+    // Window quads: left cap, middle, right cap of the normal skin.
+    const float width = static_cast<float>(skin->GetWidth());
+    const float cellLeft[3] = {1.0f, 12.0f, width - 17.0f};
+    const float cellRight[3] = {17.0f, 20.0f, width - 1.0f};
+    for (int piece = 0; piece < 3; ++piece) {
+        float u[4];
+        float v[4];
+        skin->SetRect(cellLeft[piece], 1.0f, cellRight[piece], 101.0f, u, v);
+        SpriteVertex(&quad)[4] = windowQuads[piece];
+        for (int corner = 0; corner < 4; ++corner) {
+            quad[corner].x = kWindowEdges[piece + (corner & 1)] - 0.5f;
+            quad[corner].y = (corner < 2 ? kWindowTop : kWindowBottom) - 0.5f;
+            quad[corner].z = kWindowDepth;
+            quad[corner].colour = 0xFFFFFFFF;
+            quad[corner].u = u[corner];
+            quad[corner].v = v[corner];
+        }
+        SetRhw(quad);
+    }
+    SetRhw(scratchQuad);
+    for (FlatVertex& vertex : cardQuad) {
+        vertex.rhw = 1.0f;
+    }
+}
+
+CMessageWindow::~CMessageWindow()
+{
+    ReleasePopupTextures();
+    delete scrollbar;
+    delete lowHpSkin;
+    delete skin;
+}
+
+void CMessageWindow::Reset(bool newRun, bool second)
+{
+    if (newRun || second) {
+        runRecord = ScoreRecord{};
+    }
+    for (MessageLine& line : ring) {
+        line = MessageLine{};
+    }
+    identifiedLine = MessageLine{};
+    for (MessageLine& line : history) {
+        line = MessageLine{};
+    }
+    historyCount = historyWrite = historyStart = 0;
+    newPage = true;
+    identifiedCount = 0;
+    Hide();
+    ClearPopupRows();
+    knobLength = knobStep = 0.0f;
+    hasScrollbar = false;
+    promptOpen = false;
+    hold = false;
+    for (BYTE& shown : windWarningShown) {
+        shown = 0;
+    }
+}
+
+DWORD CMessageWindow::ColourOfClass(int colourClass)
+{
+    return colourClass >= 0 && colourClass < 6 ? kItemColours[colourClass] : kItemColours[0];
+}
+
+void CMessageWindow::SetQuad(float left, float top, float right, float bottom, float depth, DWORD colour)
+{
+    for (int corner = 0; corner < 4; ++corner) {
+        scratchQuad[corner].x = ((corner & 1) != 0 ? right : left) - 0.5f;
+        scratchQuad[corner].y = (corner < 2 ? top : bottom) - 0.5f;
+        scratchQuad[corner].z = depth;
+        scratchQuad[corner].colour = colour;
+    }
+}

@@ -1,5 +1,8 @@
 #include "scenes/Replay.h"
 
+#include "frame/Globals.h"
+#include "heroine/Character.h"
+
 CReplay::CReplay() = default;
 CReplay::~CReplay() = default;
 
@@ -21,6 +24,12 @@ void CReplay::RecordCommand(BYTE kind, BYTE direction, BYTE argument, BYTE note)
 void CReplay::RecordActionCommand(const MenuAction&, BYTE, BYTE) {}
 void CReplay::RecordPromptAnswer(bool, bool) {}
 void CReplay::RecordScrollLearned(int) {}
+void CReplay::SetResult(const ScoreRecord& record)
+{
+    if (!playingBack) {
+        result = record;
+    }
+}
 void CReplay::MarkLastCommand(bool a, bool b, bool c)
 {
     if (!playingBack && floorCommandCount > 0) {
@@ -36,6 +45,7 @@ void CReplay::StartFloor(int, bool, bool) {}
 void CReplay::StartWait(int) {}
 void CReplay::WaitAfterMessage(int) {}
 void CReplay::CountPlaybackFrame() {}
+void CReplay::NoteMessage() {}
 void CReplay::Finish() {}
 void CReplay::OpenFloorSelect(bool) {}
 void CReplay::ReturnToTitle() {}
@@ -43,7 +53,11 @@ bool CReplay::IsPaused() { return false; }
 BYTE CReplay::PlayingCommandArgument() { return 0; }
 bool CReplay::IsPlaybackScreen() { return false; }
 bool CReplay::IsMinimapOnlyView() { return false; }
-bool CReplay::ShowMessageLog() { return false; }
+// Never while playback is paused in its menu; otherwise unless the heroine holds the key that hides it.
+bool CReplay::ShowMessageLog()
+{
+    return !IsPaused() && !g_pCharacter->lookView;
+}
 bool CReplay::ShowMinimapOverlay(int) { return false; }
 void CReplay::DrawSelectScreen() {}
 void CReplay::DrawOverlay() {}

@@ -4,6 +4,7 @@
 #include "frame/RecordsFwd.h"
 #include "platform/types.h"
 #include "presentation/MenuAction.h"
+#include "presentation/ScoreRecord.h"
 #include "scenes/ReplayCommand.h"
 
 class CReplay {
@@ -22,6 +23,8 @@ public:
     void RecordActionCommand(const MenuAction& action, BYTE facing, BYTE value);
     void RecordPromptAnswer(bool yes, bool first);
     void RecordScrollLearned(int kind);
+    // The run's result record, kept with the recording (nothing while playing back).
+    void SetResult(const ScoreRecord& record);
     // Copies one part (0 deduction, 1 known, 2 seen, 3 read) of the current floor's item-layer
     // snapshot; false when the record has none of that size.
     bool ReadItemSnapshot(int part, BYTE* out, int size);
@@ -40,6 +43,8 @@ public:
     void StartWait(int frames);
     void WaitAfterMessage(int frames);
     void CountPlaybackFrame();
+    // A message event happened; playback waits after messages.
+    void NoteMessage();
     void Finish();
     void OpenFloorSelect(bool afterLoad);
     void ReturnToTitle();
@@ -67,4 +72,6 @@ public:
     static constexpr int kMaxFloorCommands = 2002;
     ReplayCommand floorCommands[kMaxFloorCommands] = {};  // the current floor's commands
     int floorCommandCount = 0;
+    ScoreRecord result = {};  // the run's result; in playback the recorded one
+    int reseedCount = 0;      // reseed records of resumed suspend saves
 };

@@ -217,6 +217,8 @@ public:
 
     // The built data pack was found and its item tables read.
     bool HasGameData() const { return m_itemTablesLoaded; }
+    // The engine's graphics object of the software device, for driving the game's device reset.
+    Vemo::CGraphic* Graphic() const { return m_graphic; }
 
     FakeError error;
     FakeOggVorbis music;
