@@ -146,14 +146,6 @@ bool CEnemy::IsAnyInRect(int, int, int, int, bool) { return false; }
 bool CEnemy::IsCellVisible(int, int) { return false; }
 bool CEnemy::IsEnemyInView(int, int) { return false; }
 bool CEnemy::IsVisibleAt(int, int) { return false; }
-bool CEnemy::IsVisible(EnemyData* enemy)
-{
-    const DWORD heroine = g_pCharacter->conditions;
-    if ((heroine >> ConditionBlind & 1) != 0) {
-        return false;
-    }
-    return !HasCondition(enemy, ConditionInvisible) || g_pCharacter->trueSight;
-}
 int CEnemy::GetDisplayKind(EnemyData* enemy)
 {
     const bool disguiseShown = enemy->disguised && !HasCondition(enemy, ConditionSealed);

@@ -129,7 +129,6 @@ public:
     bool IsCellVisible(int x, int y);
     bool IsEnemyInView(int x, int y);
     bool IsVisibleAt(int x, int y);
-    bool IsVisible(EnemyData* enemy);
     int GetDisplayKind(EnemyData* enemy);
     bool AnyVisibleConditions();
     bool HasCondition(EnemyData* enemy, int condition);

@@ -10,7 +10,6 @@ constexpr int kSpecialEnemyRateCount = 6;
 constexpr int kThemedLevelCount = 7;
 constexpr int kMaxHouseFamilies = 8;
 constexpr int kSpiritFamilyCount = 6;
-constexpr int kHouseNameUnits = 9;
 
 // Weight of a kind on the floor's lists by its weight index; 0 leaves it out.
 inline constexpr std::array<int, kSpawnWeightCount> SpawnWeightTable = {0, 1, 2, 3, 4, 5, 8, 10, 15, 20, 25, 30, 50};
@@ -45,10 +44,3 @@ inline constexpr std::array<HouseFamilies, kThemedHouseCount> MonsterHouseKindTa
 
 // The spirit families a disguiser of a spirit house takes its looks from.
 inline constexpr std::array<int, kSpiritFamilyCount> SpiritFamilyFirstKinds = {66, 134, 154, 158, 162, 174};
-
-// The names of the themed houses, and of an ordinary one.
-inline constexpr char16_t HouseNameTable[kThemedHouseCount][kHouseNameUnits] = {
-    u"ドラゴンハウス", u"デーモンハウス", u"幽霊ハウス",   u"バードハウス",   u"四足ハウス",
-    u"人工ハウス",     u"亜人ハウス",     u"泥棒ハウス",   u"いけにえハウス", u"マンドラハウス",
-};
-inline constexpr char16_t kPlainHouseName[kHouseNameUnits] = u"モンスターハウス";

@@ -719,7 +719,7 @@ public:
     BYTE revealsTraps, startedInMonsterHouse;
     BYTE mayStandOnWater, mayPassWalls;
     BYTE spriteShown, markerShown, inFront;
-    BYTE skipAnimation;  // fast replay playback: effects end at once
+    BYTE skipAnimation;  // fast replay playback: effects end at once, no popup rows or log lines
     BYTE fadeActive;
     int fadeAlpha;
     BYTE resultShowsFloor;

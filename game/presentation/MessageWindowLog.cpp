@@ -26,7 +26,7 @@ constexpr DWORD kWhite = 0xFFFFFFFF;
 
 bool CMessageWindow::SkipsLines() const
 {
-    return g_pCharacter->skipAnimations != 0;
+    return g_pCharacter->skipAnimation != 0;
 }
 
 int CMessageWindow::BeginLine()

@@ -46,7 +46,7 @@ ItemText RowName(int rowKind, int value, int set)
 
 void CMessageWindow::AddPopupRow(int kindOfRow, int value, bool higher)
 {
-    if (g_pCharacter->skipAnimations) {
+    if (g_pCharacter->skipAnimation) {
         return;
     }
     if (rowCount > 0 && rowsActive) {

@@ -136,9 +136,6 @@ TEST(KindTablesTest, ThemedHousesNameFamiliesByTheirFirstKinds)
     }
     EXPECT_EQ(MonsterHouseKindTable[2].count, 8);
     EXPECT_EQ(MonsterHouseKindTable[9].count, 1);
-    EXPECT_EQ(std::u16string(HouseNameTable[0]), u"ドラゴンハウス");
-    EXPECT_EQ(std::u16string(HouseNameTable[9]), u"マンドラハウス");
-    EXPECT_EQ(std::u16string(kPlainHouseName), u"モンスターハウス");
 }
 
 }  // namespace

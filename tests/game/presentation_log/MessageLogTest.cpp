@@ -66,7 +66,7 @@ TEST_F(MessageLogTest, WhileAnimationsAreSkippedLinesReplaceTheWindowAndOnlyChar
 {
     Say(1);
     Say(2);
-    g_pCharacter->skipAnimations = 1;
+    g_pCharacter->skipAnimation = 1;
     log.hold = false;
     Say(3);
     g_pMessageWindow->ShowBattleEvent(BattleMissed, nullptr, nullptr, 0, false);
@@ -78,7 +78,7 @@ TEST_F(MessageLogTest, WhileAnimationsAreSkippedLinesReplaceTheWindowAndOnlyChar
     EXPECT_EQ(WindowTexts(), (std::vector<std::u16string>{u"杖の強さが 2上がった"}));
     EXPECT_EQ(log.pendingCount, 0);
     EXPECT_EQ(log.historyCount, 3);
-    g_pCharacter->skipAnimations = 0;
+    g_pCharacter->skipAnimation = 0;
 }
 
 TEST_F(MessageLogTest, TheWindowHides120FramesAfterTheHoldIsReleased)

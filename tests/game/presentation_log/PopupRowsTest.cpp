@@ -95,9 +95,9 @@ TEST_F(PopupRowsTest, ANinthRowIsIgnoredAndARowAfterThePanelMovedStartsANewPanel
 
 TEST_F(PopupRowsTest, NoRowIsAddedWhileAnimationsAreSkipped)
 {
-    g_pCharacter->skipAnimations = 1;
+    g_pCharacter->skipAnimation = 1;
     log.AddPopupRow(0, 1, false);
-    g_pCharacter->skipAnimations = 0;
+    g_pCharacter->skipAnimation = 0;
     EXPECT_EQ(log.rowCount, 0);
 }
 
