@@ -1,14 +1,16 @@
 #include "frame/ItemTables.h"
 
+#include "common/ItemKindLayout.h"
 #include "common/LittleEndian.h"
 #include "frame/Globals.h"
 #include "vemo/CError.h"
 #include "vemo/CFilePack.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 #include <new>
+#include <span>
 
 const BYTE* g_weaponKinds = nullptr;
 const BYTE* g_shieldKinds = nullptr;
@@ -25,7 +27,234 @@ int g_itemKindCounts[kItemTableCategoryCount] = {};
 
 namespace {
 
+namespace L = ItemKindLayout;
+
 constexpr int kTableCount = 10;
+
+// ---------------------------------------------------------------------------------------------
+// What the item code can take of each field of a kind record
+
+// A text of a record: the length stored at lengthOffset counts the units before the terminator,
+// which lies inside the text's slot.
+struct TextField {
+    int offset;
+    int lengthOffset;
+    int minLength;
+    int maxLength;
+};
+
+// As the upper bound of an int field: the table's own limit (its highest seal, or its kind count
+// for the values that number the kinds of their table).
+constexpr int kTableLimit = -1;
+
+struct IntField {
+    int offset;
+    int low;
+    int high;
+    bool endless = false;  // a turn count that may also hold the value for no time-out
+};
+
+struct RecordLayout {
+    std::span<const TextField> texts;
+    std::span<const IntField> ints;
+};
+
+// Names stand in 9-unit slots, and 8 units leave room for the longest suffix the game writes
+// after a name: "[-12]" after an amulet or staff in the item's 13-unit display name. Appearance
+// names stand in the same place.
+constexpr int kLongestName = L::kNameUnits - 1;
+constexpr int kLongestReading = L::kReadingUnits - 1;
+constexpr int kLongestPriceText = L::kPriceTextUnits - 1;
+constexpr int kLongestShortText = L::kShortTextUnits - 1;
+// A price fits the six digits of its price text; 99 arrows, a full stack, at that price still fit
+// an int, and so do the shop sums, which stop at this value.
+constexpr int kMaxPrice = 999999;
+// Base strengths and arrow powers are shown in two digits; with a plus value of -99..99 every
+// strength sum stays small.
+constexpr int kMaxStrength = 99;
+constexpr int kMaxSealSlots = 10;  // one row each on the ability page, whose frame holds ten
+constexpr int kMaxBelly = 200;    // the belly's own limit bounds what a rice ball fills or raises
+constexpr int kMaxTurns = 99;
+constexpr int kMaxScrollEffect = 999;
+constexpr int kMaxPlantDescriptionLines = 4;  // the turns line takes the window's fifth
+constexpr int kLastWeaponSeal = 24;
+constexpr int kLastShieldSeal = 21;
+
+// Every kind record starts with its name.
+constexpr TextField NameField(int lengthOffset)
+{
+    return {0, lengthOffset, 1, kLongestName};
+}
+
+constexpr TextField PriceTextField(int offset, int lengthOffset)
+{
+    return {offset, lengthOffset, 1, kLongestPriceText};
+}
+
+constexpr TextField ReadingField(int offset, int lengthOffset)
+{
+    return {offset, lengthOffset, 1, kLongestReading};
+}
+
+// A value of at most two characters ("12", "∞"); the turn texts of grass and staffs are empty
+// when no turns are shown.
+constexpr TextField ShortTextField(int offset, int lengthOffset, int minLength = 1)
+{
+    return {offset, lengthOffset, minLength, kLongestShortText};
+}
+
+constexpr IntField PriceField(int offset)
+{
+    return {offset, 0, kMaxPrice};
+}
+
+constexpr TextField kEquipmentTexts[] = {
+    NameField(L::Equipment::kNameLength),
+    ShortTextField(L::Equipment::kStrengthText, L::Equipment::kStrengthTextLength),
+    ShortTextField(L::Equipment::kSlotsText, L::Equipment::kSlotsTextLength),
+    PriceTextField(L::Equipment::kBuyText, L::Equipment::kBuyTextLength),
+    PriceTextField(L::Equipment::kSellText, L::Equipment::kSellTextLength),
+};
+constexpr IntField kEquipmentInts[] = {
+    PriceField(L::Equipment::kBuyPrice),
+    PriceField(L::Equipment::kSellPrice),
+    {L::Equipment::kStrength, 0, kMaxStrength},
+    {L::Equipment::kSealSlots, 0, kMaxSealSlots},
+    {L::Equipment::kInherentSeal, 0, kTableLimit},  // shifted into the seal word, indexes the seal texts
+};
+
+constexpr TextField kArrowTexts[] = {
+    NameField(L::Arrow::kNameLength),
+    ShortTextField(L::Arrow::kPowerText, L::Arrow::kPowerTextLength),
+    PriceTextField(L::Arrow::kBuyText, L::Arrow::kBuyTextLength),
+    PriceTextField(L::Arrow::kSellText, L::Arrow::kSellTextLength),
+};
+constexpr IntField kArrowInts[] = {
+    PriceField(L::Arrow::kBuyPrice),
+    PriceField(L::Arrow::kSellPrice),
+    {L::Arrow::kPower, 0, kMaxStrength},
+};
+
+// The second reading has no length of its own: it is the first one in katakana.
+constexpr TextField kAccessoryTexts[] = {
+    NameField(L::Accessory::kNameLength),
+    ReadingField(L::Accessory::kReading1, L::Accessory::kReading1Length),
+    ReadingField(L::Accessory::kReading2, L::Accessory::kReading1Length),
+    PriceTextField(L::Accessory::kBuyText, L::Accessory::kBuyTextLength),
+    PriceTextField(L::Accessory::kSellText, L::Accessory::kSellTextLength),
+};
+constexpr IntField kAccessoryInts[] = {
+    PriceField(L::Accessory::kBuyPrice),
+    PriceField(L::Accessory::kSellPrice),
+    {L::Accessory::kValue, 1, kTableLimit},  // a bracelet's ability or an amulet's guard, one per kind
+};
+
+constexpr TextField kRiceBallTexts[] = {
+    NameField(L::RiceBall::kNameLength),
+    PriceTextField(L::RiceBall::kBuyText, L::RiceBall::kBuyTextLength),
+    PriceTextField(L::RiceBall::kSellText, L::RiceBall::kSellTextLength),
+};
+constexpr IntField kRiceBallInts[] = {
+    PriceField(L::RiceBall::kBuyPrice),
+    PriceField(L::RiceBall::kSellPrice),
+    {L::RiceBall::kFill, 0, kMaxBelly},
+    {L::RiceBall::kRaise, 0, kMaxBelly},
+};
+
+constexpr TextField kPlantTexts[] = {
+    NameField(L::Plant::kNameLength),
+    ReadingField(L::Plant::kReading1, L::Plant::kReading1Length),
+    ReadingField(L::Plant::kReading2, L::Plant::kReading1Length),
+    PriceTextField(L::Plant::kBuyText, L::Plant::kBuyTextLength),
+    PriceTextField(L::Plant::kSellText, L::Plant::kSellTextLength),
+    ShortTextField(L::Plant::kHeroineTurnsText, L::Plant::kHeroineTurnsLength, 0),
+    ShortTextField(L::Plant::kEnemyTurnsText, L::Plant::kEnemyTurnsLength, 0),
+};
+constexpr IntField kPlantInts[] = {
+    PriceField(L::Plant::kBuyPrice),
+    PriceField(L::Plant::kSellPrice),
+    {L::Plant::kHeroineValue, 0, kMaxTurns, true},
+    {L::Plant::kEnemyValue, 0, kMaxTurns, true},
+    {L::Plant::kHeroineTurnsPresent, 0, 1},
+    {L::Plant::kEnemyTurnsPresent, 0, 1},
+    {L::Plant::kDescriptionLines, 1, kMaxPlantDescriptionLines},
+};
+
+constexpr TextField kScrollTexts[] = {
+    NameField(L::Scroll::kNameLength),
+    ReadingField(L::Scroll::kReading1, L::Scroll::kReading1Length),
+    ReadingField(L::Scroll::kReading2, L::Scroll::kReading1Length),
+    PriceTextField(L::Scroll::kBuyText, L::Scroll::kBuyTextLength),
+    PriceTextField(L::Scroll::kSellText, L::Scroll::kSellTextLength),
+};
+constexpr IntField kScrollInts[] = {
+    PriceField(L::Scroll::kBuyPrice),
+    PriceField(L::Scroll::kSellPrice),
+    {L::Scroll::kDeductionCode, 1, kTableLimit},  // a 1-based scroll kind
+    {L::Scroll::kEffectValue, 0, kMaxScrollEffect},
+    {L::Scroll::kAsksTarget, 0, 1},
+};
+
+constexpr TextField kAppearanceTexts[] = {{L::Appearance::kName, L::Appearance::kLength, 1, kLongestName}};
+
+constexpr RecordLayout kEquipmentLayout{kEquipmentTexts, kEquipmentInts};
+constexpr RecordLayout kArrowLayout{kArrowTexts, kArrowInts};
+constexpr RecordLayout kAccessoryLayout{kAccessoryTexts, kAccessoryInts};
+constexpr RecordLayout kRiceBallLayout{kRiceBallTexts, kRiceBallInts};
+constexpr RecordLayout kPlantLayout{kPlantTexts, kPlantInts};
+constexpr RecordLayout kScrollLayout{kScrollTexts, kScrollInts};
+constexpr RecordLayout kAppearanceLayout{kAppearanceTexts, {}};
+
+WCHAR TextUnit(const BYTE* record, int offset, int index)
+{
+    return LoadLE16(record + offset + 2 * index);
+}
+
+bool HasValidText(const BYTE* record, const TextField& field)
+{
+    const int length = ItemKindInt(record, field.lengthOffset);
+    return length >= field.minLength && length <= field.maxLength && TextUnit(record, field.offset, length) == 0;
+}
+
+bool HasValidInt(const BYTE* record, const IntField& field, int tableLimit)
+{
+    const int value = ItemKindInt(record, field.offset);
+    const int high = field.high == kTableLimit ? tableLimit : field.high;
+    return (value >= field.low && value <= high) || (field.endless && value == L::kEndlessTurns);
+}
+
+bool HasValidFields(const BYTE* record, const RecordLayout& layout, int tableLimit)
+{
+    return std::all_of(layout.texts.begin(), layout.texts.end(),
+                       [&](const TextField& field) { return HasValidText(record, field); }) &&
+           std::all_of(layout.ints.begin(), layout.ints.end(),
+                       [&](const IntField& field) { return HasValidInt(record, field, tableLimit); });
+}
+
+// The description after a variable-size record's fixed part; its length counts the terminator,
+// which the item code takes off.
+bool HasValidDescription(const BYTE* record, int fixedSize)
+{
+    const int length = ItemKindInt(record, fixedSize - 4);
+    return length >= 1 && TextUnit(record, fixedSize, length - 1) == 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Framing
+
+// A table of fixed-size records.
+struct FixedTable {
+    int entry;
+    int category;
+    const BYTE** records;
+    const RecordLayout* layout;
+    int limit;
+};
+
+const FixedTable kFixedTables[] = {
+    {15, 0, &g_weaponKinds, &kEquipmentLayout, kLastWeaponSeal},
+    {13, 1, &g_shieldKinds, &kEquipmentLayout, kLastShieldSeal},
+};
 
 // A table of variable-size records: a fixed part whose last int is the text length L, then
 // max(2, L) UTF-16 units.
@@ -34,12 +263,17 @@ struct VariableTable {
     int category;
     int fixedSize;
     const BYTE*** pointers;
+    const RecordLayout* layout;
 };
 
 const VariableTable kVariableTables[] = {
-    {0, 2, 92, &g_arrowKinds},     {1, 4, 112, &g_braceletKinds}, {2, 5, 112, &g_amuletKinds},
-    {11, 6, 80, &g_riceBallKinds}, {8, 7, 144, &g_grassKinds},    {14, 8, 144, &g_staffKinds},
-    {12, 9, 120, &g_scrollKinds},
+    {0, 2, L::Arrow::kFixedSize, &g_arrowKinds, &kArrowLayout},
+    {1, 4, L::Accessory::kFixedSize, &g_braceletKinds, &kAccessoryLayout},
+    {2, 5, L::Accessory::kFixedSize, &g_amuletKinds, &kAccessoryLayout},
+    {11, 6, L::RiceBall::kFixedSize, &g_riceBallKinds, &kRiceBallLayout},
+    {8, 7, L::Plant::kFixedSize, &g_grassKinds, &kPlantLayout},
+    {14, 8, L::Plant::kFixedSize, &g_staffKinds, &kPlantLayout},
+    {12, 9, L::Scroll::kFixedSize, &g_scrollKinds, &kScrollLayout},
 };
 
 // The loaded pack buffers, in load order, until they are returned.
@@ -78,14 +312,25 @@ bool HasFixedRecords(const Entry& entry, int recordSize)
     return entry.size == static_cast<std::int64_t>(entry.count) * recordSize + 4;
 }
 
-bool LoadFixedTable(Vemo::CFilePack& pack, int entryNumber, int recordSize, const BYTE*& records, int& count)
+bool HasValidRecords(const BYTE* records, int count, int recordSize, const RecordLayout& layout, int limit)
+{
+    for (int i = 0; i < count; ++i) {
+        if (!HasValidFields(records + static_cast<std::ptrdiff_t>(i) * recordSize, layout, limit)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LoadFixedTable(Vemo::CFilePack& pack, const FixedTable& table)
 {
     Entry entry;
-    if (!LoadEntry(pack, entryNumber, entry) || !HasFixedRecords(entry, recordSize)) {
+    if (!LoadEntry(pack, table.entry, entry) || !HasFixedRecords(entry, kFixedKindRecordSize) ||
+        !HasValidRecords(entry.data + 4, entry.count, kFixedKindRecordSize, *table.layout, table.limit)) {
         return false;
     }
-    records = entry.data + 4;
-    count = entry.count;
+    *table.records = entry.data + 4;
+    g_itemKindCounts[table.category] = entry.count;
     return true;
 }
 
@@ -113,16 +358,20 @@ bool LoadVariableTable(Vemo::CFilePack& pack, const VariableTable& table)
         return false;
     }
     *table.pointers = pointers;
+    // Values that number the kinds of their table (abilities, guards, scroll codes) stop at its count.
+    const int limit = kExpectedKindCounts[table.category];
     std::int64_t offset = 4;
     for (int i = 0; i < entry.count; ++i) {
         if (offset + table.fixedSize > entry.size) {
             return false;
         }
-        const std::int64_t recordSize = VariableRecordSize(entry.data + offset, table.fixedSize);
-        if (offset + recordSize > entry.size) {
+        const BYTE* record = entry.data + offset;
+        const std::int64_t recordSize = VariableRecordSize(record, table.fixedSize);
+        if (offset + recordSize > entry.size || !HasValidFields(record, *table.layout, limit) ||
+            !HasValidDescription(record, table.fixedSize)) {
             return false;
         }
-        pointers[i] = entry.data + offset;
+        pointers[i] = record;
         offset += recordSize;
     }
     g_itemKindCounts[table.category] = entry.count;
@@ -144,7 +393,8 @@ bool LoadAppearanceNames(Vemo::CFilePack& pack)
     }
     const int identifiedByKind =
         g_itemKindCounts[4] + g_itemKindCounts[5] + g_itemKindCounts[7] + g_itemKindCounts[8] + g_itemKindCounts[9];
-    if (entry.count != identifiedByKind - 1) {
+    if (entry.count != identifiedByKind - 1 ||
+        !HasValidRecords(entry.data + 4, entry.count, kAppearanceNameSize, kAppearanceLayout, 0)) {
         return false;
     }
     g_appearanceNames = entry.data + 4;
@@ -159,9 +409,10 @@ bool LoadItemTables(Vemo::CFilePack* pack)
     if (pack == nullptr) {
         return false;
     }
-    if (!LoadFixedTable(*pack, 15, kFixedKindRecordSize, g_weaponKinds, g_itemKindCounts[0]) ||
-        !LoadFixedTable(*pack, 13, kFixedKindRecordSize, g_shieldKinds, g_itemKindCounts[1])) {
-        return false;
+    for (const FixedTable& table : kFixedTables) {
+        if (!LoadFixedTable(*pack, table)) {
+            return false;
+        }
     }
     for (const VariableTable& table : kVariableTables) {
         if (!LoadVariableTable(*pack, table)) {
@@ -184,8 +435,9 @@ void FreeItemTables(Vemo::CFilePack* pack)
         s_buffers[i] = nullptr;
     }
     s_bufferCount = 0;
-    g_weaponKinds = nullptr;
-    g_shieldKinds = nullptr;
+    for (const FixedTable& table : kFixedTables) {
+        *table.records = nullptr;
+    }
     g_appearanceNames = nullptr;
     g_appearanceNameCount = 0;
     std::fill(std::begin(g_itemKindCounts), std::end(g_itemKindCounts), 0);

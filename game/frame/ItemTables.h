@@ -35,9 +35,11 @@ extern int g_appearanceNameCount;
 extern int g_itemKindCounts[kItemTableCategoryCount];
 
 // Reads and checks the ten tables from pack 0. False on a missing entry, a wrong size, a record
-// running past its entry, a kind count other than expected or a wrong number of appearance
-// names; a failed allocation is reported as error 1 first. Loaded buffers are kept either way
-// and returned by FreeItemTables.
+// running past its entry, a kind count other than expected, a wrong number of appearance names
+// or a field the item code cannot take (a text length outside its slot or without its
+// terminator, a price, strength, count, seal, ability or other value outside its range); a
+// failed allocation is reported as error 1 first. Loaded buffers are kept either way and
+// returned by FreeItemTables.
 bool LoadItemTables(Vemo::CFilePack* pack);
 
 // Frees the pointer arrays, then returns every loaded buffer to the pack.

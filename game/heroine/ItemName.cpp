@@ -1,6 +1,7 @@
 // Display names and price tags of items.
 #include "heroine/Item.h"
 
+#include "common/ItemKindLayout.h"
 #include "frame/Globals.h"
 #include "heroine/Trap.h"
 
@@ -10,6 +11,10 @@
 namespace {
 
 constexpr int kNameCapacity = kItemNameUnits - 1;
+// The item tables hold names of at most this many units, so that every suffix fits after one.
+constexpr int kLongestKindName = ItemKindLayout::kNameUnits - 1;
+constexpr int kLongestNameSuffix = 5;  // "[-12]"
+static_assert(kLongestKindName + kLongestNameSuffix <= kNameCapacity);
 constexpr int kPriceTagCapacity = kItemPriceTagUnits - 1;
 constexpr WCHAR kDigits[] = u"0123456789";
 constexpr WCHAR kBombName[] = u"爆弾";

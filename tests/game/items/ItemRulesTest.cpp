@@ -5,6 +5,8 @@
 
 #include "ItemTestWorld.h"
 #include "common/DungeonRecords.h"
+#include "common/ItemKindLayout.h"
+#include "common/LittleEndian.h"
 #include "frame/Globals.h"
 #include "frame/PlayDungeon.h"
 #include "frame/Random.h"
@@ -286,6 +288,50 @@ TEST_F(ItemRulesTest, NamesShowCountsPlusValuesAndUses)
     money.seals = 1234567;
     items.UpdateName(&money);
     EXPECT_EQ(std::u16string(money.name), u"1234567");
+}
+
+// The highest values the item tables accept at load, through the code that uses them.
+TEST_F(ItemRulesTest, TheLargestTableValuesFitNamesSealsAndPrices)
+{
+    const auto putLongestName = [](int category, int kind, int lengthOffset) {
+        BYTE* record = const_cast<BYTE*>(CItem::KindRecord(category, kind));
+        const std::u16string name = u"ABCDEFGH";
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            StoreLE16(record + 2 * i, name[i]);
+        }
+        StoreLE32(record + lengthOffset, static_cast<std::uint32_t>(name.size()));
+    };
+    putLongestName(ItemWeapon, 1, ItemKindLayout::Equipment::kNameLength);
+    putLongestName(ItemStaff, 2, ItemKindLayout::Plant::kNameLength);
+    world.SetKindInt(ItemWeapon, 1, ItemKindLayout::Equipment::kBuyText, 0x00390039);  // "99"
+    world.SetKindInt(ItemWeapon, 1, ItemKindLayout::Equipment::kBuyTextLength, 2);
+
+    ItemData weapon = ItemTestWorld::MakeItem(ItemWeapon, 1);
+    for (const auto& [plus, name] : {std::pair{99, u"ABCDEFGH+99"}, {-99, u"ABCDEFGH-99"}}) {
+        weapon.plus = plus;
+        items.UpdateName(&weapon);
+        EXPECT_EQ(std::u16string(weapon.name), name);
+        EXPECT_EQ(std::u16string(weapon.priceTag), u"99");  // the name stays out of the price tag beside it
+    }
+    ItemData staff = ItemTestWorld::MakeItem(ItemStaff, 2);
+    staff.valuesKnown = 0;
+    staff.plus = 12;
+    items.UpdateName(&staff);
+    EXPECT_EQ(std::u16string(staff.name), u"ABCDEFGH[-12]");
+    EXPECT_EQ(staff.nameLength, kItemNameUnits - 1);
+
+    world.SetKindInt(ItemWeapon, 3, ItemKindLayout::Equipment::kInherentSeal, 24);
+    world.SetKindInt(ItemShield, 3, ItemKindLayout::Equipment::kInherentSeal, 21);
+    ItemData made{};
+    items.InitItem(&made, ItemWeapon, 3, true, false, true, true, ItemOriginFixed, nullptr);
+    EXPECT_EQ(made.seals, Bit(24));
+    items.InitItem(&made, ItemShield, 3, true, false, true, true, ItemOriginFixed, nullptr);
+    EXPECT_EQ(made.seals, Bit(21));
+
+    world.SetKindInt(ItemArrows, 0, ItemKindLayout::Arrow::kBuyPrice, 999999);
+    ItemData arrows = ItemTestWorld::MakeItem(ItemArrows, 0);
+    arrows.count = 99;
+    EXPECT_EQ(CItem::GetKindValue(&arrows, 0), 98999901);
 }
 
 TEST_F(ItemRulesTest, UsingMoreChargesThanLeftRevealsTheCount)
