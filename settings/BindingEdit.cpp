@@ -67,7 +67,10 @@ void BindingEdit::contextMenuEvent(QContextMenuEvent* event)
     if (!PrepareMenu()) {
         return;
     }
-    if (QAction* chosen = m_contextMenu.exec(event->globalPos())) {
+    m_showingMenu = true;
+    QAction* chosen = m_contextMenu.exec(event->globalPos());
+    m_showingMenu = false;
+    if (chosen != nullptr) {
         MenuCommand(chosen->data().toInt());
     }
 }

@@ -24,6 +24,8 @@ protected:
     // Moves the focus on as the Tab key would.
     void FocusNextControl();
     int Slot() const { return m_slot; }
+    // While the context menu is open; focus changes then come from the menu.
+    bool IsShowingMenu() const { return m_showingMenu; }
 
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -34,6 +36,7 @@ private:
     int m_id;
     int m_slot;
     QMenu& m_contextMenu;
+    bool m_showingMenu = false;
 };
 
 // Shift, Ctrl or Alt held: such keys bind nothing.

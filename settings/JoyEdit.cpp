@@ -81,7 +81,8 @@ bool JoyEdit::event(QEvent* event)
 void JoyEdit::focusOutEvent(QFocusEvent* event)
 {
     // Opening the context menu keeps the typing, so that its items can finish it.
-    if (event->reason() != Qt::PopupFocusReason && m_page.Bindings().IsTyping(Slot())) {
+    const bool toMenu = event->reason() == Qt::PopupFocusReason || IsShowingMenu();
+    if (!toMenu && m_page.Bindings().IsTyping(Slot())) {
         m_page.Bindings().TypeJoyButton(Slot(), VK_ESCAPE);
         m_page.ShowJoyBindings();
     }

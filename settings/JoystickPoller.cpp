@@ -13,8 +13,19 @@ constexpr int kControllerChoices = 2;
 
 }  // namespace
 
+namespace {
+
+// SDL would otherwise turn an interrupt or termination into an event that nobody here reads.
+bool StartJoysticks()
+{
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+}
+
+}  // namespace
+
 JoystickPoller::JoystickPoller(std::function<void(int)> reportButton)
-    : m_reportButton(std::move(reportButton)), m_joysticksReady(SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0)
+    : m_reportButton(std::move(reportButton)), m_joysticksReady(StartJoysticks())
 {
     if (m_joysticksReady) {
         // The state is read by polling; no events pile up unread.
