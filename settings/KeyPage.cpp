@@ -1,6 +1,5 @@
 #include "KeyPage.h"
 
-#include <QLabel>
 
 #include "KeyEdit.h"
 #include "Resources.h"

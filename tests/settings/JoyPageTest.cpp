@@ -131,6 +131,15 @@ TEST_F(JoyPageTest, AButtonPressedOnTheControllerIsBound)
     EXPECT_FALSE(m_dialog->IsPolling());
 }
 
+TEST_F(JoyPageTest, AControllerPluggedInLaterIsFound)
+{
+    OpenOnJoystickPage();
+    EXPECT_FALSE(m_dialog->IsPolling());
+    VirtualController controller;
+    ASSERT_TRUE(controller.Plugged());
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return m_dialog->IsPolling(); }, 3000));
+}
+
 TEST_F(JoyPageTest, ANumberTypedIntoAFieldIsBound)
 {
     OpenOnJoystickPage();

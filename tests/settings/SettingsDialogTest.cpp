@@ -151,11 +151,16 @@ TEST_F(SettingsDialogTest, InvalidKeysAndButtonsFromTheFileAreReset)
 TEST_F(SettingsDialogTest, CopyTakesTheWholeNameWhenNothingIsSelected)
 {
     m_settings.keys[0] = 201;
+    m_settings.keys[1] = 43;
     Open();
     ClickTab(SettingsDialog::kKeyboardTab);
     Press(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "PageUp");
     EXPECT_EQ(m_settings.keys[0], 201);
+    // The full-width backslash comes out of the page's Shift-JIS intact.
+    m_dialog->Keys().Item(1013)->setFocus();
+    Press(Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("＼"));
 }
 
 TEST_F(SettingsDialogTest, DefaultButtonResetsAllButThePosition)
