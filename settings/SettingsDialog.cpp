@@ -73,7 +73,6 @@ SettingsDialog::SettingsDialog(ConfigSettings& settings)
 
     m_tabs = new QTabWidget(this);
     m_tabs->setGeometry(DialogUnitsToPixels(*this, res::kTabRect));
-    // The keyboard page comes before the controller page: both take their edits' handling from it.
     m_basic = new BasicPage(m_settings, m_tabs);
     m_keys = new KeyPage(m_settings, m_keyMenu, m_tabs);
     m_joy = new JoyPage(m_settings, m_joyMenu, m_tabs);
