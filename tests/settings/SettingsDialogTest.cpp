@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QPushButton>
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "BasicPage.h"
@@ -200,6 +202,15 @@ TEST_F(SettingsDialogTest, TabClicksTakeTheFocusIntoThePage)
         ClickTab(tab.tab);
         EXPECT_EQ(Focus(), tab.page->Item(tab.first)) << tab.tab;
     }
+}
+
+TEST_F(SettingsDialogTest, TheIconsComeFromTheGameFolder)
+{
+    std::filesystem::current_path(QUILL_GAME_DIR);
+    Open();
+    const QList<QSize> sizes = m_dialog->windowIcon().availableSizes();
+    EXPECT_TRUE(sizes.contains(QSize(16, 16)));
+    EXPECT_TRUE(sizes.contains(QSize(32, 32)));
 }
 
 // Pictures of the three pages, for a person to look at.
