@@ -24,6 +24,7 @@ protected:
     // Moves the focus on as the Tab key would.
     void FocusNextControl();
     int Slot() const { return m_slot; }
+    QMenu& ContextMenu() { return m_contextMenu; }
     // While the context menu is open; focus changes then come from the menu.
     bool IsShowingMenu() const { return m_showingMenu; }
 

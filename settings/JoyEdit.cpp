@@ -23,7 +23,7 @@ bool IsMovementKey(int virtualKey)
 }  // namespace
 
 JoyEdit::JoyEdit(JoyPage& page, int id, int slot, QMenu& contextMenu)
-    : BindingEdit(page, id, slot, contextMenu), m_page(page), m_contextMenu(contextMenu)
+    : BindingEdit(page, id, slot, contextMenu), m_page(page)
 {
 }
 
@@ -91,7 +91,7 @@ void JoyEdit::focusOutEvent(QFocusEvent* event)
 
 bool JoyEdit::UpdateJoyMenu(int item)
 {
-    for (QAction* action : m_contextMenu.actions()) {
+    for (QAction* action : ContextMenu().actions()) {
         if (action->data().toInt() == item) {
             action->setEnabled(m_page.Bindings().IsTyping(Slot()));
             return true;

@@ -24,5 +24,4 @@ private:
     void SendKeyDown(Qt::Key key);
 
     JoyPage& m_page;
-    QMenu& m_contextMenu;
 };
