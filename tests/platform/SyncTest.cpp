@@ -137,4 +137,28 @@ TEST(SyncTest, PrivateHeapHandsOutZeroedBlocksAndFreesOnlyItsOwn)
     EXPECT_EQ(HeapDestroy(other), TRUE);
 }
 
+TEST(SyncTest, NamedMutexTellsASecondHolderThatItExistsUntilClosed)
+{
+    const char* name = "QuillSyncTestMutex";
+    SetLastError(ERROR_ALREADY_EXISTS);
+    HANDLE first = CreateMutexA(nullptr, FALSE, name);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+
+    HANDLE second = CreateMutexA(nullptr, FALSE, name);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    EXPECT_EQ(CloseHandle(second), TRUE);
+    // Closing the later handle does not free the name.
+    HANDLE third = CreateMutexA(nullptr, FALSE, name);
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    CloseHandle(third);
+
+    EXPECT_EQ(CloseHandle(first), TRUE);
+    HANDLE again = CreateMutexA(nullptr, FALSE, name);
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    CloseHandle(again);
+    EXPECT_EQ(CreateMutexA(nullptr, FALSE, nullptr), nullptr);
+}
+
 }  // namespace

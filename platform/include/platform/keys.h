@@ -14,6 +14,8 @@ struct KeyCode {
 const KeyCode* FindKeyByScancode(int sdlScancode);
 const KeyCode* FindKeyByScanCode(BYTE dik);
 const KeyCode* FindKeyByVirtualKey(BYTE virtualKey);
+// By the Linux input code of the physical key (an X or Wayland key code less 8).
+const KeyCode* FindKeyByLinuxKeycode(int linuxCode);
 
 // Every known key, for iterating.
 const KeyCode* KeyCodeTable(int* count);

@@ -19,6 +19,19 @@ constexpr DWORD MAXIMUM_WAIT_OBJECTS = 64;
 // The name is not supported: named events are refused (null), as are unknown handles elsewhere.
 HANDLE CreateEventA(void* security, BOOL manualReset, BOOL initialState, const char* name);
 BOOL SetEvent(HANDLE event);
+
+// The last error of the calling thread, as the calls below leave it.
+constexpr DWORD ERROR_SUCCESS = 0;
+constexpr DWORD ERROR_ALREADY_EXISTS = 183;
+DWORD GetLastError();
+void SetLastError(DWORD error);
+
+// A named mutex shared by the processes of this user, held until its handle is closed or the
+// process ends: the single-instance test of the dialog programs. When another handle already
+// holds the name, the handle still comes back and the last error is ERROR_ALREADY_EXISTS; else it
+// is ERROR_SUCCESS. Unnamed mutexes are not served (null); initial ownership is ignored, and
+// waiting on the handle returns at once.
+HANDLE CreateMutexA(void* security, BOOL initialOwner, const char* name);
 BOOL ResetEvent(HANDLE event);
 BOOL CloseHandle(HANDLE handle);
 

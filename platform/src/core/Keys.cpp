@@ -1,6 +1,7 @@
 #include "platform/keys.h"
 
 #include <SDL2/SDL_scancode.h>
+#include <linux/input-event-codes.h>
 
 #include <iterator>
 
@@ -56,6 +57,20 @@ constexpr KeyCode kKeys[] = {
     {SDL_SCANCODE_DELETE, 0x2E, 0xD3},
 };
 
+// Linux input codes up to F12 are the keyboard's own scan codes, as DirectInput numbers them;
+// the keys after them are numbered differently.
+constexpr int kLastScanCodeKey = KEY_F12;
+constexpr struct {
+    int linuxCode;
+    BYTE scanCode;
+} kExtendedKeys[] = {
+    {KEY_RO, 0x73}, {KEY_KATAKANAHIRAGANA, 0x70}, {KEY_HENKAN, 0x79}, {KEY_MUHENKAN, 0x7B},
+    {KEY_YEN, 0x7D}, {KEY_KPENTER, 0x9C}, {KEY_RIGHTCTRL, 0x9D}, {KEY_KPSLASH, 0xB5},
+    {KEY_RIGHTALT, 0xB8}, {KEY_PAUSE, 0xC5}, {KEY_HOME, 0xC7}, {KEY_UP, 0xC8}, {KEY_PAGEUP, 0xC9},
+    {KEY_LEFT, 0xCB}, {KEY_RIGHT, 0xCD}, {KEY_END, 0xCF}, {KEY_DOWN, 0xD0}, {KEY_PAGEDOWN, 0xD1},
+    {KEY_INSERT, 0xD2}, {KEY_DELETE, 0xD3},
+};
+
 template <class Match>
 const KeyCode* Find(Match match)
 {
@@ -82,6 +97,19 @@ const KeyCode* FindKeyByScanCode(BYTE dik)
 const KeyCode* FindKeyByVirtualKey(BYTE virtualKey)
 {
     return Find([&](const KeyCode& key) { return key.virtualKey == virtualKey; });
+}
+
+const KeyCode* FindKeyByLinuxKeycode(int linuxCode)
+{
+    if (linuxCode > 0 && linuxCode <= kLastScanCodeKey) {
+        return FindKeyByScanCode(static_cast<BYTE>(linuxCode));
+    }
+    for (const auto& key : kExtendedKeys) {
+        if (key.linuxCode == linuxCode) {
+            return FindKeyByScanCode(key.scanCode);
+        }
+    }
+    return nullptr;
 }
 
 const KeyCode* KeyCodeTable(int* count)

@@ -1,23 +1,20 @@
 #include "platform/window.h"
 
 #include <SDL2/SDL.h>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../png/PngCodec.h"
+#include "InstanceLock.h"
 #include "platform/keys.h"
 #include "platform/path.h"
 #include "platform/text.h"
@@ -84,44 +81,13 @@ bool IsHeadless()
 // A foreign window found through its lock: callers only test it against null.
 PlatformWindow g_foreignWindow;
 
-std::string InstanceLockPath(const std::string& className, const std::string& title)
+// The lock of a window is named by its class and title.
+std::string WindowLockName(const std::string& className, const std::string& title)
 {
-    const char* folder = std::getenv("XDG_RUNTIME_DIR");
-    if (folder == nullptr || *folder == '\0') {
-        folder = std::getenv("TMPDIR");
-    }
-    if (folder == nullptr || *folder == '\0') {
-        folder = "/tmp";
-    }
-    const std::size_t hash = std::hash<std::string>{}(className + '\n' + title);
-    char name[64];
-    std::snprintf(name, sizeof name, "/quill-window-%u-%016zx.lock", static_cast<unsigned>(getuid()), hash);
-    return std::string(folder) + name;
+    return className + '\n' + title;
 }
 
-int TakeInstanceLock(const std::string& className, const std::string& title)
-{
-    const int file = open(InstanceLockPath(className, title).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (file < 0) {
-        return -1;
-    }
-    if (flock(file, LOCK_EX | LOCK_NB) != 0) {
-        close(file);
-        return -1;
-    }
-    return file;
-}
-
-bool IsLockedElsewhere(const std::string& className, const std::string& title)
-{
-    const int file = open(InstanceLockPath(className, title).c_str(), O_RDWR | O_CLOEXEC);
-    if (file < 0) {
-        return false;
-    }
-    const bool locked = flock(file, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    close(file);
-    return locked;
-}
+constexpr const char* kWindowLock = "window";
 
 PlatformWindow* FindOwnWindow(SDL_Window* sdl)
 {
@@ -412,7 +378,7 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DW
     window->title = title != nullptr ? title : "";
     window->style = style;
     window->exStyle = exStyle;
-    window->instanceLock = TakeInstanceLock(window->className, window->title);
+    window->instanceLock = TakeInstanceLock(kWindowLock, WindowLockName(window->className, window->title));
     const Uint32 flags = (style & WS_VISIBLE) != 0 ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     window->sdl = SDL_CreateWindow(SjisToUtf8(window->title).c_str(), x, y, std::max(width, 1), std::max(height, 1), flags);
     if (window->sdl == nullptr) {
@@ -488,7 +454,8 @@ HWND FindWindowA(const char* className, const char* title)
             return window.get();
         }
     }
-    return IsLockedElsewhere(wantedClass, wantedTitle) ? &g_foreignWindow : nullptr;
+    return IsInstanceLockedElsewhere(kWindowLock, WindowLockName(wantedClass, wantedTitle)) ? &g_foreignWindow
+                                                                                          : nullptr;
 }
 
 BOOL GetWindowRect(HWND window, RECT* rect)

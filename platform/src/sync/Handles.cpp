@@ -2,6 +2,8 @@
 // waiter, which then looks at its own handles. The audio threads wait rarely, so this stays cheap.
 #include "platform/sync.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <chrono>
 #include <condition_variable>
@@ -11,12 +13,17 @@
 #include <thread>
 #include <unordered_map>
 
+#include "../core/InstanceLock.h"
+
 namespace {
 
 struct Waitable {
     bool manualReset;  // threads are manual reset: they stay signalled once ended
     bool signalled;
+    int lockFile = -1;  // a named mutex: the lock file it holds, when it got the name first
 };
+
+thread_local DWORD t_lastError = ERROR_SUCCESS;
 
 struct HandleTable {
     std::mutex lock;
@@ -86,6 +93,33 @@ HANDLE CreateEventA(void*, BOOL manualReset, BOOL initialState, const char* name
     return Register(table, std::make_shared<Waitable>(Waitable{manualReset != FALSE, initialState != FALSE}));
 }
 
+DWORD GetLastError()
+{
+    return t_lastError;
+}
+
+void SetLastError(DWORD error)
+{
+    t_lastError = error;
+}
+
+HANDLE CreateMutexA(void*, BOOL, const char* name)
+{
+    if (name == nullptr) {
+        return nullptr;
+    }
+    auto mutex = std::make_shared<Waitable>(Waitable{true, true});
+    mutex->lockFile = TakeInstanceLock("mutex", name);
+    const bool taken = mutex->lockFile >= 0;
+    if (!taken && !IsInstanceLockedElsewhere("mutex", name)) {
+        return nullptr;  // the lock file cannot be made
+    }
+    SetLastError(taken ? ERROR_SUCCESS : ERROR_ALREADY_EXISTS);
+    HandleTable& table = Table();
+    std::lock_guard guard(table.lock);
+    return Register(table, std::move(mutex));
+}
+
 BOOL SetEvent(HANDLE event)
 {
     return ChangeSignal(event, true);
@@ -100,7 +134,16 @@ BOOL CloseHandle(HANDLE handle)
 {
     HandleTable& table = Table();
     std::lock_guard guard(table.lock);
-    return table.live.erase(handle) != 0 ? TRUE : FALSE;
+    const std::shared_ptr<Waitable> object = Find(table, handle);
+    if (object == nullptr) {
+        return FALSE;
+    }
+    if (object->lockFile >= 0) {
+        close(object->lockFile);
+        object->lockFile = -1;
+    }
+    table.live.erase(handle);
+    return TRUE;
 }
 
 DWORD WaitForSingleObject(HANDLE handle, DWORD timeoutMs)

@@ -1,0 +1,6 @@
+#include "QuillmoorConfig.h"
+
+int main(int argc, char** argv)
+{
+    return RunQuillmoorConfig(argc, argv);
+}

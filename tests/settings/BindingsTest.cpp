@@ -1,0 +1,138 @@
+#include "JoyBindings.h"
+#include "KeyBindings.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/keys.h"
+
+namespace {
+
+const KeyCode* Key(int scanCode)
+{
+    return FindKeyByScanCode(static_cast<BYTE>(scanCode));
+}
+
+TEST(KeyBindingsTest, AKeyBoundElsewhereTakesTheSlotsOldKey)
+{
+    ConfigSettings settings;  // Key0 is Z, Key1 is X
+    KeyBindings bindings(settings);
+    ASSERT_TRUE(bindings.SetKeyFromVirtualKey(0, Key(45)));
+    EXPECT_EQ(bindings.SlotText(0), "X");
+    EXPECT_EQ(bindings.SlotText(1), "Z");
+    // The swap goes by the codes before this change, not by the file's.
+    ASSERT_TRUE(bindings.SetKeyFromVirtualKey(2, Key(44)));
+    EXPECT_EQ(bindings.SlotText(2), "Z");
+    EXPECT_EQ(bindings.SlotText(1), "C");
+}
+
+TEST(KeyBindingsTest, KeysWithoutANameAreNotBound)
+{
+    ConfigSettings settings;
+    KeyBindings bindings(settings);
+    // F1, Caps Lock, Tab, the equals key, the Japanese "\ _" key, and no key at all.
+    for (const KeyCode* key : {Key(0x3B), Key(0x3A), Key(0x0F), Key(0x0D), Key(0x73), static_cast<const KeyCode*>(nullptr)}) {
+        EXPECT_FALSE(bindings.SetKeyFromVirtualKey(0, key));
+    }
+    EXPECT_EQ(settings.keys[0], 44);
+}
+
+TEST(KeyBindingsTest, NamesAsThePageShowsThem)
+{
+    const struct {
+        int scanCode;
+        const char* name;
+    } cases[] = {{14, "BackSpace"}, {28, "Enter"}, {43, "\x81\x5F"}, {125, "\\"}, {146, ":"}, {201, "PageUp"},
+                 {83, "Decimal"}, {59, "Unknown"}, {0, "Unknown"}, {300, "Unknown"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetKeyName(c.scanCode), c.name) << c.scanCode;
+    }
+}
+
+TEST(KeyBindingsTest, InvalidOrRepeatedCodesFailTheCheckAndResetToTheDefaults)
+{
+    for (int badSecond : {59, 44}) {
+        ConfigSettings settings;
+        settings.keys[1] = badSecond;
+        KeyBindings bindings(settings);
+        EXPECT_FALSE(bindings.CheckKeyBindings()) << badSecond;
+        // A binding that leaves them invalid resets them all.
+        EXPECT_FALSE(bindings.SetKeyFromVirtualKey(5, Key(2))) << badSecond;
+        EXPECT_EQ(SerializeConfigFile(settings), SerializeConfigFile(ConfigSettings{})) << badSecond;
+    }
+}
+
+// Keys typed into a controller field: each case starts from the defaults and types into slot 0.
+TEST(JoyBindingsTest, TypedNumbers)
+{
+    const struct {
+        const char* keys;
+        int button;
+        bool typing;
+        const char* text;
+    } cases[] = {
+        {"25", 25, false, "Button25"},
+        {"39", 3, false, "Button3"},  // 39 is too large: the last digit drops
+        {"7", 7, false, "Button7"},
+        {"2", 2, true, "2"},
+        {"2\r", 2, false, "Button2"},
+        {"2 ", 2, false, "Button2"},
+        {"3\x1b", 0, false, "Button0"},  // Esc restores the button before the typing
+        {"3\b", 0, false, "Button0"},
+        {"10", 10, false, "Button10"},
+        {"0", 0, false, "Button0"},
+    };
+    for (const auto& c : cases) {
+        ConfigSettings settings;
+        JoyBindings bindings(settings);
+        for (const char* key = c.keys; *key != '\0'; ++key) {
+            bindings.TypeJoyButton(0, *key);
+        }
+        EXPECT_EQ(settings.buttons[0], c.button) << c.keys;
+        EXPECT_EQ(bindings.IsTyping(0), c.typing) << c.keys;
+        EXPECT_EQ(bindings.SlotText(0), c.text) << c.keys;
+    }
+}
+
+TEST(JoyBindingsTest, EndingKeysDoNothingWhenNotTyping)
+{
+    ConfigSettings settings;
+    JoyBindings bindings(settings);
+    for (int key : {13, 32, 27, 8, 65}) {
+        EXPECT_FALSE(bindings.TypeJoyButton(0, key)) << key;
+    }
+}
+
+TEST(JoyBindingsTest, ABoundButtonSwapsWithTheSlotsPreviousButtonOnlyWhenTypingEnds)
+{
+    ConfigSettings settings;
+    JoyBindings bindings(settings);
+    ASSERT_TRUE(bindings.SetJoyButton(0, 4));
+    EXPECT_EQ(settings.buttons[4], 0);
+
+    // While 1 is typed, slot 1 keeps button 1 too; ending the typing swaps it away.
+    ASSERT_TRUE(bindings.TypeJoyButton(2, '1'));
+    EXPECT_EQ(settings.buttons[1], 1);
+    ASSERT_TRUE(bindings.TypeJoyButton(2, '\r'));
+    EXPECT_EQ(settings.buttons[2], 1);
+    EXPECT_EQ(settings.buttons[1], 2);
+}
+
+TEST(JoyBindingsTest, OutOfRangeOrRepeatedButtonsResetAll)
+{
+    for (int badFirst : {40, -1, 1}) {
+        ConfigSettings settings;
+        settings.buttons[0] = badFirst;
+        JoyBindings bindings(settings);
+        EXPECT_FALSE(bindings.CheckJoyBindings()) << badFirst;
+        bindings.ResetJoyBindings();
+        EXPECT_EQ(bindings.SlotText(0), "Button0");
+        EXPECT_EQ(bindings.SlotText(10), "Button10");
+    }
+    ConfigSettings shown;
+    shown.buttons[0] = 32;
+    EXPECT_EQ(JoyBindings(shown).SlotText(0), "Button32");
+    shown.buttons[0] = 33;
+    EXPECT_EQ(JoyBindings(shown).SlotText(0), "Unknown");
+}
+
+}  // namespace
