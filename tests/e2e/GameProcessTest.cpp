@@ -194,14 +194,15 @@ private:
 
 class GameProcessTest : public TempFolderTest {};
 
-// Every way the player ends the game ends it cleanly: exit code 0, the settings file and the play
-// list written at exit, nothing reported to the error logs.
+// Every quit request ends the game cleanly: exit code 0, the settings file and the play list
+// written at exit, nothing reported to the error logs, and (in the sanitiser build) no report of
+// undefined behaviour.
 //
-// A close click on the window arrives from SDL as the window's close event (and the quit event
-// after it, for the last window), which the platform layer hands the game's window procedure as
-// WM_CLOSE; SIGINT and SIGTERM arrive as the same quit event and the same WM_CLOSE. There is no
-// window manager to click on the headless display, so the close path is entered through the
-// interrupt (Ctrl+C, or a session closing the program), the termination request through SIGTERM.
+// SDL turns SIGINT and SIGTERM into its quit event, which the platform layer hands the game's
+// window procedure as WM_CLOSE: the game then takes its window-close path (WM_CLOSE, DestroyWindow,
+// WM_DESTROY, the quit message). A click on the close button reaches the same WM_CLOSE through
+// SDL's window close event; the headless display has no window manager to click, so the test
+// quits with the interrupt (Ctrl+C) and with the termination request a session sends at logout.
 TEST_F(GameProcessTest, EveryQuitRequestEndsTheGameCleanlyAndSavesItsSettings)
 {
     struct Case {
@@ -209,7 +210,7 @@ TEST_F(GameProcessTest, EveryQuitRequestEndsTheGameCleanlyAndSavesItsSettings)
         int signal;
     };
     const Case cases[] = {
-        {"window close (interrupt)", SIGINT},
+        {"interrupt", SIGINT},
         {"termination request", SIGTERM},
     };
     for (const Case& c : cases) {
@@ -226,6 +227,7 @@ TEST_F(GameProcessTest, EveryQuitRequestEndsTheGameCleanlyAndSavesItsSettings)
         std::this_thread::sleep_for(kPlayTime);
         game.Send(c.signal);
         EXPECT_EQ(game.WaitForExit(), 0) << ReadText("output.txt");
+        EXPECT_EQ(ReadText("output.txt").find("runtime error"), std::string::npos) << ReadText("output.txt");
 
         ConfigFileRecord settings;
         ASSERT_TRUE(ParseConfigFile(ReadText("SaveData/Config.cfg"), settings));
