@@ -2,7 +2,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <vector>
 
 #include "Factory.h"
 #include "LibraryState.h"
@@ -50,20 +49,13 @@ const char* const kWarningTexts[] = {
     "フォントの追加に失敗しました",
 };
 
-// The library holds its texts in Shift-JIS; the source tables above are UTF-8.
-std::vector<std::string> ToShiftJis(const char* const* texts, std::size_t count)
+// The library holds its texts in Shift-JIS; the source tables above are UTF-8. Each text is
+// converted when it is asked for, so that no table outlives this library's static destruction.
+template <std::size_t N>
+std::string ShiftJisTextOf(const char* const (&texts)[N], int code)
 {
-    std::vector<std::string> converted;
-    for (std::size_t i = 0; i < count; ++i) {
-        converted.push_back(Utf8ToSjis(texts[i]));
-    }
-    return converted;
-}
-
-const std::string& TextOf(const std::vector<std::string>& texts, int code)
-{
-    const bool known = code >= 0 && static_cast<std::size_t>(code) < texts.size();
-    return texts[known ? static_cast<std::size_t>(code) : 0];
+    const bool known = code >= 0 && static_cast<std::size_t>(code) < N;
+    return Utf8ToSjis(texts[known ? static_cast<std::size_t>(code) : 0]);
 }
 
 // Formats into the 256-character buffer; false when the text does not fit or cannot be formatted.
@@ -89,16 +81,14 @@ CErrorDerived::CErrorDerived() : m_message(ErrorText(0)), m_showWarnings(&m_noWa
     }
 }
 
-const std::string& CErrorDerived::ErrorText(int code)
+std::string CErrorDerived::ErrorText(int code)
 {
-    static const std::vector<std::string> texts = ToShiftJis(kErrorTexts, std::size(kErrorTexts));
-    return TextOf(texts, code);
+    return ShiftJisTextOf(kErrorTexts, code);
 }
 
-const std::string& CErrorDerived::WarningText(int code)
+std::string CErrorDerived::WarningText(int code)
 {
-    static const std::vector<std::string> texts = ToShiftJis(kWarningTexts, std::size(kWarningTexts));
-    return TextOf(texts, code);
+    return ShiftJisTextOf(kWarningTexts, code);
 }
 
 void CErrorDerived::Initialize(bool* errorFlag, bool* showWarnings)

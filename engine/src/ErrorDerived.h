@@ -18,8 +18,8 @@ public:
     void Release() override;
 
     // The texts of the error and warning codes (Shift-JIS), "エラー"/"警告" for unknown codes.
-    static const std::string& ErrorText(int code);
-    static const std::string& WarningText(int code);
+    static std::string ErrorText(int code);
+    static std::string WarningText(int code);
 
 private:
     void RaiseErrorFlag();

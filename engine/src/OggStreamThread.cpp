@@ -108,8 +108,11 @@ private:
             m_s.buffer->Restore();
         }
         CloseStream();
-        // Before readyEvent: a host that has seen the thread ready never has its clear overwritten.
+        // Before the events: a host that has seen the thread ready never has its clear overwritten.
         m_s.threadEnded = true;
+        // A host may be waiting for the acknowledgement of a command this thread will never take
+        // (a play sent while its file was being opened): the end answers it.
+        SetEvent(m_s.ackEvent);
         SetEvent(m_s.readyEvent);
     }
 

@@ -3,5 +3,5 @@
 #pragma once
 
 // Argument: the OggStream. Opens the stream's file first; ends on the end command or any failure,
-// leaving readyEvent set and threadEnded set.
+// leaving threadEnded, ackEvent and readyEvent set.
 unsigned OggStreamThread(void* stream);

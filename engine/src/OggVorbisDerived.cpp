@@ -87,6 +87,18 @@ bool WaitForIdleThread(OggStream& stream, DWORD ms)
     return true;
 }
 
+// Sets a play or resume command and waits until the thread takes it. A thread that ends instead
+// (its file does not open or decode) acknowledges its end at once: the command is withdrawn, so
+// that the next thread of the stream does not find it, and the stream is not playing.
+void SendPlayCommand(OggStream& stream, OggCommand command)
+{
+    SetEvent(stream.commandEvents[command]);
+    if (Waited(stream.ackEvent, kThreadWaitMs) && stream.threadEnded) {
+        ResetEvent(stream.commandEvents[command]);
+        stream.playing = false;
+    }
+}
+
 }  // namespace
 
 VEMO_EXPORT Vemo::COggVorbis* CreateOggVorbis()
@@ -341,8 +353,7 @@ void COggVorbisDerived::PlayStream(int index, bool keepFade)
         }
     }
     stream.playing = true;
-    SetEvent(stream.commandEvents[kCommandPlay]);
-    Waited(stream.ackEvent, kThreadWaitMs);
+    SendPlayCommand(stream, kCommandPlay);
 }
 
 void COggVorbisDerived::PlayOrResume(int stream)
@@ -371,8 +382,7 @@ void COggVorbisDerived::PlayOrResumeStream(int index, bool keepFade)
     stream.playing = true;
     stream.armed = true;
     ResetEvent(stream.wakeEvents[kWakeStop]);
-    SetEvent(stream.commandEvents[kCommandResume]);
-    Waited(stream.ackEvent, kThreadWaitMs);
+    SendPlayCommand(stream, kCommandResume);
 }
 
 void COggVorbisDerived::PlayWithFade(int stream, int toLevel, unsigned ms, bool keepLevel)
@@ -509,6 +519,11 @@ unsigned COggVorbisDerived::Seek(int index, double positionMs)
     const DWORD ready = WaitForSingleObject(stream.readyEvent, kThreadWaitMs);
     if (ready != WAIT_OBJECT_0) {
         return ready;
+    }
+    // Nothing loaded, or its file did not open: no thread would ever take the command.
+    ReapEndedThread(stream);
+    if (stream.thread == nullptr) {
+        return WAIT_FAILED;
     }
     ResetEvent(stream.ackEvent);
     stream.seekMs = positionMs;

@@ -21,7 +21,14 @@ struct PackRecord {
     std::string path;
 };
 
-std::vector<PackRecord> g_packs;
+// Made by CreatePackDirectory and freed by DestroyPackDirectory, never by static destruction: the
+// host releases the file pack whenever it ends, possibly after this library's statics are gone.
+std::vector<PackRecord>* g_packs = nullptr;
+
+std::size_t SlotCount()
+{
+    return g_packs != nullptr ? g_packs->size() : 0;
+}
 
 class File {
 public:
@@ -70,10 +77,10 @@ private:
 
 const PackRecord* OpenedRecord(int pack)
 {
-    if (pack < 0 || static_cast<std::size_t>(pack) >= g_packs.size() || !g_packs[pack].opened) {
+    if (pack < 0 || static_cast<std::size_t>(pack) >= SlotCount() || !(*g_packs)[pack].opened) {
         return nullptr;
     }
-    return &g_packs[pack];
+    return &(*g_packs)[pack];
 }
 
 constexpr std::uint64_t kCountBytes = 4;
@@ -146,9 +153,14 @@ PackOpenError ReadDirectory(const char* path, PackRecord& record)
 bool CreatePackDirectory(unsigned packCount)
 {
     DestroyPackDirectory();
+    g_packs = new (std::nothrow) std::vector<PackRecord>();
+    if (g_packs == nullptr) {
+        return false;
+    }
     try {
-        g_packs.resize(packCount);
+        g_packs->resize(packCount);
     } catch (const std::bad_alloc&) {
+        DestroyPackDirectory();
         return false;
     }
     return true;
@@ -156,18 +168,19 @@ bool CreatePackDirectory(unsigned packCount)
 
 void DestroyPackDirectory()
 {
-    std::vector<PackRecord>().swap(g_packs);
+    delete g_packs;
+    g_packs = nullptr;
 }
 
 PackOpenError OpenPackDirectory(const char* path, int pack)
 {
-    if (pack < 0 || static_cast<std::size_t>(pack) >= g_packs.size()) {
+    if (pack < 0 || static_cast<std::size_t>(pack) >= SlotCount()) {
         return PackOpenError::NoSuchSlot;
     }
     PackRecord record;
     const PackOpenError error = ReadDirectory(path != nullptr ? path : "", record);
     if (error == PackOpenError::None) {
-        g_packs[pack] = std::move(record);
+        (*g_packs)[pack] = std::move(record);
     }
     return error;
 }

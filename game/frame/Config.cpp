@@ -14,7 +14,13 @@ CConfig::CConfig() : saveAtExit(false)
 
 CConfig::~CConfig()
 {
+    SaveAtExit();
+}
+
+void CConfig::SaveAtExit()
+{
     if (saveAtExit) {
+        saveAtExit = false;
         Save();
     }
 }

@@ -7,7 +7,7 @@
 class CConfig {
 public:
     CConfig();
-    // Writes the settings file when start-up completed (saveAtExit).
+    // SaveAtExit.
     ~CConfig();
 
     CConfig(const CConfig&) = delete;
@@ -20,6 +20,8 @@ public:
     void SetDefault();
     // Writes the settings file; a failure is silent and keeps the old file.
     void Save() const;
+    // Writes the settings file once when start-up completed (saveAtExit), then clears saveAtExit.
+    void SaveAtExit();
 
     int XPos;
     int YPos;

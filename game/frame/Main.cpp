@@ -1,6 +1,7 @@
 // The program: the game takes no command-line arguments, so any argument ends it at once.
 #include <string>
 
+#include "frame/StaticObjects.h"
 #include "frame/WinMain.h"
 
 int main(int argc, char** argv)
@@ -12,5 +13,7 @@ int main(int argc, char** argv)
         }
         commandLine += argv[i];
     }
-    return WinMain(nullptr, nullptr, commandLine.c_str(), SW_SHOWNORMAL);
+    const int result = WinMain(nullptr, nullptr, commandLine.c_str(), SW_SHOWNORMAL);
+    EndStaticObjects();
+    return result;
 }

@@ -438,6 +438,51 @@ TEST_F(OggVorbisStreamTest, AFailedLoadDoesNotBlockTheNextOne)
     EXPECT_TRUE(PlaysFrames(listener.Heard(), 0, decoded, 0, kQuarterFrames));
 }
 
+// A track whose file is missing or is no Ogg Vorbis file ends its thread when the file is opened.
+// Play, resume and seek of it answer at once with their failure instead of waiting 5 s for a
+// thread that is gone, whether the track was loaded into a new thread or into the thread of an
+// earlier track; the stream then plays its next track.
+TEST_F(OggVorbisStreamTest, ATrackThatCannotBeOpenedFailsAtOnce)
+{
+    const Samples decoded = WriteChirp("good.ogg", 20000);
+    WriteFile("garbage.ogg", std::string(8192, 'x'));
+    struct Operation {
+        const char* name;
+        bool (*failed)(COggVorbisDerived& ogg);
+    };
+    const Operation operations[] = {
+        {"play", [](COggVorbisDerived& ogg) { ogg.Play(0); return !ogg.IsPlaying(0); }},
+        {"play or resume", [](COggVorbisDerived& ogg) { ogg.PlayOrResume(0); return !ogg.IsPlaying(0); }},
+        {"seek", [](COggVorbisDerived& ogg) { return ogg.Seek(0, 0.0) != WAIT_OBJECT_0; }},
+    };
+    const Vemo::OggLoadParams good = Params("good.ogg");
+    ASSERT_TRUE(m_ogg->SetVolume(0, 10));
+    for (const char* path : {"missing.ogg", "garbage.ogg"}) {
+        for (const bool afterAnotherTrack : {false, true}) {
+            for (const Operation& operation : operations) {
+                SCOPED_TRACE(std::string(path) + (afterAnotherTrack ? ", after another track, " : ", ") +
+                             operation.name);
+                if (afterAnotherTrack) {
+                    ASSERT_TRUE(m_ogg->Load(0, &good, false, false));
+                    ASSERT_TRUE(ThreadIdle(0));
+                }
+                const Vemo::OggLoadParams params = Params(path);
+                m_ogg->Load(0, &params, false, false);
+                const auto start = std::chrono::steady_clock::now();
+                EXPECT_TRUE(operation.failed(*m_ogg));
+                // Far below the 5 s a missed acknowledgement costs.
+                EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+            }
+        }
+    }
+    ASSERT_TRUE(m_ogg->Load(0, &good, false, false));
+    Listener listener = ListenerFor(0);
+    m_ogg->Play(0);
+    ASSERT_TRUE(listener.Start());
+    listener.Listen(kQuarterFrames);
+    EXPECT_TRUE(PlaysFrames(listener.Heard(), 0, decoded, 0, kQuarterFrames));
+}
+
 TEST_F(OggVorbisStreamTest, SeekOfALoadedStreamStartsThereOnPlayOrResume)
 {
     const Samples decoded = WriteChirp("seek.ogg", 66150);

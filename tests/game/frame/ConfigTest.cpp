@@ -200,3 +200,17 @@ TEST_F(ConfigTest, DestructionSavesOnlyAfterCompletedStartUp)
     ASSERT_TRUE(read.Load());
     EXPECT_EQ(read.SoundVol, 1);
 }
+
+// The program writes the settings when it ends, before the engine goes; the record's destruction
+// afterwards writes nothing more.
+TEST_F(ConfigTest, SaveAtExitWritesOnce)
+{
+    {
+        CConfig config;
+        config.saveAtExit = true;
+        config.SaveAtExit();
+        EXPECT_TRUE(fs::exists("SaveData/Config.cfg"));
+        fs::remove("SaveData/Config.cfg");
+    }
+    EXPECT_FALSE(fs::exists("SaveData/Config.cfg"));
+}
