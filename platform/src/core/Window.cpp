@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../png/PngCodec.h"
+#include "LockFolder.h"
 #include "platform/keys.h"
 #include "platform/path.h"
 #include "platform/text.h"
@@ -86,17 +87,10 @@ PlatformWindow g_foreignWindow;
 
 std::string InstanceLockPath(const std::string& className, const std::string& title)
 {
-    const char* folder = std::getenv("XDG_RUNTIME_DIR");
-    if (folder == nullptr || *folder == '\0') {
-        folder = std::getenv("TMPDIR");
-    }
-    if (folder == nullptr || *folder == '\0') {
-        folder = "/tmp";
-    }
     const std::size_t hash = std::hash<std::string>{}(className + '\n' + title);
-    char name[64];
-    std::snprintf(name, sizeof name, "/quill-window-%u-%016zx.lock", static_cast<unsigned>(getuid()), hash);
-    return std::string(folder) + name;
+    char name[32];
+    std::snprintf(name, sizeof name, "%016zx.lock", hash);
+    return LockFilePrefix("window") + name;
 }
 
 int TakeInstanceLock(const std::string& className, const std::string& title)
