@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <new>
 
@@ -43,6 +46,15 @@ void SetDialogFont()
     QFont dialogFont(families.constFirst());
     dialogFont.setPixelSize(kFontPixelSize);
     QApplication::setFont(dialogFont);
+}
+
+void SetDialogLanguage()
+{
+    static QTranslator translator;
+    if (translator.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&translator);
+    }
 }
 
 bool StartEditor(EditorState& state)
@@ -82,6 +94,7 @@ int wWinMain()
         return -1;
     }
     SetDialogFont();
+    SetDialogLanguage();
     EditorState state;
     if (!StartEditor(state)) {
         return -1;

@@ -15,3 +15,5 @@ void StopEditor(EditorState& state);
 
 // Makes the font of the data folder the dialogs' font, so that Japanese texts show on any system.
 void SetDialogFont();
+// The texts that Qt itself shows (the file dialogs) in Japanese, when its translation is installed.
+void SetDialogLanguage();

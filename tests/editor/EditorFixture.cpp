@@ -77,6 +77,7 @@ void EditorFixture::SetUp()
     m_previousFolder = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(m_folder.path()));
     SetDialogFont();
+    SetDialogLanguage();
     m_state = std::make_unique<EditorState>();
     ASSERT_TRUE(StartEditor(*m_state));
 }

@@ -1,5 +1,5 @@
 // Pictures of the dialogs as they are drawn headless, for a person to look at: the main dialog on
-// its basic tab, and the built-in dungeon choice. Written beside the test program.
+// its basic tab, the built-in dungeon choice and the save dialog. Written beside the test program.
 #include "EditorFixture.h"
 
 #include "ConfirmDialog.h"
@@ -29,7 +29,7 @@ void SavePicture(QWidget* widget, const QString& name)
 
 }  // namespace
 
-TEST_F(EditorFixture, PicturesOfTheMainDialogAndTheBuiltInDungeonChoice)
+TEST_F(EditorFixture, PicturesOfTheMainDialogAndItsDialogs)
 {
     OpenEditor();
     Basic().SetChecked(kThemedDragon, true);
@@ -41,4 +41,10 @@ TEST_F(EditorFixture, PicturesOfTheMainDialogAndTheBuiltInDungeonChoice)
         modal->close();
     });
     RunConfirmDialog(m_dialog.get(), kBaseDungeonDialog);
+
+    m_answers.Do([](QWidget* modal) {
+        SavePicture(modal, QStringLiteral("save-file-dialog.png"));
+        modal->close();
+    });
+    m_dialog->SaveDungeonFileAs();
 }

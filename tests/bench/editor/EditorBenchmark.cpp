@@ -174,6 +174,7 @@ int main(int argc, char** argv)
         return 1;
     }
     SetDialogFont();
+    SetDialogLanguage();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
