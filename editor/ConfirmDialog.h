@@ -14,23 +14,23 @@ struct ConfirmButton {
     const char* text;  // UTF-8
 };
 
-struct ConfirmDialogSpec {
+struct ConfirmDialogLayout {
     const char* caption;
     const char* text;
     std::vector<ConfirmButton> buttons;
     int closingId;
 };
 
-int RunConfirmDialog(QWidget* mainDialog, const ConfirmDialogSpec& spec);
+int RunConfirmDialog(QWidget* mainDialog, const ConfirmDialogLayout& shape);
 
 // Start again from a built-in dungeon.
-extern const ConfirmDialogSpec kBaseDungeonDialog;
+extern const ConfirmDialogLayout kBaseDungeonDialog;
 // Reset the trap weights.
-extern const ConfirmDialogSpec kTrapWeightResetDialog;
+extern const ConfirmDialogLayout kTrapWeightResetDialog;
 // Reset the item weights, of every category or of the shown one.
-extern const ConfirmDialogSpec kWeightResetDialog;
+extern const ConfirmDialogLayout kWeightResetDialog;
 // Reset parts of a floor.
-extern const ConfirmDialogSpec kFloorResetDialog;
+extern const ConfirmDialogLayout kFloorResetDialog;
 
 // The buttons of the built-in dungeon choice.
 enum BaseDungeonChoice { kStarDungeon = 1016, kMoonDungeon = 1019, kSunDungeon = 1022, kAncientDungeon = 1024,

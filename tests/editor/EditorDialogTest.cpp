@@ -103,7 +103,7 @@ TEST_F(EditorFixture, OnlyTheUsersMoveIsRemembered)
 TEST(ConfirmDialogs, EachShowsItsCaptionTextAndButtonsAndReturnsThePressedId)
 {
     const struct {
-        const ConfirmDialogSpec* spec;
+        const ConfirmDialogLayout* shape;
         QString caption;
         QString text;
         QStringList buttons;
@@ -129,9 +129,9 @@ TEST(ConfirmDialogs, EachShowsItsCaptionTextAndButtonsAndReturnsThePressedId)
     for (const auto& c : cases) {
         ModalAnswers answers;
         answers.Click(c.buttons.first());
-        EXPECT_EQ(RunConfirmDialog(&main, *c.spec), c.spec->buttons.front().id);
+        EXPECT_EQ(RunConfirmDialog(&main, *c.shape), c.shape->buttons.front().id);
         answers.Do([](QWidget* modal) { modal->close(); });
-        EXPECT_EQ(RunConfirmDialog(&main, *c.spec), c.closingId);
+        EXPECT_EQ(RunConfirmDialog(&main, *c.shape), c.closingId);
         answers.Do([&main](QWidget* modal) {
             const QRect own = modal->frameGeometry();
             const QRect over = main.frameGeometry();
@@ -139,7 +139,7 @@ TEST(ConfirmDialogs, EachShowsItsCaptionTextAndButtonsAndReturnsThePressedId)
                                             over.top() + (over.height() - own.height()) / 2));
             QTest::keyClick(modal, Qt::Key_Escape);
         });
-        EXPECT_EQ(RunConfirmDialog(&main, *c.spec), c.closingId);
+        EXPECT_EQ(RunConfirmDialog(&main, *c.shape), c.closingId);
         ASSERT_EQ(answers.Shown().size(), 3u);
         EXPECT_EQ(answers.Shown()[0].caption, c.caption);
         EXPECT_EQ(answers.Shown()[0].text, c.text);
