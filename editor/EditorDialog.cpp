@@ -152,10 +152,8 @@ void CEditorDialog::OnTabChange(int index)
     m_shownPage = index;
     EditorPage* page = m_pages[index];
     page->setFocus();
-    bool token = false;
-    SetRefreshing(true, &token);
+    const RefreshGuard guard(*this);
     page->RefreshPage();
-    SetRefreshing(false, &token);
 }
 
 void CEditorDialog::OnCommand(int id)
@@ -179,6 +177,16 @@ void CEditorDialog::OnCommand(int id)
     default:
         break;
     }
+}
+
+RefreshGuard::RefreshGuard(CEditorDialog& dialog) : m_dialog(dialog)
+{
+    m_dialog.SetRefreshing(true, &m_token);
+}
+
+RefreshGuard::~RefreshGuard()
+{
+    m_dialog.SetRefreshing(false, &m_token);
 }
 
 void CEditorDialog::SetModified()

@@ -27,6 +27,22 @@ enum EditorDialogControl {
 
 inline constexpr int kEditorPageCount = 6;
 
+class CEditorDialog;
+
+// The refresh guard for a scope: the changes the program makes to controls meanwhile do not mark
+// the data modified.
+class RefreshGuard {
+public:
+    explicit RefreshGuard(CEditorDialog& dialog);
+    ~RefreshGuard();
+    RefreshGuard(const RefreshGuard&) = delete;
+    RefreshGuard& operator=(const RefreshGuard&) = delete;
+
+private:
+    CEditorDialog& m_dialog;
+    bool m_token = false;
+};
+
 class CEditorDialog : public QDialog {
 public:
     explicit CEditorDialog(EditorState& state);

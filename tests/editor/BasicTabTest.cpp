@@ -172,6 +172,22 @@ TEST(RefreshGuard, OnlyTheOutermostBeginEndsTheGuard)
     EXPECT_TRUE(dialog.IsModified());
 }
 
+TEST(RefreshGuard, NestedScopesKeepTheGuardUntilTheOutermostEnds)
+{
+    EditorState state;
+    CEditorDialog dialog(state);
+    {
+        const RefreshGuard outer(dialog);
+        {
+            const RefreshGuard inner(dialog);
+        }
+        dialog.SetModified();
+        EXPECT_FALSE(dialog.IsModified());
+    }
+    dialog.SetModified();
+    EXPECT_TRUE(dialog.IsModified());
+}
+
 TEST_F(EditorFixture, ToolTipsCarryTheirTextsAndLongLinesWrapAt256Pixels)
 {
     OpenEditor();

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <deque>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
@@ -16,6 +17,13 @@ thread_local DWORD t_lastError = ERROR_SUCCESS;
 struct NamedMutex {
     int file;
 };
+
+// Every mutex lives, and holds its lock file open, until the process ends.
+std::deque<NamedMutex>& HeldMutexes()
+{
+    static std::deque<NamedMutex> held;
+    return held;
+}
 
 // Letters, digits, '-' and '_' of the name as they are; anything else becomes '_'.
 std::string LockPath(const char* name)
@@ -45,7 +53,7 @@ HANDLE CreateMutexA(void*, BOOL, const char* name)
         close(file);
         return nullptr;
     }
-    return new NamedMutex{file};
+    return &HeldMutexes().emplace_back(NamedMutex{file});
 }
 
 DWORD GetLastError()
