@@ -84,6 +84,7 @@ constexpr int kRowHeight = 18;
 constexpr int kHouseX = 312;
 constexpr int kHouseColumnWidth = 135;
 
+// In tab order: the left column, the themed houses, the starting equipment.
 std::vector<ControlTemplate> BasicTabLayout()
 {
     std::vector<ControlTemplate> layout = {
@@ -109,6 +110,13 @@ std::vector<ControlTemplate> BasicTabLayout()
         {ControlKind::CheckBox, kTrapsUsableAsItems, "罠を道具として使用可能にする", kLabelX, 214, 270, 12},
         {ControlKind::CheckBox, kTrapsUnbreakable, "罠を壊れないようにする", kLabelX, 232, 270, 12},
         {ControlKind::Group, 0, "特殊モンスターハウス設定", 300, 6, 285, 112},
+    };
+    for (int i = 0; i < kThemedHouseCount; ++i) {
+        const ThemedHouseBox& house = kThemedHouses[i];
+        layout.push_back({ControlKind::CheckBox, house.id, house.text, kHouseX + (i % 2) * kHouseColumnWidth,
+                          22 + (i / 2) * kRowHeight, 120, 12});
+    }
+    layout.insert(layout.end(), {
         {ControlKind::Group, 0, "初期装備", 300, 128, 285, 80},
         {ControlKind::Label, 0, "武器", kHouseX, 146, 30, 10},
         {ControlKind::DropDownList, kStartWeapon, "", 345, 144, 120, 14},
@@ -116,12 +124,7 @@ std::vector<ControlTemplate> BasicTabLayout()
         {ControlKind::DropDownList, kStartShield, "", 345, 164, 120, 14},
         {ControlKind::Label, 0, "腕輪", kHouseX, 186, 30, 10},
         {ControlKind::DropDownList, kStartBracelet, "", 345, 184, 120, 14},
-    };
-    for (int i = 0; i < kThemedHouseCount; ++i) {
-        const ThemedHouseBox& house = kThemedHouses[i];
-        layout.push_back({ControlKind::CheckBox, house.id, house.text, kHouseX + (i % 2) * kHouseColumnWidth,
-                          22 + (i / 2) * kRowHeight, 120, 12});
-    }
+    });
     return layout;
 }
 

@@ -1,5 +1,6 @@
 // Pictures of the dialogs as they are drawn headless, for a person to look at: the main dialog on
-// its basic tab, the built-in dungeon choice and the save dialog. Written beside the test program.
+// its basic tab, the built-in dungeon choice, the save dialog and the question before an exit
+// with changes. Written beside the test program.
 #include "EditorFixture.h"
 
 #include "ConfirmDialog.h"
@@ -47,4 +48,11 @@ TEST_F(EditorFixture, PicturesOfTheMainDialogAndItsDialogs)
         modal->close();
     });
     m_dialog->SaveDungeonFileAs();
+
+    Type(kLevelCap, QStringLiteral("50"));
+    m_answers.Do([](QWidget* modal) {
+        SavePicture(modal, QStringLiteral("exit-question.png"));
+        modal->close();
+    });
+    m_dialog->close();
 }
