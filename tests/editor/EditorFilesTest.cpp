@@ -108,6 +108,7 @@ TEST_F(EditorFiles, SavedDungeonReopensEqualAndTheGameReadsIt)
     EXPECT_EQ(game->basic.hasStartBracelet, 1);
     EXPECT_EQ(static_cast<std::size_t>(image.size()), kDungeonHeaderSize + LoadLE32(reinterpret_cast<const BYTE*>(image.constData()) + 44));
     // Floors above the count are stored as the default floor, and so are the editor's own.
+    EXPECT_EQ(game->floors[0], DefaultFloorSettings());
     EXPECT_EQ(game->floors[11], DefaultFloorSettings());
     EXPECT_EQ(Data().floors[11], DefaultFloorSettings());
 
@@ -270,6 +271,17 @@ TEST_F(EditorFiles, DefaultDungeonPacksToItsSizeAndTheGameReadsIt)
     EXPECT_EQ(game->itemSets[0], defaults.itemSet);
     EXPECT_EQ(game->enemyParams[8].hitPoints, 9999);
     EXPECT_EQ(game->enemyParams[133].specialHpHigh, 99);
+}
+
+TEST_F(EditorFiles, NinetyNineSetsOfEachKindPackToTheLargestPayload)
+{
+    OpenEditor();
+    Data().itemSetCount = Data().shopSetCount = Data().trapSetCount = kMaxSetCount;
+    std::vector<BYTE> image;
+    ASSERT_TRUE(m_dialog->GatherAllTabs(image));
+    EXPECT_EQ(Data().rawSize, 363528u);
+    EXPECT_NE(GameReads(QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size()))),
+              nullptr);
 }
 
 TEST_F(EditorFiles, ExitWithoutChangesAsksNothingAndTheNextStartResumesTheAutosave)
