@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev liblzo2-dev libvorbis-dev libogg-dev libfreetype-dev libpng-dev
   libfluidsynth-dev timgm6mb-soundfont fonts-horai-umefont
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev
+  qt6-base-dev qt6-translations-l10n
   "$@"
 )
 

@@ -1,0 +1,200 @@
+#include "DialogPage.h"
+
+#include "NumberEditProc.h"
+#include "ToolTipText.h"
+#include "TypingLimit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolTip>
+
+#include <cmath>
+
+namespace {
+
+// Base units of the dialog font: a dialog unit is a quarter of the average character width and an
+// eighth of the character height.
+constexpr int kBaseUnitX = 6;
+constexpr int kBaseUnitY = 13;
+
+int ScaleUnits(int units, int base, int divisor)
+{
+    return static_cast<int>(std::lround(static_cast<double>(units) * base / divisor));
+}
+
+}  // namespace
+
+QRect DialogUnitsToPixels(int x, int y, int width, int height)
+{
+    return QRect(ScaleUnits(x, kBaseUnitX, 4), ScaleUnits(y, kBaseUnitY, 8), ScaleUnits(width, kBaseUnitX, 4),
+                 ScaleUnits(height, kBaseUnitY, 8));
+}
+
+DialogPage::DialogPage(QWidget* parent) : QWidget(parent) {}
+
+void DialogPage::CreateControls(const std::vector<ControlTemplate>& controls)
+{
+    for (const ControlTemplate& control : controls) {
+        QWidget* widget = CreateControl(control);
+        widget->setGeometry(DialogUnitsToPixels(control.x, control.y, control.width, control.height));
+        if (control.id != 0) {
+            m_controls[control.id] = widget;
+            Connect(control, widget);
+        }
+    }
+}
+
+QWidget* DialogPage::CreateControl(const ControlTemplate& control)
+{
+    const QString text = QString::fromUtf8(control.text);
+    switch (control.kind) {
+    case ControlKind::Label:
+        return new QLabel(text, this);
+    case ControlKind::Group:
+        return new QGroupBox(text, this);
+    case ControlKind::Edit:
+    case ControlKind::NumberEdit:
+        return new QLineEdit(this);
+    case ControlKind::CheckBox:
+        return new QCheckBox(text, this);
+    case ControlKind::DropDownList:
+        return new QComboBox(this);
+    }
+    return nullptr;
+}
+
+void DialogPage::Connect(const ControlTemplate& control, QWidget* widget)
+{
+    const int id = control.id;
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        connect(edit, &QLineEdit::textChanged, this, [this, id] { OnCommand(id, ControlNotification::EditChange); });
+    } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+        connect(box, &QCheckBox::clicked, this, [this, id] { OnCommand(id, ControlNotification::Clicked); });
+    } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+        connect(list, &QComboBox::activated, this, [this, id] { OnCommand(id, ControlNotification::ListConfirm); });
+    }
+}
+
+QWidget* DialogPage::Control(int id) const
+{
+    const auto found = m_controls.find(id);
+    return found != m_controls.end() ? found->second : nullptr;
+}
+
+QLineEdit* DialogPage::Edit(int id) const
+{
+    return qobject_cast<QLineEdit*>(Control(id));
+}
+
+QCheckBox* DialogPage::CheckBox(int id) const
+{
+    return qobject_cast<QCheckBox*>(Control(id));
+}
+
+QComboBox* DialogPage::List(int id) const
+{
+    return qobject_cast<QComboBox*>(Control(id));
+}
+
+QString DialogPage::Text(int id) const
+{
+    const QLineEdit* edit = Edit(id);
+    return edit != nullptr ? edit->text() : QString();
+}
+
+void DialogPage::SetText(int id, const QString& text)
+{
+    if (QLineEdit* edit = Edit(id)) {
+        const auto limit = m_limits.find(id);
+        if (limit != m_limits.end()) {
+            limit->second->AllowText(text);
+        }
+        edit->setText(text);
+    }
+}
+
+void DialogPage::SetNumber(int id, int value)
+{
+    SetText(id, QString::number(value));
+}
+
+int DialogPage::ReadClampedNumber(int id, ValueRange range) const
+{
+    bool isNumber = false;
+    const long long value = Text(id).toLongLong(&isNumber);
+    const long long read = isNumber ? value : 0;
+    return static_cast<int>(std::max<long long>(range.lo, std::min<long long>(read, range.hi)));
+}
+
+BYTE DialogPage::ReadClampedByte(int id, ValueRange range) const
+{
+    return static_cast<BYTE>(ReadClampedNumber(id, range));
+}
+
+bool DialogPage::IsChecked(int id) const
+{
+    const QCheckBox* box = CheckBox(id);
+    return box != nullptr && box->isChecked();
+}
+
+void DialogPage::SetChecked(int id, bool checked)
+{
+    if (QCheckBox* box = CheckBox(id)) {
+        box->setChecked(checked);
+    }
+}
+
+int DialogPage::Selection(int id) const
+{
+    const QComboBox* list = List(id);
+    return list != nullptr ? list->currentIndex() : -1;
+}
+
+void DialogPage::SetSelection(int id, int index)
+{
+    if (QComboBox* list = List(id)) {
+        list->setCurrentIndex(index);
+    }
+}
+
+void DialogPage::FillList(int id, const std::vector<QString>& entries)
+{
+    if (QComboBox* list = List(id)) {
+        list->clear();
+        for (const QString& entry : entries) {
+            list->addItem(entry);
+        }
+    }
+}
+
+bool DialogPage::SetTextLimit(int id, int limit)
+{
+    QLineEdit* edit = Edit(id);
+    if (edit == nullptr) {
+        return false;
+    }
+    auto* typingLimit = new TypingLimit(edit, limit);
+    edit->setValidator(typingLimit);
+    m_limits[id] = typingLimit;
+    return true;
+}
+
+bool DialogPage::InstallNumberEdit(int id)
+{
+    QLineEdit* edit = Edit(id);
+    if (edit == nullptr) {
+        return false;
+    }
+    NumberEditProc::Shared().Install(edit);
+    return true;
+}
+
+void DialogPage::AddToolTip(int id, const QString& text, bool multiLine)
+{
+    if (QWidget* control = Control(id)) {
+        control->setToolTip(multiLine ? WrapToolTipText(text, QFontMetrics(QToolTip::font()), kToolTipWrapWidth) : text);
+    }
+}

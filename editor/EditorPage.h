@@ -1,0 +1,27 @@
+// A tab page of the editor: its controls, how it shows the dungeon definition and how it stores
+// what the user entered back into it.
+#pragma once
+
+#include "DialogPage.h"
+
+class CEditorDialog;
+
+class EditorPage : public DialogPage {
+public:
+    explicit EditorPage(CEditorDialog& owner) : DialogPage(nullptr), m_owner(owner) {}
+
+    // Finds and prepares the controls; 0 when done, else the number of the step that failed.
+    virtual int SetUp() = 0;
+    // Writes the definition into the controls.
+    virtual void ShowPage() = 0;
+    // Brings the definition up to date from the controls before it is saved.
+    virtual void GatherPage() = 0;
+    // Stores and shows the page again when its tab is chosen.
+    virtual void RefreshPage() = 0;
+
+protected:
+    CEditorDialog& Owner() const { return m_owner; }
+
+private:
+    CEditorDialog& m_owner;
+};
