@@ -1,31 +1,25 @@
-// Runs a test inside a fresh temporary folder, since the programs' paths are relative to the
-// current folder; the previous folder is restored and the temporary one removed afterwards.
+// Runs a test inside a fresh temporary folder (see TemporaryFolder).
 #pragma once
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "support/TemporaryFolder.h"
 
 class TempFolderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_previous = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "quill-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        std::filesystem::current_path(m_folder);
+        m_folder.emplace();
+        ASSERT_TRUE(m_folder->Created());
     }
 
-    void TearDown() override
-    {
-        std::filesystem::current_path(m_previous);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
+    void TearDown() override { m_folder.reset(); }
 
     static std::string ReadFile(const std::string& path)
     {
@@ -39,9 +33,8 @@ protected:
         file << content;
     }
 
-    const std::filesystem::path& Folder() const { return m_folder; }
+    const std::filesystem::path& Folder() const { return m_folder->Path(); }
 
 private:
-    std::filesystem::path m_previous;
-    std::filesystem::path m_folder;
+    std::optional<TemporaryFolder> m_folder;
 };

@@ -22,30 +22,9 @@
 #include "heroine/ItemData.h"
 #include "presentation/Effect.h"
 
+#include "support/TemporaryFolder.h"
+
 namespace {
-
-// A temporary folder as the current folder, for what the game writes.
-class TemporaryFolder {
-public:
-    TemporaryFolder() : m_previous(std::filesystem::current_path())
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quill-effects-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            m_folder = pattern;
-            std::filesystem::current_path(m_folder);
-        }
-    }
-    ~TemporaryFolder()
-    {
-        std::filesystem::current_path(m_previous);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-
-private:
-    std::filesystem::path m_previous;
-    std::filesystem::path m_folder;
-};
 
 const std::vector<std::string> kRoom = {
     "################",

@@ -24,34 +24,13 @@
 #include "platform/d3d9.h"
 #include "scenes/Score.h"
 
+#include "support/TemporaryFolder.h"
+
 namespace {
 
 constexpr int kSprites = 40;
 constexpr DWORD kWhite = 0xFFFFFFFF;
 constexpr DWORD kDark = 0xFF686868;
-
-// A temporary folder for the test pack, as the current folder.
-class TemporaryFolder {
-public:
-    TemporaryFolder() : m_previous(std::filesystem::current_path())
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quill-floordraw-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            m_folder = pattern;
-            std::filesystem::current_path(m_folder);
-        }
-    }
-    ~TemporaryFolder()
-    {
-        std::filesystem::current_path(m_previous);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-
-private:
-    std::filesystem::path m_previous;
-    std::filesystem::path m_folder;
-};
 
 struct Sprite {
     float x, y, depth;

@@ -8,6 +8,7 @@
 #include "frame/Globals.h"
 #include "heroine/Character.h"
 #include "platform/d3d9.h"
+#include "support/BackBufferPixel.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -27,19 +28,7 @@ protected:
 
     std::string Shot(const char* name) const { return (m_folder / name).string(); }
 
-    // The colour of a back-buffer pixel, without alpha.
-    static DWORD PixelAt(int x, int y)
-    {
-        IDirect3DSurface9* backBuffer = nullptr;
-        g_pDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
-        D3DLOCKED_RECT locked{};
-        backBuffer->LockRect(&locked, nullptr, D3DLOCK_READONLY);
-        const auto* row = static_cast<const BYTE*>(locked.pBits) + static_cast<std::ptrdiff_t>(y) * locked.Pitch;
-        const DWORD pixel = reinterpret_cast<const DWORD*>(row)[x] & 0xFFFFFF;
-        backBuffer->UnlockRect();
-        backBuffer->Release();
-        return pixel;
-    }
+    static DWORD PixelAt(int x, int y) { return BackBufferPixel(x, y); }
 
     static int DistinctColoursIn(int left, int top, int right, int bottom)
     {

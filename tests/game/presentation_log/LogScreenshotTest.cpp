@@ -16,6 +16,7 @@
 #include "platform/d3d9.h"
 #include "presentation/MenuWindow.h"
 #include "presentation/MessageEventKind.h"
+#include "support/BackBufferPixel.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -53,18 +54,7 @@ protected:
         ASSERT_TRUE(world.Floor().Game().SaveScreenshot((m_folder / name).string().c_str()));
     }
 
-    static DWORD PixelAt(int x, int y)
-    {
-        IDirect3DSurface9* backBuffer = nullptr;
-        g_pDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
-        D3DLOCKED_RECT locked{};
-        backBuffer->LockRect(&locked, nullptr, D3DLOCK_READONLY);
-        const auto* row = static_cast<const BYTE*>(locked.pBits) + static_cast<std::ptrdiff_t>(y) * locked.Pitch;
-        const DWORD pixel = reinterpret_cast<const DWORD*>(row)[x] & 0xFFFFFF;
-        backBuffer->UnlockRect();
-        backBuffer->Release();
-        return pixel;
-    }
+    static DWORD PixelAt(int x, int y) { return BackBufferPixel(x, y); }
 
     // How many pixels of the rectangle have this colour (without alpha).
     static int CountColour(int left, int top, int right, int bottom, DWORD colour)
