@@ -1,27 +1,70 @@
 // The enemy manager: the pooled enemy records of the floor, their phase, movement, damage and drawing.
 #pragma once
 
+#include "common/DungeonRecords.h"
 #include "enemy/EnemyData.h"
 #include "frame/RecordsFwd.h"
+#include "frame/SpriteVertex.h"
+#include "heroine/ItemData.h"
 #include "platform/types.h"
 
+class CTexture;
+
+// What the damage of an enemy comes from.
+enum EnemyDamageCause : int {
+    EnemyDamageBlow = 0,
+    EnemyDamageThrown = 1,
+    EnemyDamageArrowTrap = 2,
+    EnemyDamageHeatOnce = 3,
+    EnemyDamageHeatMore = 4,
+    EnemyDamageMonsterBlow = 5,
+    EnemyDamageStaff = 6,
+    EnemyDamageFive = 7,
+    EnemyDamageOne = 8,
+    EnemyDamageExplosion = 9,
+    EnemyDamageSpecialAgainstDefence = 10,
+    EnemyDamageSpecialBlast = 11,
+    EnemyDamageSpecialFire = 12,
+    EnemyDamageRousingBlow = 13,
+    EnemyDamageCauseCount = 14,
+};
 
 class CEnemy {
 public:
     static constexpr int kGridWidth = 58;
     static constexpr int kGridHeight = 38;
+    static constexpr int kPoolSize = 40;
+    static constexpr int kTextureCount = 504;  // pack entries 30..533
+    static constexpr int kSummonSlots = 3;
+    static constexpr int kPackRecordSlots = 20;
 
+    // Builds the manager: loads the textures and allocates the pool; throws an int on failure.
     CEnemy();
     ~CEnemy();
+    CEnemy(const CEnemy&) = delete;
+    CEnemy& operator=(const CEnemy&) = delete;
 
     void InitMotionTable();
     bool LoadParams();
-    void Reset(bool newRun);
+    // The reset at floor start: an empty grid, every record free, no pack records.
+    void Reset();
+
+    // The pool and the active list
+    EnemyData* PopFreeRecord();
+    void PushFreeRecord(EnemyData* enemy);
+    void ResetPool();
+    void Insert(EnemyData* enemy);
+    void Unlink(EnemyData* enemy);
+    void InsertAfter(EnemyData* where, EnemyData* enemy);
+    void PushFront(EnemyData* enemy);
+    void PushBack(EnemyData* enemy);
+    void InsertBeforeWands(EnemyData* enemy);
 
     // Creation and removal
-    EnemyData* Create(int kind, int x, int y, int wakeMode, bool shown, bool facingGiven, int facing,
+    EnemyData* Create(int kind, int x, int y, int wakeMode, bool resetTargets, bool facingGiven, int facing,
                       bool inMonsterHouse);
-    EnemyData* CreateOrMimic(int kind, int x, int y, int sleepMode, int facing = -1);
+    EnemyData* CreateOrMimic(int kind, int x, int y, int wakeMode, bool resetTargets, bool facingGiven, int facing,
+                             bool inMonsterHouse);
     bool Summon(int x, int y, int mode, int kindOrLevel, int count, bool newList);
     void FadeInSummoned(int frame);
     void EndSummonFade();
@@ -47,6 +90,8 @@ public:
     void ClearTurnFlags();
     void ClearTurnState();
     void ClearAttackDirections();
+    void NoteAttackDirection(int direction);
+    void NoteAttackOnHeroine(EnemyData* attacker, int direction);
     void UpdatePacks();
     // The speed points every enemy gets for one action of the heroine.
     void GrantSpeedPoints(int points);
@@ -73,6 +118,11 @@ public:
     void NoticeHeroine(int oldX, int oldY, int newX, int newY, bool rampage, int facing, EnemyData* excluded);
     void ForgetTargetCell(int x, int y, bool stopChasing, EnemyData* excluded);
     void ForgetTargetsAll();
+    void ClearWalkTargets(EnemyData* enemy);
+    void ClearFollowState(EnemyData* enemy);
+    void SetFacingTrapAware(EnemyData* enemy, int direction);
+    void ClearPendingFacing(EnemyData* enemy);
+    void ChaseAroundCorner(EnemyData* enemy, int x, int y, int, int, int direction);
     void AttractToScapegoat(int oldX, int oldY, int newX, int newY);
     int DirectionTo(int x1, int y1, int x2, int y2);
     int Distance(int x1, int y1, int x2, int y2);
@@ -87,11 +137,19 @@ public:
     bool EnrageRandomEnemy();
 
     // Damage, values and conditions
-    int CalcDamage(EnemyData* enemy, int cause, ItemData* item, int value, bool* critical, bool ignoreDefenceUp);
+    // The damage the target would take (EnemyDamageCause); changes nothing. itemInfo receives the
+    // critical flag of the heroine's blow; ignoreDefenceUp lets the damage pass the target's defence up.
+    int CalcDamage(EnemyData* target, int cause, ItemData* item, EnemyData* attacker, bool* itemInfo,
+                   bool ignoreDefenceUp);
+    int CalcMonsterBlow(EnemyData* target, EnemyData* attacker);
+    int CalcSpecialDamage(EnemyData* target);
+    int CalcSpecialOnHeroine(EnemyData* enemy, int power);
+    int CalcSpecialBlowOnHeroine(EnemyData* enemy);
     void OnDamaged(EnemyData* enemy, int damage);
     void AddHp(EnemyData* enemy, int n, bool set);
-    void ApplyFixedDamage(EnemyData* enemy, bool light);
-    void ApplyHeatDamage(EnemyData* enemy, int hits, bool show, bool flag);
+    void AddMaxHp(EnemyData* enemy, int n, bool set);
+    void ApplyFixedDamage(EnemyData* enemy, bool one);
+    void ApplyHeatDamage(EnemyData* enemy, int hits, bool show, bool clearHits);
     void Heal(EnemyData* enemy, int n);
     void HealOrRaise(EnemyData* enemy, int heal, int raise);
     void HalveHp(EnemyData* enemy);
@@ -100,18 +158,41 @@ public:
     void WeakenAttack(EnemyData* enemy, bool show, bool zero);
     void ZeroAttack(EnemyData* enemy, bool show);
     void ZeroAttackOrDefence(EnemyData* enemy, bool show);
+    int GetAttack(EnemyData* enemy);
     int GetDefence(EnemyData* enemy);
-    int GetExperience(EnemyData* enemy, bool withMessage);
+    int GetExperience(EnemyData* enemy, bool show);
     int GetHp(const EnemyData* enemy);
     int ScaleForFragile(EnemyData* enemy, int n);
     bool LevelUp(EnemyData* enemy, bool byKill);
     bool LevelDown(EnemyData* enemy);
-    void GiveCondition(EnemyData* enemy, int condition, int turns, bool show, bool sound);
-    void SetCondition(EnemyData* enemy, int condition, int turns);
+    bool GiveCondition(EnemyData* enemy, int bit, int turns, bool show, bool sound);
+    void SetCondition(EnemyData* enemy, int bit, int turns);
+    void SetConditionMask(EnemyData* enemy, DWORD mask, DWORD added, bool byWaking);
+    void TickConditions(EnemyData* enemy, int count);
     void CureConditions(EnemyData* enemy);
     void GiveTrueSight(EnemyData* enemy);
     int ConditionSound(int condition);
     void AfterTrap(EnemyData* enemy);
+
+    // Heated floor
+    void CountHeatHit(EnemyData* enemy);
+    bool NextHeatVictim(EnemyData* from);
+    bool IsNearHeroineView(EnemyData* enemy);
+    int CheckHeatInPhase(EnemyData** enemy);
+    int UpdateDeathInPhase(EnemyData** enemy);
+
+    // Rousing helpless allies
+    bool IsHelplessSameKind(EnemyData* enemy, EnemyData* other);
+    bool FindHelplessAlly(EnemyData* enemy, int* direction);
+    bool RouseAlly(EnemyData* enemy);
+    void CureRousable(EnemyData* enemy, bool rousing);
+
+    // Kill credit in the heated-floor and phase sequences
+    void CreditHeatKill();
+    void BeginHeatLevelUp();
+    bool RemoveHeatVictim();
+    void CreditPhaseKill(EnemyData* enemy);
+    void BeginPhaseLevelUp(EnemyData* enemy);
     void DropOnDeath(EnemyData* enemy, ItemData* thrownItem);
     bool ForceDrop(EnemyData* enemy);
     void EndDisguise(EnemyData* enemy);
@@ -125,9 +206,16 @@ public:
     void PrepareActionsOnReveal(EnemyData* enemy, int speedPoints);
     bool HasTrait(EnemyData* enemy, int bit);
     bool CanAttackHeroineFrom(int x, int y, bool seesInvisible, bool cutsCorners, bool crossesWalls);
-    bool CanBeKnockedBack(EnemyData* enemy);
+    bool CanTakeStaffBolt(EnemyData* enemy);
     bool CanCrossWalls(EnemyData* enemy);
     bool CanCrossWater(EnemyData* enemy);
+    bool CutsCorners(EnemyData* enemy);
+    bool MovesFreely(EnemyData* enemy);
+    bool IsEscaping(EnemyData* enemy);
+    bool CanSetOffTraps(EnemyData* enemy);
+    bool IsOnOwnCell(int x, int y);
+    bool IsOnOwnGridCell(EnemyData* enemy);
+    bool SeesCellNotOther(EnemyData* enemy, int x1, int y1, int x2, int y2, int direction);
     bool CanLevelUp(EnemyData* enemy);
     bool CanLevelDown(EnemyData* enemy);
     bool EatsThrownItems(EnemyData* enemy);
@@ -157,8 +245,90 @@ public:
     bool IsOnScreen(EnemyData* enemy, float screenX, float screenY);
     int GetHeroinePose(bool* outline);
 
-    EnemyData* listHead = nullptr;                      // the active list, linked by each record's first field
-    EnemyData* grid[kGridWidth][kGridHeight] = {};      // the enemy on each cell, null where none
+    // Pursuit, waking, packs, disguises and blows
+    bool IsInSight(EnemyData* enemy, int x, int y);
+    bool IsVisible(EnemyData* enemy);
+    bool CanNotice(EnemyData* enemy, bool ignoreRampage);
+    bool CanNoticeLoose(EnemyData* enemy);
+    void SetChaseTarget(EnemyData* enemy, int x, int y);
+    void RefreshChase(EnemyData* enemy);
+    void ResetTargets(EnemyData* enemy, bool chooseExit, bool turnNow);
+    void Reaim(EnemyData* enemy, bool turnNow);
+    void WakeUp(EnemyData* enemy, bool skipNextGrant);
+    void SetScapegoat(EnemyData* enemy);
+    void ChooseScapegoat();
+    void AimAtScapegoat(EnemyData* enemy, bool keepTarget, bool noTurn);
+    void LeavePack(EnemyData* enemy);
+    int PickDisguiseKind(int kind, bool inHouse);
+    bool StartMonsterBlow(EnemyData* attacker, int direction, bool rousing);
+
+    // Enemy kinds
+    void SetKind(EnemyData* enemy, int kind);
+    int GetWakeChance(int kind, int x, int y);
+    bool IsWandKind(EnemyData* enemy);
+    bool IsEarlyActorKind(EnemyData* enemy);
+    bool IsMimicKind(int kind);
+    bool IsDisguiserKind(int kind);
+
+    // Textures: enemy texture i is pack entry 30 + i; the sheet holds the three minimap dots.
+    CTexture* textures[kTextureCount] = {};
+    CTexture* sheetTexture = nullptr;
+    EnemyData* grid[kGridWidth][kGridHeight] = {};  // the enemy on each cell, null where none
+    EnemyData* pool[kPoolSize] = {};
+    EnemyData* summoned[kSummonSlots] = {};
+    EnemyData* packLeaders[kPackRecordSlots] = {};
+    EnemyData* listHead = nullptr;  // the active list; the phase takes its actors from the tail
+    EnemyData* listTail = nullptr;
+    EnemyData* freeHead = nullptr;
+    EnemyData* freeTail = nullptr;
+    EnemyData* actingEnemy = nullptr;
+    EnemyData* heatVictim = nullptr;
+    EnemyData* blowTarget = nullptr;
     EnemyData* scapegoat = nullptr;
-    bool stepping = false;                              // some enemy started a step in this phase
+    SpriteVertex spriteQuad[4] = {};
+    EnemyParam params[kEnemyKindCount] = {};
+    EnemyData scratchEnemy = {};
+    ItemData dropItem = {};
+    float motionTables[7][2][8][18] = {};
+    // Texture coordinates (U and V of the four corners) of the two pose layouts and the minimap dots.
+    float smallCellU[5][25][4] = {};
+    float smallCellV[5][25][4] = {};
+    float bigCellU[9][40][4] = {};
+    float bigCellV[9][40][4] = {};
+    float dotCellU[3][4] = {};
+    float dotCellV[3][4] = {};
+    int lastAttackDirection = -1;
+    int dropX = 0;
+    int dropY = 0;
+    int actionFrame = 0;
+    int enemyCount = 0;
+    int peacefulCount = 0;
+    int summonCount = 0;
+    int blowResult = 0;
+    int levelUpWaits[2] = {};  // after a heated-floor death, after a death in the phase
+    int shotFrameMarks[2] = {};
+    int packRecordCount = 0;
+    BYTE exitCandidates[4][192] = {};
+    BYTE attackedFrom[8] = {};
+    BYTE seenMoving = 0;
+    BYTE dropPending = 0;
+    BYTE heatLevelUpPending = 0;
+    BYTE phaseLevelUpPending = 0;
+    BYTE specialFlags[2] = {};
+    BYTE rousingBlow = 0;
+    BYTE houseCue = 0;
+    bool stepping = false;  // some enemy started a step in this phase
+
+private:
+    void LoadTextures();
+    void FillSpriteCells();
+    void AllocatePool();
+    void ReleaseAll();
+    bool IsImmune(const EnemyData* enemy) const;
+    bool IsHeroinePerceivable(const EnemyData* enemy) const;
+    void ReaimAfterRelease(EnemyData* enemy, bool byWaking);
+    int ItemDamage(EnemyData* target, ItemData* item, bool* noDefenceUp);
+    int HeatDamage(EnemyData* target, bool moreHits);
+    void CreditKill(EnemyData* enemy, int deathState, BYTE& levelUpPending, int& levelUpWait);
+    void BeginKillerLevelUp(EnemyData* enemy, int levelUpState);
 };

@@ -24,4 +24,5 @@ public:
     bool UpdateEatItem();
 
     int spawnTotalWeight = 0;  // sum of the floor's spawn weights, 0 when no kind can spawn
+    int projectileDamage = 0;  // the damage of the running projectile or breath hit
 };

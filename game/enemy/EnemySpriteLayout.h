@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-constexpr int kEnemyKindCount = 178;
+#include "common/DungeonRecords.h"  // kEnemyKindCount
+
 constexpr int kEnemyFamilyCount = 44;
 constexpr int kEnemyTextureCount = 504;
 // Enemy texture i is data pack entry kEnemyFirstTextureEntry + i.
