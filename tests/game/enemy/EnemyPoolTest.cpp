@@ -6,6 +6,7 @@
 
 #include "EnemyTestWorld.h"
 #include "frame/Globals.h"
+#include "frame/Map.h"
 #include "frame/Random.h"
 #include "heroine/Item.h"
 
@@ -196,4 +197,44 @@ TEST_F(EnemyPoolTest, ResetFreesEveryRecordInPoolOrder)
         EXPECT_EQ(g_pEnemy->PopFreeRecord(), record);
     }
     EXPECT_EQ(g_pEnemy->PopFreeRecord(), nullptr);
+}
+
+// Placed by chance (wake modes 0 and 3), an enemy is awake with the largest chance that applies:
+// awake at start always, the room chance in the heroine's room (two corridor cells count as one
+// room), the adjacent chance next to her.
+TEST_F(EnemyPoolTest, TheWakeRollAtPlacementTakesTheLargestChanceThatApplies)
+{
+    struct Case {
+        const char* name;
+        int start, room, adjacent;
+        int x, y;
+        BYTE enemyRoom, heroineRoom;
+        BYTE asleep;
+    };
+    constexpr BYTE kCorridor = CMap::kNoRoom;
+    const Case cases[] = {
+        {"no chance at all", 0, 0, 0, 3, 2, 0, 0, 1},
+        {"awake at start", 100, 0, 0, 30, 20, 1, 0, 0},
+        {"the room chance in her room", 0, 100, 0, 30, 20, 0, 0, 0},
+        {"the room chance in another room", 0, 100, 0, 30, 20, 1, 0, 1},
+        {"two corridors far apart count as one room", 0, 100, 0, 30, 20, kCorridor, kCorridor, 0},
+        {"the adjacent chance next to her", 0, 0, 100, 3, 3, 1, 0, 0},
+        {"the adjacent chance two cells away", 0, 0, 100, 4, 4, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_pEnemy->Reset();
+        EnemyParam& param = g_pEnemy->params[5];
+        param.wakeOnPlacement = c.start;
+        param.wakeOnRoomEntry = c.room;
+        param.wakeWhenAdjacent = c.adjacent;
+        g_pMap->roomIds[CellIndex(c.x, c.y)] = c.enemyRoom;
+        g_pMap->roomIds[CellIndex(2, 2)] = c.heroineRoom;
+        for (int wakeMode : {0, 3}) {
+            EnemyData* enemy = g_pEnemy->Create(5, c.x, c.y, wakeMode, false, true, 0, false);
+            EXPECT_EQ(enemy->asleep, c.asleep) << "mode " << wakeMode;
+            g_pEnemy->Remove(enemy);
+        }
+        g_pMap->roomIds[CellIndex(c.x, c.y)] = 0;
+    }
 }
