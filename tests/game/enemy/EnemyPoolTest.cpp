@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "EnemyTestWorld.h"
+#include "enemy/EnemySpriteLayout.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/Random.h"
+#include "frame/Texture.h"
 #include "heroine/Item.h"
 
 namespace {
@@ -237,4 +239,27 @@ TEST_F(EnemyPoolTest, TheWakeRollAtPlacementTakesTheLargestChanceThatApplies)
         }
         g_pMap->roomIds[CellIndex(c.x, c.y)] = 0;
     }
+}
+
+// The manager's texture coordinates come from the shared cell table: a pose's 64-pixel cell of
+// its texture, and the sheet's three 4-pixel minimap dots.
+TEST_F(EnemyPoolTest, SpriteAndDotCellsComeFromTheSharedTable)
+{
+    ASSERT_NE(g_pEnemy->textures[0], nullptr);
+    const EnemySpriteCell cell = EnemySmallCell(0, 4);
+    const CTexture& texture = *g_pEnemy->textures[EnemySmallLayoutReferenceTexture(0) + cell.textureOffset];
+    const float width = static_cast<float>(texture.GetWidth());
+    const float height = static_cast<float>(texture.GetHeight());
+    EXPECT_EQ(g_pEnemy->smallCellU[0][4][0], 64.0f * cell.column / width);
+    EXPECT_EQ(g_pEnemy->smallCellU[0][4][3], (64.0f * cell.column + 64.0f) / width);
+    EXPECT_EQ(g_pEnemy->smallCellV[0][4][2], (64.0f * cell.row + 64.0f) / height);
+
+    const CTexture& sheet = *g_pEnemy->sheetTexture;
+    EXPECT_EQ(g_pEnemy->dotCellU[1][0], 4.0f / static_cast<float>(sheet.GetWidth()));
+    EXPECT_EQ(g_pEnemy->dotCellV[2][0], 4.0f / static_cast<float>(sheet.GetHeight()));
+    EXPECT_EQ(g_pEnemy->dotCellV[2][2], 8.0f / static_cast<float>(sheet.GetHeight()));
+    for (const SpriteVertex& vertex : g_pEnemy->spriteQuad) {
+        EXPECT_EQ(vertex.rhw, 1.0f);
+    }
+    EXPECT_EQ(g_pEnemy->lastAttackDirection, -1);
 }
