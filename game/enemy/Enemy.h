@@ -4,24 +4,66 @@
 #include "common/DungeonRecords.h"
 #include "enemy/EnemyData.h"
 #include "frame/RecordsFwd.h"
+#include "frame/SpriteVertex.h"
+#include "heroine/ItemData.h"
 #include "platform/types.h"
 
+class CTexture;
+
+// What the damage of an enemy comes from.
+enum EnemyDamageCause : int {
+    EnemyDamageBlow = 0,
+    EnemyDamageThrown = 1,
+    EnemyDamageArrowTrap = 2,
+    EnemyDamageHeatOnce = 3,
+    EnemyDamageHeatMore = 4,
+    EnemyDamageMonsterBlow = 5,
+    EnemyDamageStaff = 6,
+    EnemyDamageFive = 7,
+    EnemyDamageOne = 8,
+    EnemyDamageExplosion = 9,
+    EnemyDamageSpecialAgainstDefence = 10,
+    EnemyDamageSpecialBlast = 11,
+    EnemyDamageSpecialFire = 12,
+    EnemyDamageRousingBlow = 13,
+    EnemyDamageCauseCount = 14,
+};
 
 class CEnemy {
 public:
     static constexpr int kGridWidth = 58;
     static constexpr int kGridHeight = 38;
+    static constexpr int kPoolSize = 40;
+    static constexpr int kTextureCount = 504;  // pack entries 30..533
+    static constexpr int kSummonSlots = 3;
+    static constexpr int kPackRecordSlots = 20;
 
+    // Builds the manager: loads the textures and allocates the pool; throws an int on failure.
     CEnemy();
     ~CEnemy();
+    CEnemy(const CEnemy&) = delete;
+    CEnemy& operator=(const CEnemy&) = delete;
 
     void InitMotionTable();
-    void Reset(bool newRun);
+    // The reset at floor start: an empty grid, every record free, no pack records.
+    void Reset();
+
+    // The pool and the active list
+    EnemyData* PopFreeRecord();
+    void PushFreeRecord(EnemyData* enemy);
+    void ResetPool();
+    void Insert(EnemyData* enemy);
+    void Unlink(EnemyData* enemy);
+    void InsertAfter(EnemyData* where, EnemyData* enemy);
+    void PushFront(EnemyData* enemy);
+    void PushBack(EnemyData* enemy);
+    void InsertBeforeWands(EnemyData* enemy);
 
     // Creation and removal
-    EnemyData* Create(int kind, int x, int y, int wakeMode, bool shown, bool facingGiven, int facing,
+    EnemyData* Create(int kind, int x, int y, int wakeMode, bool resetTargets, bool facingGiven, int facing,
                       bool inMonsterHouse);
-    EnemyData* CreateOrMimic(int kind, int x, int y, int sleepMode, int facing = -1);
+    EnemyData* CreateOrMimic(int kind, int x, int y, int wakeMode, bool resetTargets, bool facingGiven, int facing,
+                             bool inMonsterHouse);
     bool Summon(int x, int y, int mode, int kindOrLevel, int count, bool newList);
     void FadeInSummoned(int frame);
     void EndSummonFade();
@@ -46,6 +88,8 @@ public:
     void ClearTurnFlags();
     void ClearTurnState();
     void ClearAttackDirections();
+    void NoteAttackDirection(int direction);
+    void NoteAttackOnHeroine(EnemyData* attacker, int direction);
     void UpdatePacks();
     // The speed points every enemy gets for one action of the heroine.
     void GrantSpeedPoints(int points);
@@ -70,6 +114,11 @@ public:
     void NoticeHeroine(int oldX, int oldY, int newX, int newY, bool rampage, int facing, EnemyData* excluded);
     void ForgetTargetCell(int x, int y, bool stopChasing, EnemyData* excluded);
     void ForgetTargetsAll();
+    void ClearWalkTargets(EnemyData* enemy);
+    void ClearFollowState(EnemyData* enemy);
+    void SetFacingTrapAware(EnemyData* enemy, int direction);
+    void ClearPendingFacing(EnemyData* enemy);
+    void ChaseAroundCorner(EnemyData* enemy, int x, int y, int, int, int direction);
     void AttractToScapegoat(int oldX, int oldY, int newX, int newY);
     int DirectionTo(int x1, int y1, int x2, int y2);
     int Distance(int x1, int y1, int x2, int y2);
@@ -84,11 +133,19 @@ public:
     bool EnrageRandomEnemy();
 
     // Damage, values and conditions
-    int CalcDamage(EnemyData* enemy, int cause, ItemData* item, int value, bool* critical, bool ignoreDefenceUp);
+    // The damage the target would take (EnemyDamageCause); changes nothing. itemInfo receives the
+    // critical flag of the heroine's blow; ignoreDefenceUp lets the damage pass the target's defence up.
+    int CalcDamage(EnemyData* target, int cause, ItemData* item, EnemyData* attacker, bool* itemInfo,
+                   bool ignoreDefenceUp);
+    int CalcMonsterBlow(EnemyData* target, EnemyData* attacker);
+    int CalcSpecialDamage(EnemyData* target);
+    int CalcSpecialOnHeroine(EnemyData* enemy, int power);
+    int CalcSpecialBlowOnHeroine(EnemyData* enemy);
     void OnDamaged(EnemyData* enemy, int damage);
     void AddHp(EnemyData* enemy, int n, bool set);
-    void ApplyFixedDamage(EnemyData* enemy, bool light);
-    void ApplyHeatDamage(EnemyData* enemy, int hits, bool show, bool flag);
+    void AddMaxHp(EnemyData* enemy, int n, bool set);
+    void ApplyFixedDamage(EnemyData* enemy, bool one);
+    void ApplyHeatDamage(EnemyData* enemy, int hits, bool show, bool clearHits);
     void Heal(EnemyData* enemy, int n);
     void HealOrRaise(EnemyData* enemy, int heal, int raise);
     void HalveHp(EnemyData* enemy);
@@ -97,16 +154,39 @@ public:
     void WeakenAttack(EnemyData* enemy, bool show, bool zero);
     void ZeroAttack(EnemyData* enemy, bool show);
     void ZeroAttackOrDefence(EnemyData* enemy, bool show);
+    int GetAttack(EnemyData* enemy);
     int GetDefence(EnemyData* enemy);
-    int GetExperience(EnemyData* enemy, bool withMessage);
+    int GetExperience(EnemyData* enemy, bool show);
     int GetHp(const EnemyData* enemy);
     int ScaleForFragile(EnemyData* enemy, int n);
-    void GiveCondition(EnemyData* enemy, int condition, int turns, bool show, bool sound);
-    void SetCondition(EnemyData* enemy, int condition, int turns);
+    bool GiveCondition(EnemyData* enemy, int bit, int turns, bool show, bool sound);
+    void SetCondition(EnemyData* enemy, int bit, int turns);
+    void SetConditionMask(EnemyData* enemy, DWORD mask, DWORD added, bool byWaking);
+    void TickConditions(EnemyData* enemy, int count);
     void CureConditions(EnemyData* enemy);
     void GiveTrueSight(EnemyData* enemy);
     int ConditionSound(int condition);
     void AfterTrap(EnemyData* enemy);
+
+    // Heated floor
+    void CountHeatHit(EnemyData* enemy);
+    bool NextHeatVictim(EnemyData* from);
+    bool IsNearHeroineView(EnemyData* enemy);
+    int CheckHeatInPhase(EnemyData** enemy);
+    int UpdateDeathInPhase(EnemyData** enemy);
+
+    // Rousing helpless allies
+    bool IsHelplessSameKind(EnemyData* enemy, EnemyData* other);
+    bool FindHelplessAlly(EnemyData* enemy, int* direction);
+    bool RouseAlly(EnemyData* enemy);
+    void CureRousable(EnemyData* enemy, bool rousing);
+
+    // Kill credit in the heated-floor and phase sequences
+    void CreditHeatKill();
+    void BeginHeatLevelUp();
+    bool RemoveHeatVictim();
+    void CreditPhaseKill(EnemyData* enemy);
+    void BeginPhaseLevelUp(EnemyData* enemy);
     void DropOnDeath(EnemyData* enemy, ItemData* thrownItem);
     bool ForceDrop(EnemyData* enemy);
     void EndDisguise(EnemyData* enemy);
@@ -117,9 +197,16 @@ public:
     int GetMaxHp(const EnemyData* enemy);
     void PrepareActionsOnReveal(EnemyData* enemy, int speedPoints);
     bool CanAttackHeroineFrom(int x, int y, bool seesInvisible, bool cutsCorners, bool crossesWalls);
-    bool CanBeKnockedBack(EnemyData* enemy);
+    bool CanTakeStaffBolt(EnemyData* enemy);
     bool CanCrossWalls(EnemyData* enemy);
     bool CanCrossWater(EnemyData* enemy);
+    bool CutsCorners(EnemyData* enemy);
+    bool MovesFreely(EnemyData* enemy);
+    bool IsEscaping(EnemyData* enemy);
+    bool CanSetOffTraps(EnemyData* enemy);
+    bool IsOnOwnCell(int x, int y);
+    bool IsOnOwnGridCell(EnemyData* enemy);
+    bool SeesCellNotOther(EnemyData* enemy, int x1, int y1, int x2, int y2, int direction);
     bool IsFloating(EnemyData* enemy);
     bool IsUndead(EnemyData* enemy);
     bool IsWeakToFire(EnemyData* enemy);
@@ -129,7 +216,6 @@ public:
     bool IsCellVisible(int x, int y);
     bool IsEnemyInView(int x, int y);
     bool IsVisibleAt(int x, int y);
-    int GetDisplayKind(EnemyData* enemy);
     bool AnyVisibleConditions();
     bool HasCondition(EnemyData* enemy, int condition);
     bool IsSleeping(EnemyData* enemy);
@@ -144,6 +230,29 @@ public:
     void DrawMiniMapMarks(bool fullView);
     bool IsOnScreen(EnemyData* enemy, float screenX, float screenY);
     int GetHeroinePose(bool* outline);
+
+    // Pursuit, waking, packs, disguises and blows
+    bool IsInSight(EnemyData* enemy, int x, int y);
+    bool IsVisible(EnemyData* enemy);
+    bool CanNotice(EnemyData* enemy, bool ignoreRampage);
+    bool CanNoticeLoose(EnemyData* enemy);
+    void SetChaseTarget(EnemyData* enemy, int x, int y);
+    void RefreshChase(EnemyData* enemy);
+    void ResetTargets(EnemyData* enemy, bool chooseExit, bool turnNow);
+    void Reaim(EnemyData* enemy, bool turnNow);
+    void WakeUp(EnemyData* enemy, bool skipNextGrant);
+    void SetScapegoat(EnemyData* enemy);
+    void ChooseScapegoat();
+    void AimAtScapegoat(EnemyData* enemy, bool keepTarget, bool noTurn);
+    void LeavePack(EnemyData* enemy);
+    int PickDisguiseKind(int kind, bool inHouse);
+    bool StartMonsterBlow(EnemyData* attacker, int direction, bool rousing);
+
+    bool CanSee(EnemyData* enemy, EnemyData* other);
+    bool CanAttackHeroine(EnemyData* enemy, int* direction, bool fixedOnly);
+    bool IsDisguiseShown(EnemyData* enemy);
+    int GetDisplayKind(EnemyData* enemy);
+    bool RoomExitAway(EnemyData* enemy, int threatX, int threatY, int* direction, int* x, int* y);
 
     // Enemy kinds and monster houses
     bool LoadParams();
@@ -197,25 +306,65 @@ public:
     void WakeHouseSleepers();
     bool AnyFoeSeenInHouse();
     void CueMonsterHouse(int frame);
-    // What the kinds ask of sight, pursuit, conditions, attacks, packs and movement.
-    bool IsInSight(EnemyData* enemy, int x, int y);
-    bool IsVisible(EnemyData* enemy);
-    bool CanSee(EnemyData* enemy, EnemyData* other);
-    bool CanNotice(EnemyData* enemy, bool ignoreRampage);
-    void WakeUp(EnemyData* enemy, bool skipNextGrant);
-    void SetConditionMask(EnemyData* enemy, DWORD mask, DWORD added, bool byWaking);
-    bool CanAttackHeroine(EnemyData* enemy, int* direction, bool fixedOnly);
-    bool StartMonsterBlow(EnemyData* attacker, int direction, bool rousing);
-    bool IsDisguiseShown(EnemyData* enemy);
-    void LeavePack(EnemyData* enemy);
-    bool RoomExitAway(EnemyData* enemy, int threatX, int threatY, int* direction, int* x, int* y);
-
-    EnemyParam kindParams[kEnemyKindCount] = {};  // the dungeon's parameters, copied when a run begins
-    EnemyData scratchEnemy = {};                  // the record as it was before a level change
-    BYTE houseCue = 0;                            // an enemy was to be seen when the monster house woke
-
-    EnemyData* listHead = nullptr;                      // the active list, linked by each record's first field
-    EnemyData* grid[kGridWidth][kGridHeight] = {};      // the enemy on each cell, null where none
+    // Textures: enemy texture i is pack entry 30 + i; the sheet holds the three minimap dots.
+    CTexture* textures[kTextureCount] = {};
+    CTexture* sheetTexture = nullptr;
+    EnemyData* grid[kGridWidth][kGridHeight] = {};  // the enemy on each cell, null where none
+    EnemyData* pool[kPoolSize] = {};
+    EnemyData* summoned[kSummonSlots] = {};
+    EnemyData* packLeaders[kPackRecordSlots] = {};
+    EnemyData* listHead = nullptr;  // the active list; the phase takes its actors from the tail
+    EnemyData* listTail = nullptr;
+    EnemyData* freeHead = nullptr;
+    EnemyData* freeTail = nullptr;
+    EnemyData* actingEnemy = nullptr;
+    EnemyData* heatVictim = nullptr;
+    EnemyData* blowTarget = nullptr;
     EnemyData* scapegoat = nullptr;
-    bool stepping = false;                              // some enemy started a step in this phase
+    SpriteVertex spriteQuad[4] = {};
+    EnemyParam kindParams[kEnemyKindCount] = {};  // the dungeon's parameters, copied when a run begins
+    EnemyData scratchEnemy = {};  // the record as it was before a level change
+    ItemData dropItem = {};
+    float motionTables[7][2][8][18] = {};
+    // Texture coordinates (U and V of the four corners) of the two pose layouts and the minimap dots.
+    float smallCellU[5][25][4] = {};
+    float smallCellV[5][25][4] = {};
+    float bigCellU[9][40][4] = {};
+    float bigCellV[9][40][4] = {};
+    float dotCellU[3][4] = {};
+    float dotCellV[3][4] = {};
+    int lastAttackDirection = -1;
+    int dropX = 0;
+    int dropY = 0;
+    int actionFrame = 0;
+    int enemyCount = 0;
+    int peacefulCount = 0;
+    int summonCount = 0;
+    int blowResult = 0;
+    int levelUpWaits[2] = {};  // after a heated-floor death, after a death in the phase
+    int shotFrameMarks[2] = {};
+    int packRecordCount = 0;
+    BYTE exitCandidates[4][192] = {};
+    BYTE attackedFrom[8] = {};
+    BYTE seenMoving = 0;
+    BYTE dropPending = 0;
+    BYTE heatLevelUpPending = 0;
+    BYTE phaseLevelUpPending = 0;
+    BYTE specialFlags[2] = {};
+    BYTE rousingBlow = 0;
+    BYTE houseCue = 0;  // an enemy was to be seen when the monster house woke
+    bool stepping = false;  // some enemy started a step in this phase
+
+private:
+    void LoadTextures();
+    void FillSpriteCells();
+    void AllocatePool();
+    void ReleaseAll();
+    bool IsImmune(const EnemyData* enemy) const;
+    bool IsHeroinePerceivable(const EnemyData* enemy) const;
+    void ReaimAfterRelease(EnemyData* enemy, bool byWaking);
+    int ItemDamage(EnemyData* target, ItemData* item, bool* noDefenceUp);
+    int HeatDamage(EnemyData* target, bool moreHits);
+    void CreditKill(EnemyData* enemy, int deathState, BYTE& levelUpPending, int& levelUpWait);
+    void BeginKillerLevelUp(EnemyData* enemy, int levelUpState);
 };

@@ -239,3 +239,13 @@ struct EnemyData {
     BYTE trapHoldsFacing;
     BYTE facingChangeWaiting;
 };
+
+// The stored form of a record, 624 bytes, little-endian, as the suspend save keeps it.
+constexpr int kEnemyDataSize = 624;
+
+// Writes the stored form. The five list and pack links are written as 0: they are rebuilt from the
+// save's link table, never taken from the bytes.
+void WriteEnemyData(const EnemyData& enemy, BYTE* out);
+// Reads the stored form; the links become null. False when a kind, cell, facing, speed class or
+// guard post index lies outside what the game can index, so a damaged save cannot make a record.
+bool ReadEnemyData(const BYTE* in, EnemyData& enemy);

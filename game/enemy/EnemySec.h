@@ -43,6 +43,7 @@ public:
     // The families (their first kinds) of a themed monster house.
     int houseKinds[kMaxHouseFamilies] = {};
     int houseKindCount = 0;
+    int projectileDamage = 0;  // the damage of the running projectile or breath hit
 
 private:
     int PickLevel(int firstKind) const;

@@ -469,7 +469,7 @@ void CMap::FillMonsterHouse()
         FindPassableNear(x, y, houseRect);
         int kind = 0;
         if (IsPassable(x, y, false) && g_pEnemy->PickHouseKind(&kind, isThemedMonsterHouse)) {
-            g_pEnemy->CreateOrMimic(kind, x, y, sleepMode);
+            g_pEnemy->CreateOrMimic(kind, x, y, sleepMode, false, false, 0, true);
         }
     }
     for (int i = 0; i < items; ++i) {
@@ -549,5 +549,5 @@ void CMap::PlaceEnemy(const RoomCells& rooms, int kind)
     if (kind == kKindFromSpawnList && !g_pEnemySec->PickSpawnKind(&kind)) {
         return;
     }
-    g_pEnemy->CreateOrMimic(kind, x, y, kSleepByKind);
+    g_pEnemy->CreateOrMimic(kind, x, y, kSleepByKind, false, false, 0, false);
 }

@@ -198,7 +198,7 @@ void CPlayDungeon::GoToFloor(int n, bool playback)
 void CPlayDungeon::ResetAll(bool newRun, bool playback)
 {
     g_pCharacter->StartFloor(newRun, playback);
-    g_pEnemy->Reset(newRun);
+    g_pEnemy->Reset();
     g_pEnemySec->ClearHouseKinds();
     g_pItem->ResetFloor(playback);
     g_pTrap->Clear();

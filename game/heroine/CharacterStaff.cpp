@@ -392,7 +392,7 @@ bool CCharacter::FindStaffTarget()
     staffTarget = enemy;
     staffHit = HitEnemy;
     g_pEnemy->OnDamaged(enemy, 0);
-    if (g_pEnemy->CanBeKnockedBack(enemy)) {
+    if (g_pEnemy->CanTakeStaffBolt(enemy)) {
         return true;
     }
     staffStep = StepNoEffect;

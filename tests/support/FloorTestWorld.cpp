@@ -5,6 +5,7 @@
 
 #include "common/FloorData.h"
 #include "common/ZeroFilled.h"
+#include "enemy/Enemy.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/PlayDungeon.h"
@@ -66,6 +67,7 @@ void FloorTestWorld::BuildFloor(DWORD seed0, DWORD seed1)
 {
     g_pCharacter->startedInMonsterHouse = 0;
     g_pMap->ResetFloorState(true, false);
+    g_pEnemy->Reset();
     g_pRandom->Seed(seed0, seed1);
     g_pMap->CreateFloor();
 }
@@ -103,6 +105,10 @@ std::string FloorTestWorld::DumpFloor()
     out << "entrances " << map.entranceCount << ":";
     for (int i = 0; i < map.entranceCount; ++i) {
         out << " " << map.entranceX[i] << "," << map.entranceY[i];
+    }
+    out << "\nenemies (acting order):";
+    for (const EnemyData* enemy = g_pEnemy->listHead; enemy != nullptr; enemy = enemy->next) {
+        out << " " << enemy->kind << "@" << enemy->x << "," << enemy->y << (enemy->asleep ? "z" : "");
     }
     out << "\n" << DumpTiles();
     return out.str();

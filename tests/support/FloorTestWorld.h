@@ -37,7 +37,8 @@ public:
     // One character a cell, a row a line: # wall, . floor, , cleared room floor, _ drained water,
     // + broken wall, o obstacle, ^ heated floor, X blocking tile, ~ water, > stairs.
     static std::string DumpTiles();
-    // The floor flags, rooms, shop, monster house, start cell, stairs and entrances, then the tiles.
+    // The floor flags, rooms, shop, monster house, start cell, stairs, entrances and the enemies (kind,
+    // cell, z while asleep, in acting order), then the tiles.
     static std::string DumpFloor();
 
 private:

@@ -419,7 +419,7 @@ struct GoldenCase {
     DWORD seed0;
     DWORD seed1;
     Levels levels;
-    int spawnWeight;
+    bool spawnList;
 };
 
 class GoldenFloorTest : public FloorCreationTest, public ::testing::WithParamInterface<GoldenCase> {};
@@ -435,7 +435,16 @@ TEST_P(GoldenFloorTest, MatchesItsFixture)
     world.Basic().themedHouseAllowed[2] = 1;
     world.Basic().themedHouseAllowed[7] = 1;
     Apply(c.levels);
-    g_pEnemySec->spawnTotalWeight = c.spawnWeight;
+    if (c.spawnList) {
+        // A small list of kinds of different families, a disguiser among them, by different weights.
+        const int kinds[] = {1, 9, 31, 51, 103};
+        const int weightLevels[] = {6, 2, 1, 4, 3};
+        for (int i = 0; i < 5; ++i) {
+            world.Floor().enemyKinds[i] = kinds[i];
+            world.Floor().enemyWeightLevels[i] = weightLevels[i];
+        }
+    }
+    g_pEnemySec->BuildSpawnTable();
     const std::string dump = Build(c.seed0, c.seed1);
     const std::string path = FixturePath(c.name);
     const char* regenerate = std::getenv("QUILL_REGENERATE_FIXTURES");
@@ -460,10 +469,10 @@ Levels MakeLevels(std::function<void(Levels&)> set)
 INSTANTIATE_TEST_SUITE_P(
     Floors, GoldenFloorTest,
     ::testing::Values(
-        GoldenCase{"plain", 1, 2, Levels{}, 0},
-        GoldenCase{"channels", 3, 4, MakeLevels([](Levels& l) { l.water = 7; }), 0},
-        GoldenCase{"walls-to-water", 5, 6, MakeLevels([](Levels& l) { l.water = 7; l.wallsToWater = 3; }), 0},
-        GoldenCase{"big-room-house", 7, 8, MakeLevels([](Levels& l) { l.bigRoom = 12; l.enemies = 9; }), 50},
+        GoldenCase{"plain", 1, 2, Levels{}, false},
+        GoldenCase{"channels", 3, 4, MakeLevels([](Levels& l) { l.water = 7; }), false},
+        GoldenCase{"walls-to-water", 5, 6, MakeLevels([](Levels& l) { l.water = 7; l.wallsToWater = 3; }), false},
+        GoldenCase{"big-room-house", 7, 8, MakeLevels([](Levels& l) { l.bigRoom = 12; l.enemies = 9; }), true},
         GoldenCase{"shop-and-house", 9, 10,
                    MakeLevels([](Levels& l) {
                        l.shop = 7;
@@ -471,7 +480,7 @@ INSTANTIATE_TEST_SUITE_P(
                        l.monsterHouse = 7;
                        l.themedHouse = 5;
                    }),
-                   50},
+                   true},
         GoldenCase{"populated", 11, 12,
                    MakeLevels([](Levels& l) {
                        l.water = 3;
@@ -481,7 +490,7 @@ INSTANTIATE_TEST_SUITE_P(
                        l.items = 5;
                        l.traps = 7;
                    }),
-                   20}),
+                   true}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name) {

@@ -106,15 +106,16 @@ TEST_F(BlowBackTest, EnemyFlightEndsAtWallsWaterAndCreatures)
         bool pull;
         int landX;
         int facing;
+        int hp;  // a wall bump costs it 5
     };
     const Case cases[] = {
-        {"a push of 5 stops at the corridor's end", kCorridor, 8, 0, 5, kRight, false, 9, kLeft},
-        {"a push of 2 in the open", kCorridor, 6, 0, 2, kRight, false, 8, kLeft},
+        {"a push of 5 stops at the corridor's end", kCorridor, 8, 0, 5, kRight, false, 9, kLeft, 15},
+        {"a push of 2 in the open", kCorridor, 6, 0, 2, kRight, false, 8, kLeft, 20},
         {"it flies over water and stays there", HeroineTestWorld::WithCell(HeroineTestWorld::WithCell(kCorridor, 8, 3, '~'), 9, 3, '~'), 7, 0, 5, kRight,
-         false, 9, kLeft},
-        {"another enemy stops it", kCorridor, 6, 9, 5, kRight, false, 8, kLeft},
-        {"the heroine stops it", kCorridor, 9, 0, 5, kLeft, false, 6, kRight},
-        {"a pull leaves it facing the flight", kCorridor, 9, 0, 5, kLeft, true, 6, kLeft},
+         false, 9, kLeft, 15},
+        {"another enemy stops it", kCorridor, 6, 9, 5, kRight, false, 8, kLeft, 20},
+        {"the heroine stops it", kCorridor, 9, 0, 5, kLeft, false, 6, kRight, 20},
+        {"a pull leaves it facing the flight", kCorridor, 9, 0, 5, kLeft, true, 6, kLeft, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,7 +136,7 @@ TEST_F(BlowBackTest, EnemyFlightEndsAtWallsWaterAndCreatures)
         EXPECT_EQ(h.flightX, c.landX);
         EXPECT_EQ(enemy->facing, c.facing);
         EXPECT_EQ(enemy->inFront, 0);
-        EXPECT_EQ(enemy->hp, 20);  // damage is the enemy layer's
+        EXPECT_EQ(enemy->hp, c.hp);
         EXPECT_EQ(h.cellX, kHeroX);
         for (auto& column : g_pEnemy->grid) {
             for (EnemyData*& cell : column) {

@@ -590,6 +590,7 @@ TEST_F(EquipmentAbilityTest, AThreeWaySwingWearsAfterEachLandingBlowAndSparesAPe
             const int direction = 3 + i;  // down-left, down, down-right: the swing's order
             enemies[i].hp = enemies[i].maxHp = 10;
             enemies[i].traits = direction == c.peacefulDirection ? Bit(TraitPeaceful) : 0;
+            enemies[i].conditions = Bit(ConditionInvulnerable);  // no damage, so no damage draws
             grid.Put(&enemies[i], heroine.cellX - 1 + i, heroine.cellY + 1);
         }
         // Each struck enemy draws its hit roll, and a landing blow then its wear roll.

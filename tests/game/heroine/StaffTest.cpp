@@ -1,5 +1,6 @@
 // End-to-end tests of waving staffs: where the bolt stops and whether it comes back, what it hit,
 // the uses spent, what each kind does to the heroine, to an enemy or to the floor, and refusals.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -248,18 +249,19 @@ TEST_F(StaffTest, EffectOnAnEnemyByKind)
         int hpAfter;
         int cellXAfter;
         bool identified;
+        int enemyHp = 30;  // enough to outlive the bolt
     };
     const Case cases[] = {
         {"place swap", 16, 100, 100, 8, true},
         {"HP swap gives her the enemy's HP", 17, 100, 30, kHeroX, true},
         {"drain at full HP does nothing", 18, 300, 300, kHeroX, false},
-        {"drain below full HP", 18, 100, 100, kHeroX, true},
+        {"drain below full HP takes what she lacks", 18, 100, 300, kHeroX, true, 999},
         {"wound at full HP does nothing", 19, 300, 300, kHeroX, false},
         {"level down refused", 24, 100, 100, kHeroX, false},
         {"level up of the family's first kind", 27, 100, 100, kHeroX, true},
         {"halving", 22, 100, 100, kHeroX, true},
         {"a condition", 6, 100, 100, kHeroX, true},
-        {"the fire bolt", 10, 100, 100, kHeroX, true},
+        {"the fire bolt", 10, 100, 100, kHeroX, true, 500},
         {"the leap has no effect on it", 15, 100, 100, kHeroX, false},
     };
     for (const Case& c : cases) {
@@ -267,7 +269,8 @@ TEST_F(StaffTest, EffectOnAnEnemyByKind)
         enemyCount = 0;
         Start(kHall, c.kind);
         Heroine().AddHp(c.hp, true);
-        EnemyData* enemy = PlaceEnemy({8, 0, 0});
+        EnemyData* enemy = PlaceEnemy({8, 0, 0}, c.enemyHp);
+        enemy->maxHp = std::max(enemy->maxHp, c.enemyHp);
         Wave(kRight);
         const CCharacter& h = Heroine();
         EXPECT_EQ(h.staffTarget, enemy);

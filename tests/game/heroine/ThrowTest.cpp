@@ -24,6 +24,8 @@ constexpr int kUp = 0;
 constexpr int kLeft = 2;
 constexpr int kRight = 6;
 constexpr int kActionLimit = 2000;
+// An invulnerable enemy takes no damage, so a throw at it draws only its hit roll.
+constexpr DWORD kNoDamage = 1u << ConditionInvulnerable;
 
 // A long room; the heroine stands at (2, 2).
 const std::vector<std::string> kLongRoom = {
@@ -225,6 +227,7 @@ TEST_F(ThrowTest, AThrowAtAnEnemyStopsThereRollsOnceAndEndsByWhatItMet)
         enemy->kind = c.enemyKind;
         enemy->traits = c.traits;
         enemy->eatsThrownItems = c.enemyKind == 58 ? 1 : 0;  // as its kind sets it
+        enemy->conditions = kNoDamage;
         SeedNextThrowRoll(c.rollsHit);
         EXPECT_EQ(ThrowAndCountDraws(kRight), c.draws);
         EXPECT_EQ(enemy->actionState, c.enemyState);
@@ -249,7 +252,7 @@ TEST_F(ThrowTest, AVolleyOfArrowsRollsOncePerShotAndLeavesTheMissesUnderTheEnemy
 {
     Start(kLongRoom, HeroineTestWorld::MakeKnownItem(ItemArrows, 0, 5));
     Heroine().SetArrowsEquipped(0, true);
-    PlaceEnemy(8, 2);
+    PlaceEnemy(8, 2)->conditions = kNoDamage;
     const bool rolls[3] = {true, false, true};
     for (bool hit : rolls) {
         SeedNextThrowRoll(hit);
@@ -284,10 +287,10 @@ TEST_F(ThrowTest, APiercingArrowRollsForEveryEnemyInLineAndIsLostAtTheEdge)
 {
     Start(kLongRoom, HeroineTestWorld::MakeKnownItem(ItemArrows, 4, 3));
     Heroine().SetArrowsEquipped(0, true);
-    PlaceEnemy(4, 2);
+    PlaceEnemy(4, 2)->conditions = kNoDamage;
     PlaceEnemy(7, 2)->traits = 1u << 19;
-    PlaceEnemy(10, 2);
-    PlaceEnemy(13, 2);
+    PlaceEnemy(10, 2)->conditions = kNoDamage;
+    PlaceEnemy(13, 2)->conditions = kNoDamage;
     g_pRandom->Seed(3, 4);
     EXPECT_EQ(ThrowAndCountDraws(kRight), 3);
     EXPECT_EQ(Heroine().items[0].count, 2);

@@ -65,7 +65,7 @@ public:
         for (const auto& enemy : m_enemies) {
             g_pEnemy->grid[enemy->x][enemy->y] = nullptr;
         }
-        g_pEnemy->listHead = nullptr;
+        g_pEnemy->Reset();
         m_enemies.clear();
     }
 

@@ -1,0 +1,247 @@
+// Giving, changing and ticking an enemy's conditions, with the side effects each change has on its
+// speed, its targets, its pack and the scapegoat.
+#include "enemy/Enemy.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+
+#include "frame/Globals.h"
+#include "frame/PlaySE.h"
+#include "presentation/MessageWindow.h"
+
+namespace {
+
+constexpr DWORD Bit(int bit)
+{
+    return 1u << bit;
+}
+
+constexpr DWORD BitsFrom(int first, int last)
+{
+    return (Bit(last) << 1) - Bit(first);
+}
+
+constexpr DWORD kImmuneRefused = BitsFrom(ConditionDecline, ConditionFrozen);
+constexpr DWORD kShownBits = BitsFrom(ConditionAttackUp, ConditionFrozen);
+constexpr DWORD kSpeedBits = Bit(ConditionSlowed) | Bit(ConditionFast);
+constexpr DWORD kLostBySealing = Bit(ConditionAttackUp) | Bit(ConditionDefenceUp) | Bit(ConditionInvulnerable) |
+                                 Bit(ConditionInvisible) | Bit(ConditionFast);
+constexpr DWORD kHelpless = Bit(ConditionParalysed) | Bit(ConditionAsleep) | Bit(ConditionFrozen);
+constexpr DWORD kSealedOrFrightened = Bit(ConditionSealed) | Bit(ConditionUnrecognisable);
+// Conditions that take an enemy off its own way: it walks at random, rampages, flees or goes for
+// the scapegoat.
+constexpr DWORD kOffItsWay = Bit(ConditionConfused) | Bit(ConditionBlind) | Bit(ConditionRampage) |
+                             Bit(ConditionUnrecognisable) | Bit(ConditionScapegoat);
+constexpr DWORD kWandering = Bit(ConditionConfused) | Bit(ConditionBlind) | Bit(ConditionScapegoat);
+constexpr DWORD kLeavesPack = Bit(ConditionBlind) | Bit(ConditionSealed) | Bit(ConditionFeetBound) |
+                              Bit(ConditionScapegoat) | Bit(ConditionFrozen);
+constexpr DWORD kStopsEscape = kOffItsWay | Bit(ConditionSealed);
+constexpr DWORD kFixedDirection = Bit(ConditionConfused) | Bit(ConditionBlind);
+
+constexpr int kSoundNoEffect = 26;
+constexpr int kEventNoEffect = 13;
+constexpr int kEventCondition = 12;
+
+bool IsRampagingUnsealed(DWORD mask)
+{
+    return (mask & Bit(ConditionRampage)) != 0 && (mask & Bit(ConditionSealed)) == 0;
+}
+
+bool Lost(DWORD before, DWORD after, DWORD bits)
+{
+    return (before & bits) != 0 && (after & bits) == 0;
+}
+
+}  // namespace
+
+bool CEnemy::GiveCondition(EnemyData* enemy, int bit, int turns, bool show, bool sound)
+{
+    if (enemy->asleep != 0) {
+        OnDamaged(enemy, 0);
+    }
+    if (bit < 0 || bit >= ConditionCount) {
+        return false;
+    }
+    const bool refused = (IsImmune(enemy) && (kImmuneRefused & Bit(bit)) != 0) ||
+                         (bit == ConditionBlind && enemy->trueSight != 0) || HasCondition(enemy, ConditionFrozen);
+    if (refused) {
+        if (show || sound) {
+            g_pPlaySE->Play(kSoundNoEffect, false);
+        }
+        if (show) {
+            g_pMessageWindow->ShowBattleEvent(kEventNoEffect, enemy, nullptr, 0, false);
+        }
+        return false;
+    }
+    if (show || sound) {
+        g_pPlaySE->Play(ConditionSound(bit), false);
+    }
+    // Turning invisible is told while the enemy can still be seen.
+    const bool logBefore = bit == ConditionInvisible;
+    if (show && logBefore) {
+        g_pMessageWindow->ShowBattleEvent(kEventCondition, enemy, nullptr, bit, false);
+    }
+    SetCondition(enemy, bit, turns);
+    if (show && !logBefore) {
+        g_pMessageWindow->ShowBattleEvent(kEventCondition, enemy, nullptr, bit, false);
+    }
+    return true;
+}
+
+void CEnemy::SetCondition(EnemyData* enemy, int bit, int turns)
+{
+    if (bit < 0 || bit >= ConditionCount) {
+        return;
+    }
+    if (HasCondition(enemy, bit)) {
+        turns = std::max(turns, enemy->conditionTurns[bit]);
+    }
+    enemy->conditionTurns[bit] = turns;
+    if (bit == ConditionSlowed || bit == ConditionFast) {
+        enemy->speedPoints = 0;
+        enemy->chosenAction = EnemyChoiceMove;
+    }
+    SetConditionMask(enemy, enemy->conditions | Bit(bit), Bit(bit), false);
+}
+
+void CEnemy::SetConditionMask(EnemyData* enemy, DWORD mask, DWORD added, bool byWaking)
+{
+    const DWORD old = enemy->conditions;
+    if (IsImmune(enemy)) {
+        mask &= ~kImmuneRefused;
+        added &= ~kImmuneRefused;
+    }
+    const bool roamedFreely = MovesFreely(enemy);
+    if ((mask & kSpeedBits) == kSpeedBits) {
+        mask &= ~kSpeedBits;
+    }
+    if ((added & Bit(ConditionSealed)) != 0) {
+        mask &= ~kLostBySealing;
+    }
+    if ((added & Bit(ConditionUnrecognisable)) != 0 && (mask & Bit(ConditionBlind)) != 0) {
+        mask &= ~Bit(ConditionBlind);
+    } else if ((added & Bit(ConditionBlind)) != 0 && (mask & Bit(ConditionUnrecognisable)) != 0) {
+        mask &= ~Bit(ConditionUnrecognisable);
+    }
+
+    enemy->conditions = mask;
+    enemy->shownConditions = mask & kShownBits;
+    enemy->shownConditionCount = std::popcount(enemy->shownConditions);
+
+    const int speedClass = (mask & Bit(ConditionSlowed)) != 0 ? 2 : (mask & Bit(ConditionFast)) != 0 ? 0 : 1;
+    if (speedClass != enemy->speedClass || (added & kSpeedBits) != 0) {
+        enemy->speedPoints = 0;
+        enemy->chosenAction = EnemyChoiceMove;
+    }
+    enemy->speedClass = speedClass;
+
+    if (!(IsRampagingUnsealed(old) && IsRampagingUnsealed(mask))) {
+        enemy->rampageBudget = 0;
+    }
+    if ((added & Bit(ConditionSealed)) != 0) {
+        enemy->catFlightTargetSet = 0;
+        if (roamedFreely) {
+            ResetTargets(enemy, true, false);
+        }
+    }
+    if (Lost(old, mask, kHelpless)) {
+        ReaimAfterRelease(enemy, byWaking);
+    }
+    if (Lost(old, mask, kSealedOrFrightened)) {
+        ReaimAfterRelease(enemy, byWaking);
+    }
+    if (Lost(old, mask, kOffItsWay)) {
+        enemy->corridorSteps = 0;
+        RefreshChase(enemy);
+        if (scapegoat != nullptr) {
+            AimAtScapegoat(enemy, false, false);
+        }
+    }
+    if (Lost(old, mask, kWandering)) {
+        enemy->roomExitBudget = 0;
+        enemy->corridorSteps = 0;
+    }
+    if ((added & Bit(ConditionUnrecognisable)) != 0 || (mask & Bit(ConditionUnrecognisable)) == 0) {
+        enemy->flightTargetSet = 0;
+    }
+    if ((added & kOffItsWay) != 0) {
+        ClearWalkTargets(enemy);
+    }
+    if ((added & kLeavesPack) != 0 || (mask & Bit(ConditionFast)) != 0) {
+        LeavePack(enemy);
+    }
+    if (enemy->escaping != 0 && Lost(old, mask, kStopsEscape)) {
+        enemy->escapeTargetSet = 0;
+    }
+    if ((mask & Bit(ConditionFrozen)) != 0 && (old & Bit(ConditionFrozen)) == 0) {
+        enemy->frozenWhileAsleep = ((mask & Bit(ConditionAsleep)) != 0 || enemy->asleep != 0) ? 1 : 0;
+    }
+    if ((added & Bit(ConditionScapegoat)) != 0 && scapegoat == nullptr) {
+        SetScapegoat(enemy);
+    }
+    if (scapegoat == enemy && (mask & Bit(ConditionScapegoat)) == 0) {
+        ChooseScapegoat();
+    }
+    if (enemy->chosenAction == EnemyChoiceFixedStrike && (mask & kFixedDirection) == 0) {
+        enemy->chosenAction = EnemyChoiceNothing;
+    }
+    if (enemy->chosenAction == EnemyChoiceRampageBlow && (mask & Bit(ConditionRampage)) == 0) {
+        enemy->chosenAction = EnemyChoiceNothing;
+    }
+}
+
+// Freed from what held it still: a wake in the middle of the phase re-aims again once the phase
+// allows it.
+void CEnemy::ReaimAfterRelease(EnemyData* enemy, bool byWaking)
+{
+    if (byWaking && enemy->speedPointsSpent > 0) {
+        enemy->reaimPending = 1;
+    }
+    Reaim(enemy, !byWaking);
+}
+
+void CEnemy::TickConditions(EnemyData* enemy, int count)
+{
+    if (enemy->conditions == 0) {
+        return;
+    }
+    const bool spared = HasCondition(enemy, ConditionInvulnerable) || HasCondition(enemy, ConditionFrozen) ||
+                        IsImmune(enemy);
+    if (HasCondition(enemy, ConditionDecline) && !spared) {
+        for (int i = 0; i < count; ++i) {
+            const int loss = enemy->hp / 2;
+            enemy->hp -= loss;
+            OnDamaged(enemy, loss);
+        }
+    }
+    for (int bit = 0; bit < ConditionCount; ++bit) {
+        if (!HasCondition(enemy, bit) || enemy->conditionTurns[bit] == INT_MAX) {
+            continue;
+        }
+        enemy->conditionTurns[bit] -= count;
+        if (enemy->conditionTurns[bit] <= 0) {
+            SetConditionMask(enemy, enemy->conditions & ~Bit(bit), 0, false);
+        }
+    }
+}
+
+void CEnemy::CureConditions(EnemyData* enemy)
+{
+    if ((enemy->conditions & kImmuneRefused) != 0) {
+        SetConditionMask(enemy, enemy->conditions & ~kImmuneRefused, 0, false);
+    }
+}
+
+void CEnemy::GiveTrueSight(EnemyData* enemy)
+{
+    enemy->trueSight = 1;
+    if (HasCondition(enemy, ConditionBlind)) {
+        SetConditionMask(enemy, enemy->conditions & ~Bit(ConditionBlind), 0, false);
+        return;
+    }
+    RefreshChase(enemy);
+    if (scapegoat != nullptr) {
+        AimAtScapegoat(enemy, false, false);
+    }
+}
