@@ -26,7 +26,7 @@ void CountSaturating(DWORD& counter)
 }  // namespace
 
 CScore::CScore()
-    : builtIn{}, custom{}, totalPlayClock{}, attempts(0), turns(0), playSettings{}, header{}, path{}, packed{},
+    : builtIn{}, custom{}, totalPlayClock{}, attempts(0), turns(0), playSettings{}, fileCopy{}, header{}, path{}, packed{},
       m_loadRan(false)
 {
 }

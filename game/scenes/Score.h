@@ -55,6 +55,7 @@ public:
     DWORD turns;
     PlaySettings playSettings;  // the in-game settings menu's choices
 
+    GlobalStats fileCopy;       // the statistics block being written or read
     ScoreSectionHeader header;  // the section being packed or unpacked
     WCHAR path[kPathUnits];     // the custom score file's
     BYTE packed[kScorePackedLimit];
@@ -63,7 +64,7 @@ private:
     void ResetStatistics();
     bool ReadGlobalFile(std::vector<BYTE>& file);  // sections are unscrambled in place
     bool ReadStatistics(const BYTE* block);
-    void EncodeStatistics(DWORD key, BYTE* block) const;
+    void EncodeStatistics(DWORD key, BYTE* block);
     bool AppendSection(const ScoreTable& table, const BYTE* identity, std::vector<BYTE>& out);
     bool IsLoadedDungeon(const ScoreRecord& first) const;
 

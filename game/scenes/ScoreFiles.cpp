@@ -108,7 +108,41 @@ bool SameText(const WCHAR* a, const WCHAR* b, int units)
     return true;
 }
 
-int ClampClockField(std::int32_t value, int max) { return std::clamp<std::int32_t>(value, 0, max); }
+// The block with its sum, scrambled with its key.
+void StoreStatistics(GlobalStats& stats, BYTE* block)
+{
+    BYTE* body = block + kGlobalStatsScrambledOffset;
+    StoreLE32(body, static_cast<DWORD>(stats.totalPlayClock.hours));
+    StoreLE32(body + 4, static_cast<DWORD>(stats.totalPlayClock.minutes));
+    StoreLE32(body + 8, static_cast<DWORD>(stats.totalPlayClock.seconds));
+    StoreLE32(body + 12, static_cast<DWORD>(stats.totalPlayClock.frames));
+    StoreLE32(body + 16, stats.attempts);
+    StoreLE32(body + 20, stats.turns);
+    std::copy(stats.playSettings.begin(), stats.playSettings.end(), body + 24);
+    stats.sum = SumWords(body, kStatisticsWords);
+    StoreLE32(block, stats.key);
+    StoreLE32(block + 4, stats.sum);
+    CScore::ScrambleBytes(stats.key, body, kGlobalStatsSize - kGlobalStatsScrambledOffset);
+}
+
+// False when the unscrambled words do not add up to the stored sum.
+bool LoadStatistics(const BYTE* block, GlobalStats& stats)
+{
+    BYTE body[kGlobalStatsSize - kGlobalStatsScrambledOffset];
+    std::memcpy(body, block + kGlobalStatsScrambledOffset, sizeof body);
+    stats.key = LoadLE32(block);
+    stats.sum = LoadLE32(block + 4);
+    CScore::ScrambleBytes(stats.key, body, sizeof body);
+    if (SumWords(body, kStatisticsWords) != stats.sum) {
+        return false;
+    }
+    stats.totalPlayClock = {static_cast<int>(LoadLE32(body)), static_cast<int>(LoadLE32(body + 4)),
+                            static_cast<int>(LoadLE32(body + 8)), static_cast<int>(LoadLE32(body + 12))};
+    stats.attempts = LoadLE32(body + 16);
+    stats.turns = LoadLE32(body + 20);
+    std::copy(body + 24, body + 24 + kPlaySettingCount, stats.playSettings.begin());
+    return true;
+}
 
 }  // namespace
 
@@ -190,39 +224,26 @@ void CScore::ResetStatistics()
     playSettings = kDefaultPlaySettings;
 }
 
-void CScore::EncodeStatistics(DWORD key, BYTE* block) const
+void CScore::EncodeStatistics(DWORD key, BYTE* block)
 {
-    BYTE* body = block + kGlobalStatsScrambledOffset;
-    StoreLE32(body, static_cast<DWORD>(totalPlayClock.hours));
-    StoreLE32(body + 4, static_cast<DWORD>(totalPlayClock.minutes));
-    StoreLE32(body + 8, static_cast<DWORD>(totalPlayClock.seconds));
-    StoreLE32(body + 12, static_cast<DWORD>(totalPlayClock.frames));
-    StoreLE32(body + 16, attempts);
-    StoreLE32(body + 20, turns);
-    std::copy(playSettings.begin(), playSettings.end(), body + 24);
-    StoreLE32(block, key);
-    StoreLE32(block + 4, SumWords(body, kStatisticsWords));
-    ScrambleBytes(key, body, kGlobalStatsSize - kGlobalStatsScrambledOffset);
+    fileCopy = {key, 0, totalPlayClock, attempts, turns, playSettings};
+    StoreStatistics(fileCopy, block);
 }
 
 // Values outside their ranges are brought into them: a clock field or a setting never leaves what
 // the game itself could have stored.
 bool CScore::ReadStatistics(const BYTE* block)
 {
-    BYTE body[kGlobalStatsSize - kGlobalStatsScrambledOffset];
-    std::memcpy(body, block + kGlobalStatsScrambledOffset, sizeof body);
-    ScrambleBytes(LoadLE32(block), body, sizeof body);
-    if (SumWords(body, kStatisticsWords) != LoadLE32(block + 4)) {
+    if (!LoadStatistics(block, fileCopy)) {
         return false;
     }
-    totalPlayClock.hours = ClampClockField(static_cast<std::int32_t>(LoadLE32(body)), kHourCap);
-    totalPlayClock.minutes = ClampClockField(static_cast<std::int32_t>(LoadLE32(body + 4)), kClockFieldMax);
-    totalPlayClock.seconds = ClampClockField(static_cast<std::int32_t>(LoadLE32(body + 8)), kClockFieldMax);
-    totalPlayClock.frames = ClampClockField(static_cast<std::int32_t>(LoadLE32(body + 12)), kClockFieldMax);
-    attempts = LoadLE32(body + 16);
-    turns = LoadLE32(body + 20);
+    const PlayClock& clock = fileCopy.totalPlayClock;
+    totalPlayClock = {std::clamp(clock.hours, 0, kHourCap), std::clamp(clock.minutes, 0, kClockFieldMax),
+                      std::clamp(clock.seconds, 0, kClockFieldMax), std::clamp(clock.frames, 0, kClockFieldMax)};
+    attempts = fileCopy.attempts;
+    turns = fileCopy.turns;
     for (int i = 0; i < kPlaySettingCount; ++i) {
-        playSettings[i] = std::min(body[24 + i], kPlaySettingMaxima[i]);
+        playSettings[i] = std::min(fileCopy.playSettings[i], kPlaySettingMaxima[i]);
     }
     return true;
 }
@@ -259,6 +280,7 @@ void CScore::Load()
     attempts = 0;
     turns = 0;
     playSettings = {};
+    fileCopy = {};
     header = {};
     const std::string file = SaveFilePath(kGlobalSavePath);
     std::vector<BYTE> bytes;
