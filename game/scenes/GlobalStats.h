@@ -2,8 +2,6 @@
 // head of "SaveData\Global.sav" stores them.
 #pragma once
 
-#include <array>
-
 #include "frame/PlayClock.h"
 #include "platform/types.h"
 
@@ -11,11 +9,11 @@ constexpr int kPlaySettingCount = 8;
 
 // One byte a setting: 0 dash stop, 1 name entry, 2 fast-forward speed, 3 minimap in play, 4 step
 // stop, 5 minimap in playback, 6 auto-dash, 7 auto-continue.
-using PlaySettings = std::array<BYTE, kPlaySettingCount>;
+using PlaySettings = BYTE[kPlaySettingCount];
 
-constexpr PlaySettings kDefaultPlaySettings = {1, 0, 0, 1, 1, 1, 0, 0};
+constexpr BYTE kDefaultPlaySettings[kPlaySettingCount] = {1, 0, 0, 1, 1, 1, 0, 0};
 // The highest value of each setting; the lowest is 0.
-constexpr PlaySettings kPlaySettingMaxima = {1, 2, 4, 1, 1, 1, 1, 1};
+constexpr BYTE kPlaySettingMaxima[kPlaySettingCount] = {1, 2, 4, 1, 1, 1, 1, 1};
 
 struct GlobalStats {
     DWORD key;  // the scrambling key, stored plain

@@ -15,6 +15,7 @@ class CScore {
 public:
     static constexpr int kBuiltInDungeonCount = 4;
     static constexpr int kPathUnits = 261;  // with the terminator
+    static constexpr int kPlaySettingCount = ::kPlaySettingCount;
 
     CScore();
     ~CScore();

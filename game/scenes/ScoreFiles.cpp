@@ -118,7 +118,7 @@ void StoreStatistics(GlobalStats& stats, BYTE* block)
     StoreLE32(body + 12, static_cast<DWORD>(stats.totalPlayClock.frames));
     StoreLE32(body + 16, stats.attempts);
     StoreLE32(body + 20, stats.turns);
-    std::copy(stats.playSettings.begin(), stats.playSettings.end(), body + 24);
+    std::copy(stats.playSettings, stats.playSettings + kPlaySettingCount, body + 24);
     stats.sum = SumWords(body, kStatisticsWords);
     StoreLE32(block, stats.key);
     StoreLE32(block + 4, stats.sum);
@@ -140,7 +140,7 @@ bool LoadStatistics(const BYTE* block, GlobalStats& stats)
                             static_cast<int>(LoadLE32(body + 8)), static_cast<int>(LoadLE32(body + 12))};
     stats.attempts = LoadLE32(body + 16);
     stats.turns = LoadLE32(body + 20);
-    std::copy(body + 24, body + 24 + kPlaySettingCount, stats.playSettings.begin());
+    std::copy(body + 24, body + 24 + kPlaySettingCount, stats.playSettings);
     return true;
 }
 
@@ -221,12 +221,13 @@ void CScore::ResetStatistics()
     totalPlayClock = {};
     attempts = 0;
     turns = 0;
-    playSettings = kDefaultPlaySettings;
+    std::copy(kDefaultPlaySettings, kDefaultPlaySettings + kPlaySettingCount, playSettings);
 }
 
 void CScore::EncodeStatistics(DWORD key, BYTE* block)
 {
-    fileCopy = {key, 0, totalPlayClock, attempts, turns, playSettings};
+    fileCopy = {key, 0, totalPlayClock, attempts, turns, {}};
+    std::copy(playSettings, playSettings + kPlaySettingCount, fileCopy.playSettings);
     StoreStatistics(fileCopy, block);
 }
 
@@ -279,7 +280,7 @@ void CScore::Load()
     totalPlayClock = {};
     attempts = 0;
     turns = 0;
-    playSettings = {};
+    std::fill(playSettings, playSettings + kPlaySettingCount, 0);
     fileCopy = {};
     header = {};
     const std::string file = SaveFilePath(kGlobalSavePath);

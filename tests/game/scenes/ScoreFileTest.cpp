@@ -73,7 +73,8 @@ protected:
         score.totalPlayClock = {1234, 56, 7, 8};
         score.attempts = 77;
         score.turns = 123456;
-        score.playSettings = {0, 2, 4, 0, 0, 0, 1, 1};
+        const SettingBytes settings = {0, 2, 4, 0, 0, 0, 1, 1};
+        std::copy(settings.begin(), settings.end(), score.playSettings);
         for (int dungeon = 0; dungeon < CScore::kBuiltInDungeonCount; ++dungeon) {
             for (int i = 0; i < 4 + dungeon * 3; ++i) {
                 ScoreRecord record = MakeScoreRecord(1000 * dungeon + i * 37, {0, i, 3, 4}, 50 + i, i % 3);
@@ -114,7 +115,7 @@ protected:
     static void ExpectEmptyDefaults()
     {
         const CScore& score = Score();
-        EXPECT_EQ(score.playSettings, kDefaultPlaySettings);
+        EXPECT_EQ(Settings(score.playSettings), Settings(kDefaultPlaySettings));
         EXPECT_EQ(score.attempts, 0u);
         EXPECT_EQ(score.turns, 0u);
         EXPECT_EQ(score.totalPlayClock.hours, 0);
@@ -142,7 +143,7 @@ TEST_F(ScoreFileTest, GlobalSaveRoundTripsByteForByte)
     EXPECT_EQ(Score().turns, 123456u);
     EXPECT_EQ(Score().totalPlayClock.hours, 1234);
     EXPECT_EQ(Score().totalPlayClock.frames, 8);
-    EXPECT_EQ(Score().playSettings, (PlaySettings{0, 2, 4, 0, 0, 0, 1, 1}));
+    EXPECT_EQ(Settings(Score().playSettings), (SettingBytes{0, 2, 4, 0, 0, 0, 1, 1}));
     for (int dungeon = 0; dungeon < CScore::kBuiltInDungeonCount; ++dungeon) {
         for (int ranking = 0; ranking < kRankingCount; ++ranking) {
             ASSERT_EQ(Score().builtIn[dungeon].count[ranking], before[dungeon].count[ranking]);
@@ -175,14 +176,14 @@ TEST_F(ScoreFileTest, ABuiltInResultIsSavedWhenEntered)
 TEST_F(ScoreFileTest, ValuesOutOfRangeAreBroughtIntoRange)
 {
     CScore& score = Score();
-    score.playSettings.fill(0xFF);
+    std::fill(score.playSettings, score.playSettings + kPlaySettingCount, 0xFF);
     score.totalPlayClock = {-5, 75, 60, 1000};
     score.builtIn[1].count[0] = 11;
     score.builtIn[1].count[1] = -1;
     score.builtIn[1].count[2] = 0x7FFFFFFF;
     ASSERT_TRUE(score.Save());
     score.Load();
-    EXPECT_EQ(score.playSettings, kPlaySettingMaxima);
+    EXPECT_EQ(Settings(score.playSettings), Settings(kPlaySettingMaxima));
     EXPECT_EQ(score.totalPlayClock.hours, 0);
     EXPECT_EQ(score.totalPlayClock.minutes, 59);
     EXPECT_EQ(score.totalPlayClock.frames, 59);

@@ -90,7 +90,7 @@ TEST(ScoreRankingTest, ClocksCompareByHoursFirst)
 TEST(ScoreRankingTest, CountersStopAtTheirLimit)
 {
     auto score = std::make_unique<CScore>();
-    EXPECT_EQ(score->playSettings, PlaySettings{}) << "before the statistics are read every setting is 0";
+    EXPECT_EQ(Settings(score->playSettings), SettingBytes{}) << "before the statistics are read every setting is 0";
     score->attempts = 0xFFFFFFFE;
     score->turns = 0xFFFFFFFF;
     score->CountAttempt();

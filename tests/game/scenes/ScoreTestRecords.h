@@ -2,10 +2,21 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
 #include "presentation/ScoreRecord.h"
+#include "scenes/GlobalStats.h"
+
+using SettingBytes = std::array<BYTE, kPlaySettingCount>;
+
+inline SettingBytes Settings(const BYTE* settings)
+{
+    SettingBytes bytes;
+    std::copy(settings, settings + kPlaySettingCount, bytes.begin());
+    return bytes;
+}
 
 inline ScoreRecord MakeScoreRecord(int score, PlayClock clock = {}, int turns = 0, int endCause = 0,
                                    const std::u16string& dungeon = u"", const std::u16string& author = u"")
