@@ -284,6 +284,16 @@ TEST_F(ScoreFileTest, AFailedWriteLosesNothing)
     EXPECT_TRUE(Score().Save());
 }
 
+TEST_F(ScoreFileTest, AScoreObjectThatNeverReadTheFileDoesNotWriteIt)
+{
+    FillEverything();
+    ASSERT_TRUE(Score().Save());
+    const Bytes saved = ReadFile(kGlobal);
+    auto unread = std::make_unique<CScore>();  // a game that ends before its set-up reached the scores
+    unread.reset();
+    EXPECT_EQ(ReadFile(kGlobal), saved);
+}
+
 TEST_F(ScoreFileTest, APackedSectionOverItsLimitIsAWriteError)
 {
     auto score = std::make_unique<CScore>();
