@@ -26,8 +26,8 @@ void CountSaturating(DWORD& counter)
 }  // namespace
 
 CScore::CScore()
-    : builtIn{}, custom{}, totalPlayClock{}, attempts(0), turns(0), playSettings{}, fileCopy{}, header{}, path{}, packed{},
-      m_loadRan(false)
+    : builtIn{}, custom{}, totalPlayClock{}, attempts(0), turns(0), playSettings{}, fileCopy{}, header{}, path{},
+      packed{}, m_loadRan(false)
 {
 }
 

@@ -3,7 +3,6 @@
 // custom dungeon in a score file beside its dungeon file.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "frame/PlayClock.h"
@@ -38,13 +37,13 @@ public:
 
     // The custom score file's path from the dungeon file's path: "...map" becomes "...scr".
     bool MakeCustomPath();
-    bool LoadCustom(const WCHAR* path, ScoreTable& table, ScoreSectionHeader& header, bool checkIdentity);
-    bool SaveCustom(const WCHAR* path);
+    bool LoadCustom(const WCHAR* filePath, ScoreTable& table, ScoreSectionHeader& sectionHeader, bool checkIdentity);
+    bool SaveCustom(const WCHAR* filePath);
 
     // One section each way. Packing past the limit reports a file write error and throws an int.
-    bool PackSection(const ScoreTable& source, ScoreSectionHeader& header, const BYTE* identity, BYTE* out,
+    bool PackSection(const ScoreTable& source, ScoreSectionHeader& sectionHeader, const BYTE* identity, BYTE* out,
                      DWORD limit);
-    bool UnpackSection(ScoreTable& table, const ScoreSectionHeader& header, BYTE* data);
+    bool UnpackSection(ScoreTable& table, const ScoreSectionHeader& sectionHeader, BYTE* data);
     static void ScrambleBytes(DWORD key, BYTE* bytes, DWORD length);
 
     ScoreTable builtIn[kBuiltInDungeonCount];

@@ -10,6 +10,7 @@
 #include "common/LzoCodec.h"
 #include "vemo/CError.h"
 #include "frame/Globals.h"
+#include "frame/Map.h"
 #include "platform/random.h"
 #include "scenes/SaveFile.h"
 #include "scenes/Score.h"
@@ -23,7 +24,6 @@ constexpr std::uint64_t kGlobalSaveMaxSize = kGlobalStatsSize + CScore::kBuiltIn
 constexpr DWORD kStatisticsWords = (kGlobalStatsSize - kGlobalStatsScrambledOffset) / 4;
 constexpr int kErrorFileWrite = 14;
 constexpr int kOverLimitLine = 72;
-constexpr int kHourCap = 99999;
 constexpr int kClockFieldMax = 59;
 constexpr int kIdentityUnits = kScoreIdentitySize / 2;
 
@@ -156,19 +156,19 @@ void CScore::ScrambleBytes(DWORD key, BYTE* bytes, DWORD length)
 }
 
 // out holds kScorePackedLimit bytes; limit may be lower.
-bool CScore::PackSection(const ScoreTable& source, ScoreSectionHeader& header, const BYTE* identity, BYTE* out,
-                         DWORD limit)
+bool CScore::PackSection(const ScoreTable& source, ScoreSectionHeader& sectionHeader, const BYTE* identity,
+                         BYTE* out, DWORD limit)
 {
-    header.magic = kScoreSectionMagic;
-    std::memcpy(header.identity, identity, kScoreIdentitySize);
+    sectionHeader.magic = kScoreSectionMagic;
+    std::memcpy(sectionHeader.identity, identity, kScoreIdentitySize);
     BYTE table[kScoreTableSize];
     EncodeTable(source, table);
-    header.sum = SumWords(table, kScoreTableWords);
+    sectionHeader.sum = SumWords(table, kScoreTableWords);
     unsigned int key = 0;
     if (rand_s(&key) != 0) {
         return false;
     }
-    header.key = key;
+    sectionHeader.key = key;
     std::size_t packedSize = 0;
     if (!PackLzo1x1(table, kScoreTableSize, out, kScorePackedLimit, packedSize)) {
         return false;
@@ -177,22 +177,22 @@ bool CScore::PackSection(const ScoreTable& source, ScoreSectionHeader& header, c
         g_pError->Report("Score", kOverLimitLine, kErrorFileWrite);
         throw kErrorFileWrite;
     }
-    header.packedSize = static_cast<DWORD>(packedSize);
-    ScrambleBytes(header.key, out, header.packedSize);
+    sectionHeader.packedSize = static_cast<DWORD>(packedSize);
+    ScrambleBytes(sectionHeader.key, out, sectionHeader.packedSize);
     return true;
 }
 
-// data holds header.packedSize bytes and is unscrambled in place.
-bool CScore::UnpackSection(ScoreTable& table, const ScoreSectionHeader& header, BYTE* data)
+// data holds sectionHeader.packedSize bytes and is unscrambled in place.
+bool CScore::UnpackSection(ScoreTable& table, const ScoreSectionHeader& sectionHeader, BYTE* data)
 {
-    if (header.magic != kScoreSectionMagic || header.packedSize > kScorePackedLimit) {
+    if (sectionHeader.magic != kScoreSectionMagic || sectionHeader.packedSize > kScorePackedLimit) {
         return false;
     }
-    ScrambleBytes(header.key, data, header.packedSize);
+    ScrambleBytes(sectionHeader.key, data, sectionHeader.packedSize);
     BYTE bytes[kScoreTableSize];
     std::size_t unpacked = 0;
-    if (!UnpackLzo1x(data, header.packedSize, bytes, kScoreTableSize, unpacked) || unpacked != kScoreTableSize ||
-        SumWords(bytes, kScoreTableWords) != header.sum) {
+    if (!UnpackLzo1x(data, sectionHeader.packedSize, bytes, kScoreTableSize, unpacked) ||
+        unpacked != kScoreTableSize || SumWords(bytes, kScoreTableWords) != sectionHeader.sum) {
         return false;
     }
     DecodeTable(bytes, table);
@@ -239,8 +239,9 @@ bool CScore::ReadStatistics(const BYTE* block)
         return false;
     }
     const PlayClock& clock = fileCopy.totalPlayClock;
-    totalPlayClock = {std::clamp(clock.hours, 0, kHourCap), std::clamp(clock.minutes, 0, kClockFieldMax),
-                      std::clamp(clock.seconds, 0, kClockFieldMax), std::clamp(clock.frames, 0, kClockFieldMax)};
+    totalPlayClock = {std::clamp(clock.hours, 0, CMap::kTotalClockHourCap),
+                      std::clamp(clock.minutes, 0, kClockFieldMax), std::clamp(clock.seconds, 0, kClockFieldMax),
+                      std::clamp(clock.frames, 0, kClockFieldMax)};
     attempts = fileCopy.attempts;
     turns = fileCopy.turns;
     for (int i = 0; i < kPlaySettingCount; ++i) {
