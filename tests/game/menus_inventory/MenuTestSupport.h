@@ -36,6 +36,7 @@ inline ItemData MakeItem(int category, int kind, bool kindKnown = true)
     ItemData item{};
     g_pItem->InitItem(&item, category, kind, true, false, true, false, ItemOriginFixed, nullptr);
     item.cursed = 0;
+    item.kindKnown = kindKnown ? 1 : 0;
     g_pItem->UpdateName(&item);
     return item;
 }
