@@ -4,6 +4,7 @@
 
 #include "MenuTestSupport.h"
 #include "game/presentation_log/KeyScript.h"
+#include "heroine/Trap.h"
 #include "scenes/Replay.h"
 
 namespace {
@@ -107,6 +108,23 @@ TEST_F(CommandListTest, EachItemStateGetsItsCommands)
              Underfoot(MakeItem(ItemArrows, 0));
          },
          2, u"拾う 撃つ 交換 説明"},
+        {"money underfoot with 20 carried",
+         [] {
+             for (int i = 0; i < 20; ++i) {
+                 Carry(MakeItem(ItemGrass, 0));
+             }
+             ItemData money = MakeItem(ItemMoneyOrTrap, 0);
+             money.seals = 100;
+             Underfoot(money);
+         },
+         2, u"拾う 投げる 交換 説明"},
+        {"a trap carried as an item while standing in water",
+         [] {
+             ItemData trap{};
+             g_pTrap->InitTrapItem(&trap, TrapSleep);
+             Carry(trap);
+         },
+         0, u"なし* 投げる 置く* 説明", [] { g_pMenuWindow->inWater = 1; }},
         {"the floor item when only a cursed sword is carried",
          [] {
              Carry(Cursed(MakeItem(ItemWeapon, 0), true));
