@@ -5,12 +5,12 @@
 
 #include "Vemo.h"
 #include "common/FloorData.h"
+#include "common/ItemKindLayout.h"
 #include "frame/Globals.h"
+#include "frame/ItemTables.h"
 #include "frame/PlaySE.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
-#include "common/ItemKindLayout.h"
-#include "frame/ItemTables.h"
 #include "presentation/MenuWindow.h"
 #include "scenes/Replay.h"
 
@@ -57,8 +57,9 @@ enum ItemCommandId : int {
     ItemNoneCommand = 14,
 };
 
-constexpr const WCHAR* kCommandNames[] = {u"拾う", u"装備", u"外す", u"食べる", u"振る", u"読む", u"撃つ", u"投げる",
-                                          u"置く", u"説明", u"候補", u"名前", u"交換", u"踏む", u"なし"};
+constexpr const WCHAR* kCommandNames[] = {u"拾う", u"装備", u"外す", u"食べる", u"振る",
+                                          u"読む", u"撃つ", u"投げる", u"置く", u"説明",
+                                          u"候補", u"名前", u"交換", u"踏む", u"なし"};
 
 DWORD Colour(bool allowed)
 {

@@ -24,8 +24,10 @@ constexpr int kTreadKey = 1 << 6;
 constexpr int kStepKey = 1 << 7;
 constexpr int kSoundRefused = 4;
 
-inline const std::u16string kCommandTexts[] = {u"拾う", u"装備", u"外す", u"食べる", u"振る", u"読む", u"撃つ", u"投げる",
-                                               u"置く", u"説明", u"候補", u"名前", u"交換", u"踏む", u"なし"};
+// By command id.
+inline const std::u16string kCommandTexts[] = {u"拾う", u"装備", u"外す", u"食べる", u"振る",
+                                               u"読む", u"撃つ", u"投げる", u"置く", u"説明",
+                                               u"候補", u"名前", u"交換", u"踏む", u"なし"};
 
 // An item as the floor would make it, its kind identified or not.
 inline ItemData MakeItem(int category, int kind, bool kindKnown = true)
@@ -82,8 +84,8 @@ protected:
     // From the open command list: the entry with this text is decided.
     void Choose(const std::u16string& text)
     {
-        for (int tries = 0; tries < CMenuWindow::kMaxCommands && kCommandTexts[menu.commandIds[menu.commandCursor]] != text;
-             ++tries) {
+        for (int tries = 0;
+             tries < CMenuWindow::kMaxCommands && kCommandTexts[menu.commandIds[menu.commandCursor]] != text; ++tries) {
             Press(0, W::kDown);
         }
         ASSERT_EQ(kCommandTexts[menu.commandIds[menu.commandCursor]], text);
