@@ -56,7 +56,7 @@ TEST_F(CommandListTest, EachItemStateGetsItsCommands)
         std::function<void()> setUp;
         int tab;
         std::u16string expected;
-        std::function<void()> afterOpening;
+        std::function<void()> afterOpening = {};
     };
     const std::vector<Case> cases = {
         {"a sword", [] { Carry(MakeItem(ItemWeapon, 0)); }, 0, u"装備 投げる 置く 説明"},
