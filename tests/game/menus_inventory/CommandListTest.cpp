@@ -4,6 +4,8 @@
 
 #include "MenuTestSupport.h"
 #include "game/presentation_log/KeyScript.h"
+#include "common/ItemKindLayout.h"
+#include "frame/ItemTables.h"
 #include "heroine/Trap.h"
 #include "scenes/Replay.h"
 
@@ -28,6 +30,14 @@ ItemData Cursed(ItemData item, bool equipped)
     item.curseKnown = 1;
     item.equipped = equipped ? 1 : 0;
     return item;
+}
+
+ItemData EdibleShield(bool cursed)
+{
+    ItemData shield = MakeItem(ItemShield, 0);
+    shield.seals |= 1u << 12;
+    shield.cursed = shield.curseKnown = cursed ? 1 : 0;
+    return shield;
 }
 
 // The command lists of one item in one situation, read as texts ('*' marks a greyed entry).
@@ -85,6 +95,11 @@ TEST_F(CommandListTest, EachItemStateGetsItsCommands)
          0, u"読む* 投げる 置く 説明"},
         {"a cursed staff", [] { Carry(Cursed(MakeItem(ItemStaff, 0), false)); }, 0,
          u"振る* 投げる 置く 説明"},
+        {"a staff where she cannot stand", [] { Carry(MakeItem(ItemStaff, 0)); }, 0, u"振る* 投げる 置く 説明",
+         [] { g_pMenuWindow->notWalkable = 1; }},
+        {"an edible shield", [] { Carry(EdibleShield(false)); }, 0, u"装備 投げる 置く 食べる 説明"},
+        {"an edible shield known to be cursed", [] { Carry(EdibleShield(true)); }, 0,
+         u"装備 投げる 置く 食べる* 説明"},
         {"a carried item over a floor item",
          [] {
              Carry(MakeItem(ItemRiceBall, 0));
@@ -165,6 +180,29 @@ TEST_F(CommandListTest, PlaybackRefusesTheThrowAndTreadShortcuts)
     g_pReplay->playingBack = false;
     EXPECT_EQ(action.action, MenuActionNone);
     EXPECT_EQ(heroine.itemCount, 1);
+}
+
+// A scroll read on a chosen item opens the target list and remembers where the scroll is.
+TEST_F(CommandListTest, AScrollThatAsksATargetOpensTheTargetList)
+{
+    int kind = 0;
+    while (kind < g_itemKindCounts[ItemScroll] &&
+           ItemKindInt(CItem::KindRecord(ItemScroll, kind), ItemKindLayout::Scroll::kAsksTarget) == 0) {
+        ++kind;
+    }
+    ASSERT_LT(kind, g_itemKindCounts[ItemScroll]);
+    Carry(MakeItem(ItemGrass, 0));
+    Carry(MakeItem(ItemScroll, kind));
+    ListFor(0, 1);
+    ASSERT_EQ(kCommandTexts[menu.commandIds[0]], u"読む");
+    PressForOneFrame(world.Keys(), kDecide, 0);
+    MenuAction action;
+    menu.Update(action);
+    EXPECT_EQ(action.action, MenuActionNone);
+    EXPECT_EQ(menu.kind, MenuScrollTarget);
+    EXPECT_EQ(menu.scrollRow, 1);
+    EXPECT_EQ(menu.scrollTab, 0);
+    EXPECT_EQ(menu.returnKind[MenuScrollTarget], MenuItemCommands);
 }
 
 TEST_F(CommandListTest, TheInventoryPagesFollowTheItemCount)
