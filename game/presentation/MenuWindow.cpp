@@ -111,6 +111,23 @@ void CMenuWindow::Open(int newKind, bool flag)
     case MenuMain:
         TakeSnapshot();
         break;
+    case MenuInventory:
+        inventory.row = 0;
+        inventory.tab = 0;
+        PrepareInventory();
+        break;
+    case MenuItemCommands:
+        commandCursor = 0;
+        BuildCommandList(inventory.tab, inventory.row);
+        break;
+    case MenuSwapTarget:
+        returnKind[MenuSwapTarget] = callerKind;
+        swapTarget.row = 0;
+        PrepareSwapTarget();
+        break;
+    case MenuOther:
+        otherCursor = 0;
+        break;
     case MenuFeet:
         feetMenuDirect = flag ? 1 : 0;
         break;
@@ -120,7 +137,6 @@ void CMenuWindow::Open(int newKind, bool flag)
         historyPositions = historyFirst + 1;
         g_pMessageWindow->PrepareHistory();
         break;
-    case MenuSwapTarget:
     case MenuNaming:
     case MenuDescription:
     case MenuCandidates:
@@ -170,6 +186,8 @@ void CMenuWindow::TakeSnapshot()
     mainCursor = 0;
     floorItem = g_pItem->GetFloorItem(x, y);
     handledFloorItem = g_pMap->tileKinds[x * 38 + y] != TileWater ? floorItem : nullptr;
+    // Taken last: the water check needs the in-water flag of this opening.
+    anyItemMovable = AnyItemMovable() ? 1 : 0;
 }
 
 void CMenuWindow::RefreshFeetState()
@@ -187,6 +205,21 @@ void CMenuWindow::Update(MenuAction& action)
     case MenuMain:
         UpdateMain(action);
         break;
+    case MenuInventory:
+        UpdateInventory(action);
+        break;
+    case MenuItemCommands:
+        UpdateCommands(action);
+        break;
+    case MenuSwapTarget:
+        UpdateSwapTarget(action);
+        break;
+    case MenuOther:
+        UpdateOther(action);
+        break;
+    case MenuHistory:
+        UpdateHistory(action);
+        break;
     default:
         UpdatePlaceholder(action);
         break;
@@ -198,6 +231,19 @@ void CMenuWindow::Draw()
     switch (kind) {
     case MenuMain:
         DrawMain();
+        break;
+    case MenuInventory:
+        DrawInventory(0, true, false);
+        break;
+    case MenuItemCommands:
+        DrawInventory(1, false, true);
+        DrawCommands();
+        break;
+    case MenuSwapTarget:
+        DrawSwapTarget();
+        break;
+    case MenuOther:
+        DrawOtherMenu(true);
         break;
     case MenuHistory:
         g_pMessageWindow->DrawHistory(historyFirst);
@@ -230,7 +276,6 @@ int CMenuWindow::CancelTarget() const
     case MenuAutoStop:
     case MenuEndPlayback: return MenuReplay;
     case MenuConditionTexts: return MenuConditions;
-    case MenuSwapTarget:
     case MenuNaming:
     case MenuDescription:
     case MenuCandidates:
@@ -320,18 +365,10 @@ void CMenuWindow::DrawStatusPanel()
     DrawMenuText(544, 412, kD1, kWhite, heroine.turnLimitText, 4, 0);
 }
 
-// Until the feet menu and the item command rules exist, the feet menu opens on nothing and every item
-// may be used.
+// Until the feet menu exists, it opens on nothing.
 void CMenuWindow::OpenFeetMenu(int)
 {
     Open(MenuFeet, true);
-}
-bool CMenuWindow::CanUseItem(const ItemData*, bool refresh, bool)
-{
-    if (refresh) {
-        RefreshFeetState();
-    }
-    return true;
 }
 void CMenuWindow::CompleteName(WCHAR*, int&, bool) {}
 void CMenuWindow::ListUnknownNames(int*, int* count, int, int)

@@ -6,6 +6,8 @@
 #include "frame/SpriteVertex.h"
 #include "heroine/ItemData.h"
 #include "heroine/Trap.h"
+#include <climits>
+
 #include "platform/d3d9_fwd.h"
 #include "platform/types.h"
 #include "presentation/MenuAction.h"
@@ -61,6 +63,48 @@ public:
     static void SetActionSlot(MenuAction& action, int row, int tab);
     static void SetActionTarget(MenuAction& action, int row, int tab);
 
+    // Inventory, item commands and the other menu
+    // A list of up to three pages of ten rows (the carried items and the item underfoot).
+    struct TabList {
+        int row = 0;
+        int tab = 0;
+        int tabCount = 0;
+        BYTE present[3] = {};
+        int rowCounts[3] = {};
+        int arrowTypes[3] = {};  // 0 none, 1 left, 2 right
+    };
+    // (MenuWindowInventory.cpp: the inventory pages, the item rows and the side panels)
+    void PrepareInventory();
+    void UpdateInventory(MenuAction& action);
+    void DrawInventory(int cursorFrame, bool pageArrows, bool hideUsesPanel);
+    ItemData* GetListItem(int tab, int row, bool anyItem);
+    bool RowHoldsItem(int tab, int row) const;
+    void MoveInList(TabList& list);
+    void DrawItemRows(float x, float y, float rowDepth, float markDepth, int tab, int count, bool throughIndexList,
+                      bool showPrices);
+    void DrawPriceBox(float left, float top, float right, float bottom, float depth, D3DCOLOR colour);
+    void DrawPricePanel(const ItemData& item);
+    void DrawEquipmentPanel(const ItemData& item);
+    void DrawUsesPanel(const ItemData& item, int placement);
+    // (MenuWindowCommands.cpp: the rules, the command list and the second item of a swap)
+    bool IsMovable(const ItemData* item, bool waterCheck) const;
+    bool AnyItemMovable() const;
+    bool TrapUsableUnderfoot() const;
+    int GetThrowCommand(D3DCOLOR& colour, const ItemData* item, bool isFloorItem) const;
+    bool GetPutCommand(D3DCOLOR& colour, const ItemData* item) const;
+    bool GetSwapCommand(D3DCOLOR& colour, const ItemData* item) const;
+    void BuildCommandList(int tab, int row);
+    void UpdateCommands(MenuAction& action);
+    void DrawCommands();
+    void PrepareSwapTarget();
+    void UpdateSwapTarget(MenuAction& action);
+    void DrawSwapTarget();
+    // (MenuWindowOther.cpp: the other menu, the message history and the digit marker)
+    void UpdateOther(MenuAction& action);
+    void DrawOtherMenu(bool active);
+    void UpdateHistory(MenuAction& action);
+    void DrawDigitMarker(float x, float y, float depth);
+
     // ---- The record
     SpriteVertex quad[4] = {};
     float frameU[9][4] = {};
@@ -111,6 +155,28 @@ public:
     int historyFirst = 0;
     int historyPositions = 0;
     int returnKind[MenuWindowKindCount] = {};
+
+    // Inventory, item commands and the other menu
+    static constexpr int kMaxCommands = 15;
+    TabList inventory;
+    TabList swapTarget;
+    int swapList[20] = {};  // inventory slots of the movable items
+    int swapCount = 0;
+    int commandIds[kMaxCommands] = {};
+    D3DCOLOR commandColours[kMaxCommands] = {};
+    int commandCount = 0;
+    int commandCursor = 0;
+    float commandRect[4] = {};  // left, top, right, bottom
+    int scrollRow = 0;  // the scroll whose target is being chosen
+    int scrollTab = 0;
+    BYTE anyItemMovable = 0;
+    WCHAR strengthText[5] = {};
+    int strengthTextLength = 0;
+    int usesBoundsCache[2] = {INT_MIN, INT_MIN};
+    WCHAR usesTexts[2][12] = {};
+    int usesTextLengths[2] = {};
+    FlatVertex priceBoxQuad[4] = {};
+    int otherCursor = 0;
 
 private:
     void TakeSnapshot();

@@ -1,0 +1,136 @@
+// The other menu (kind 9), the floor's message history (kind 10) and the marker under an edited digit.
+#include <algorithm>
+
+#include "Vemo.h"
+#include "frame/Globals.h"
+#include "frame/PlaySE.h"
+#include "frame/Texture.h"
+#include "heroine/Character.h"
+#include "platform/d3d9.h"
+#include "presentation/Effect.h"
+#include "presentation/MenuWindow.h"
+#include "presentation/MessageWindow.h"
+
+namespace {
+
+constexpr int kKeyDecide = 0;
+constexpr int kKeyCancel = 1;
+constexpr int kKeyMenu = 2;
+constexpr int kKeyDiagonal = 4;
+constexpr int kKeyThrow = 5;
+constexpr int kKeyTread = 6;
+constexpr int kKeyStep = 7;
+constexpr int kSoundDecide = 0;
+constexpr int kSoundCancel = 1;
+constexpr int kSoundCursor = 2;
+constexpr int kSoundMenu = 3;
+constexpr int kOtherEntries = 6;
+constexpr int kHistoryPage = 10;
+constexpr DWORD kWhite = 0xFFFFFFFF;
+constexpr DWORD kBehind = 0xFF686868;
+constexpr float kD0 = 0.078125f;
+constexpr float kD1 = 0.078125f - 1.0f / 65536.0f;
+
+enum OtherEntry : int {
+    OtherMiniMap = 0,
+    OtherConditions = 1,
+    OtherHistory = 2,
+    OtherSuspend = 3,
+    OtherGiveUp = 4,
+    OtherSettings = 5,
+};
+
+}  // namespace
+
+void CMenuWindow::UpdateOther(MenuAction& action)
+{
+    if (g_pKeyInput->IsTriggered(kKeyMenu)) {
+        g_pPlaySE->Play(kSoundMenu, false);
+        action.action = MenuActionClose;
+        return;
+    }
+    if (g_pKeyInput->IsTriggered(kKeyCancel)) {
+        g_pPlaySE->Play(kSoundCancel, false);
+        SetKind(MenuMain);
+        return;
+    }
+    if (!g_pKeyInput->IsTriggered(kKeyDecide)) {
+        otherCursor = WrapCursor(otherCursor, ReadVerticalRepeat(), kOtherEntries, true);
+        return;
+    }
+    g_pPlaySE->Play(kSoundDecide, false);
+    switch (otherCursor) {
+    case OtherMiniMap:
+        g_pCharacter->ToggleMiniMap();
+        action.action = MenuActionClose;
+        break;
+    case OtherConditions: Open(MenuConditions, false); break;
+    case OtherHistory: Open(MenuHistory, false); break;
+    case OtherSuspend: Open(MenuSuspend, false); break;
+    case OtherGiveUp: Open(MenuGiveUp, false); break;
+    default: Open(MenuSettings, false); break;
+    }
+}
+
+void CMenuWindow::DrawOtherMenu(bool active)
+{
+    const DWORD colour = active ? kWhite : kBehind;
+    DrawFrame(48, 80, 220, 308, kD0, colour);
+    DrawMenuText(78, 100, kD1, colour, u"マップ\n状態\n文章履歴\n中断\n諦める\n設定", 21, 32);
+    DrawCursor(62, 100.0f + 32.0f * static_cast<float>(otherCursor), kD1, active ? 0 : 1, colour);
+}
+
+void CMenuWindow::UpdateHistory(MenuAction& action)
+{
+    if (g_pKeyInput->IsTriggered(kKeyMenu)) {
+        g_pPlaySE->Play(kSoundMenu, false);
+        action.action = MenuActionClose;
+        return;
+    }
+    if (g_pKeyInput->IsTriggered(kKeyCancel)) {
+        g_pPlaySE->Play(kSoundCancel, false);
+        SetKind(returnKind[MenuHistory]);
+        return;
+    }
+    const int positions = historyPositions;
+    if (positions < 2) {
+        return;
+    }
+    const int before = historyFirst;
+    bool jumped = true;
+    if (g_pKeyInput->IsTriggered(kKeyStep)) {
+        historyFirst = 0;
+    } else if (g_pKeyInput->IsTriggered(kKeyTread)) {
+        historyFirst = positions - 1;
+    } else if (g_pKeyInput->IsTriggered(kKeyThrow)) {
+        historyFirst = std::max(historyFirst - kHistoryPage, 0);
+    } else if (g_pKeyInput->IsTriggered(kKeyDiagonal)) {
+        historyFirst = std::min(historyFirst + kHistoryPage, positions - 1);
+    } else {
+        jumped = false;
+    }
+    if (jumped) {
+        if (historyFirst != before) {
+            g_pPlaySE->Play(kSoundCursor, false);
+        }
+        ResetRepeat();
+        return;
+    }
+    historyFirst = ClampCursor(historyFirst, ReadVerticalRepeat(), positions, true);
+}
+
+void CMenuWindow::DrawDigitMarker(float x, float y, float depth)
+{
+    const SheetCell& cell = g_pEffect->menuMarkCell;
+    for (int corner = 0; corner < 4; ++corner) {
+        SpriteVertex& vertex = quad[corner];
+        vertex.x = x + ((corner & 1) != 0 ? 28.0f : 0.0f) - 0.5f;
+        vertex.y = y + ((corner >> 1) != 0 ? 14.0f : 0.0f) - 0.5f;
+        vertex.z = depth;
+        vertex.colour = kWhite;
+        vertex.u = cell.u[corner];
+        vertex.v = cell.v[corner];
+    }
+    const CTexture* texture = g_pEffect->textures[CEffect::TexConditions];
+    DrawSpriteQuad(texture != nullptr ? texture->GetTexture() : nullptr, quad);
+}
