@@ -146,6 +146,22 @@ TEST_F(MenuInfoTest, StairsOpenedOnArrivalCloseOnCancelAndIgnoreTheMenuKey)
     EXPECT_NE(g_pCharacter->actionState, StateMenu);  // on her way down
 }
 
+TEST_F(MenuInfoTest, ArrivingOnTheStairsOffersToGoDown)
+{
+    g_pMap->stairsX = g_pCharacter->cellX + 1;
+    g_pMap->stairsY = g_pCharacter->cellY;
+    world.Hold(0, kRight, 1);
+    world.RunUntilCommand(60);
+    ASSERT_EQ(g_pCharacter->actionState, StateMenu);
+    EXPECT_EQ(menu.kind, MenuFeet);
+    EXPECT_EQ(menu.feet.subKind, FeetStairs);
+    EXPECT_EQ(menu.feetMenuDirect, 1);
+    EXPECT_EQ(menu.openedFromMainMenu, 0);
+    Press(0, kDown);
+    Press(kDecide);  // 戻る closes the menu opened by her arrival
+    EXPECT_EQ(g_pCharacter->actionState, StateCommand);
+}
+
 TEST_F(MenuInfoTest, ATrapUnderfootCanBeTroddenOrDescribed)
 {
     g_pTrap->SetCell(g_pCharacter->cellX, g_pCharacter->cellY, 12, true, false);
