@@ -91,6 +91,7 @@ public:
     void PrepareFeetMenu(bool direct);
     void UpdateFeetMenu(MenuAction& action);
     void UpdateStairs(MenuAction& action);
+    void ThrowFromFeet(MenuAction& action);
     void DrawFeetMenu();
     void DrawFeetMimicLine();
     void DrawStairsIcon(float x, float y, float depth);

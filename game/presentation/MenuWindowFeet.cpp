@@ -86,9 +86,30 @@ void CMenuWindow::UpdateFeetMenu(MenuAction& action)
         }
         return;
     }
+    if (feet.subKind == FeetItem && g_pKeyInput->IsTriggered(kKeyThrow)) {
+        ThrowFromFeet(action);
+        return;
+    }
     if (feet.entries > 1) {
         feet.cursor = WrapCursor(feet.cursor, ReadVerticalRepeat(), feet.entries, true);
     }
+}
+
+// The throw key throws the item underfoot at once, when it may be thrown.
+void CMenuWindow::ThrowFromFeet(MenuAction& action)
+{
+    const bool trapsAsItems = g_pFloorData->basic.trapsUsableAsItems != 0;
+    ItemData* subject = handledFloorItem;
+    if (subject == nullptr && floorItem == nullptr && trapsAsItems && trapKind != 0) {
+        subject = &trapItem;
+    }
+    if (g_pReplay->playingBack || subject == nullptr || !CanUseItem(subject, false, true)) {
+        g_pPlaySE->Play(kSoundRefused, false);
+        return;
+    }
+    g_pPlaySE->Play(kSoundDecide, false);
+    action.action = MenuActionThrow;
+    SetActionSlot(action, 0, 2);
 }
 
 void CMenuWindow::UpdateStairs(MenuAction& action)

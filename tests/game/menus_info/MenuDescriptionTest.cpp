@@ -4,6 +4,7 @@
 
 #include "MenuInfoWorld.h"
 #include "frame/Map.h"
+#include "frame/PlaySE.h"
 #include "heroine/Item.h"
 #include "heroine/Trap.h"
 #include "scenes/Replay.h"
@@ -160,6 +161,33 @@ TEST_F(MenuInfoTest, ArrivingOnTheStairsOffersToGoDown)
     Press(0, kDown);
     Press(kDecide);  // 戻る closes the menu opened by her arrival
     EXPECT_EQ(g_pCharacter->actionState, StateCommand);
+}
+
+TEST_F(MenuInfoTest, TheThrowKeyThrowsTheItemUnderfootButNotDuringPlayback)
+{
+    const ItemData stone = HeroineTestWorld::MakeKnownItem(ItemArrows, 0, 3);
+    ASSERT_TRUE(g_pItem->DropAt(g_pCharacter->cellX, g_pCharacter->cellY, &stone, false, false));
+    OpenMenuInPlay();
+    Press(0, kDown);
+    Press(kDecide);
+    ASSERT_EQ(menu.feet.subKind, FeetItem);
+
+    g_pReplay->playingBack = true;
+    PressForOneFrame(world.Keys(), kThrow, 0);
+    MenuAction refused;
+    menu.Update(refused);
+    g_pPlaySE->PlayDeferred();
+    g_pReplay->playingBack = false;
+    EXPECT_EQ(refused.action, MenuActionNone);
+    EXPECT_TRUE(Played(4));
+    PressForOneFrame(world.Keys(), 0, 0);
+
+    PressForOneFrame(world.Keys(), kThrow, 0);
+    MenuAction thrown;
+    menu.Update(thrown);
+    EXPECT_EQ(thrown.action, MenuActionThrow);
+    EXPECT_EQ(thrown.slot, 0);
+    EXPECT_EQ(thrown.slotIsFloorItem, 1);
 }
 
 TEST_F(MenuInfoTest, ATrapUnderfootCanBeTroddenOrDescribed)
