@@ -2,6 +2,7 @@
 
 #include "MenuInfoWorld.h"
 #include "frame/Config.h"
+#include "platform/window.h"
 #include "presentation/EndCause.h"
 #include "scenes/Replay.h"
 #include "scenes/Score.h"
@@ -62,8 +63,12 @@ TEST_F(MenuInfoTest, AfterASuccessfulSaveAKeyStartsTheFadeAndThenTheGameCloses)
     Press(kCancel);
     EXPECT_EQ(menu.kind, MenuSuspended);  // cancel does not go back once the run is saved
     EXPECT_EQ(menu.confirm.noticeState, 1);
-    world.Hold(0, 0, 60);
+    MSG message{};
+    world.Hold(0, 0, 46);  // 47 frames counted since the key; the 48th closes
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+    world.Hold(0, 0, 1);
     EXPECT_GT(menu.confirm.noticeCounter, 47);
+    EXPECT_TRUE(PeekMessageA(&message, nullptr, WM_CLOSE, WM_CLOSE, PM_REMOVE));  // the game closes
     EXPECT_EQ(g_pCharacter->actionState, StateMenu);
 }
 
