@@ -84,7 +84,8 @@ void CMenuWindow::PrepareConditionList()
             AddConditionEntry(kFirstConditionId + bit, heroine.conditionTurns[bit]);
         }
     }
-    conditionList.pageCount = conditionList.count == 0 ? 1 : (conditionList.count - 1) / ConditionListState::kPageRows + 1;
+    const int count = conditionList.count;
+    conditionList.pageCount = count == 0 ? 1 : (count - 1) / ConditionListState::kPageRows + 1;
 }
 
 void CMenuWindow::AddConditionEntry(int id, int turns)

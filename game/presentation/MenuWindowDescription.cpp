@@ -202,7 +202,8 @@ void CMenuWindow::DrawDescriptionFirstPage()
     }
     if (info.secondTextLength > 0) {
         y += 40;
-        const float x = DrawTextRun(84, y, kD3, kWhite, description.category == ItemShield ? u"防御力：" : u"攻撃力：", 4);
+        const WCHAR* label = description.category == ItemShield ? u"防御力：" : u"攻撃力：";
+        const float x = DrawTextRun(84, y, kD3, kWhite, label, 4);
         DrawTextRun(x, y, kD3, kWhite, info.secondText, info.secondTextLength);
         if (info.thirdTextLength > 0) {
             const float x2 = DrawTextRun(320, y, kD3, kWhite, u"能力合成数：", 6);
@@ -302,7 +303,8 @@ void CMenuWindow::UpdateCandidates(MenuAction& action)
         if (c.count > 0) {
             g_pPlaySE->Play(kSoundDecide, false);
             const ItemText name = CItem::GetKindRealName(c.category, c.kinds[c.page * kCandidateRows + c.row]);
-            g_pItem->SetUserName(c.category, c.kind, name.text, name.length);
+            // A user name holds six characters; a longer kind name is kept to its first six.
+            g_pItem->SetUserName(c.category, c.kind, name.text, std::min(name.length, NamingState::kMaxLength));
             g_pItem->IdentifyKind(c.category, c.kind, false);
             const int back = returnKind[MenuCandidates];
             SetKind(back == MenuItemCommands ? MenuInventory : back);

@@ -113,10 +113,8 @@ TEST_F(DescriptionTest, NamingAfterACandidateStoresItsNameAndPagesWrap)
     const ItemText name = CItem::GetKindRealName(ItemScroll, chosen);
     int* length = nullptr;
     const WCHAR* slot = g_pItem->GetUserNameSlot(ItemScroll, 2, &length);
-    if (name.length <= 6) {
-        EXPECT_EQ(std::u16string(slot + 2, static_cast<size_t>(*length - 2)),
-                  std::u16string(name.text, static_cast<size_t>(name.length)));
-    }
+    EXPECT_EQ(std::u16string(slot + 2, static_cast<size_t>(*length - 2)),
+              std::u16string(name.text, static_cast<size_t>(std::min(name.length, 6))));
     EXPECT_EQ(menu.kind, MenuInventory);
 }
 
