@@ -82,6 +82,8 @@ public:
     void DrawDescription();
     void DrawDescriptionFirstPage();
     void DrawAbilityPage();
+    // The second page's rows: the names of the abilities, in display order, strong when doubled.
+    int ListAbilityNames(const WCHAR** names, int capacity) const;
     void PrepareCandidates();
     void UpdateCandidates(MenuAction& action);
     void DrawCandidates();

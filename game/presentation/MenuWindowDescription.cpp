@@ -236,18 +236,28 @@ void CMenuWindow::DrawDescriptionFirstPage()
     }
 }
 
+int CMenuWindow::ListAbilityNames(const WCHAR** names, int capacity) const
+{
+    const AbilityName* table = description.category == ItemWeapon ? kWeaponAbilityNames : kShieldAbilityNames;
+    const int rows = std::min(capacity, description.info.sealSlots);
+    int count = 0;
+    for (int order = 0; order < description.abilityCount && count < rows; ++order) {
+        const DWORD bit = 1u << table[order].bit;
+        if ((description.seals & bit) != 0) {
+            names[count++] = (description.doubledSeals & bit) != 0 ? table[order].strong : table[order].normal;
+        }
+    }
+    return count;
+}
+
 void CMenuWindow::DrawAbilityPage()
 {
-    const AbilityName* names = description.category == ItemWeapon ? kWeaponAbilityNames : kShieldAbilityNames;
-    int row = 0;
-    for (int order = 0; order < description.abilityCount && row < description.info.sealSlots; ++order) {
-        const DWORD bit = 1u << names[order].bit;
-        if ((description.seals & bit) == 0) {
-            continue;
-        }
-        const float y = LineY(100, row++);
+    const WCHAR* names[kWeaponAbilities] = {};
+    const int count = ListAbilityNames(names, kWeaponAbilities);
+    for (int row = 0; row < count; ++row) {
+        const float y = LineY(100, row);
         const float x = DrawTextRun(84, y, kD3, kWhite, u"・", 1);
-        DrawLabel(x, y, kD3, kWhite, (description.doubledSeals & bit) != 0 ? names[order].strong : names[order].normal);
+        DrawLabel(x, y, kD3, kWhite, names[row]);
     }
     DrawPageArrows(1, 539, 71, kArrowDepth0, kArrowDepth1, kArrowDepth2, blink);
 }

@@ -65,6 +65,30 @@ TEST_F(DescriptionTest, AWeaponWithOnlyItsBuiltInAbilityHasNoSecondPage)
     EXPECT_EQ(menu.kind, MenuItemCommands);
 }
 
+TEST_F(DescriptionTest, AShieldsAbilitiesAreListedInDisplayOrderStrongWhenDoubled)
+{
+    ItemData shield = HeroineTestWorld::MakeKnownItem(ItemShield, 2);
+    const int inherent = CItem::InherentSeal(ItemShield, 2);
+    shield.seals = 1u << 3 | 1u << 1 | 1u << 12;
+    shield.doubledSeals = 1u << 3;
+    ASSERT_TRUE(inherent != 3 && inherent != 1 && inherent != 12);
+    Carry(shield);
+    OpenMenuInPlay();
+    OpenFrom(MenuItemCommands, MenuDescription);
+    ASSERT_GE(menu.description.info.sealSlots, 3);
+    const WCHAR* names[24] = {};
+    ASSERT_EQ(menu.ListAbilityNames(names, 24), 3);
+    EXPECT_EQ(std::u16string(names[0]), u"腹減り75%");
+    EXPECT_EQ(std::u16string(names[1]), u"矢ダメージ 無効");
+    EXPECT_EQ(std::u16string(names[2]), u"食べるとHP、腹回復 防御減少");
+
+    shield.doubledSeals = 0;
+    Carry(shield);
+    OpenFrom(MenuItemCommands, MenuDescription);
+    menu.ListAbilityNames(names, 24);
+    EXPECT_EQ(std::u16string(names[1]), u"矢ダメージ 3分の1");
+}
+
 TEST_F(DescriptionTest, CandidatesLeaveOutWhatIsKnownOrRuledOut)
 {
     const int row = IdentRowGrass;

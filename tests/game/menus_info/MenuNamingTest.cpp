@@ -148,6 +148,17 @@ TEST_F(NamingTest, RomajiTypedOnTheKeyboardBecomesTheName)
     EXPECT_EQ(menu.kind, MenuInventory);
 }
 
+TEST_F(NamingTest, KanaKeysTypeKanaDirectly)
+{
+    OpenNaming(2);
+    for (int key : {static_cast<int>('K'), kVkReturn}) {
+        g_keyDownTable[key] = 1;
+        g_keyArrived = true;
+        world.Hold(0, 0, 1);
+    }
+    EXPECT_EQ(UserName(ItemGrass, kGrassKind), u"の");
+}
+
 TEST_F(NamingTest, CompletionFillsInTheOneKindWhoseReadingStartsSo)
 {
     OpenNaming(0);
