@@ -117,5 +117,6 @@ void CCharacter::OpenMenu(bool withSound)
 void CCharacter::OpenFeetMenu(int what)
 {
     actionState = StateMenu;
-    g_pMenuWindow->OpenFeetMenu(what);
+    g_pMenuWindow->Open(MenuMain, false);  // the situation under her, taken by the main menu
+    g_pMenuWindow->OpenFeetMenu(what != 0);
 }

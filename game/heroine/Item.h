@@ -119,6 +119,8 @@ public:
     void CheckCandidates(int row, int kind);
     void CheckCandidatesRead(int row, int kind);
     int CountCandidates(int row, int kind);
+    // Whether the unidentified kind of an identification row may still be the candidate kind.
+    bool IsCandidate(int row, int kind, int candidate) const;
     void NoteUseResult(int category, int kind, int code);
     void ExcludeBraceletKinds(int kind);
     void ExcludeStaffKindsA(int kind);

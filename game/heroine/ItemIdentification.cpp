@@ -187,22 +187,26 @@ int CItem::CountCandidates(int row, int kind)
     if (!IsValidRowKind(row, kind) || known[row][kind]) {
         return 0;
     }
-    const int category = kRowCategories[row];
-    const int price = KindBuyPrice(category, kind);
     int count = 0;
     for (int j = FirstListedKind(row); j < kRowKindCounts[row]; ++j) {
-        if (known[row][j] || deduction[row][kind][j]) {
-            continue;
-        }
-        if (seen[row][kind] && KindBuyPrice(category, j) != price) {
-            continue;
-        }
-        if (row == IdentRowScroll && read[kind] && ScrollRecordInt(j, kScrollAsksForTarget) == 0) {
-            continue;
-        }
-        ++count;
+        count += IsCandidate(row, kind, j) ? 1 : 0;
     }
     return count;
+}
+
+bool CItem::IsCandidate(int row, int kind, int candidate) const
+{
+    if (!IsValidRowKind(row, kind) || !IsValidRowKind(row, candidate) || candidate < FirstListedKind(row)) {
+        return false;
+    }
+    if (known[row][candidate] || deduction[row][kind][candidate]) {
+        return false;
+    }
+    const int category = kRowCategories[row];
+    if (seen[row][kind] && KindBuyPrice(category, candidate) != KindBuyPrice(category, kind)) {
+        return false;
+    }
+    return !(row == IdentRowScroll && read[kind] && ScrollRecordInt(candidate, kScrollAsksForTarget) == 0);
 }
 
 void CItem::CheckCandidates(int row, int kind)

@@ -15,6 +15,7 @@
 #include "heroine/Item.h"
 #include "presentation/MessageWindow.h"
 #include "scenes/Replay.h"
+#include "presentation/MenuSettingTables.h"
 
 namespace {
 
@@ -129,7 +130,50 @@ void CMenuWindow::Open(int newKind, bool flag)
         otherCursor = 0;
         break;
     case MenuFeet:
-        feetMenuDirect = flag ? 1 : 0;
+        PrepareFeetMenu(flag);
+        break;
+    case MenuNaming:
+        PrepareNaming();
+        break;
+    case MenuDescription:
+        PrepareDescription();
+        break;
+    case MenuCandidates:
+        PrepareCandidates();
+        break;
+    case MenuConditions:
+        PrepareConditionList();
+        break;
+    case MenuConditionTexts:
+        conditionList.shownId = conditionList.entries[conditionList.page * ConditionListState::kPageRows +
+                                                      conditionList.cursor].id;
+        break;
+    case MenuGiveUp:
+        confirm.giveUpCursor = 1;
+        break;
+    case MenuSuspend:
+        confirm.suspendCursor = 1;
+        break;
+    case MenuSuspended:
+        confirm.noticeState = 0;
+        confirm.noticeCounter = 0;
+        break;
+    case MenuSettings:
+    case MenuMusicVolume:
+    case MenuSoundVolume:
+    case MenuSettingChoice0:
+    case MenuSettingChoice1:
+    case MenuSettingChoice2:
+    case MenuSettingChoice3:
+    case MenuSettingChoice4:
+    case MenuSettingChoice5:
+    case MenuReplay:
+    case MenuReplayMinimap:
+    case MenuEndPlayback:
+        PrepareSettingWindow(newKind);
+        break;
+    case MenuAutoStop:
+        PrepareAutoStop();
         break;
     case MenuHistory:
         returnKind[MenuHistory] = callerKind;
@@ -137,12 +181,7 @@ void CMenuWindow::Open(int newKind, bool flag)
         historyPositions = historyFirst + 1;
         g_pMessageWindow->PrepareHistory();
         break;
-    case MenuNaming:
-    case MenuDescription:
-    case MenuCandidates:
-    case MenuConditions:
     case MenuScrollTarget:
-    case MenuSettings:
         returnKind[newKind] = callerKind;
         break;
     default:
@@ -220,6 +259,37 @@ void CMenuWindow::Update(MenuAction& action)
     case MenuHistory:
         UpdateHistory(action);
         break;
+    case MenuFeet:
+        if (feet.subKind == FeetStairs || feet.subKind == FeetStairsPlayback) {
+            UpdateStairs(action);
+        } else {
+            UpdateFeetMenu(action);
+        }
+        break;
+    case MenuNaming: UpdateNaming(action); break;
+    case MenuDescription: UpdateDescription(action); break;
+    case MenuCandidates: UpdateCandidates(action); break;
+    case MenuTrapDescription: UpdateTrapDescription(action); break;
+    case MenuConditions: UpdateConditionList(action); break;
+    case MenuConditionTexts: UpdateConditionText(action); break;
+    case MenuGiveUp: UpdateGiveUp(action); break;
+    case MenuSuspend: UpdateSuspend(action); break;
+    case MenuSuspended: UpdateSuspendedNotice(action); break;
+    case MenuSettings: UpdateSettings(action); break;
+    case MenuMusicVolume: UpdateMusicVolume(action); break;
+    case MenuSoundVolume: UpdateSoundVolume(action); break;
+    case MenuSettingChoice0:
+    case MenuSettingChoice1:
+    case MenuSettingChoice2:
+    case MenuSettingChoice3:
+    case MenuSettingChoice4:
+    case MenuSettingChoice5:
+        UpdatePlaySettingChoice(action, kind, &settings.choiceLine, kPlaySettingChoices[settings.choice].lineCount);
+        break;
+    case MenuReplay: UpdateReplayMenu(action); break;
+    case MenuReplayMinimap:
+    case MenuEndPlayback: UpdateReplayChoice(action, kind, &replayMenu.choiceLine, 2); break;
+    case MenuAutoStop: UpdateAutoStop(action); break;
     default:
         UpdatePlaceholder(action);
         break;
@@ -248,6 +318,29 @@ void CMenuWindow::Draw()
     case MenuHistory:
         g_pMessageWindow->DrawHistory(historyFirst);
         break;
+    case MenuFeet: DrawFeetMenu(); break;
+    case MenuNaming: DrawNaming(); break;
+    case MenuDescription: DrawDescription(); break;
+    case MenuCandidates: DrawCandidates(); break;
+    case MenuTrapDescription: DrawTrapDescription(trapKind); break;
+    case MenuConditions: DrawConditionList(true); break;
+    case MenuConditionTexts: DrawConditionText(); break;
+    case MenuGiveUp: DrawGiveUp(); break;
+    case MenuSuspend: DrawSuspend(); break;
+    case MenuSuspended: DrawSuspendedNotice(); break;
+    case MenuSettings: DrawSettings(true); break;
+    case MenuMusicVolume: DrawMusicVolume(); break;
+    case MenuSoundVolume: DrawSoundVolume(); break;
+    case MenuSettingChoice0:
+    case MenuSettingChoice1:
+    case MenuSettingChoice2:
+    case MenuSettingChoice3:
+    case MenuSettingChoice4:
+    case MenuSettingChoice5: DrawPlaySettingChoice(settings.choiceLine); break;
+    case MenuReplay: DrawReplayMenu(true); break;
+    case MenuReplayMinimap:
+    case MenuEndPlayback: DrawReplayChoice(replayMenu.choiceLine); break;
+    case MenuAutoStop: DrawAutoStop(); break;
     default:
         break;
     }
@@ -365,13 +458,3 @@ void CMenuWindow::DrawStatusPanel()
     DrawMenuText(544, 412, kD1, kWhite, heroine.turnLimitText, 4, 0);
 }
 
-// Until the feet menu exists, it opens on nothing.
-void CMenuWindow::OpenFeetMenu(int)
-{
-    Open(MenuFeet, true);
-}
-void CMenuWindow::CompleteName(WCHAR*, int&, bool) {}
-void CMenuWindow::ListUnknownNames(int*, int* count, int, int)
-{
-    *count = 0;
-}

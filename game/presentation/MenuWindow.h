@@ -11,6 +11,7 @@
 #include "platform/d3d9_fwd.h"
 #include "platform/types.h"
 #include "presentation/MenuAction.h"
+#include "presentation/MenuInfoState.h"
 #include "presentation/MenuWindowKind.h"
 
 class CTexture;
@@ -38,7 +39,7 @@ public:
     void RefreshFeetState();
 
     // Windows whose contents belong to the menus still to come.
-    void OpenFeetMenu(int what);
+    void OpenFeetMenu(bool goldShown);
     bool CanUseItem(const ItemData* item, bool refresh, bool isFloorItem);
     void CompleteName(WCHAR* name, int& length, bool updateCaret);
     void ListUnknownNames(int* list, int* count, int row, int kind);
@@ -104,6 +105,84 @@ public:
     void DrawOtherMenu(bool active);
     void UpdateHistory(MenuAction& action);
     void DrawDigitMarker(float x, float y, float depth);
+
+    // Naming, descriptions, the feet menu, conditions, settings, replay menus, give-up and suspend
+    // Naming (MenuWindowNaming.cpp)
+    void PrepareNaming();
+    void UpdateNaming(MenuAction& action);
+    void DrawNaming();
+    void PressGridCell();
+    void MoveGridCursor();
+    void DeleteLastCharacter();
+    void CommitName();
+    void DrawCaret(float x, float y);
+    static WCHAR ToggleVoicing(WCHAR c);
+    static bool TakesFurtherMark(WCHAR c);
+    // Descriptions, candidates and the trap description (MenuWindowDescription.cpp)
+    ItemData* ItemAt(int row, int tab) const;
+    ItemData* SubjectOfCaller();
+    void PrepareDescription();
+    void UpdateDescription(MenuAction& action);
+    void DrawDescription();
+    void DrawDescriptionFirstPage();
+    void DrawAbilityPage();
+    // The second page's rows: the names of the abilities, in display order, strong when doubled.
+    int ListAbilityNames(const WCHAR** names, int capacity) const;
+    void PrepareCandidates();
+    void UpdateCandidates(MenuAction& action);
+    void DrawCandidates();
+    void UpdateTrapDescription(MenuAction& action);
+    void DrawTrapDescription(int trap);
+    // The feet menu (MenuWindowFeet.cpp)
+    void PrepareFeetMenu(bool direct);
+    void UpdateFeetMenu(MenuAction& action);
+    void UpdateStairs(MenuAction& action);
+    void ThrowFromFeet(MenuAction& action);
+    void DrawFeetMenu();
+    void DrawFeetMimicLine();
+    void DrawStairsIcon(float x, float y, float depth);
+    // Conditions (MenuWindowConditions.cpp)
+    void PrepareConditionList();
+    void AddConditionEntry(int id, int turns);
+    void UpdateConditionList(MenuAction& action);
+    void DrawConditionList(bool active);
+    void UpdateConditionText(MenuAction& action);
+    void DrawConditionText();
+    // Settings (MenuWindowSettings.cpp)
+    void PrepareSettingWindow(int windowKind);
+    void UpdateSettings(MenuAction& action);
+    void DrawSettings(bool active);
+    void UpdateMusicVolume(MenuAction& action);
+    void DrawMusicVolume();
+    void UpdateSoundVolume(MenuAction& action);
+    void DrawSoundVolume();
+    void DrawVolumeGauge(float x, float y, float depth);
+    void UpdatePlaySettingChoice(MenuAction& action, int windowKind, int* value, int count);
+    void DrawPlaySettingChoice(int value);
+    // The replay menus (MenuWindowReplay.cpp)
+    void UpdateReplayMenu(MenuAction& action);
+    void DrawReplayMenu(bool active);
+    void UpdateReplayChoice(MenuAction& action, int windowKind, int* value, int count);
+    void DrawReplayChoice(int value);
+    void PrepareAutoStop();
+    void UpdateAutoStop(MenuAction& action);
+    void DrawAutoStop();
+    void UpdateAutoStopText();
+    static int DigitWeight(int digit);
+    // Give-up and suspend (MenuWindowSuspend.cpp)
+    void UpdateGiveUp(MenuAction& action);
+    void DrawGiveUp();
+    void UpdateSuspend(MenuAction& action);
+    void DrawSuspend();
+    void UpdateSuspendedNotice(MenuAction& action);
+    void DrawSuspendedNotice();
+    static void RequestClose();
+    // Shared by these windows: the menu key closes, the cancel key goes back; true when one was used.
+    bool ReadCloseKeys(MenuAction& action, int backKind);
+    void DrawLabel(float x, float y, float depth, D3DCOLOR colour, const WCHAR* text, float lineHeight = 0);
+    float DrawTextRun(float x, float y, float depth, D3DCOLOR colour, const WCHAR* text, int count);
+    void DrawMenuTextSpaced(float x, float y, float depth, const WCHAR* text, int count, float lineHeight,
+                            float minimumAdvance);
 
     // ---- The record
     SpriteVertex quad[4] = {};
@@ -177,6 +256,18 @@ public:
     int usesTextLengths[2] = {};
     FlatVertex priceBoxQuad[4] = {};
     int otherCursor = 0;
+
+    // Naming, descriptions, the feet menu, conditions, settings, replay menus, give-up and suspend
+    NamingState naming;
+    DescriptionState description;
+    CandidateState candidates;
+    FeetState feet;
+    ConditionListState conditionList;
+    SettingsState settings;
+    ReplayMenuState replayMenu;
+    AutoStopState autoStop;
+    ConfirmState confirm;
+    FlatVertex caretQuad[4] = {};
 
 private:
     void TakeSnapshot();

@@ -5,4 +5,7 @@ class CInterruption {
 public:
     CInterruption();
     ~CInterruption();
+
+    // Writes the suspend save of the run in progress; true on success.
+    bool Save();
 };

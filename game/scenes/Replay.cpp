@@ -59,6 +59,27 @@ bool CReplay::ShowMessageLog()
     return !IsPaused() && !g_pCharacter->lookView;
 }
 bool CReplay::ShowMinimapOverlay(int) { return false; }
+
+int CReplay::GetAutoStopStep() const
+{
+    return autoStopSet != 0 ? autoStopStep : playStep;
+}
+
+void CReplay::SetAutoStopStep(int n)
+{
+    autoStopSet = 1;
+    autoStopStep = n;
+}
+
+void CReplay::ClearAutoStopStep()
+{
+    autoStopSet = 0;
+}
+
+bool CReplay::IsAutoStopReached() const
+{
+    return autoStopSet != 0 && autoStopStep <= playStep;
+}
 void CReplay::DrawSelectScreen() {}
 void CReplay::DrawOverlay() {}
 void CReplay::DrawStatus() {}

@@ -56,6 +56,11 @@ public:
     bool IsMinimapOnlyView();
     bool ShowMessageLog();
     bool ShowMinimapOverlay(int phase);
+    // The auto-stop: the step set (else the current step), setting, clearing and reaching it.
+    int GetAutoStopStep() const;
+    void SetAutoStopStep(int n);
+    void ClearAutoStopStep();
+    bool IsAutoStopReached() const;
 
     // Drawing
     void DrawSelectScreen();
@@ -74,4 +79,7 @@ public:
     int floorCommandCount = 0;
     ScoreRecord result = {};  // the run's result; in playback the recorded one
     int reseedCount = 0;      // reseed records of resumed suspend saves
+    int playStep = 0;         // the index of the next command played back on the floor
+    int autoStopStep = 0;
+    BYTE autoStopSet = 0;
 };

@@ -14,6 +14,7 @@
 #include "heroine/Character.h"
 #include "heroine/Item.h"
 #include "heroine/ItemData.h"
+#include "presentation/MenuWindow.h"
 #include "enemy/Enemy.h"
 #include "scenes/Replay.h"
 #include "support/TempFolder.h"
@@ -177,7 +178,16 @@ TEST_F(ShopTest, BuyingAGoodPutBackAndTakenAgain)
     ASSERT_GT(price, 0);
     Lay(3, 2, sword);
     EnterShop();
-    Step(W::kLeft);
+    // Arriving on an unpaid good opens the feet menu at once, with her gold shown; cancel closes it.
+    world.Hold(0, W::kLeft, 1);
+    world.RunUntilCommand(60);
+    ASSERT_EQ(h.actionState, StateMenu);
+    EXPECT_EQ(g_pMenuWindow->kind, MenuFeet);
+    EXPECT_EQ(g_pMenuWindow->feetMenuDirect, 1);
+    EXPECT_EQ(g_pMenuWindow->openedFromMainMenu, 1);
+    world.Hold(W::kDash, 0, 1);  // the cancel key
+    world.RunUntilCommand(40);
+    ASSERT_EQ(h.actionState, StateCommand);
     h.PickUp();
     world.RunUntilCommand(40);
     ASSERT_EQ(h.itemCount, 1);

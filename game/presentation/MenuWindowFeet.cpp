@@ -1,0 +1,209 @@
+// The feet menu: what lies under the heroine (an item, a trap, the stairs, a disguised mimic) and
+// what she can do with it.
+#include <algorithm>
+
+#include "Vemo.h"
+#include "common/FloorData.h"
+#include "common/MessageTables.h"
+#include "frame/Globals.h"
+#include "frame/Map.h"
+#include "frame/Texture.h"
+#include "platform/d3d9.h"
+#include "frame/PlaySE.h"
+#include "heroine/Character.h"
+#include "heroine/Item.h"
+#include "presentation/MenuInfoCommon.h"
+#include "presentation/MenuWindow.h"
+#include "scenes/Replay.h"
+
+using namespace menu;
+
+namespace {
+
+bool StairsUnderHeroine()
+{
+    return g_pMap->stairsX == g_pCharacter->cellX && g_pMap->stairsY == g_pCharacter->cellY;
+}
+
+}  // namespace
+
+void CMenuWindow::OpenFeetMenu(bool goldShown)
+{
+    mainCursor = 1;
+    Open(MenuFeet, true);
+    openedFromMainMenu = goldShown ? 1 : 0;
+}
+
+void CMenuWindow::PrepareFeetMenu(bool direct)
+{
+    feetMenuDirect = direct ? 1 : 0;
+    feet = FeetState{};
+    const bool playback = g_pReplay->playingBack;
+    const bool trapsAsItems = g_pFloorData->basic.trapsUsableAsItems != 0;
+    if (StairsUnderHeroine()) {
+        feet.subKind = playback ? FeetStairsPlayback : FeetStairs;
+        feet.entries = playback ? 1 : 2;
+    } else if (handledFloorItem != nullptr || (trapsAsItems && trapKind != 0)) {
+        // The item commands for the floor item come with the inventory's command lists.
+        feet.subKind = FeetItem;
+    } else if (floorItem == nullptr) {
+        if (trapKind != 0) {
+            feet.subKind = playback ? FeetTrapPlayback : FeetTrap;
+            feet.entries = playback ? 1 : 2;
+        } else {
+            feet.subKind = mimicUnderfoot != nullptr ? FeetMimic : FeetNothing;
+        }
+    } else {
+        feet.subKind = FeetItemInWater;
+    }
+}
+
+// The keys that leave the feet menu: opened by her arrival, only cancel closes the whole menu.
+static bool ReadFeetCloseKeys(CMenuWindow& window, MenuAction& action)
+{
+    if (window.feetMenuDirect != 0) {
+        if (g_pKeyInput->IsTriggered(kKeyCancel)) {
+            g_pPlaySE->Play(kSoundCancel, false);
+            action.action = MenuActionClose;
+            return true;
+        }
+        return false;
+    }
+    return window.ReadCloseKeys(action, MenuMain);
+}
+
+void CMenuWindow::UpdateFeetMenu(MenuAction& action)
+{
+    if (ReadFeetCloseKeys(*this, action)) {
+        return;
+    }
+    if (g_pKeyInput->IsTriggered(kKeyDecide) && feet.entries > 0) {
+        if (feet.subKind == FeetTrap && feet.cursor == 0) {
+            action.action = MenuActionTreadTrap;
+        } else if (feet.subKind == FeetTrap || feet.subKind == FeetTrapPlayback) {
+            g_pPlaySE->Play(kSoundDecide, false);
+            Open(MenuTrapDescription, false);
+        }
+        return;
+    }
+    if (feet.subKind == FeetItem && g_pKeyInput->IsTriggered(kKeyThrow)) {
+        ThrowFromFeet(action);
+        return;
+    }
+    if (feet.entries > 1) {
+        feet.cursor = WrapCursor(feet.cursor, ReadVerticalRepeat(), feet.entries, true);
+    }
+}
+
+// The throw key throws the item underfoot at once, when it may be thrown.
+void CMenuWindow::ThrowFromFeet(MenuAction& action)
+{
+    const bool trapsAsItems = g_pFloorData->basic.trapsUsableAsItems != 0;
+    ItemData* subject = handledFloorItem;
+    if (subject == nullptr && floorItem == nullptr && trapsAsItems && trapKind != 0) {
+        subject = &trapItem;
+    }
+    if (g_pReplay->playingBack || subject == nullptr || !CanUseItem(subject, false, true)) {
+        g_pPlaySE->Play(kSoundRefused, false);
+        return;
+    }
+    g_pPlaySE->Play(kSoundDecide, false);
+    action.action = MenuActionThrow;
+    SetActionSlot(action, 0, 2);
+}
+
+void CMenuWindow::UpdateStairs(MenuAction& action)
+{
+    if (ReadFeetCloseKeys(*this, action)) {
+        return;
+    }
+    if (g_pKeyInput->IsTriggered(kKeyDecide)) {
+        if (feet.subKind == FeetStairsPlayback || feet.cursor == 1) {
+            g_pPlaySE->Play(kSoundDecide, false);
+            if (feet.subKind == FeetStairs && feetMenuDirect != 0) {
+                action.action = MenuActionClose;
+            } else {
+                SetKind(MenuMain);
+            }
+        } else if (StairsUnderHeroine()) {
+            action.action = MenuActionTakeStairs;
+        }
+        return;
+    }
+    if (feet.entries > 1) {
+        feet.cursor = WrapCursor(feet.cursor, ReadVerticalRepeat(), feet.entries, true);
+    }
+}
+
+void CMenuWindow::DrawFeetMenu()
+{
+    const float left = shopLayout != 0 ? 8.0f : 57.0f;
+    const float textX = left + 30.0f;
+    switch (feet.subKind) {
+    case FeetItem:
+    case FeetItemInWater:
+        DrawFrame(left, 80, shopLayout != 0 ? 488.0f : 439.0f, 148, kD2, kWhite);
+        if (floorItem != nullptr) {
+            DrawItemIcon(floorItem->category, floorItem->kind, textX, 100, kD3);
+            DrawMenuText(textX + 28, 100, kD3, kWhite, floorItem->name,
+                         std::clamp(floorItem->nameLength, 0, kItemNameUnits - 1), 0);
+        } else if (trapKind != 0) {
+            DrawItemIcon(ItemMoneyOrTrap, trapKind, textX, 100, kD3);
+            DrawMenuText(textX + 28, 100, kD3, kWhite, TrapNameTable[std::clamp(trapKind, 0, kTrapNameCount - 1)],
+                         Units(TrapNameTable[std::clamp(trapKind, 0, kTrapNameCount - 1)]), 0);
+        }
+        break;
+    case FeetTrap:
+    case FeetTrapPlayback: {
+        DrawFrame(57, 80, 439, 148, kD2, kWhite);
+        DrawItemIcon(ItemMoneyOrTrap, std::max(trapKind, 1), 87, 100, kD3);
+        const WCHAR* name = TrapNameTable[std::clamp(trapKind, 0, kTrapNameCount - 1)];
+        DrawMenuText(115, 100, kD3, kWhite, name, std::min(Units(name), 7), 0);
+        const bool playback = feet.subKind == FeetTrapPlayback;
+        DrawFrame(439, 80, 555, playback ? 148.0f : 180.0f, kD2, kWhite);
+        DrawLabel(469, 100, kD3, kWhite, playback ? u"説明" : u"踏む\n説明", 32);
+        DrawCursor(453, LineY(100, feet.cursor), kD3, 0, kWhite);
+        break;
+    }
+    case FeetStairs:
+    case FeetStairsPlayback: {
+        DrawFrame(57, 80, 439, 148, kD2, kWhite);
+        DrawStairsIcon(87, 100, kD3);
+        DrawLabel(115, 100, kD3, kWhite, u"階段");
+        const bool playback = feet.subKind == FeetStairsPlayback;
+        DrawFrame(439, 80, 583, playback ? 148.0f : 180.0f, kD2, kWhite);
+        DrawLabel(469, 100, kD3, kWhite, playback ? u"戻る" : u"降りる\n戻る", 32);
+        DrawCursor(453, LineY(100, feet.cursor), kD3, 0, kWhite);
+        break;
+    }
+    case FeetMimic:
+        DrawFeetMimicLine();
+        break;
+    default:
+        DrawFrame(left, 80, shopLayout != 0 ? 488.0f : 439.0f, 148, kD2, kWhite);
+        DrawLabel(textX, 100, kD3, kWhite, u"何もない");
+        break;
+    }
+}
+
+void CMenuWindow::DrawFeetMimicLine()
+{
+    DrawFrame(57, 80, 439, 148, kD2, kWhite);
+    const int look = mimicUnderfoot != nullptr ? std::clamp(mimicUnderfoot->look, 0, kUnknownItemNameCount - 1) : 0;
+    DrawItemIcon(look, 0, 87, 100, kD3);
+    DrawMenuText(115, 100, kD3, kYellow, UnknownItemNameTable[look], UnknownItemNameLengths[look], 0);
+}
+
+void CMenuWindow::DrawStairsIcon(float x, float y, float depth)
+{
+    for (int corner = 0; corner < 4; ++corner) {
+        SpriteVertex& vertex = quad[corner];
+        vertex.x = x + ((corner & 1) != 0 ? 28.0f : 0.0f) - 0.5f;
+        vertex.y = y + ((corner >> 1) != 0 ? 28.0f : 0.0f) - 0.5f;
+        vertex.z = depth;
+        vertex.colour = kWhite;
+        vertex.u = stairsU[corner];
+        vertex.v = stairsV[corner];
+    }
+    DrawSpriteQuad(g_pItem->sheet != nullptr ? g_pItem->sheet->GetTexture() : nullptr, quad);
+}

@@ -1,0 +1,126 @@
+// Giving up the run and suspending it: the two confirmations and the notice after the save.
+#include <algorithm>
+
+#include "Vemo.h"
+#include "frame/Globals.h"
+#include "frame/Initialize.h"
+#include "frame/PlayBGM.h"
+#include "frame/PlaySE.h"
+#include "platform/window.h"
+#include "presentation/MenuInfoCommon.h"
+#include "presentation/MenuWindow.h"
+#include "scenes/Interruption.h"
+#include "scenes/Replay.h"
+
+using namespace menu;
+
+namespace {
+
+constexpr int kYesNoLines = 2;
+constexpr int kYes = 0;
+constexpr int kCloseAfterFrames = 47;  // the fade runs 48 frames before the game closes
+constexpr unsigned kMusicFadeMs = 500;
+constexpr float kFadeDepth = 0.0499878f;
+
+}  // namespace
+
+void CMenuWindow::UpdateGiveUp(MenuAction& action)
+{
+    if (ReadCloseKeys(action, MenuOther)) {
+        return;
+    }
+    if (g_pKeyInput->IsTriggered(kKeyDecide)) {
+        if (confirm.giveUpCursor != kYes) {
+            g_pPlaySE->Play(kSoundDecide, false);
+            SetKind(MenuOther);
+        } else if (g_pKeyInput->IsPressed(kKeyTurn)) {
+            // Giving up needs the direction-change key held as well, so that it is never chosen by chance.
+            g_pPlaySE->Play(kSoundDecide, false);
+            action.action = MenuActionGiveUp;
+        } else {
+            g_pPlaySE->Play(kSoundRefused, false);
+        }
+        return;
+    }
+    confirm.giveUpCursor = WrapCursor(confirm.giveUpCursor, ReadVerticalRepeat(), kYesNoLines, true);
+}
+
+void CMenuWindow::DrawGiveUp()
+{
+    DrawFrame(108, 108, 532, 272, kD2, kWhite);
+    DrawLabel(138, 128, kD3, kWhite,
+              u"冒険を諦めますか？\n諦める場合は\n向き変更キーを押しながら\n「はい」を選択してください", 32);
+    DrawFrame(248, 272, 392, 372, kD2, kWhite);
+    DrawLabel(278, 292, kD3, g_pKeyInput->IsPressed(kKeyTurn) ? kWhite : kRefused, u"はい");
+    DrawLabel(278, 324, kD3, kWhite, u"いいえ");
+    DrawCursor(262, LineY(292, confirm.giveUpCursor), kD3, 0, kWhite);
+}
+
+void CMenuWindow::UpdateSuspend(MenuAction& action)
+{
+    if (ReadCloseKeys(action, MenuOther)) {
+        return;
+    }
+    if (g_pKeyInput->IsTriggered(kKeyDecide)) {
+        g_pPlaySE->Play(kSoundDecide, false);
+        if (confirm.suspendCursor == kYes) {
+            confirm.suspendSaved = g_pInterruption->Save() ? 1 : 0;
+            Open(MenuSuspended, false);
+        } else {
+            SetKind(MenuOther);
+        }
+        return;
+    }
+    confirm.suspendCursor = WrapCursor(confirm.suspendCursor, ReadVerticalRepeat(), kYesNoLines, true);
+}
+
+void CMenuWindow::DrawSuspend()
+{
+    DrawFrame(136, 124, 504, 256, kD2, kWhite);
+    DrawLabel(166, 144, kD3, kWhite, u"現在のデータを保存して\nゲームを終了します\nよろしいですか？", 32);
+    DrawFrame(248, 256, 392, 356, kD2, kWhite);
+    DrawLabel(278, 276, kD3, kWhite, u"はい\nいいえ", 32);
+    DrawCursor(262, LineY(276, confirm.suspendCursor), kD3, 0, kWhite);
+}
+
+void CMenuWindow::UpdateSuspendedNotice(MenuAction&)
+{
+    if (confirm.noticeState == 0) {
+        const int pressed = g_pKeyInput->GetTriggeredMask(kActionKeyCount);
+        if (pressed == 0) {
+            return;
+        }
+        g_pPlaySE->Play((pressed & 1 << kKeyCancel) != 0 ? kSoundCancel : kSoundDecide, false);
+        if (confirm.suspendSaved == 0) {
+            SetKind(MenuOther);
+            return;
+        }
+        confirm.noticeState = 1;
+        confirm.noticeCounter = 0;
+        g_pPlayBGM->FadeOut(kMusicFadeMs);
+        return;
+    }
+    ++confirm.noticeCounter;
+    if (confirm.noticeCounter > kCloseAfterFrames) {
+        RequestClose();
+    }
+}
+
+void CMenuWindow::DrawSuspendedNotice()
+{
+    if (confirm.suspendSaved != 0) {
+        DrawFrame(108, 190, 532, 290, kD2, kWhite);
+        DrawLabel(138, 210, kD3, kWhite, u"中断データを保存しました\n何かキーを押すと終了します", 32);
+    } else {
+        DrawFrame(80, 206, 560, 274, kD2, kWhite);
+        DrawLabel(110, 226, kD3, kWhite, u"中断データの保存に失敗しました", 32);
+    }
+    if (confirm.noticeState == 1) {
+        g_pReplay->DrawFade(confirm.noticeCounter, 0, 8, kFadeDepth);
+    }
+}
+
+void CMenuWindow::RequestClose()
+{
+    PostMessageA(g_initialize.Window(), WM_CLOSE, 0, 0);
+}

@@ -1,0 +1,63 @@
+// A heroine on a small floor with her menu open, driven by scripted keys through whole game frames.
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+#include "HeroineTestWorld.h"
+#include "KeyScript.h"
+#include "frame/Globals.h"
+#include "heroine/Character.h"
+#include "presentation/MenuWindow.h"
+#include "support/FakeEngine.h"
+#include "support/TempFolder.h"
+
+class MenuInfoTest : public TempFolderTest {
+protected:
+    static constexpr int kDecide = 1 << 0;
+    static constexpr int kCancel = 1 << 1;
+    static constexpr int kMenu = 1 << 2;
+    static constexpr int kTurn = 1 << 3;
+    static constexpr int kDiagonal = 1 << 4;
+    static constexpr int kThrow = 1 << 5;
+    static constexpr int kTread = 1 << 6;
+    static constexpr int kForce = 1 << 10;
+    static constexpr int kUp = 1;
+    static constexpr int kDown = 2;
+    static constexpr int kLeft = 4;
+    static constexpr int kRight = 8;
+
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        world.StartOnEmptyMap(HeroineTestWorld::kSmallRoom);
+    }
+
+    // Presses the keys for one frame and lets them go for one.
+    void Press(int keys, int directions = 0, int held = 0)
+    {
+        world.Hold(keys | held, directions, 1);
+        world.Hold(held, 0, 1);
+    }
+
+    // The heroine opens her menu with the menu key.
+    void OpenMenuInPlay()
+    {
+        Press(kMenu);
+        ASSERT_EQ(g_pCharacter->actionState, StateMenu);
+        ASSERT_EQ(menu.kind, MenuMain);
+    }
+
+    // Opens a window as the window before it would.
+    void OpenFrom(int from, int windowKind)
+    {
+        menu.SetKind(from);
+        menu.Open(windowKind, false);
+    }
+
+    std::vector<int>& Sounds() { return world.Floor().Game().engine.sounds.played; }
+    bool Played(int sound) { return std::find(Sounds().begin(), Sounds().end(), sound) != Sounds().end(); }
+
+    HeroineTestWorld world;
+    CMenuWindow& menu = *g_pMenuWindow;
+};
