@@ -192,6 +192,13 @@ bool DialogPage::SetTextLimit(int id, int limit)
     return true;
 }
 
+void DialogPage::AlignRight(int id)
+{
+    if (QLineEdit* edit = Edit(id)) {
+        edit->setAlignment(Qt::AlignRight);
+    }
+}
+
 bool DialogPage::InstallNumberEdit(int id)
 {
     QLineEdit* edit = Edit(id);

@@ -8,8 +8,6 @@
 #include "common/EnemyFamilies.h"
 #include "common/MessageTables.h"
 
-#include <QLineEdit>
-
 #include <algorithm>
 
 namespace {
@@ -192,13 +190,11 @@ int CEnemyTab::SetUp()
         return kEditsMissing;
     }
     bool filtered = true;
-    ForEachNumberField([&](const NumberField& field) {
-        filtered = InstallNumberEdit(field.id) && filtered;
-        static_cast<QLineEdit*>(Control(field.id))->setAlignment(Qt::AlignRight);
-    });
+    ForEachNumberField([&](const NumberField& field) { filtered = InstallNumberEdit(field.id) && filtered; });
     if (!filtered) {
         return kNumberFilterFailed;
     }
+    ForEachNumberField([&](const NumberField& field) { AlignRight(field.id); });
     ForEachNumberField([&](const NumberField& field) {
         if (field.toolTip != nullptr) {
             AddToolTip(field.id, QString::fromUtf8(field.toolTip), false);

@@ -9,8 +9,6 @@
 #include "common/DungeonLimits.h"
 #include "common/MessageTables.h"
 
-#include <QLineEdit>
-
 #include <algorithm>
 #include <array>
 
@@ -109,7 +107,7 @@ constexpr int kNumberFilterFailed = 30345;
 constexpr int kSlotTopY = 40;
 constexpr int kSlotRowHeight = 16;
 constexpr int kLevelLabelX = 250;
-constexpr int kLevelListX = 430;
+constexpr int kLevelListX = 405;
 constexpr int kLevelTopY = 30;
 constexpr int kLevelRowHeight = 17;
 
@@ -136,14 +134,14 @@ std::vector<ControlTemplate> FloorTabLayout()
     int row = 0;
     for (const LevelList& list : LevelLists()) {
         const int y = kLevelTopY + row++ * kLevelRowHeight;
-        layout.push_back({ControlKind::Label, 0, list.label, kLevelLabelX, y + 2, 175, 10});
+        layout.push_back({ControlKind::Label, 0, list.label, kLevelLabelX, y + 2, 150, 10});
         layout.push_back({ControlKind::DropDownList, list.id, "", kLevelListX, y, 110, 14});
     }
     layout.push_back({ControlKind::CheckBox, kFloorSpecialEnemyNotice, "開始時に特殊敵用メッセージの表示", kLevelLabelX,
                       kLevelTopY + row++ * kLevelRowHeight, 290, 12});
     for (const SetField& field : kSetFields) {
         const int y = kLevelTopY + row++ * kLevelRowHeight;
-        layout.push_back({ControlKind::Label, 0, field.label, kLevelLabelX, y + 2, 175, 10});
+        layout.push_back({ControlKind::Label, 0, field.label, kLevelLabelX, y + 2, 150, 10});
         layout.push_back({ControlKind::NumberEdit, field.id, "", kLevelListX, y, 30, 14});
     }
     return layout;
@@ -251,7 +249,7 @@ int CFloorTab::SetUp()
         }
     }
     for (int slot = 0; slot < kFloorEnemySlots; ++slot) {
-        static_cast<QLineEdit*>(Control(FloorSlotShareId(slot)))->setAlignment(Qt::AlignRight);
+        AlignRight(FloorSlotShareId(slot));
     }
     const QString specialEnemy = QStringLiteral("フロアに1体のみ作成する敵");
     AddToolTip(kFloorSpecialEnemy, specialEnemy, false);
