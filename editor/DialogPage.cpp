@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolTip>
 
 #include <cmath>
@@ -58,10 +59,17 @@ QWidget* DialogPage::CreateControl(const ControlTemplate& control)
     case ControlKind::Edit:
     case ControlKind::NumberEdit:
         return new QLineEdit(this);
+    case ControlKind::ReadOnlyEdit: {
+        auto* edit = new QLineEdit(this);
+        edit->setReadOnly(true);
+        return edit;
+    }
     case ControlKind::CheckBox:
         return new QCheckBox(text, this);
     case ControlKind::DropDownList:
         return new QComboBox(this);
+    case ControlKind::Button:
+        return new QPushButton(text, this);
     }
     return nullptr;
 }
@@ -75,6 +83,8 @@ void DialogPage::Connect(const ControlTemplate& control, QWidget* widget)
         connect(box, &QCheckBox::clicked, this, [this, id] { OnCommand(id, ControlNotification::Clicked); });
     } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
         connect(list, &QComboBox::activated, this, [this, id] { OnCommand(id, ControlNotification::ListConfirm); });
+    } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        connect(button, &QPushButton::clicked, this, [this, id] { OnCommand(id, ControlNotification::Clicked); });
     }
 }
 
@@ -180,6 +190,13 @@ bool DialogPage::SetTextLimit(int id, int limit)
     edit->setValidator(typingLimit);
     m_limits[id] = typingLimit;
     return true;
+}
+
+void DialogPage::AlignRight(int id)
+{
+    if (QLineEdit* edit = Edit(id)) {
+        edit->setAlignment(Qt::AlignRight);
+    }
 }
 
 bool DialogPage::InstallNumberEdit(int id)

@@ -18,7 +18,7 @@ class QComboBox;
 class QLineEdit;
 class TypingLimit;
 
-enum class ControlKind { Label, Group, Edit, NumberEdit, CheckBox, DropDownList };
+enum class ControlKind { Label, Group, Edit, NumberEdit, ReadOnlyEdit, CheckBox, DropDownList, Button };
 
 // One control of a page's layout; a label or group has id 0. Position and size in dialog units.
 struct ControlTemplate {
@@ -32,7 +32,7 @@ struct ControlTemplate {
 enum class ControlNotification {
     EditChange,   // the text changed, by the user or by the program
     ListConfirm,  // the user confirmed a list entry
-    Clicked,      // the user clicked a check box
+    Clicked,      // the user clicked a check box or a button
 };
 
 // Dialog units of the dialog font in pixels.
@@ -64,6 +64,8 @@ public:
     // A typing limit: the user cannot make the text longer than limit characters; a longer text
     // set by the program stays as it is.
     bool SetTextLimit(int id, int limit);
+    // Shows the edit's text at its right edge, as numbers are.
+    void AlignRight(int id);
     // Puts the number filter in front of the edit (NumberEditProc); false when id is no edit.
     bool InstallNumberEdit(int id);
     // A tooltip that is shown while the pointer is over the control, also when the dialog is not

@@ -3,6 +3,8 @@
 #include "BasicTab.h"
 #include "EditorMessages.h"
 #include "EmptyPage.h"
+#include "EnemyTab.h"
+#include "FloorTab.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -127,7 +129,9 @@ void CEditorDialog::PlaceDialog()
 bool CEditorDialog::CreatePages()
 {
     m_pages[0] = new CBasicTab(*this);
-    for (int i = 1; i < kEditorPageCount; ++i) {
+    m_pages[1] = new CEnemyTab(*this);
+    m_pages[2] = new CFloorTab(*this);
+    for (int i = 3; i < kEditorPageCount; ++i) {
         m_pages[i] = new CEmptyPage(*this);
     }
     for (int i = 0; i < kEditorPageCount; ++i) {

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "common/DungeonRecords.h"
+#include "common/EnemyFamilies.h"
 #include "platform/types.h"
 
 #include <array>
 #include <initializer_list>
 
-constexpr int kEnemyFamilyCount = 44;
 constexpr int kSpecialRangeCount = 10;
 constexpr int kSpecialDamageCount = 16;
 constexpr int kSpeedClassCount = 3;
@@ -72,22 +72,6 @@ constexpr std::array<int, kEnemyKindCount> BuildTraitTable()
         }
     }
     return table;
-}
-
-// Kinds 0..3, 4..8 and 9..13 form the first three families (the shopkeeper 8 and the bodyguard 13
-// close families 1 and 2); from kind 14 on every four kinds are one family.
-constexpr int FamilyOfKind(int kind)
-{
-    if (kind < 4) {
-        return 0;
-    }
-    if (kind < 9) {
-        return 1;
-    }
-    if (kind < 14) {
-        return 2;
-    }
-    return (kind - 2) / 4;
 }
 
 constexpr std::array<int, kEnemyKindCount> BuildFamilyTable()

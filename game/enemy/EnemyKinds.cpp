@@ -3,7 +3,7 @@
 
 #include "common/FloorData.h"
 #include "enemy/EnemyKindTables.h"
-#include "enemy/SpecialAction.h"
+#include "common/SpecialAction.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "heroine/Character.h"

@@ -5,7 +5,7 @@
 
 #include "EnemyKindsTestWorld.h"
 #include "enemy/Enemy.h"
-#include "enemy/SpecialAction.h"
+#include "common/SpecialAction.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/Random.h"

@@ -2,6 +2,7 @@
 
 #include "common/DungeonFileWriter.h"
 #include "common/DungeonLimits.h"
+#include "common/EnemyFamilies.h"
 #include "common/FloorData.h"
 #include "content/GameText.h"
 #include "content/TableFile.h"
@@ -22,61 +23,9 @@ constexpr int kSetKindCounts[kItemCategoryCount] = {35, 32, 30, 5, 27, 20, 6, 23
 constexpr const char* kHouseWords[kThemedHouseCount] = {"dragon", "demon",     "ghost", "bird",      "beast",
                                                         "artificial", "demihuman", "thief", "sacrifice", "mandrake"};
 
-// The special actions each enemy family has of its own besides the condition blow (8): the
-// dungeon editor offers exactly these, by family.
-struct FamilyActions {
-    int a;
-    int b;
-};
-FamilyActions ActionsOfFamily(int family)
-{
-    switch (family) {
-    case 3: return {1, 2};
-    case 4: return {3, 0};
-    case 5: return {4, 0};
-    case 6: return {5, 0};
-    case 8: return {6, 0};
-    case 9: return {7, 0};
-    case 11: return {9, 0};
-    case 12: return {10, 0};
-    case 13: return {11, 0};
-    case 16: case 17: return {12, 0};
-    case 18: return {13, 0};
-    case 19: return {29, 0};
-    case 22: return {14, 0};
-    case 24: return {15, 0};
-    case 26: return {16, 0};
-    case 27: return {17, 0};
-    case 28: return {18, 0};
-    case 29: return {19, 0};
-    case 30: return {20, 0};
-    case 31: return {21, 0};
-    case 35: return {22, 23};
-    case 36: return {24, 25};
-    case 37: return {26, 0};
-    case 39: return {27, 0};
-    case 43: return {28, 0};
-    default: return {0, 0};
-    }
-}
-
-int FamilyOfKind(int kind)
-{
-    if (kind <= 3) {
-        return 0;
-    }
-    if (kind <= 8) {
-        return 1;
-    }
-    if (kind <= 13) {
-        return 2;
-    }
-    return (kind - 2) / 4;
-}
-
 bool IsFamilyAction(int kind, int action)
 {
-    const FamilyActions own = ActionsOfFamily(FamilyOfKind(kind));
+    const FamilyActions own = FamilyActionTable[FamilyOfKind(kind)];
     return action == 0 || action == 8 || action == own.a || action == own.b;
 }
 
