@@ -18,7 +18,7 @@ class QComboBox;
 class QLineEdit;
 class TypingLimit;
 
-enum class ControlKind { Label, Group, Edit, NumberEdit, CheckBox, DropDownList };
+enum class ControlKind { Label, Group, Edit, NumberEdit, CheckBox, DropDownList, Button };
 
 // One control of a page's layout; a label or group has id 0. Position and size in dialog units.
 struct ControlTemplate {
@@ -32,7 +32,7 @@ struct ControlTemplate {
 enum class ControlNotification {
     EditChange,   // the text changed, by the user or by the program
     ListConfirm,  // the user confirmed a list entry
-    Clicked,      // the user clicked a check box
+    Clicked,      // the user clicked a check box or a button
 };
 
 // Dialog units of the dialog font in pixels.
@@ -48,6 +48,8 @@ public:
     void SetText(int id, const QString& text);
     // Writes a signed decimal number.
     void SetNumber(int id, int value);
+    // A read-only edit shows its text but takes no typing.
+    void SetReadOnly(int id, bool readOnly);
     // Reads the field as a signed decimal number, 0 when it is not one, clamped into range.
     // Reading never fails.
     int ReadClampedNumber(int id, ValueRange range) const;
