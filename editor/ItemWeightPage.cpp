@@ -101,7 +101,7 @@ std::vector<ControlTemplate> CItemWeightPage::Layout() const
         {ControlKind::Label, 0, "種類", 6, 26, 22, 10},
         {ControlKind::DropDownList, m_ids.categoryList, "", 30, 24, 60, 14},
     };
-    for (int column = 0; column < kWeightRows / kRowsPerColumn + 1; ++column) {
+    for (int column = 0; column < (kWeightRows + kRowsPerColumn - 1) / kRowsPerColumn; ++column) {
         const int x = kColumnX + column * kColumnPitch;
         layout.push_back({ControlKind::Label, 0, "名前", x, kHeaderY, 70, 10});
         layout.push_back({ControlKind::Label, 0, "出やすさ(0～65535)", x + kWeightX, kHeaderY, 76, 10});

@@ -57,7 +57,7 @@ protected:
     virtual void OnPageCommand(int, ControlNotification) {}
 
     ItemSet& Shown() const { return Sets()[ShownSet()]; }
-    // The weights of every kind of the first count categories.
+    // The weights of every kind of the categories from first up to, not including, end.
     long long SumOfWeights(int firstCategory, int endCategory) const;
     void ShowShares();
     void ResetWeights();

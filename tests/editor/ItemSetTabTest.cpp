@@ -53,6 +53,7 @@ TEST_F(SetTabFixture, RowsShowTheKindsOfTheCategoryWithTheirShares)
 {
     OpenDefaultDungeon();
     CItemSetTab& page = ItemPage();
+    const ItemSet shownSet = Data().itemSets[0];
     EXPECT_EQ(qobject_cast<QComboBox*>(page.Control(kItemCategoryList))->count(), 11);
     EXPECT_EQ(page.Text(NameId(0)), m_state->data.itemNames.Names(kWeapons).front());
     EXPECT_EQ(page.Text(WeightId(0)), QStringLiteral("10"));
@@ -83,6 +84,8 @@ TEST_F(SetTabFixture, RowsShowTheKindsOfTheCategoryWithTheirShares)
     EXPECT_TRUE(qobject_cast<QLineEdit*>(page.Control(WeightId(8)))->isReadOnly());
     EXPECT_EQ(page.Text(ShareId(8)), QStringLiteral("0"));
     EXPECT_EQ(page.Control(NameId(8))->toolTip(), QString());
+    // Filling the rows of one category after another stores nothing into the wrong kinds.
+    EXPECT_EQ(Data().itemSets[0], shownSet);
     EXPECT_FALSE(m_dialog->IsModified());
 }
 
