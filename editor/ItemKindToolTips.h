@@ -4,5 +4,5 @@
 
 #include <QString>
 
-// Empty when there is nothing to tell about the kind in that row of the category.
+// Empty for a row beyond the kinds of the category.
 QString ItemKindToolTip(int category, int row);

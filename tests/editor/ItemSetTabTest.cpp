@@ -3,7 +3,9 @@
 // list and the rows are shared with the 店 page.
 #include "SetTabFixture.h"
 
+#include "DefaultDungeon.h"
 #include "FormatPercent.h"
+#include "ItemKindToolTips.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -87,6 +89,42 @@ TEST_F(SetTabFixture, RowsShowTheKindsOfTheCategoryWithTheirShares)
     // Filling the rows of one category after another stores nothing into the wrong kinds.
     EXPECT_EQ(Data().itemSets[0], shownSet);
     EXPECT_FALSE(m_dialog->IsModified());
+}
+
+TEST_F(SetTabFixture, NameToolTipsFollowTheShownCategory)
+{
+    OpenDefaultDungeon();
+    CItemSetTab& page = ItemPage();
+    const struct {
+        int category;
+        int row;
+        QString text;
+    } tips[] = {
+        {kWeapons, 20, QStringLiteral("攻+2 合成3　5000G\n壁掘 壊れる")},
+        {kShields, 19, QStringLiteral("防+50 合成2　27000G\n正面のみ")},
+        {kArrows, 20, QStringLiteral("攻7　80G\n敵や壁を貫通")},
+        {kBombs, 3, QStringLiteral("投げると爆発　500G")},
+        {kBracelets, 16, QStringLiteral("敵表示　15000G")},
+        {kAmulets, 0, QStringLiteral("衰弱無効　400G")},
+        {kRiceBalls, 0, QStringLiteral("お腹+50　150G")},
+        {kGrass, 0, QStringLiteral("効果なし　50G")},
+        {kStaffs, 0, QStringLiteral("混乱状態にする　1500G")},
+        {kScrolls, 0, QStringLiteral("道具を識別する　500G")},
+        {10, 5, QStringLiteral("投げると金額の10分の1のダメージ")},
+    };
+    for (const auto& tip : tips) {
+        Choose(page, kItemCategoryList, tip.category);
+        // The tooltip may wrap a long line further, never change the text.
+        EXPECT_EQ(page.Control(NameId(tip.row))->toolTip().remove(u'\n'), QString(tip.text).remove(u'\n'));
+        EXPECT_TRUE(page.Control(NameId(tip.row))->toolTip().contains(u'\n') || !tip.text.contains(u'\n'));
+    }
+    for (int category = 0; category < kItemCategoryCount; ++category) {
+        for (int row = 0; row < kKindsPerCategory; ++row) {
+            const QString text = ItemKindToolTip(category, row);
+            EXPECT_EQ(text.isEmpty(), row >= kDefaultKindCounts[category]) << category << " " << row;
+            EXPECT_LE(text.size(), 28) << text.toStdString();
+        }
+    }
 }
 
 TEST_F(SetTabFixture, TypedWeightsAreStoredAtOnceClampedAndReshareTheRows)
