@@ -7,7 +7,9 @@
 #include "FormatPercent.h"
 #include "ItemKindToolTips.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QToolTip>
 #include <QLineEdit>
 
 namespace {
@@ -311,4 +313,16 @@ TEST_F(SetTabFixture, PictureOfTheItemTab)
     ShowTab(kItemTab);
     Choose(ItemPage(), kItemCategoryList, kArrows);
     SavePagePicture(m_dialog.get(), QStringLiteral("main-dialog-item-tab.png"));
+
+    QWidget* name = ItemPage().Control(NameId(20));
+    QToolTip::showText(name->mapToGlobal(QPoint(4, 4)), name->toolTip(), name);
+    QWidget* tip = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QTipLabel") && widget->isVisible()) {
+            tip = widget;
+        }
+    }
+    ASSERT_NE(tip, nullptr);
+    SavePagePicture(tip, QStringLiteral("item-kind-tooltip.png"));
+    QToolTip::hideText();
 }
