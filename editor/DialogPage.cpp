@@ -68,8 +68,11 @@ QWidget* DialogPage::CreateControl(const ControlTemplate& control)
         return new QCheckBox(text, this);
     case ControlKind::DropDownList:
         return new QComboBox(this);
-    case ControlKind::Button:
-        return new QPushButton(text, this);
+    case ControlKind::Button: {
+        auto* button = new QPushButton(text, this);
+        button->setAutoDefault(false);
+        return button;
+    }
     }
     return nullptr;
 }
@@ -79,12 +82,10 @@ void DialogPage::Connect(const ControlTemplate& control, QWidget* widget)
     const int id = control.id;
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         connect(edit, &QLineEdit::textChanged, this, [this, id] { OnCommand(id, ControlNotification::EditChange); });
-    } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
-        connect(box, &QCheckBox::clicked, this, [this, id] { OnCommand(id, ControlNotification::Clicked); });
+    } else if (auto* box = qobject_cast<QAbstractButton*>(widget)) {
+        connect(box, &QAbstractButton::clicked, this, [this, id] { OnCommand(id, ControlNotification::Clicked); });
     } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
         connect(list, &QComboBox::activated, this, [this, id] { OnCommand(id, ControlNotification::ListConfirm); });
-    } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
-        connect(button, &QPushButton::clicked, this, [this, id] { OnCommand(id, ControlNotification::Clicked); });
     }
 }
 
@@ -129,6 +130,13 @@ void DialogPage::SetText(int id, const QString& text)
 void DialogPage::SetNumber(int id, int value)
 {
     SetText(id, QString::number(value));
+}
+
+void DialogPage::SetReadOnly(int id, bool readOnly)
+{
+    if (QLineEdit* edit = Edit(id)) {
+        edit->setReadOnly(readOnly);
+    }
 }
 
 int DialogPage::ReadClampedNumber(int id, ValueRange range) const

@@ -48,6 +48,8 @@ public:
     void SetText(int id, const QString& text);
     // Writes a signed decimal number.
     void SetNumber(int id, int value);
+    // A read-only edit shows its text but takes no typing.
+    void SetReadOnly(int id, bool readOnly);
     // Reads the field as a signed decimal number, 0 when it is not one, clamped into range.
     // Reading never fails.
     int ReadClampedNumber(int id, ValueRange range) const;

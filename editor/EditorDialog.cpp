@@ -2,9 +2,11 @@
 
 #include "BasicTab.h"
 #include "EditorMessages.h"
-#include "EmptyPage.h"
 #include "EnemyTab.h"
 #include "FloorTab.h"
+#include "ItemSetTab.h"
+#include "ShopSetTab.h"
+#include "TrapSetTab.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -131,9 +133,9 @@ bool CEditorDialog::CreatePages()
     m_pages[0] = new CBasicTab(*this);
     m_pages[1] = new CEnemyTab(*this);
     m_pages[2] = new CFloorTab(*this);
-    for (int i = 3; i < kEditorPageCount; ++i) {
-        m_pages[i] = new CEmptyPage(*this);
-    }
+    m_pages[3] = new CItemSetTab(*this);
+    m_pages[4] = new CShopSetTab(*this);
+    m_pages[5] = new CTrapSetTab(*this);
     for (int i = 0; i < kEditorPageCount; ++i) {
         m_tabs->addTab(m_pages[i], QString::fromUtf8(kTabTexts[i]));
     }
