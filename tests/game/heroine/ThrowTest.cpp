@@ -2,6 +2,7 @@
 // roll's draws and where the item ends up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -340,6 +341,42 @@ TEST_F(ThrowTest, AThrownStaffDamagesByItsKind)
         bool ignoresDefenceUp = false;
         EXPECT_EQ(Heroine().CalcThrowDamage(&enemy, &staff, &ignoresDefenceUp), c.damage);
         EXPECT_EQ(ignoresDefenceUp, c.ignoresDefenceUp);
+    }
+}
+
+// A cursed staff thrown at an enemy is an ordinary thrown hit of 1, but the two draining kinds still
+// act by their kind: the drain gives her the HP it takes, the wound only tells of it.
+TEST_F(ThrowTest, ACursedDrainOrWoundStaffStillActsByItsKind)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        int sound;
+        int hpAfter;
+    };
+    const Case cases[] = {
+        {"drain", 18, 27, 11},
+        {"wound", 19, 24, 10},
+        {"another kind", 10, 24, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ItemData staff = HeroineTestWorld::MakeKnownItem(ItemStaff, c.kind);
+        staff.cursed = 1;
+        staff.curseKnown = 1;
+        Start(kLongRoom, staff);
+        Heroine().SetMaxHp(40, true);
+        Heroine().SetHp(10, true);
+        enemyCount = 0;
+        EnemyData* enemy = PlaceEnemy(5, 2, 100);
+        enemy->maxHp = 100;
+        std::vector<int>& played = world.Floor().Game().engine.sounds.played;
+        played.clear();
+        SeedNextThrowRoll(true);
+        ThrowAndCountDraws(kRight);
+        EXPECT_NE(std::find(played.begin(), played.end(), c.sound), played.end()) << "sound " << c.sound;
+        EXPECT_EQ(Heroine().hp, c.hpAfter);
+        HeroineTestWorld::ClearEnemyGrid();
     }
 }
 
