@@ -35,7 +35,12 @@ void ApplyLevels(FloorTestWorld& world, const FloorLevels& levels)
     for (BYTE& allowed : world.Basic().themedHouseAllowed) {
         allowed = 1;
     }
-    g_pEnemySec->spawnTotalWeight = 100;
+    // A full spawn list of kinds of many families, disguisers and mimics among them.
+    for (int slot = 0; slot < kFloorEnemySlots; ++slot) {
+        floor.enemyKinds[slot] = slot * 11 % 178;
+        floor.enemyWeightLevels[slot] = 1 + slot % 12;
+    }
+    g_pEnemySec->BuildSpawnTable();
 }
 
 void BuildFloors(benchmark::State& state, const char* name, const FloorLevels& levels)
