@@ -239,10 +239,10 @@ public:
     void ClearArrivalFlags();
 
     // ---- Hit points, belly, experience, dying and eating (CharacterBody.cpp)
-    void SetHp(int n, bool set);
-    void AddHp(int n, bool set);
-    void RefreshHp(bool releaseParalysis);
-    void SetMaxHp(int n, bool set);
+    void SetHP(int n, bool set);
+    void AddHP(int n, bool set);
+    void RefreshHP(bool releaseParalysis);
+    void SetMaxHP(int n, bool set);
     void SetBelly(int n, int counter, bool set);
     void SetMaxBelly(int n, bool set);
     void AddStrength(int n, bool set, bool refreshEquipment);

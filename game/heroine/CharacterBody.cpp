@@ -92,20 +92,20 @@ constexpr DWORD kCurableConditions = 0x1FFF8;
 // ---------------------------------------------------------------------------------------------
 // Setters
 
-void CCharacter::SetHp(int n, bool set)
+void CCharacter::SetHP(int n, bool set)
 {
     hp = std::clamp(set ? n : hp + n, 0, maxHp);
 }
 
-void CCharacter::AddHp(int n, bool set)
+void CCharacter::AddHP(int n, bool set)
 {
-    SetHp(n, set);
+    SetHP(n, set);
     RefreshStatusText();
     shownHp = hp;
     lowHp = hp <= maxHp / 4;
 }
 
-void CCharacter::RefreshHp(bool releaseParalysis)
+void CCharacter::RefreshHP(bool releaseParalysis)
 {
     if (shownHp != hp) {
         shownHp = hp;
@@ -116,7 +116,7 @@ void CCharacter::RefreshHp(bool releaseParalysis)
     }
 }
 
-void CCharacter::SetMaxHp(int n, bool set)
+void CCharacter::SetMaxHP(int n, bool set)
 {
     maxHp = std::clamp(set ? n : maxHp + n, kMinMaxHp, std::max(hpCap, kMinMaxHp));
     hp = std::min(hp, maxHp);
@@ -203,11 +203,11 @@ void CCharacter::RestoreHp(int amount, int maxHpRaise)
     if (hp >= maxHp || amount == 0) {
         RaiseMaxHp(maxHpRaise, amount, true);
     } else if (hp + amount < maxHp) {
-        AddHp(amount, false);
+        AddHP(amount, false);
         g_pPlaySE->Play(27, true);
         g_pMessageWindow->ShowHeroineEvent(14, amount, 0);
     } else {
-        AddHp(maxHp, true);
+        AddHP(maxHp, true);
         g_pPlaySE->Play(27, true);
         g_pMessageWindow->ShowHeroineEvent(13, 0, 0);
     }
@@ -259,7 +259,7 @@ int CCharacter::ApplyHunger()
     if (belly == 0) {
         if (!HasCondition(ConditionInvulnerable) && !HasCondition(ConditionFrozen)) {
             lastDamageCause = DamageStarvation;
-            AddHp(-1, false);
+            AddHP(-1, false);
             pendingParalysisRelease = 1;
             ClearPendingParalysis();
             if (hp == 0) {
@@ -288,7 +288,7 @@ int CCharacter::ApplyHunger()
         regenAccumulator += r;
         if (regenAccumulator >= 1.0f) {
             const int whole = static_cast<int>(regenAccumulator);
-            AddHp(whole, false);
+            AddHP(whole, false);
             regenAccumulator -= static_cast<float>(whole);
         }
     }
@@ -371,7 +371,7 @@ void CCharacter::UpdateDying()
     if (faceAttackerOnRevival) {
         FaceAttacker();
     }
-    AddHp(maxHp, true);
+    AddHP(maxHp, true);
     if (maxBelly < 100) {
         SetMaxBelly(100, true);
     }

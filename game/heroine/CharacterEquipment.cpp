@@ -88,7 +88,7 @@ void CCharacter::HealOnHit(int damage)
     const int level = SealLevel(weaponSeals, weaponSeals2, kSealHealOnHit);
     if (level != 0) {
         const float share = level == 2 ? 0.15f : 0.1f;
-        AddHp(static_cast<int>(static_cast<float>(damage) * share), false);
+        AddHP(static_cast<int>(static_cast<float>(damage) * share), false);
     }
 }
 

@@ -171,7 +171,7 @@ int CCharacter::TakeDamage(int damage, int cause, int direction, int* out, bool 
 
 void CCharacter::ApplyDamage(int damage)
 {
-    AddHp(-damage, false);
+    AddHP(-damage, false);
     g_pPlaySE->Play(damage != 0 ? kHurtSound : kNoHurtSound, true);
     ClearPendingParalysis();
     g_pMessageWindow->ShowHeroineEvent(kDamageEvent, damage, 0);

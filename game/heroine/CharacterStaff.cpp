@@ -551,7 +551,7 @@ void CCharacter::ApplyHealingStaff()
     staffStep = StepNoEffect;
     g_pPlaySE->Play(27, true);
     if (hp < maxHp) {
-        AddHp(kHealAmount, false);
+        AddHP(kHealAmount, false);
     }
     if (hp >= maxHp) {
         g_pMessageWindow->ShowHeroineEvent(13, 0, 0);
@@ -578,7 +578,7 @@ void CCharacter::ApplyHalvingStaff()
         return;
     }
     g_pPlaySE->Play(29, true);
-    AddHp(hp / 2, true);
+    AddHP(hp / 2, true);
     g_pMessageWindow->ShowHeroineEvent(21, 16, 0);
 }
 
@@ -705,7 +705,7 @@ void CCharacter::StrikeWithStaff()
     switch (staffItem->kind) {
     case KindDrain:
         g_pPlaySE->Play(damage > 0 ? 27 : 26, true);
-        AddHp(damage, false);
+        AddHP(damage, false);
         g_pMessageWindow->ShowBattleEvent(17, enemy, nullptr, damage, false);
         return;
     case KindWound:
@@ -732,7 +732,7 @@ void CCharacter::SwapHp(EnemyData* enemy)
     const bool heroineKeeps = (HasCondition(ConditionInvulnerable) || HasCondition(ConditionFrozen)) &&
                               heroineHp >= std::min(enemyHp, maxHp);
     if (!heroineKeeps) {
-        AddHp(std::min(enemyHp, maxHp), true);
+        AddHP(std::min(enemyHp, maxHp), true);
     }
     const int enemyNew = std::min(heroineHp, g_pEnemy->GetMaxHp(enemy));
     const bool enemyProtected = g_pEnemy->HasCondition(enemy, ConditionInvulnerable) ||

@@ -519,7 +519,7 @@ void CCharacter::ApplyThrownHit()
     g_pEnemy->OnDamaged(enemy, damage);
     if (IsStaffOfKind(projectile, kDrainStaffKind)) {
         g_pPlaySE->Play(damage != 0 ? kSoundDrain : kSoundNoEffect, true);
-        AddHp(damage, false);
+        AddHP(damage, false);
         g_pMessageWindow->ShowBattleEvent(kBattleDrained, enemy, nullptr, damage, false);
     } else if (IsStaffOfKind(projectile, kWoundStaffKind)) {
         g_pPlaySE->Play(damage != 0 ? kSoundDamage : kSoundNoEffect, true);

@@ -529,7 +529,7 @@ void CScroll::RunEffect()
         break;
     case ScrollRecovery:
         step = 16;
-        heroine.AddHp(heroine.maxHp, true);
+        heroine.AddHP(heroine.maxHp, true);
         g_pPlaySE->Play(27, true);
         g_pMessageWindow->ShowHeroineEvent(13, 0, 0);
         break;

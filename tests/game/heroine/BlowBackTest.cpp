@@ -49,7 +49,7 @@ protected:
         world.StartOnEmptyMap(rows);
         CCharacter& h = Heroine();
         h.maxHp = h.hpCap = 100;
-        h.AddHp(100, true);
+        h.AddHP(100, true);
     }
 
     EnemyData* PlaceEnemy(int x, int y = kRow)

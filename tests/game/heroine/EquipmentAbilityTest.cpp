@@ -462,7 +462,7 @@ TEST_F(EquipmentAbilityTest, TheHealingSealGivesATenthOrThreeTwentiethsOfTheDama
         heroine.itemCount = 0;
         Give(ItemWeapon, 1, true, c.seals, c.doubled);
         heroine.maxHp = 40;
-        heroine.AddHp(c.hpBefore, true);
+        heroine.AddHP(c.hpBefore, true);
         heroine.HealOnHit(c.damage);
         EXPECT_EQ(heroine.hp, c.hpAfter);
     }

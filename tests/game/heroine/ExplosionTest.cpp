@@ -150,8 +150,8 @@ TEST_F(ExplosionTest, TheBlastHurtsHerByKindAtLeastOneAndShowsTheHurt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Start(kRoomWithPillar);
-        Heroine().SetMaxHp(40, true);
-        Heroine().SetHp(c.hp, true);
+        Heroine().SetMaxHP(40, true);
+        Heroine().SetHP(c.hp, true);
         Heroine().BeginAction(true);
         const CRandom before = *g_pRandom;
         EXPECT_FALSE(Heroine().StartExplosion(Heroine().cellX, Heroine().cellY, true, nullptr, c.kind, nullptr, false,
@@ -175,7 +175,7 @@ TEST_F(ExplosionTest, ABombAtHerFeetAtOneHpKillsHer)
     Heroine().MoveTo(1, 2, false, false, false, true, false, true, false, false, true, nullptr);
     const ItemData bomb = HeroineTestWorld::MakeKnownItem(ItemBombs, 0, 1);
     Heroine().AddItem(&bomb);
-    Heroine().SetHp(1, true);
+    Heroine().SetHP(1, true);
     Heroine().facing = kLeft;
     Heroine().Throw(0, false);
     for (int i = 0; i < kActionLimit && Heroine().actionState == StateProjectile; ++i) {

@@ -103,8 +103,8 @@ TEST_F(HazardTest, DamageIntakeByCause)
 
 TEST_F(HazardTest, HeatedFloorHurtsOncePerActionAndTheTurnGoesOn)
 {
-    H().SetMaxHp(21, true);
-    H().AddHp(21, true);
+    H().SetMaxHP(21, true);
+    H().AddHP(21, true);
     g_pMap->tileKinds[CellIndex(H().cellX, H().cellY)] = TileHeatedFloor;
     const int turns = H().floorTurns;
     Sounds().clear();
@@ -125,8 +125,8 @@ TEST_F(HazardTest, HeatedFloorHurtsOncePerActionAndTheTurnGoesOn)
 
 TEST_F(HazardTest, WallDamageForAWallWalkerAndDeathByTerrain)
 {
-    H().SetMaxHp(24, true);
-    H().AddHp(24, true);
+    H().SetMaxHP(24, true);
+    H().AddHP(24, true);
     H().mayPassWalls = 1;
     g_pMap->tileKinds[CellIndex(H().cellX, H().cellY)] = TileWall;
     EXPECT_FALSE(H().IsOnHazardTile());
@@ -135,7 +135,7 @@ TEST_F(HazardTest, WallDamageForAWallWalkerAndDeathByTerrain)
     EXPECT_EQ(H().lastDamageCause, DamageTerrain);
     world.RunUntilCommand(40);
 
-    H().AddHp(7, true);
+    H().AddHP(7, true);
     H().Wait();
     world.Run(16);
     EXPECT_EQ(H().hp, 0);

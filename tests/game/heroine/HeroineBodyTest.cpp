@@ -170,7 +170,7 @@ TEST_F(HeroineBodyTest, SettersClampTheirValues)
     EXPECT_EQ(h.hungerCounter, 40);
     h.maxHp = 30;
     h.hp = 30;
-    h.SetMaxHp(5, true);
+    h.SetMaxHP(5, true);
     EXPECT_EQ(h.maxHp, 20);
     EXPECT_EQ(h.hp, 20);
     h.SetMaxBelly(250, true);
@@ -185,18 +185,18 @@ TEST_F(HeroineBodyTest, SettersClampTheirValues)
 TEST_F(HeroineBodyTest, OnlyAddingHpRefreshesTheHpText)
 {
     CCharacter& h = Heroine();
-    h.SetMaxHp(50, true);
-    h.AddHp(40, true);
+    h.SetMaxHP(50, true);
+    h.AddHP(40, true);
     ASSERT_EQ(std::u16string(h.hpText, 3), u" 40");
     ASSERT_EQ(h.shownHp, 40);
-    h.SetHp(-15, false);
+    h.SetHP(-15, false);
     EXPECT_EQ(h.hp, 25);
     EXPECT_EQ(std::u16string(h.hpText, 3), u" 40");
     EXPECT_EQ(h.shownHp, 40);
-    h.RefreshHp(false);
+    h.RefreshHP(false);
     EXPECT_EQ(std::u16string(h.hpText, 3), u" 25");
     EXPECT_EQ(h.shownHp, 25);
-    h.AddHp(-13, false);
+    h.AddHP(-13, false);
     EXPECT_EQ(std::u16string(h.hpText, 3), u" 12");
     EXPECT_EQ(h.shownHp, 12);
     EXPECT_TRUE(h.lowHp);

@@ -76,7 +76,7 @@ protected:
         h.AddItem(&staff);
         h.UpdateEquipment();
         h.maxHp = h.hpCap = 300;
-        h.AddHp(300, true);
+        h.AddHP(300, true);
     }
 
     EnemyData* PlaceEnemy(const EnemyPlacement& placement, int hp = 30)
@@ -222,7 +222,7 @@ TEST_F(StaffTest, EffectOnTheHeroineByKind)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Start(kHall, c.kind);
-        Heroine().AddHp(c.hp, true);
+        Heroine().AddHP(c.hp, true);
         Wave(kRight);
         const CCharacter& h = Heroine();
         EXPECT_EQ(h.staffHit, 1);
@@ -268,7 +268,7 @@ TEST_F(StaffTest, EffectOnAnEnemyByKind)
         SCOPED_TRACE(c.name);
         enemyCount = 0;
         Start(kHall, c.kind);
-        Heroine().AddHp(c.hp, true);
+        Heroine().AddHP(c.hp, true);
         EnemyData* enemy = PlaceEnemy({8, 0, 0}, c.enemyHp);
         enemy->maxHp = std::max(enemy->maxHp, c.enemyHp);
         Wave(kRight);

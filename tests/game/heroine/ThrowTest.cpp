@@ -329,10 +329,10 @@ TEST_F(ThrowTest, AThrownStaffDamagesByItsKind)
         {"wound: nothing at full HP", 19, 0, 40, 10, 10, 0, true},
     };
     Start(kLongRoom, HeroineTestWorld::MakeKnownItem(ItemWeapon, 3));
-    Heroine().SetMaxHp(40, true);
+    Heroine().SetMaxHP(40, true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Heroine().SetHp(c.heroineHp, true);
+        Heroine().SetHP(c.heroineHp, true);
         EnemyData enemy{};
         enemy.traits = c.traits;
         enemy.hp = c.enemyHp;
@@ -365,8 +365,8 @@ TEST_F(ThrowTest, ACursedDrainOrWoundStaffStillActsByItsKind)
         staff.cursed = 1;
         staff.curseKnown = 1;
         Start(kLongRoom, staff);
-        Heroine().SetMaxHp(40, true);
-        Heroine().SetHp(10, true);
+        Heroine().SetMaxHP(40, true);
+        Heroine().SetHP(10, true);
         enemyCount = 0;
         EnemyData* enemy = PlaceEnemy(5, 2, 100);
         enemy->maxHp = 100;

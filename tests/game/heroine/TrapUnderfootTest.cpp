@@ -54,8 +54,8 @@ protected:
     void Refill()
     {
         H().hpCap = 999;
-        H().SetMaxHp(kMaxHp, true);
-        H().AddHp(kMaxHp, true);
+        H().SetMaxHP(kMaxHp, true);
+        H().AddHP(kMaxHp, true);
         H().SetMaxStrength(8, true);
         H().AddStrength(8, true, false);
         H().SetBelly(100, 0, true);
@@ -292,7 +292,7 @@ TEST_F(TrapUnderfootTest, DyingInTheBlastOfAnEnemysTrapEndsTheEnemyTraps)
     g_pTrap->SetCell(4, 2, TrapBigExplosion, true, false);
     g_pTrap->ClearEnemyTrapQueue();
     g_pTrap->QueueEnemyTrap(4, 2);
-    H().AddHp(1, true);
+    H().AddHP(1, true);
     H().Wait();
     EXPECT_EQ(H().enemyTrapsRunning, 1);
     for (int frame = 0; frame < 100 && H().actionState == StateTrap; ++frame) {
