@@ -182,7 +182,8 @@ void CMenuWindow::Open(int newKind, bool flag)
         g_pMessageWindow->PrepareHistory();
         break;
     case MenuScrollTarget:
-        returnKind[newKind] = callerKind;
+        returnKind[MenuScrollTarget] = callerKind;
+        PrepareScrollTarget();
         break;
     default:
         break;
@@ -290,6 +291,7 @@ void CMenuWindow::Update(MenuAction& action)
     case MenuReplayMinimap:
     case MenuEndPlayback: UpdateReplayChoice(action, kind, &replayMenu.choiceLine, 2); break;
     case MenuAutoStop: UpdateAutoStop(action); break;
+    case MenuScrollTarget: UpdateScrollTarget(action); break;
     default:
         UpdatePlaceholder(action);
         break;
@@ -307,7 +309,7 @@ void CMenuWindow::Draw()
         break;
     case MenuItemCommands:
         DrawInventory(1, false, true);
-        DrawCommands();
+        DrawCommands(commandCursor);
         break;
     case MenuSwapTarget:
         DrawSwapTarget();
@@ -328,7 +330,12 @@ void CMenuWindow::Draw()
     case MenuGiveUp: DrawGiveUp(); break;
     case MenuSuspend: DrawSuspend(); break;
     case MenuSuspended: DrawSuspendedNotice(); break;
-    case MenuSettings: DrawSettings(true); break;
+    case MenuSettings:
+        if (returnKind[MenuSettings] == MenuOther) {
+            DrawOtherMenu(false);
+        }
+        DrawSettings(true);
+        break;
     case MenuMusicVolume: DrawMusicVolume(); break;
     case MenuSoundVolume: DrawSoundVolume(); break;
     case MenuSettingChoice0:
@@ -341,6 +348,7 @@ void CMenuWindow::Draw()
     case MenuReplayMinimap:
     case MenuEndPlayback: DrawReplayChoice(replayMenu.choiceLine); break;
     case MenuAutoStop: DrawAutoStop(); break;
+    case MenuScrollTarget: DrawScrollTarget(); break;
     default:
         break;
     }

@@ -322,7 +322,12 @@ void CMenuWindow::DrawInventory(int cursorFrame, bool pageArrows, bool hideUsesP
     if (!RowHoldsItem(tab, list.row) && !(tab == 2 && floorItem != nullptr)) {
         return;
     }
-    const ItemData& item = *GetListItem(tab, list.row, true);
+    DrawItemPanels(*GetListItem(tab, list.row, true), tab == 2, hideUsesPanel);
+}
+
+// The price, equipment and uses panels beside a list; the uses panel moves aside on the feet page.
+void CMenuWindow::DrawItemPanels(const ItemData& item, bool feetTab, bool hideUsesPanel)
+{
     const bool pricePanel = item.kindKnown == 0 && item.seen != 0 && !(item.unpaid && g_pCharacter->inShop);
     const bool equipmentPanel = item.category == ItemWeapon || item.category == ItemShield;
     if (pricePanel) {
@@ -336,7 +341,7 @@ void CMenuWindow::DrawInventory(int cursorFrame, bool pageArrows, bool hideUsesP
     }
     int placement = UsesAlone;
     if (pricePanel || equipmentPanel) {
-        placement = tab == 2 ? UsesBesideFeet
+        placement = feetTab ? UsesBesideFeet
                     : hideUsesPanel ? UsesHidden
                     : pricePanel    ? UsesAbovePrice
                                     : UsesAboveEquipment;
