@@ -13,23 +13,17 @@
 #include "frame/TileKind.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
+#include "presentation/MenuInfoCommon.h"
 #include "presentation/MessageWindow.h"
 #include "scenes/Replay.h"
 #include "presentation/MenuSettingTables.h"
 
+using namespace menu;
+
 namespace {
 
 constexpr int kErrorMemory = 1;
-constexpr int kKeyDecide = 0;
-constexpr int kKeyCancel = 1;
-constexpr int kKeyMenu = 2;
-constexpr int kSoundDecide = 0;
-constexpr int kSoundCancel = 1;
-constexpr int kSoundMenu = 3;
 constexpr int kMainEntries = 3;
-constexpr float kD0 = 0.078125f;
-constexpr float kD1 = 0.078125f - 1.0f / 65536.0f;
-constexpr DWORD kWhite = 0xFFFFFFFF;
 constexpr int kCursorEntry = 540;
 constexpr int kArrowEntry = 545;
 

@@ -11,27 +11,18 @@
 #include "frame/PlaySE.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
+#include "presentation/MenuInfoCommon.h"
 #include "presentation/MenuWindow.h"
 #include "scenes/Replay.h"
 
+using namespace menu;
+
 namespace {
 
-constexpr int kKeyDecide = 0;
-constexpr int kKeyCancel = 1;
-constexpr int kKeyMenu = 2;
-constexpr int kSoundDecide = 0;
-constexpr int kSoundCancel = 1;
-constexpr int kSoundMenu = 3;
-constexpr int kSoundRefused = 4;
 constexpr int kSoundEquipArrows = 12;
 constexpr int kConditionBlind = 6;
 constexpr int kConditionSealed = 7;
 constexpr int kEdibleShieldSeal = 12;
-constexpr DWORD kWhite = 0xFFFFFFFF;
-constexpr DWORD kGrey = 0xFF808080;
-constexpr float kD2 = 0.078125f - 2.0f / 65536.0f;
-constexpr float kD3 = 0.078125f - 3.0f / 65536.0f;
-constexpr float kD4 = 0.078125f - 4.0f / 65536.0f;
 
 // A position outside the shop and in it: in the shop the lists widen by 49 pixels on each side.
 float Layout(BYTE shop, float outside, float inShop)
@@ -63,7 +54,7 @@ constexpr const WCHAR* kCommandNames[] = {u"拾う", u"装備", u"外す", u"食
 
 DWORD Colour(bool allowed)
 {
-    return allowed ? kWhite : kGrey;
+    return allowed ? kWhite : kRefused;
 }
 
 bool IsGear(int category)
@@ -126,7 +117,7 @@ bool CMenuWindow::CanUseItem(const ItemData* item, bool refresh, bool isFloorIte
     if (refresh) {
         RefreshFeetState();
     }
-    D3DCOLOR colour = kGrey;
+    D3DCOLOR colour = kRefused;
     GetThrowCommand(colour, item, isFloorItem);
     return colour == kWhite;
 }
@@ -180,7 +171,7 @@ void CMenuWindow::BuildCommandList(int tab, int row)
                 add(item->equipped ? ItemUnequipCommand : ItemEquipCommand, Colour(allowed));
             }
             if (category == ItemAmulet || category == ItemMoneyOrTrap) {
-                add(ItemNoneCommand, kGrey);
+                add(ItemNoneCommand, kRefused);
             }
         }
         const bool sealed = heroine.HasCondition(kConditionSealed);
@@ -191,7 +182,7 @@ void CMenuWindow::BuildCommandList(int tab, int row)
         } else if (category == ItemScroll) {
             add(ItemReadCommand, Colour(!item->cursed && !heroine.HasCondition(kConditionBlind) && !sealed));
         }
-        D3DCOLOR colour = kGrey;
+        D3DCOLOR colour = kRefused;
         const int throwCommand = GetThrowCommand(colour, item, floor) == 2 ? ItemShootCommand : ItemThrowCommand;
         add(throwCommand, colour);
         if (!floor && GetPutCommand(colour, item)) {
@@ -395,6 +386,6 @@ void CMenuWindow::DrawIndexListWindow(const WCHAR* label, const TabList& list)
     if (rows > 0) {
         DrawCursor(Layout(shop, 215, 166), 100.0f + 32.0f * static_cast<float>(list.row), kD3, 0, kWhite);
     }
-    DrawPageArrows(list.arrowTypes[tab], Layout(shop, 536, 585), 71, 0.078125f - 128.0f / 65536.0f,
-                   0.078125f - 129.0f / 65536.0f, 0.078125f - 130.0f / 65536.0f, blink);
+    DrawPageArrows(list.arrowTypes[tab], Layout(shop, 536, 585), 71, kArrowDepth0, kArrowDepth1,
+                   kArrowDepth2, blink);
 }

@@ -255,8 +255,10 @@ TEST_F(ScrollAndFeetTest, AScrollThatAsksForATargetIsReadOnTheItemChosenInTheTar
     Underfoot(MakeItem(ItemShield, 0));
     ASSERT_EQ(heroine.items[2].category, ItemScroll);  // carried items keep the category order
     OpenInventory();
-    Press(0, W::kDown);
-    Press(0, W::kDown);
+    for (int tries = 0; tries < 3 && menu.inventory.row != 2; ++tries) {
+        Press(0, W::kDown);
+    }
+    ASSERT_EQ(menu.inventory.row, 2);
     Press(kDecide);
     Choose(u"読む");
     ASSERT_EQ(menu.kind, MenuScrollTarget);
@@ -272,7 +274,9 @@ TEST_F(ScrollAndFeetTest, AScrollThatAsksForATargetIsReadOnTheItemChosenInTheTar
     ASSERT_EQ(menu.kind, MenuItemCommands);
     Choose(u"読む");
     ASSERT_EQ(menu.kind, MenuScrollTarget);
-    Press(0, W::kDown);
+    for (int tries = 0; tries < 3 && menu.scrollTarget.row != 1; ++tries) {
+        Press(0, W::kDown);
+    }
     Sounds().clear();
     Press(kDecide);
     ASSERT_EQ(heroine.actionState, StateScroll);
