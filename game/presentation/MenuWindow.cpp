@@ -287,7 +287,6 @@ void CMenuWindow::Update(MenuAction& action)
     case MenuAutoStop: UpdateAutoStop(action); break;
     case MenuScrollTarget: UpdateScrollTarget(action); break;
     default:
-        UpdatePlaceholder(action);
         break;
     }
 }
@@ -345,55 +344,6 @@ void CMenuWindow::Draw()
     case MenuScrollTarget: DrawScrollTarget(); break;
     default:
         break;
-    }
-}
-
-// The kind a window's cancel key goes back to; -1 closes the menu.
-int CMenuWindow::CancelTarget() const
-{
-    switch (kind) {
-    case MenuMain: return -1;
-    case MenuItemCommands: return MenuInventory;
-    case MenuFeet: return feetMenuDirect ? -1 : MenuMain;
-    case MenuTrapDescription: return MenuFeet;
-    case MenuGiveUp:
-    case MenuSuspend:
-    case MenuSuspended: return MenuOther;
-    case MenuMusicVolume:
-    case MenuSoundVolume:
-    case MenuSettingChoice0:
-    case MenuSettingChoice1:
-    case MenuSettingChoice2:
-    case MenuSettingChoice3:
-    case MenuSettingChoice4:
-    case MenuSettingChoice5: return MenuSettings;
-    case MenuReplayMinimap:
-    case MenuAutoStop:
-    case MenuEndPlayback: return MenuReplay;
-    case MenuConditionTexts: return MenuConditions;
-    case MenuNaming:
-    case MenuDescription:
-    case MenuCandidates:
-    case MenuHistory:
-    case MenuConditions:
-    case MenuScrollTarget:
-    case MenuSettings: return returnKind[kind];
-    default: return MenuMain;
-    }
-}
-
-// Until their contents exist, the other windows only step back (cancel) or close (menu key), and a
-// feet menu that the heroine's arrival opened has nothing to offer and closes at once.
-void CMenuWindow::UpdatePlaceholder(MenuAction& action)
-{
-    if (kind == MenuFeet && feetMenuDirect) {
-        action.action = MenuActionClose;
-    } else if (g_pKeyInput->IsTriggered(kKeyMenu)) {
-        g_pPlaySE->Play(kSoundMenu, false);
-        action.action = MenuActionClose;
-    } else if (g_pKeyInput->IsTriggered(kKeyCancel)) {
-        g_pPlaySE->Play(kSoundCancel, false);
-        SetKind(CancelTarget());
     }
 }
 

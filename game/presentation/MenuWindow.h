@@ -285,7 +285,5 @@ private:
     void UpdateMain(MenuAction& action);
     void DrawMain();
     void DrawStatusPanel();
-    void UpdatePlaceholder(MenuAction& action);
-    int CancelTarget() const;
     void DrawMenuText(float x, float y, float depth, D3DCOLOR colour, const WCHAR* text, int count, float lineHeight);
 };
