@@ -15,6 +15,7 @@ constexpr int kKeyTurn = 3;
 constexpr int kKeyDiagonal = 4;
 constexpr int kKeyThrow = 5;
 constexpr int kKeyTread = 6;
+constexpr int kKeyStep = 7;
 constexpr int kKeyForce = 10;
 constexpr int kActionKeyCount = 11;
 
@@ -31,6 +32,7 @@ constexpr float kD1 = 0.078125f - 1.0f / 65536.0f;
 constexpr float kD2 = 0.078125f - 2.0f / 65536.0f;
 constexpr float kD3 = 0.078125f - 3.0f / 65536.0f;
 constexpr float kD4 = 0.078125f - 4.0f / 65536.0f;
+constexpr float kD5 = 0.078125f - 5.0f / 65536.0f;
 constexpr float kArrowDepth0 = 0.078125f - 128.0f / 65536.0f;
 constexpr float kArrowDepth1 = 0.078125f - 129.0f / 65536.0f;
 constexpr float kArrowDepth2 = 0.078125f - 130.0f / 65536.0f;

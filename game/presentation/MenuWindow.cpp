@@ -13,23 +13,17 @@
 #include "frame/TileKind.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
+#include "presentation/MenuInfoCommon.h"
 #include "presentation/MessageWindow.h"
 #include "scenes/Replay.h"
 #include "presentation/MenuSettingTables.h"
 
+using namespace menu;
+
 namespace {
 
 constexpr int kErrorMemory = 1;
-constexpr int kKeyDecide = 0;
-constexpr int kKeyCancel = 1;
-constexpr int kKeyMenu = 2;
-constexpr int kSoundDecide = 0;
-constexpr int kSoundCancel = 1;
-constexpr int kSoundMenu = 3;
 constexpr int kMainEntries = 3;
-constexpr float kD0 = 0.078125f;
-constexpr float kD1 = 0.078125f - 1.0f / 65536.0f;
-constexpr DWORD kWhite = 0xFFFFFFFF;
 constexpr int kCursorEntry = 540;
 constexpr int kArrowEntry = 545;
 
@@ -182,7 +176,8 @@ void CMenuWindow::Open(int newKind, bool flag)
         g_pMessageWindow->PrepareHistory();
         break;
     case MenuScrollTarget:
-        returnKind[newKind] = callerKind;
+        returnKind[MenuScrollTarget] = callerKind;
+        PrepareScrollTarget();
         break;
     default:
         break;
@@ -290,8 +285,8 @@ void CMenuWindow::Update(MenuAction& action)
     case MenuReplayMinimap:
     case MenuEndPlayback: UpdateReplayChoice(action, kind, &replayMenu.choiceLine, 2); break;
     case MenuAutoStop: UpdateAutoStop(action); break;
+    case MenuScrollTarget: UpdateScrollTarget(action); break;
     default:
-        UpdatePlaceholder(action);
         break;
     }
 }
@@ -307,7 +302,7 @@ void CMenuWindow::Draw()
         break;
     case MenuItemCommands:
         DrawInventory(1, false, true);
-        DrawCommands();
+        DrawCommands(commandCursor);
         break;
     case MenuSwapTarget:
         DrawSwapTarget();
@@ -328,7 +323,12 @@ void CMenuWindow::Draw()
     case MenuGiveUp: DrawGiveUp(); break;
     case MenuSuspend: DrawSuspend(); break;
     case MenuSuspended: DrawSuspendedNotice(); break;
-    case MenuSettings: DrawSettings(true); break;
+    case MenuSettings:
+        if (returnKind[MenuSettings] == MenuOther) {
+            DrawOtherMenu(false);
+        }
+        DrawSettings(true);
+        break;
     case MenuMusicVolume: DrawMusicVolume(); break;
     case MenuSoundVolume: DrawSoundVolume(); break;
     case MenuSettingChoice0:
@@ -341,57 +341,9 @@ void CMenuWindow::Draw()
     case MenuReplayMinimap:
     case MenuEndPlayback: DrawReplayChoice(replayMenu.choiceLine); break;
     case MenuAutoStop: DrawAutoStop(); break;
+    case MenuScrollTarget: DrawScrollTarget(); break;
     default:
         break;
-    }
-}
-
-// The kind a window's cancel key goes back to; -1 closes the menu.
-int CMenuWindow::CancelTarget() const
-{
-    switch (kind) {
-    case MenuMain: return -1;
-    case MenuItemCommands: return MenuInventory;
-    case MenuFeet: return feetMenuDirect ? -1 : MenuMain;
-    case MenuTrapDescription: return MenuFeet;
-    case MenuGiveUp:
-    case MenuSuspend:
-    case MenuSuspended: return MenuOther;
-    case MenuMusicVolume:
-    case MenuSoundVolume:
-    case MenuSettingChoice0:
-    case MenuSettingChoice1:
-    case MenuSettingChoice2:
-    case MenuSettingChoice3:
-    case MenuSettingChoice4:
-    case MenuSettingChoice5: return MenuSettings;
-    case MenuReplayMinimap:
-    case MenuAutoStop:
-    case MenuEndPlayback: return MenuReplay;
-    case MenuConditionTexts: return MenuConditions;
-    case MenuNaming:
-    case MenuDescription:
-    case MenuCandidates:
-    case MenuHistory:
-    case MenuConditions:
-    case MenuScrollTarget:
-    case MenuSettings: return returnKind[kind];
-    default: return MenuMain;
-    }
-}
-
-// Until their contents exist, the other windows only step back (cancel) or close (menu key), and a
-// feet menu that the heroine's arrival opened has nothing to offer and closes at once.
-void CMenuWindow::UpdatePlaceholder(MenuAction& action)
-{
-    if (kind == MenuFeet && feetMenuDirect) {
-        action.action = MenuActionClose;
-    } else if (g_pKeyInput->IsTriggered(kKeyMenu)) {
-        g_pPlaySE->Play(kSoundMenu, false);
-        action.action = MenuActionClose;
-    } else if (g_pKeyInput->IsTriggered(kKeyCancel)) {
-        g_pPlaySE->Play(kSoundCancel, false);
-        SetKind(CancelTarget());
     }
 }
 

@@ -78,6 +78,7 @@ public:
     void PrepareInventory();
     void UpdateInventory(MenuAction& action);
     void DrawInventory(int cursorFrame, bool pageArrows, bool hideUsesPanel);
+    void DrawItemPanels(const ItemData& item, bool feetTab, bool hideUsesPanel);
     ItemData* GetListItem(int tab, int row, bool anyItem);
     bool RowHoldsItem(int tab, int row) const;
     void MoveInList(TabList& list);
@@ -96,10 +97,18 @@ public:
     bool GetSwapCommand(D3DCOLOR& colour, const ItemData* item) const;
     void BuildCommandList(int tab, int row);
     void UpdateCommands(MenuAction& action);
-    void DrawCommands();
+    void RunItemCommand(MenuAction& action, int tab, int row, int entry);
+    void DrawCommands(int cursor);
     void PrepareSwapTarget();
     void UpdateSwapTarget(MenuAction& action);
     void DrawSwapTarget();
+    // Both choices of a second item ("どれと", "どれに") list inventory slots through swapList.
+    static void BuildIndexTabs(TabList& list, int count, bool feetTab);
+    void DrawIndexListWindow(const WCHAR* label, const TabList& list);
+    // (MenuWindowScrollTarget.cpp: the item a scroll is read on)
+    void PrepareScrollTarget();
+    void UpdateScrollTarget(MenuAction& action);
+    void DrawScrollTarget();
     // (MenuWindowOther.cpp: the other menu, the message history and the digit marker)
     void UpdateOther(MenuAction& action);
     void DrawOtherMenu(bool active);
@@ -139,6 +148,7 @@ public:
     void UpdateStairs(MenuAction& action);
     void ThrowFromFeet(MenuAction& action);
     void DrawFeetMenu();
+    void DrawFeetItem();
     void DrawFeetMimicLine();
     void DrawStairsIcon(float x, float y, float depth);
     // Conditions (MenuWindowConditions.cpp)
@@ -239,7 +249,8 @@ public:
     static constexpr int kMaxCommands = 15;
     TabList inventory;
     TabList swapTarget;
-    int swapList[20] = {};  // inventory slots of the movable items
+    TabList scrollTarget;
+    int swapList[20] = {};  // inventory slots that kind 4 or kind 12 offers
     int swapCount = 0;
     int commandIds[kMaxCommands] = {};
     D3DCOLOR commandColours[kMaxCommands] = {};
@@ -274,7 +285,5 @@ private:
     void UpdateMain(MenuAction& action);
     void DrawMain();
     void DrawStatusPanel();
-    void UpdatePlaceholder(MenuAction& action);
-    int CancelTarget() const;
     void DrawMenuText(float x, float y, float depth, D3DCOLOR colour, const WCHAR* text, int count, float lineHeight);
 };

@@ -11,27 +11,18 @@
 #include "frame/PlaySE.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
+#include "presentation/MenuInfoCommon.h"
 #include "presentation/MenuWindow.h"
 #include "scenes/Replay.h"
 
+using namespace menu;
+
 namespace {
 
-constexpr int kKeyDecide = 0;
-constexpr int kKeyCancel = 1;
-constexpr int kKeyMenu = 2;
-constexpr int kSoundDecide = 0;
-constexpr int kSoundCancel = 1;
-constexpr int kSoundMenu = 3;
-constexpr int kSoundRefused = 4;
 constexpr int kSoundEquipArrows = 12;
 constexpr int kConditionBlind = 6;
 constexpr int kConditionSealed = 7;
 constexpr int kEdibleShieldSeal = 12;
-constexpr DWORD kWhite = 0xFFFFFFFF;
-constexpr DWORD kGrey = 0xFF808080;
-constexpr float kD2 = 0.078125f - 2.0f / 65536.0f;
-constexpr float kD3 = 0.078125f - 3.0f / 65536.0f;
-constexpr float kD4 = 0.078125f - 4.0f / 65536.0f;
 
 // A position outside the shop and in it: in the shop the lists widen by 49 pixels on each side.
 float Layout(BYTE shop, float outside, float inShop)
@@ -63,7 +54,7 @@ constexpr const WCHAR* kCommandNames[] = {u"拾う", u"装備", u"外す", u"食
 
 DWORD Colour(bool allowed)
 {
-    return allowed ? kWhite : kGrey;
+    return allowed ? kWhite : kRefused;
 }
 
 bool IsGear(int category)
@@ -126,7 +117,7 @@ bool CMenuWindow::CanUseItem(const ItemData* item, bool refresh, bool isFloorIte
     if (refresh) {
         RefreshFeetState();
     }
-    D3DCOLOR colour = kGrey;
+    D3DCOLOR colour = kRefused;
     GetThrowCommand(colour, item, isFloorItem);
     return colour == kWhite;
 }
@@ -180,7 +171,7 @@ void CMenuWindow::BuildCommandList(int tab, int row)
                 add(item->equipped ? ItemUnequipCommand : ItemEquipCommand, Colour(allowed));
             }
             if (category == ItemAmulet || category == ItemMoneyOrTrap) {
-                add(ItemNoneCommand, kGrey);
+                add(ItemNoneCommand, kRefused);
             }
         }
         const bool sealed = heroine.HasCondition(kConditionSealed);
@@ -191,7 +182,7 @@ void CMenuWindow::BuildCommandList(int tab, int row)
         } else if (category == ItemScroll) {
             add(ItemReadCommand, Colour(!item->cursed && !heroine.HasCondition(kConditionBlind) && !sealed));
         }
-        D3DCOLOR colour = kGrey;
+        D3DCOLOR colour = kRefused;
         const int throwCommand = GetThrowCommand(colour, item, floor) == 2 ? ItemShootCommand : ItemThrowCommand;
         add(throwCommand, colour);
         if (!floor && GetPutCommand(colour, item)) {
@@ -237,13 +228,17 @@ void CMenuWindow::UpdateCommands(MenuAction& action)
         commandCursor = WrapCursor(commandCursor, ReadVerticalRepeat(), commandCount, true);
         return;
     }
+    RunItemCommand(action, inventory.tab, inventory.row, commandCursor);
+}
+
+// The chosen entry of the command list for the item at (tab, row): a grey entry is refused.
+void CMenuWindow::RunItemCommand(MenuAction& action, int tab, int row, int entry)
+{
     ResetRepeat();
-    if (commandCount == 0 || commandColours[commandCursor] != kWhite) {
+    if (entry < 0 || entry >= commandCount || commandColours[entry] != kWhite) {
         g_pPlaySE->Play(kSoundRefused, false);
         return;
     }
-    const int tab = inventory.tab;
-    const int row = inventory.row;
     const int category = GetListItem(tab, row, false)->category;
     auto act = [&](int kindOfAction, bool sound) {
         if (sound) {
@@ -256,13 +251,13 @@ void CMenuWindow::UpdateCommands(MenuAction& action)
         g_pPlaySE->Play(kSoundDecide, false);
         Open(window, false);
     };
-    switch (commandIds[commandCursor]) {
+    switch (commandIds[entry]) {
     case ItemPickUpCommand:
         action.action = MenuActionPickUp;
         break;
     case ItemEquipCommand:
     case ItemUnequipCommand: {
-        const bool on = commandIds[commandCursor] == ItemEquipCommand;
+        const bool on = commandIds[entry] == ItemEquipCommand;
         if (IsStack(category)) {
             g_pPlaySE->Play(kSoundEquipArrows, false);
             g_pCharacter->SetArrowsEquipped(tab * 10 + row, on);
@@ -301,7 +296,7 @@ void CMenuWindow::UpdateCommands(MenuAction& action)
     }
 }
 
-void CMenuWindow::DrawCommands()
+void CMenuWindow::DrawCommands(int cursor)
 {
     const float left = commandRect[0];
     DrawFrame(left, commandRect[1], commandRect[2], commandRect[3], kD2, kWhite);
@@ -311,7 +306,7 @@ void CMenuWindow::DrawCommands()
         DrawMenuText(left + 30.0f, 100.0f + 32.0f * static_cast<float>(i), kD3, commandColours[i], name,
                      std::min(length, 3), 0);
     }
-    DrawCursor(left + 14.0f, 100.0f + 32.0f * static_cast<float>(commandCursor), kD3, 0, kWhite);
+    DrawCursor(left + 14.0f, 100.0f + 32.0f * static_cast<float>(cursor), kD3, 0, kWhite);
 }
 
 // ---- The second item of a swap ("どれと")
@@ -325,16 +320,24 @@ void CMenuWindow::PrepareSwapTarget()
             swapList[swapCount++] = slot;
         }
     }
-    TabList& list = swapTarget;
+    BuildIndexTabs(swapTarget, swapCount, false);
+}
+
+// Two pages of the index list and, when asked, the page of the item underfoot; the first present
+// page becomes current.
+void CMenuWindow::BuildIndexTabs(TabList& list, int count, bool feetTab)
+{
     list = TabList{};
-    list.present[0] = swapCount > 0 ? 1 : 0;
-    list.present[1] = swapCount > 10 ? 1 : 0;
-    list.rowCounts[0] = std::min(swapCount, 10);
-    list.rowCounts[1] = swapCount > 10 ? swapCount - 10 : 0;
-    list.tabCount = list.present[0] + list.present[1];
-    list.tab = list.present[0] ? 0 : (list.present[1] ? 1 : 0);
-    list.arrowTypes[0] = list.present[1] ? 2 : 0;
-    list.arrowTypes[1] = 1;
+    list.present[0] = count > 0 ? 1 : 0;
+    list.present[1] = count > 10 ? 1 : 0;
+    list.present[2] = feetTab ? 1 : 0;
+    list.rowCounts[0] = std::min(count, 10);
+    list.rowCounts[1] = count > 10 ? count - 10 : 0;
+    list.rowCounts[2] = list.present[2];
+    list.tabCount = list.present[0] + list.present[1] + list.present[2];
+    list.tab = list.present[0] ? 0 : (list.present[1] ? 1 : (list.present[2] ? 2 : 0));
+    list.arrowTypes[0] = list.present[1] || list.present[2] ? 2 : 0;
+    list.arrowTypes[1] = list.present[2] ? 2 : 1;
     list.arrowTypes[2] = 1;
 }
 
@@ -367,16 +370,22 @@ void CMenuWindow::UpdateSwapTarget(MenuAction& action)
 
 void CMenuWindow::DrawSwapTarget()
 {
+    DrawIndexListWindow(u"どれと", swapTarget);
+}
+
+// The label window and the list of a second-item choice; the page underfoot is one row high.
+void CMenuWindow::DrawIndexListWindow(const WCHAR* label, const TabList& list)
+{
     const BYTE shop = shopLayout;
-    const TabList& list = swapTarget;
+    const int tab = std::clamp(list.tab, 0, 2);
     DrawFrame(Layout(shop, 57, 8), 80, Layout(shop, 201, 152), 148, kD2, kWhite);
-    DrawMenuText(Layout(shop, 87, 38), 100, kD3, kWhite, u"どれと", 3, 0);
-    DrawFrame(Layout(shop, 201, 152), 80, Layout(shop, 583, 632), 436, kD2, kWhite);
-    const int rows = list.rowCounts[std::clamp(list.tab, 0, 2)];
-    DrawItemRows(Layout(shop, 231, 182), 100, kD3, kD4, list.tab, rows, true, true);
+    DrawMenuText(Layout(shop, 87, 38), 100, kD3, kWhite, label, 3, 0);
+    DrawFrame(Layout(shop, 201, 152), 80, Layout(shop, 583, 632), tab == 2 ? 148.0f : 436.0f, kD2, kWhite);
+    const int rows = list.rowCounts[tab];
+    DrawItemRows(Layout(shop, 231, 182), 100, kD3, kD4, tab, rows, tab != 2, true);
     if (rows > 0) {
         DrawCursor(Layout(shop, 215, 166), 100.0f + 32.0f * static_cast<float>(list.row), kD3, 0, kWhite);
     }
-    DrawPageArrows(list.arrowTypes[std::clamp(list.tab, 0, 2)], Layout(shop, 536, 585), 71,
-                   0.078125f - 128.0f / 65536.0f, 0.078125f - 129.0f / 65536.0f, 0.078125f - 130.0f / 65536.0f, blink);
+    DrawPageArrows(list.arrowTypes[tab], Layout(shop, 536, 585), 71, kArrowDepth0, kArrowDepth1,
+                   kArrowDepth2, blink);
 }

@@ -120,7 +120,7 @@ ItemData* CMenuWindow::SubjectOfCaller()
 {
     switch (callerKind) {
     case MenuItemCommands: return ItemAt(inventory.row, inventory.tab);
-    case MenuFeet: return floorItem;
+    case MenuFeet: return TrapUsableUnderfoot() ? &trapItem : floorItem;
     default: return nullptr;
     }
 }

@@ -44,8 +44,9 @@ void CMenuWindow::PrepareFeetMenu(bool direct)
         feet.subKind = playback ? FeetStairsPlayback : FeetStairs;
         feet.entries = playback ? 1 : 2;
     } else if (handledFloorItem != nullptr || (trapsAsItems && trapKind != 0)) {
-        // The item commands for the floor item come with the inventory's command lists.
         feet.subKind = FeetItem;
+        BuildCommandList(2, 0);
+        feet.entries = commandCount;
     } else if (floorItem == nullptr) {
         if (trapKind != 0) {
             feet.subKind = playback ? FeetTrapPlayback : FeetTrap;
@@ -78,7 +79,9 @@ void CMenuWindow::UpdateFeetMenu(MenuAction& action)
         return;
     }
     if (g_pKeyInput->IsTriggered(kKeyDecide) && feet.entries > 0) {
-        if (feet.subKind == FeetTrap && feet.cursor == 0) {
+        if (feet.subKind == FeetItem) {
+            RunItemCommand(action, 2, 0, feet.cursor);
+        } else if (feet.subKind == FeetTrap && feet.cursor == 0) {
             action.action = MenuActionTreadTrap;
         } else if (feet.subKind == FeetTrap || feet.subKind == FeetTrapPlayback) {
             g_pPlaySE->Play(kSoundDecide, false);
@@ -142,16 +145,7 @@ void CMenuWindow::DrawFeetMenu()
     switch (feet.subKind) {
     case FeetItem:
     case FeetItemInWater:
-        DrawFrame(left, 80, shopLayout != 0 ? 488.0f : 439.0f, 148, kD2, kWhite);
-        if (floorItem != nullptr) {
-            DrawItemIcon(floorItem->category, floorItem->kind, textX, 100, kD3);
-            DrawMenuText(textX + 28, 100, kD3, kWhite, floorItem->name,
-                         std::clamp(floorItem->nameLength, 0, kItemNameUnits - 1), 0);
-        } else if (trapKind != 0) {
-            DrawItemIcon(ItemMoneyOrTrap, trapKind, textX, 100, kD3);
-            DrawMenuText(textX + 28, 100, kD3, kWhite, TrapNameTable[std::clamp(trapKind, 0, kTrapNameCount - 1)],
-                         Units(TrapNameTable[std::clamp(trapKind, 0, kTrapNameCount - 1)]), 0);
-        }
+        DrawFeetItem();
         break;
     case FeetTrap:
     case FeetTrapPlayback: {
@@ -183,6 +177,21 @@ void CMenuWindow::DrawFeetMenu()
         DrawFrame(left, 80, shopLayout != 0 ? 488.0f : 439.0f, 148, kD2, kWhite);
         DrawLabel(textX, 100, kD3, kWhite, u"何もない");
         break;
+    }
+}
+
+// The item underfoot as the inventory shows it, with its commands when it can be handled.
+void CMenuWindow::DrawFeetItem()
+{
+    const bool shop = shopLayout != 0;
+    DrawFrame(shop ? 8.0f : 57.0f, 80, shop ? 488.0f : 439.0f, 148, kD2, kWhite);
+    DrawItemRows(shop ? 38.0f : 87.0f, 100, kD3, kD4, 2, 1, false, true);
+    if (feet.subKind == FeetItem) {
+        DrawCommands(feet.cursor);
+    }
+    const ItemData* item = TrapUsableUnderfoot() ? &trapItem : floorItem;
+    if (item != nullptr) {
+        DrawItemPanels(*item, true, false);
     }
 }
 

@@ -3,11 +3,13 @@
 #include "Vemo.h"
 #include "frame/Globals.h"
 #include "frame/PlaySE.h"
+#include "presentation/MenuInfoCommon.h"
 #include "presentation/MenuWindow.h"
+
+using namespace menu;
 
 namespace {
 
-constexpr int kSoundCursor = 2;
 constexpr int kHeldNone = 0;
 constexpr int kHeldFirst = 1;   // up or left
 constexpr int kHeldSecond = 2;  // down or right

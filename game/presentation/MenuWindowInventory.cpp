@@ -13,29 +13,16 @@
 #include "heroine/Character.h"
 #include "heroine/Item.h"
 #include "platform/d3d9.h"
+#include "presentation/MenuInfoCommon.h"
 #include "presentation/MenuWindow.h"
 #include "scenes/Replay.h"
 
+using namespace menu;
+
 namespace {
 
-constexpr int kKeyDecide = 0;
-constexpr int kKeyCancel = 1;
-constexpr int kKeyMenu = 2;
-constexpr int kKeyThrow = 5;
-constexpr int kKeyTread = 6;
-constexpr int kSoundDecide = 0;
-constexpr int kSoundCancel = 1;
-constexpr int kSoundMenu = 3;
-constexpr int kSoundRefused = 4;
-constexpr DWORD kWhite = 0xFFFFFFFF;
 constexpr DWORD kPaidBox = 0xFF30A030;
 constexpr DWORD kChargedBox = 0xFFE03030;
-constexpr float kD2 = 0.078125f - 2.0f / 65536.0f;
-constexpr float kD3 = 0.078125f - 3.0f / 65536.0f;
-constexpr float kD4 = 0.078125f - 4.0f / 65536.0f;
-constexpr float kD5 = 0.078125f - 5.0f / 65536.0f;
-constexpr float kArrowDepths[3] = {0.078125f - 128.0f / 65536.0f, 0.078125f - 129.0f / 65536.0f,
-                                   0.078125f - 130.0f / 65536.0f};
 constexpr DWORD kNameColours[6] = {0xFFFFFFFF, 0xFF80FFFF, 0xFFFFFF40, 0xFFFF60F0, 0xFFE89040, 0xFF909090};
 constexpr DWORD kWeaponUsesSeal = 0x400;
 constexpr DWORD kWeaponUsesHiddenSeal = 0x200000;
@@ -315,14 +302,19 @@ void CMenuWindow::DrawInventory(int cursorFrame, bool pageArrows, bool hideUsesP
     if (rows > 0) {
         DrawCursor(Layout(shop, 71, 22), 100.0f + 32.0f * static_cast<float>(list.row), kD5, cursorFrame, kWhite);
         if (pageArrows) {
-            DrawPageArrows(list.arrowTypes[tab], Layout(shop, 392, 441), 71, kArrowDepths[0], kArrowDepths[1],
-                           kArrowDepths[2], blink);
+            DrawPageArrows(list.arrowTypes[tab], Layout(shop, 392, 441), 71, kArrowDepth0, kArrowDepth1,
+                           kArrowDepth2, blink);
         }
     }
     if (!RowHoldsItem(tab, list.row) && !(tab == 2 && floorItem != nullptr)) {
         return;
     }
-    const ItemData& item = *GetListItem(tab, list.row, true);
+    DrawItemPanels(*GetListItem(tab, list.row, true), tab == 2, hideUsesPanel);
+}
+
+// The price, equipment and uses panels beside a list; the uses panel moves aside on the feet page.
+void CMenuWindow::DrawItemPanels(const ItemData& item, bool feetTab, bool hideUsesPanel)
+{
     const bool pricePanel = item.kindKnown == 0 && item.seen != 0 && !(item.unpaid && g_pCharacter->inShop);
     const bool equipmentPanel = item.category == ItemWeapon || item.category == ItemShield;
     if (pricePanel) {
@@ -336,7 +328,7 @@ void CMenuWindow::DrawInventory(int cursorFrame, bool pageArrows, bool hideUsesP
     }
     int placement = UsesAlone;
     if (pricePanel || equipmentPanel) {
-        placement = tab == 2 ? UsesBesideFeet
+        placement = feetTab ? UsesBesideFeet
                     : hideUsesPanel ? UsesHidden
                     : pricePanel    ? UsesAbovePrice
                                     : UsesAboveEquipment;

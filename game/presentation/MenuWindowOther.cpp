@@ -8,28 +8,16 @@
 #include "heroine/Character.h"
 #include "platform/d3d9.h"
 #include "presentation/Effect.h"
+#include "presentation/MenuInfoCommon.h"
 #include "presentation/MenuWindow.h"
 #include "presentation/MessageWindow.h"
 
+using namespace menu;
+
 namespace {
 
-constexpr int kKeyDecide = 0;
-constexpr int kKeyCancel = 1;
-constexpr int kKeyMenu = 2;
-constexpr int kKeyDiagonal = 4;
-constexpr int kKeyThrow = 5;
-constexpr int kKeyTread = 6;
-constexpr int kKeyStep = 7;
-constexpr int kSoundDecide = 0;
-constexpr int kSoundCancel = 1;
-constexpr int kSoundCursor = 2;
-constexpr int kSoundMenu = 3;
 constexpr int kOtherEntries = 6;
 constexpr int kHistoryPage = 10;
-constexpr DWORD kWhite = 0xFFFFFFFF;
-constexpr DWORD kBehind = 0xFF686868;
-constexpr float kD0 = 0.078125f;
-constexpr float kD1 = 0.078125f - 1.0f / 65536.0f;
 
 enum OtherEntry : int {
     OtherMiniMap = 0,
@@ -74,10 +62,10 @@ void CMenuWindow::UpdateOther(MenuAction& action)
 
 void CMenuWindow::DrawOtherMenu(bool active)
 {
-    const DWORD colour = active ? kWhite : kBehind;
+    const DWORD colour = WindowColour(active);
     DrawFrame(48, 80, 220, 308, kD0, colour);
     DrawMenuText(78, 100, kD1, colour, u"マップ\n状態\n文章履歴\n中断\n諦める\n設定", 21, 32);
-    DrawCursor(62, 100.0f + 32.0f * static_cast<float>(otherCursor), kD1, active ? 0 : 1, colour);
+    DrawCursor(62, 100.0f + 32.0f * static_cast<float>(otherCursor), kD1, CursorFrame(active), colour);
 }
 
 void CMenuWindow::UpdateHistory(MenuAction& action)

@@ -171,4 +171,5 @@ void CMenuWindow::DrawAutoStop()
     DrawLabel(243, 313, kD3, kWhite, autoStop.valueText);
     DrawLabel(313, 313, kD3, kWhite, u"/");
     DrawLabel(341, 313, kD3, kWhite, autoStop.maximumText);
+    DrawDigitMarker(236.0f + 14.0f * static_cast<float>(autoStop.digit), 297, kD3);
 }

@@ -47,6 +47,7 @@ void CMenuWindow::UpdateGiveUp(MenuAction& action)
 
 void CMenuWindow::DrawGiveUp()
 {
+    DrawOtherMenu(false);
     DrawFrame(108, 108, 532, 272, kD2, kWhite);
     DrawLabel(138, 128, kD3, kWhite,
               u"冒険を諦めますか？\n諦める場合は\n向き変更キーを押しながら\n「はい」を選択してください", 32);
@@ -76,6 +77,7 @@ void CMenuWindow::UpdateSuspend(MenuAction& action)
 
 void CMenuWindow::DrawSuspend()
 {
+    DrawOtherMenu(false);
     DrawFrame(136, 124, 504, 256, kD2, kWhite);
     DrawLabel(166, 144, kD3, kWhite, u"現在のデータを保存して\nゲームを終了します\nよろしいですか？", 32);
     DrawFrame(248, 256, 392, 356, kD2, kWhite);
@@ -108,6 +110,7 @@ void CMenuWindow::UpdateSuspendedNotice(MenuAction&)
 
 void CMenuWindow::DrawSuspendedNotice()
 {
+    DrawOtherMenu(false);
     if (confirm.suspendSaved != 0) {
         DrawFrame(108, 190, 532, 290, kD2, kWhite);
         DrawLabel(138, 210, kD3, kWhite, u"中断データを保存しました\n何かキーを押すと終了します", 32);

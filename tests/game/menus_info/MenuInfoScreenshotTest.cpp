@@ -67,6 +67,32 @@ protected:
         return count;
     }
 
+    // Pixels of exactly this colour inside the rectangle of the last shot.
+    static int CountColour(int left, int top, int right, int bottom, DWORD colour)
+    {
+        IDirect3DSurface9* backBuffer = nullptr;
+        g_pDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
+        D3DLOCKED_RECT locked{};
+        backBuffer->LockRect(&locked, nullptr, D3DLOCK_READONLY);
+        int count = 0;
+        for (int y = top; y < bottom; ++y) {
+            const auto* row = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(locked.pBits) +
+                                                             static_cast<std::ptrdiff_t>(y) * locked.Pitch);
+            for (int x = left; x < right; ++x) {
+                count += (row[x] & 0xFFFFFF) == colour;
+            }
+        }
+        backBuffer->UnlockRect();
+        backBuffer->Release();
+        return count;
+    }
+
+    // The other menu lies greyed behind: its texts left of the window in front are grey, not white.
+    static void ExpectOtherMenuBehind()
+    {
+        EXPECT_GT(CountColour(78, 100, 106, 290, 0x686868), 20);
+    }
+
     std::filesystem::path m_folder;
 };
 
@@ -159,10 +185,14 @@ TEST_F(MenuInfoScreenshotTest, GiveUpSuspendAndTheNotice)
 {
     OpenFrom(MenuOther, MenuGiveUp);
     EXPECT_GT(Shoot("menu-give-up.png", 110, 110, 530, 370), 300);
+    ExpectOtherMenuBehind();
     OpenFrom(MenuOther, MenuSuspend);
     EXPECT_GT(Shoot("menu-suspend.png", 140, 130, 500, 350), 300);
+    ExpectOtherMenuBehind();
     OpenFrom(MenuSuspend, MenuSuspended);
     EXPECT_GT(Shoot("menu-suspend-failed.png", 84, 210, 556, 270), 100);
+    EXPECT_EQ(Shoot("menu-suspend-failed.png", 50, 90, 78, 300), 0);  // nothing white behind
+    ExpectOtherMenuBehind();
     menu.confirm.suspendSaved = 1;
     EXPECT_GT(Shoot("menu-suspended.png", 110, 194, 530, 286), 100);
 }
@@ -171,6 +201,7 @@ TEST_F(MenuInfoScreenshotTest, SettingsVolumesAndEveryChoice)
 {
     OpenFrom(MenuOther, MenuSettings);
     EXPECT_GT(Shoot("menu-settings.png", 50, 90, 220, 270), 150);
+    EXPECT_GT(CountColour(50, 278, 220, 306, 0x686868), 0);  // the other menu's last row below it
     menu.Open(MenuMusicVolume, false);
     EXPECT_GT(Shoot("menu-music-volume.png", 110, 176, 530, 304), 200);
     menu.SetKind(MenuSettings);
@@ -200,7 +231,10 @@ TEST_F(MenuInfoScreenshotTest, TheReplayMenus)
     EXPECT_GT(Shoot("menu-replay-end.png", 84, 144, 556, 336), 200);
     menu.SetKind(MenuReplay);
     menu.Open(MenuAutoStop, false);
+    menu.autoStop.digit = 2;
     EXPECT_GT(Shoot("menu-auto-stop.png", 100, 124, 540, 356), 200);
+    EXPECT_EQ(menu.quad[0].x, 236.0f + 14.0f * 2 - 0.5f);  // the digit marker under the third digit
+    EXPECT_EQ(menu.quad[0].y, 296.5f);
 }
 
 }  // namespace

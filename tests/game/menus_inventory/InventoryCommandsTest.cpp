@@ -5,6 +5,7 @@
 #include "common/ItemKindLayout.h"
 #include "frame/ItemTables.h"
 #include "frame/Map.h"
+#include "heroine/Scroll.h"
 #include "heroine/Trap.h"
 
 namespace {
@@ -233,6 +234,139 @@ TEST_F(InventoryCommandsTest, TheThrowKeyShootsEquippedArrowsThatTheRulesAllow)
     Press(kThrowKey);
     Finish();
     EXPECT_EQ(heroine.items[0].count, count - 1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace menutest;
+
+constexpr int kIdentifyScroll = 0;  // asks for the item to identify
+
+class ScrollAndFeetTest : public InventoryCommandsTest {};
+
+TEST_F(ScrollAndFeetTest, AScrollThatAsksForATargetIsReadOnTheItemChosenInTheTargetList)
+{
+    ASSERT_NE(ItemKindInt(CItem::KindRecord(ItemScroll, kIdentifyScroll), ItemKindLayout::Scroll::kAsksTarget), 0);
+    Carry(MakeItem(ItemWeapon, 0));
+    Carry(MakeItem(ItemScroll, kIdentifyScroll));
+    Carry(MakeItem(ItemGrass, 1, false));
+    Underfoot(MakeItem(ItemShield, 0));
+    ASSERT_EQ(heroine.items[2].category, ItemScroll);  // carried items keep the category order
+    OpenInventory();
+    for (int tries = 0; tries < 3 && menu.inventory.row != 2; ++tries) {
+        Press(0, W::kDown);
+    }
+    ASSERT_EQ(menu.inventory.row, 2);
+    Press(kDecide);
+    Choose(u"読む");
+    ASSERT_EQ(menu.kind, MenuScrollTarget);
+    // The scroll itself is not offered; the shield underfoot has a page of its own.
+    ASSERT_EQ(menu.swapCount, 2);
+    EXPECT_EQ(menu.swapList[0], 0);
+    EXPECT_EQ(menu.swapList[1], 1);
+    EXPECT_EQ(menu.scrollTarget.present[2], 1);
+    EXPECT_EQ(menu.scrollTarget.tab, 0);
+
+    // Cancel goes back to the commands; reading again picks the grass on the second row.
+    Press(kCancel);
+    ASSERT_EQ(menu.kind, MenuItemCommands);
+    Choose(u"読む");
+    ASSERT_EQ(menu.kind, MenuScrollTarget);
+    for (int tries = 0; tries < 3 && menu.scrollTarget.row != 1; ++tries) {
+        Press(0, W::kDown);
+    }
+    Sounds().clear();
+    Press(kDecide);
+    ASSERT_EQ(heroine.actionState, StateScroll);
+    EXPECT_EQ(g_pScroll->sourceSlot, 2);
+    EXPECT_EQ(g_pScroll->targetSlot, 1);
+    EXPECT_FALSE(g_pScroll->targetFromFloor);
+    EXPECT_TRUE(g_pScroll->hasTarget);
+    Finish();
+    EXPECT_EQ(heroine.itemCount, 2);
+    EXPECT_TRUE(CItem::IsFullyKnown(&heroine.items[1]));
+}
+
+TEST_F(ScrollAndFeetTest, TheTargetListOffersTheItemUnderfootAndEveryCarriedItemForAScrollUnderfoot)
+{
+    // A carried scroll may be read on the item underfoot.
+    Carry(MakeItem(ItemScroll, kIdentifyScroll));
+    Underfoot(MakeItem(ItemGrass, 1, false));
+    OpenInventory();
+    Press(kDecide);
+    Choose(u"読む");
+    ASSERT_EQ(menu.kind, MenuScrollTarget);
+    EXPECT_EQ(menu.swapCount, 0);
+    ASSERT_EQ(menu.scrollTarget.tab, 2);  // the only page
+    Press(kDecide);
+    ASSERT_EQ(heroine.actionState, StateScroll);
+    EXPECT_TRUE(g_pScroll->targetFromFloor);
+    Finish();
+    EXPECT_TRUE(CItem::IsFullyKnown(FloorItem()));
+
+    // A scroll underfoot offers every carried item and no feet page.
+    heroine.itemCount = 0;
+    HeroineTestWorld::ClearFloorItemsAndTraps();
+    Carry(MakeItem(ItemGrass, 2, false));
+    Underfoot(MakeItem(ItemScroll, kIdentifyScroll));
+    Press(kMenu);
+    Press(0, W::kDown);
+    Press(kDecide);
+    ASSERT_EQ(menu.kind, MenuFeet);
+    ASSERT_EQ(menu.feet.subKind, FeetItem);
+    Sounds().clear();
+    for (int i = 0; i < menu.feet.entries && menu.commandIds[menu.feet.cursor] != 5; ++i) {
+        Press(0, W::kDown);
+    }
+    Press(kDecide);
+    ASSERT_EQ(menu.kind, MenuScrollTarget);
+    EXPECT_EQ(menu.swapCount, 1);
+    EXPECT_EQ(menu.scrollTarget.present[2], 0);
+    Press(kCancel);
+    EXPECT_EQ(menu.kind, MenuFeet);
+}
+
+TEST_F(ScrollAndFeetTest, TheFeetMenuOffersTheCommandsOfTheItemUnderfoot)
+{
+    Carry(MakeItem(ItemWeapon, 0));
+    Underfoot(MakeItem(ItemRiceBall, 0));
+    Press(kMenu);
+    Press(0, W::kDown);
+    Press(kDecide);
+    ASSERT_EQ(menu.kind, MenuFeet);
+    ASSERT_EQ(menu.feet.subKind, FeetItem);
+    EXPECT_EQ(CommandList(), u"拾う 食べる 投げる 交換 説明");
+    EXPECT_EQ(menu.feet.entries, menu.commandCount);
+    Press(0, W::kDown);
+    ASSERT_EQ(menu.feet.cursor, 1);
+    Press(kDecide);
+    Finish();
+    EXPECT_EQ(FloorItem(), nullptr);
+    EXPECT_EQ(heroine.itemCount, 1);
+
+    // A grey entry is refused with the refusal sound; the menu stays open.
+    heroine.AddCondition(7, 10, true, false);
+    Underfoot(MakeItem(ItemRiceBall, 0));
+    Press(kMenu);
+    Press(0, W::kDown);
+    Press(kDecide);
+    EXPECT_EQ(CommandList(), u"拾う 食べる* 投げる 交換 説明");
+    Press(0, W::kDown);
+    Sounds().clear();
+    Press(kDecide);
+    EXPECT_TRUE(Played(kSoundRefused));
+    EXPECT_EQ(menu.kind, MenuFeet);
+    EXPECT_EQ(heroine.actionState, StateMenu);
+
+    // "交換" chooses the carried item in "どれと", which goes back to the feet menu.
+    Press(0, W::kDown);
+    Press(0, W::kDown);
+    Press(kDecide);
+    ASSERT_EQ(menu.kind, MenuSwapTarget);
+    Press(kCancel);
+    EXPECT_EQ(menu.kind, MenuFeet);
 }
 
 }  // namespace

@@ -159,6 +159,42 @@ TEST_F(MenuScreenshotTest, TheFeetPageAndTheCommandListOfItsItem)
     EXPECT_GT(BrightPixels(231, 100, 583, 130), 50);  // the one carried item
 }
 
+TEST_F(MenuScreenshotTest, TheScrollTargetListAndTheFeetMenuOfAnItem)
+{
+    Carry(MakeItem(ItemWeapon, 1));
+    Carry(MakeItem(ItemGrass, 3, false));
+    Carry(MakeItem(ItemScroll, 0));
+    ItemData underfoot = MakeItem(ItemStaff, 2, false);
+    underfoot.seen = 1;
+    underfoot.valuesKnown = 0;
+    underfoot.usesLow = 3;
+    underfoot.usesHigh = 5;
+    g_pItem->DropAt(heroine.cellX, heroine.cellY, &underfoot, true, false);
+    Reopen(MenuItemCommands);
+    menu.scrollRow = 2;
+    menu.scrollTab = 0;
+    menu.Open(MenuScrollTarget, false);
+    Shoot("menu-scroll-target.png");
+    EXPECT_GT(BrightPixels(57, 80, 201, 148), 50);    // どれに
+    EXPECT_GT(BrightPixels(231, 100, 583, 162), 100);  // the sword and the grass
+    EXPECT_EQ(BrightPixels(231, 172, 500, 230), 0);    // not the scroll itself
+
+    menu.scrollTarget.tab = 2;
+    menu.scrollTarget.row = 0;
+    Shoot("menu-scroll-target-feet.png");
+    EXPECT_GT(CountColour(231, 100, 583, 130, 0xFFFF40), 20);  // the staff underfoot, its kind unknown
+    EXPECT_EQ(BrightPixels(231, 160, 500, 230), 0);   // the one-row frame
+
+    Reopen(MenuFeet);
+    ASSERT_EQ(menu.feet.subKind, FeetItem);
+    Shoot("menu-feet-item.png");
+    EXPECT_GT(CountColour(87, 100, 439, 130, 0xFFFF40), 20);  // the staff's row
+    const float* rect = menu.commandRect;
+    EXPECT_GT(BrightPixels(static_cast<int>(rect[0]), 80, static_cast<int>(rect[2]), static_cast<int>(rect[3])), 100);
+    EXPECT_GT(BrightPixels(439, 336, 583, 436), 20);  // 売値
+    EXPECT_GT(BrightPixels(295, 336, 439, 436), 20);  // and the uses panel beside it
+}
+
 TEST_F(MenuScreenshotTest, GreyedCommandsAndTheShopLayoutWithPriceBoxes)
 {
     ItemData cursed = MakeItem(ItemWeapon, 0);
