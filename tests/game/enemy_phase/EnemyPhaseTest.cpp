@@ -3,6 +3,7 @@
 // random draws giving the same fight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -253,6 +254,30 @@ TEST_F(EnemyPhaseTest, WithAnimationsSkippedTheAttackTakesTwoFrames)
     EXPECT_FALSE(g_pEnemy->UpdateActing());  // the pause ends at once
     EXPECT_TRUE(g_pEnemy->UpdateActing());   // the blow is over on its first frame
     EXPECT_EQ(H().hp, hpAfterStart);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EnemyPhaseTest, TheAttackLungesTowardsHerAndComesBack)
+{
+    EnemyData* enemy = Place(-1, 0);  // on her left: the lunge goes right
+    const float rest = enemy->pixelX;
+    g_pEnemy->AddSpeedPoints(2);
+    g_pEnemy->BeginPhase();
+    ASSERT_TRUE(g_pEnemy->StartActing());
+    float furthest = rest;
+    int frames = 0;
+    while (!g_pEnemy->UpdateActing() && frames < 100) {
+        furthest = std::max(furthest, enemy->pixelX);
+        EXPECT_EQ(enemy->pixelY, 64.0f * enemy->y);
+        ++frames;
+    }
+    const int blowFrames = enemy->lastBlowResult == 1 ? 24 : 20;
+    EXPECT_EQ(frames, 18 + blowFrames - 1);  // the pause, then the blow until its last frame
+    EXPECT_GT(furthest, rest);
+    EXPECT_EQ(enemy->pixelX, rest);
 }
 
 }  // namespace
