@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-void CEnemy::InitMotionTable() {}
 bool CEnemy::Summon(int, int, int, int, int, bool) { return false; }
 void CEnemy::FadeInSummoned(int) {}
 void CEnemy::EndSummonFade() {}
@@ -16,19 +15,11 @@ bool CEnemy::IsSummonedVisible() { return false; }
 void CEnemy::SpawnPostGuards() {}
 void CEnemy::PeriodicSpawn(int) {}
 void CEnemy::RemoveAt(int, int) {}
-void CEnemy::RemoveVanished() {}
-bool CEnemy::KillInRect(int, int, int, int, bool, int*, bool) { return false; }
-void CEnemy::BeginPhase() {}
 void CEnemy::AnimateSteps(int) {}
 void CEnemy::EndSteps() {}
-bool CEnemy::StartActing() { return false; }
-bool CEnemy::UpdateActing() { return true; }
 bool CEnemy::UpdateDropFlight() { return true; }
-void CEnemy::AbortActions() {}
 void CEnemy::ClearTurnFlags() {}
-void CEnemy::ClearTurnState() {}
 void CEnemy::UpdatePacks() {}
-void CEnemy::GrantSpeedPoints(int) {}
 void CEnemy::RebuildPacks() {}
 void CEnemy::ShowAll() {}
 void CEnemy::StartStep(EnemyData*, int) {}
@@ -65,10 +56,7 @@ int CEnemy::GetHp(const EnemyData* enemy) { return enemy->hp; }
 void CEnemy::DropOnDeath(EnemyData*, ItemData*) {}
 bool CEnemy::ForceDrop(EnemyData*) { return false; }
 void CEnemy::EndDisguise(EnemyData*) {}
-void CEnemy::SetIdle(EnemyData* enemy) { if (enemy != nullptr) enemy->actionState = EnemyIdle; }
 void CEnemy::SetShown(EnemyData*, bool) {}
-bool CEnemy::CanAttackHeroineFrom(int, int, bool, bool, bool) { return false; }
-bool CEnemy::HasFoeInDirection(int, int, int, bool, bool) { return false; }
 bool CEnemy::IsAnyInRect(int, int, int, int, bool) { return false; }
 bool CEnemy::IsCellVisible(int, int) { return false; }
 bool CEnemy::IsVisibleAt(int, int) { return false; }
@@ -83,6 +71,5 @@ int CEnemy::Draw(EnemyData*, int, float, float, float, D3DCOLOR, bool) { return 
 void CEnemy::DrawConditionOverlay(EnemyData*, float, float, float, int) {}
 void CEnemy::DrawMiniMapMarks(bool) {}
 bool CEnemy::IsOnScreen(EnemyData*, float, float) { return false; }
-int CEnemy::GetHeroinePose(bool*) { return 0; }
 int CEnemy::GetMaxHp(const EnemyData* enemy) { return enemy->maxHp; }
 void CEnemy::PrepareActionsOnReveal(EnemyData*, int) {}

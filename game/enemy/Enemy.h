@@ -44,7 +44,6 @@ public:
     CEnemy(const CEnemy&) = delete;
     CEnemy& operator=(const CEnemy&) = delete;
 
-    void InitMotionTable();
     // The reset at floor start: an empty grid, every record free, no pack records.
     void Reset();
 
@@ -72,27 +71,18 @@ public:
     void PeriodicSpawn(int floorTurns);
     void Remove(EnemyData* enemy);
     void RemoveAt(int x, int y);
-    void RemoveVanished();
-    bool KillInRect(int x0, int y0, int x1, int y1, bool countExperience, int* experience, bool spare);
 
     // The enemy phase
-    void BeginPhase();
     void AnimateSteps(int frame);
     void EndSteps();
-    bool StartActing();
-    bool UpdateActing();
     bool StartHeatDamage();
     bool UpdateHeatDamage();
     bool UpdateDropFlight();
-    void AbortActions();
     void ClearTurnFlags();
-    void ClearTurnState();
     void ClearAttackDirections();
     void NoteAttackDirection(int direction);
     void NoteAttackOnHeroine(EnemyData* attacker, int direction);
     void UpdatePacks();
-    // The speed points every enemy gets for one action of the heroine.
-    void GrantSpeedPoints(int points);
     void RebuildPacks();
     void ShowAll();
     void StartStep(EnemyData* enemy, int direction);
@@ -190,13 +180,11 @@ public:
     void DropOnDeath(EnemyData* enemy, ItemData* thrownItem);
     bool ForceDrop(EnemyData* enemy);
     void EndDisguise(EnemyData* enemy);
-    void SetIdle(EnemyData* enemy);
     void SetShown(EnemyData* enemy, bool shown);
 
     // Predicates
     int GetMaxHp(const EnemyData* enemy);
     void PrepareActionsOnReveal(EnemyData* enemy, int speedPoints);
-    bool CanAttackHeroineFrom(int x, int y, bool seesInvisible, bool cutsCorners, bool crossesWalls);
     bool CanTakeStaffBolt(EnemyData* enemy);
     bool CanCrossWalls(EnemyData* enemy);
     bool CanCrossWater(EnemyData* enemy);
@@ -211,7 +199,6 @@ public:
     bool IsUndead(EnemyData* enemy);
     bool IsWeakToFire(EnemyData* enemy);
     bool IsOnBadTile(EnemyData* enemy);
-    bool HasFoeInDirection(int x, int y, int direction, bool throughWalls, bool includeHelpless);
     bool IsAnyInRect(int left, int top, int right, int bottom, bool awakeOnly);
     bool IsCellVisible(int x, int y);
     bool IsEnemyInView(int x, int y);
@@ -229,7 +216,6 @@ public:
     void DrawConditionOverlay(EnemyData* enemy, float x, float y, float depth, int value);
     void DrawMiniMapMarks(bool fullView);
     bool IsOnScreen(EnemyData* enemy, float screenX, float screenY);
-    int GetHeroinePose(bool* outline);
 
     // Pursuit, waking, packs, disguises and blows
     bool IsInSight(EnemyData* enemy, int x, int y);
@@ -246,13 +232,51 @@ public:
     void AimAtScapegoat(EnemyData* enemy, bool keepTarget, bool noTurn);
     void LeavePack(EnemyData* enemy);
     int PickDisguiseKind(int kind, bool inHouse);
-    bool StartMonsterBlow(EnemyData* attacker, int direction, bool rousing);
 
     bool CanSee(EnemyData* enemy, EnemyData* other);
-    bool CanAttackHeroine(EnemyData* enemy, int* direction, bool fixedOnly);
     bool IsDisguiseShown(EnemyData* enemy);
     int GetDisplayKind(EnemyData* enemy);
     bool RoomExitAway(EnemyData* enemy, int threatX, int threatY, int* direction, int* x, int* y);
+
+    // The enemy phase, attacks and movement
+    void InitMotionTable();
+    // The speed points every enemy gets for one action of the heroine.
+    void AddSpeedPoints(int n);
+    void ClearTurnState();
+    // Starts the phase; true when an enemy stepped into or out of the heroine's view.
+    bool BeginPhase();
+    bool StartActing();
+    // One frame of the acting enemy; true when the phase is over.
+    bool UpdateActing();
+    void AbortActions();
+    void RemoveVanished();
+    bool KillInRect(int x0, int y0, int x1, int y1, bool countExperience, int* experience, bool spareBombs);
+    void SetIdle(EnemyData* enemy);
+    void SetIdleAndReaim(EnemyData* enemy);
+    void BeginTurnOf(EnemyData* enemy);
+    // True when the enemy chose an action other than moving.
+    bool ChooseAction(EnemyData* enemy);
+    bool CanAttackHeroine(EnemyData* enemy, int* direction, bool fixedOnly);
+    bool CanStrikeAt(EnemyData* enemy, int direction, EnemyData** target, bool anyMonster);
+    bool CanStrikeScapegoat(EnemyData* enemy, int* direction, bool choose);
+    EnemyData* NextActor(EnemyData* from);
+    void BeginAct(EnemyData* enemy);
+    bool StartAct(EnemyData* enemy);
+    // The next record to examine: the same enemy when a fast one acts again.
+    EnemyData* EndAct(EnemyData* enemy);
+    void Move(EnemyData* enemy);
+    bool StartAttack(EnemyData* enemy, int direction);
+    bool StartMonsterBlow(EnemyData* attacker, int direction, bool rousing);
+    bool RampageBlow(EnemyData* enemy);
+    bool UpdateAttack(EnemyData* enemy, int frame);
+    bool UpdateMonsterBlow(EnemyData* attacker);
+    bool AfterKillByMonster(EnemyData* attacker);
+    bool RollHit(EnemyData* attacker, EnemyData* target, bool targetIsHeroine);
+    int CalcBlowOnHeroine(EnemyData* enemy, bool boost);
+    void AttackOffset(EnemyData* enemy, int variant, int frame);
+    int GetHeroinePose(bool* outline);
+    bool CanAttackHeroineFrom(int x, int y, bool seesInvisible, bool cutsCorners, bool crossesWalls);
+    bool HasFoeInDirection(int x, int y, int direction, bool valueInWall, bool includeHelpless);
 
     // Enemy kinds and monster houses
     bool LoadParams();
@@ -367,4 +391,22 @@ private:
     int HeatDamage(EnemyData* target, bool moreHits);
     void CreditKill(EnemyData* enemy, int deathState, BYTE& levelUpPending, int& levelUpWait);
     void BeginKillerLevelUp(EnemyData* enemy, int levelUpState);
+    // The enemy phase, attacks and movement
+    void ClearPhaseState(EnemyData* enemy);
+    void ChooseMode(EnemyData* enemy);
+    bool ChooseIf(EnemyData* enemy, bool possible, int action);
+    bool IsEscapingAfterTheft(EnemyData* enemy);
+    bool IsBlowBlocked(EnemyData* enemy, int direction);
+    void TakeTurn(EnemyData* enemy);
+    void SpendTurn(EnemyData* enemy);
+    bool StartFixedStrike(EnemyData* enemy);
+    void StartPause(EnemyData* enemy, int resumeState);
+    bool ContinueHeatInPhase(EnemyData* enemy);
+    bool IsDestructible(EnemyData* enemy);
+    bool IsHelpless(EnemyData* enemy);
+    void StrikeHeroine(EnemyData* enemy);
+    bool ResolveBlowInDark(EnemyData* attacker);
+    void LandMonsterBlow(EnemyData* attacker);
+    bool UpdateMonsterLunge(EnemyData* attacker);
+    void ShowMonsterBlow(EnemyData* attacker);
 };

@@ -17,8 +17,6 @@ void CEnemy::Reaim(EnemyData*, bool) {}
 void CEnemy::AimAtScapegoat(EnemyData*, bool, bool) {}
 void CEnemy::LeavePack(EnemyData*) {}
 int CEnemy::PickDisguiseKind(int, bool) { return 0; }
-bool CEnemy::StartMonsterBlow(EnemyData*, int, bool) { return false; }
-bool CEnemy::CanAttackHeroine(EnemyData*, int*, bool) { return false; }
 
 bool CEnemy::IsVisible(EnemyData* enemy)
 {

@@ -253,7 +253,7 @@ void CCharacter::GrantEnemySpeed()
     const int points = speedClass == 0 ? 1 : 2;
     g_pMap->TickTempTiles(points);
     if (!skipSpeedGrant) {
-        g_pEnemy->GrantSpeedPoints(points);
+        g_pEnemy->AddSpeedPoints(points);
     }
     skipSpeedGrant = 0;
 }

@@ -112,8 +112,8 @@ TEST_F(SpecialReachTest, ReachByAction)
         {"an alarm beyond range 2", SpecialAlarm, 1, kHeroX + 3, kHeroY, false, false},
         {"dark magic within range", SpecialDarkMagic, 3, kHeroX + 4, kHeroY + 1, false, true},
         {"a summon within range", SpecialSummon, 0, kHeroX + 1, kHeroY, false, true},
-        {"a blow needs her next to it and to be able to strike", SpecialHeavyBlow, 0, kHeroX + 1, kHeroY, false,
-         false},
+        {"a blow at her next to it", SpecialHeavyBlow, 0, kHeroX + 1, kHeroY, false, true},
+        {"a blow needs her next to it", SpecialHeavyBlow, 0, kHeroX + 2, kHeroY, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

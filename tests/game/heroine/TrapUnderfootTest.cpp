@@ -50,6 +50,10 @@ protected:
 
     CCharacter& H() { return *g_pCharacter; }
 
+    // The end of her turn after an enemy phase in which enemies stepped on the queued traps (the
+    // phase empties the queue as it begins, so the traps are queued before the end of the turn).
+    void EndTurnAfterEnemyPhase() { H().EndTurn(false, true, true, true); }
+
     // Full HP of 40, strength 8, a full belly and a fresh sound log.
     void Refill()
     {
@@ -243,7 +247,7 @@ TEST_F(TrapUnderfootTest, TrapsEnemiesSteppedOnGoOffAtTheEndOfHerTurn)
     g_pTrap->QueueEnemyTrap(1, 1);
     g_pTrap->QueueEnemyTrap(1, 1);  // a second enemy on the same cell: the trap has broken by then
     g_pTrap->QueueEnemyTrap(5, 3);  // nobody stands there any more
-    H().Wait();
+    EndTurnAfterEnemyPhase();
     EXPECT_LT(world.RunUntilCommand(100), 100);
     g_pEnemy->grid[1][1] = nullptr;
     g_pFloorData->basic.trapsUsableAsItems = 0;
@@ -269,7 +273,7 @@ TEST_F(TrapUnderfootTest, AnEnemysArrowTrapShootsFromTheEdgePastTheHeroineAtTheE
     // Nothing of it is seen, so it is over within the wait: its only draw is the break roll.
     CRandom probe = *g_pRandom;
     const bool breaks = probe.Next16() < 5 * 65536 / 100;
-    H().Wait();
+    EndTurnAfterEnemyPhase();
     EXPECT_LT(world.RunUntilCommand(100), 100);
     g_pEnemy->grid[5][2] = nullptr;
     g_pFloorData->basic.trapsUsableAsItems = 0;
@@ -293,7 +297,7 @@ TEST_F(TrapUnderfootTest, DyingInTheBlastOfAnEnemysTrapEndsTheEnemyTraps)
     g_pTrap->ClearEnemyTrapQueue();
     g_pTrap->QueueEnemyTrap(4, 2);
     H().AddHP(1, true);
-    H().Wait();
+    EndTurnAfterEnemyPhase();
     EXPECT_EQ(H().enemyTrapsRunning, 1);
     for (int frame = 0; frame < 100 && H().actionState == StateTrap; ++frame) {
         world.Run(1);

@@ -1,0 +1,283 @@
+// The enemy phase on a small room: speed points and who acts, the mode that rules an enemy and the
+// action it chooses, attacks on the heroine after her actions, blows between monsters, and the same
+// random draws giving the same fight.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "HeroineTestWorld.h"
+#include "enemy/Condition.h"
+#include "enemy/Enemy.h"
+#include "frame/Direction.h"
+#include "frame/Globals.h"
+#include "frame/Random.h"
+#include "heroine/Character.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using W = HeroineTestWorld;
+
+constexpr int kHeroineHp = 500;
+
+class EnemyPhaseTest : public TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        world.StartOnEmptyMap(W::kSmallRoom);
+        W::ClearEnemyGrid();
+        g_pEnemy->Reset();
+        H().hpCap = 999;
+        H().SetMaxHP(kHeroineHp, true);
+        H().AddHP(kHeroineHp, true);
+    }
+
+    static CCharacter& H() { return *g_pCharacter; }
+
+    // An awake enemy dx, dy cells from the heroine, facing her.
+    static EnemyData* Place(int dx, int dy, int speedClass = 1, int attack = 6)
+    {
+        const int x = H().cellX + dx;
+        const int y = H().cellY + dy;
+        EnemyData* enemy = g_pEnemy->Create(0, x, y, 1, false, true, 0, false);
+        enemy->asleep = 0;
+        enemy->hp = enemy->maxHp = 50;
+        enemy->attack = attack;
+        enemy->speedClass = speedClass;
+        enemy->facing = g_pEnemy->DirectionTo(x, y, H().cellX, H().cellY);
+        return enemy;
+    }
+
+    // One wait of the heroine and the enemy phase after it, until she can act again.
+    void WaitOneTurn()
+    {
+        H().Wait();
+        ASSERT_LT(world.RunUntilCommand(600), 600);
+    }
+
+    HeroineTestWorld world;
+};
+
+TEST_F(EnemyPhaseTest, SpeedPointsDecideWhetherAnAdjacentEnemyAttacks)
+{
+    struct Case {
+        int speedClass;
+        int points;
+        int choice;
+        int pointsLeft;
+        int spent;
+    };
+    const Case cases[] = {
+        {1, 1, EnemyChoiceMove, 1, 0},   {1, 2, EnemyChoiceAttack, 0, 2}, {0, 1, EnemyChoiceAttack, 0, 1},
+        {0, 2, EnemyChoiceAttack, 0, 2}, {2, 2, EnemyChoiceMove, 2, 0},   {2, 4, EnemyChoiceAttack, 0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "class " << c.speedClass << ", points " << c.points);
+        EnemyData* enemy = Place(1, 0, c.speedClass);
+        enemy->speedPoints = c.points;
+        g_pEnemy->BeginPhase();
+        EXPECT_EQ(enemy->chosenAction, c.choice);
+        EXPECT_EQ(enemy->speedPoints, c.pointsLeft);
+        EXPECT_EQ(enemy->speedPointsSpent, c.spent);
+        g_pEnemy->Remove(enemy);
+    }
+}
+
+TEST_F(EnemyPhaseTest, SkipOnceSwallowsOneGrant)
+{
+    EnemyData* enemy = Place(3, 0);
+    enemy->skipOnce = 1;
+    g_pEnemy->AddSpeedPoints(2);
+    EXPECT_EQ(enemy->speedPoints, 0);
+    EXPECT_EQ(enemy->skipOnce, 0);
+    g_pEnemy->AddSpeedPoints(2);
+    EXPECT_EQ(enemy->speedPoints, 2);
+    g_pEnemy->ClearTurnState();
+    EXPECT_EQ(enemy->speedPoints, 0);
+}
+
+TEST_F(EnemyPhaseTest, TheFirstModeThatAppliesRulesTheChoice)
+{
+    auto bit = [](int condition) { return 1u << condition; };
+    struct Case {
+        DWORD conditions;
+        BYTE EnemyData::*mode;
+        int choice;  // with the heroine next to it
+    };
+    const Case cases[] = {
+        {bit(ConditionAsleep) | bit(ConditionConfused), &EnemyData::immobile, EnemyChoiceNothing},
+        {bit(ConditionParalysed) | bit(ConditionRampage), &EnemyData::immobile, EnemyChoiceNothing},
+        {bit(ConditionUnrecognisable) | bit(ConditionConfused), &EnemyData::frightened, EnemyChoiceMove},
+        {bit(ConditionBlind) | bit(ConditionRampage), &EnemyData::blindWalker, -1},
+        {bit(ConditionRampage), &EnemyData::rampaging, EnemyChoiceRampageBlow},
+        {bit(ConditionRampage) | bit(ConditionSealed), &EnemyData::sealed, EnemyChoiceAttack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "conditions " << c.conditions);
+        EnemyData* enemy = Place(0, 1);
+        enemy->conditions = c.conditions;
+        enemy->speedPoints = 2;
+        g_pEnemy->BeginPhase();
+        EXPECT_EQ(enemy->*c.mode, 1);
+        if (c.choice >= 0) {
+            EXPECT_EQ(enemy->chosenAction, c.choice);
+        }
+        g_pEnemy->Remove(enemy);
+    }
+}
+
+TEST_F(EnemyPhaseTest, ABlindEnemyWalksOnInTheDirectionItFaces)
+{
+    EnemyData* enemy = Place(0, 1);
+    enemy->facing = 6;
+    enemy->conditions = 1u << ConditionBlind;
+    enemy->speedPoints = 2;
+    g_pEnemy->BeginPhase();
+    EXPECT_EQ(enemy->fixedWalker, 1);
+    EXPECT_EQ(enemy->fixedDirection, 6);
+    EXPECT_EQ(enemy->chosenAction, EnemyChoiceMove);  // the heroine is not in its way
+}
+
+TEST_F(EnemyPhaseTest, AnAdjacentEnemyAttacksAfterEveryActionOfHers)
+{
+    EnemyData* enemy = Place(1, 0);
+    int damage = 0;
+    for (int turn = 0; turn < 4; ++turn) {
+        WaitOneTurn();
+        EXPECT_EQ(enemy->actionsThisPhase, 1);
+        EXPECT_EQ(enemy->actionState, EnemyIdle);
+        ASSERT_TRUE(enemy->lastBlowResult == 1 || enemy->lastBlowResult == 2);
+        damage += enemy->lastBlowResult == 1 ? enemy->lastBlowDamage : 0;
+        EXPECT_EQ(enemy->pixelX, 64.0f * enemy->x);  // back from the lunge
+    }
+    EXPECT_EQ(g_pEnemy->actingEnemy, nullptr);
+    EXPECT_GT(damage, 0);
+    EXPECT_LT(H().hp, kHeroineHp);  // less what she healed meanwhile
+}
+
+TEST_F(EnemyPhaseTest, AFastEnemyAttacksTwiceAndAFastHeroineGivesHalfTheTurns)
+{
+    EnemyData* fast = Place(1, 0, 0);
+    WaitOneTurn();
+    EXPECT_EQ(fast->actionsThisPhase, 2);
+    g_pEnemy->Remove(fast);
+
+    EnemyData* normal = Place(-1, 0, 1);
+    H().speedClass = 0;
+    std::vector<int> actions;
+    for (int turn = 0; turn < 4; ++turn) {
+        H().speedClass = 0;
+        WaitOneTurn();
+        actions.push_back(normal->actionsThisPhase);
+    }
+    EXPECT_EQ(actions, (std::vector<int>{0, 1, 0, 1}));
+}
+
+TEST_F(EnemyPhaseTest, TheSameDrawsGiveTheSameFight)
+{
+    const CRandom start = *g_pRandom;
+    auto fight = [&]() {
+        *g_pRandom = start;
+        H().AddHP(kHeroineHp, true);
+        H().regenAccumulator = 0.0f;
+        W::ClearEnemyGrid();
+        g_pEnemy->Reset();
+        EnemyData* left = Place(-1, 0, 0, 9);
+        EnemyData* right = Place(1, 1, 1, 7);
+        std::vector<std::pair<int, int>> record;
+        for (int turn = 0; turn < 5; ++turn) {
+            WaitOneTurn();
+            record.emplace_back(left->lastBlowResult * 1000 + left->lastBlowDamage,
+                                right->lastBlowResult * 1000 + right->lastBlowDamage);
+            record.emplace_back(H().hp, 0);
+        }
+        return record;
+    };
+    const auto first = fight();
+    EXPECT_EQ(fight(), first);
+}
+
+TEST_F(EnemyPhaseTest, HitRollsOnMonsters)
+{
+    EnemyData* attacker = Place(3, 0);
+    EnemyData* target = Place(3, 1);
+    struct Case {
+        DWORD attackerConditions;
+        DWORD targetConditions;
+        bool hits;
+    };
+    const Case cases[] = {
+        {1u << ConditionMiss, 1u << ConditionAsleep, false},
+        {0, 1u << ConditionAsleep, true},
+        {0, 1u << ConditionFrozen, true},
+        {0, 1u << ConditionParalysed, true},
+    };
+    for (const Case& c : cases) {
+        attacker->conditions = c.attackerConditions;
+        target->conditions = c.targetConditions;
+        CRandom probe = *g_pRandom;
+        EXPECT_EQ(g_pEnemy->RollHit(attacker, target, false), c.hits);
+        EXPECT_EQ(g_pRandom->Next16(), probe.Next16());  // sure results take no draw
+    }
+}
+
+TEST_F(EnemyPhaseTest, AMonsterBlowInTheDarkLandsAtOnce)
+{
+    EnemyData* attacker = Place(3, 0, 1, 30);
+    EnemyData* sturdy = Place(3, 1);
+    sturdy->hp = 400;
+    sturdy->conditions = 1u << ConditionAsleep;  // a sure hit
+    EXPECT_FALSE(g_pEnemy->StartMonsterBlow(attacker, 4, false));
+    EXPECT_EQ(attacker->lastBlowResult, 1);
+    EXPECT_GT(attacker->lastBlowDamage, 0);
+    EXPECT_EQ(sturdy->hp, 400 - attacker->lastBlowDamage);
+    EXPECT_EQ(attacker->actionState, EnemyIdle);
+
+    sturdy->hp = 1;
+    g_pEnemy->StartMonsterBlow(attacker, 4, false);
+    EXPECT_EQ(g_pEnemy->GetEnemyAt(sturdy->x, sturdy->y), nullptr);  // killed and removed
+    EXPECT_EQ(g_pEnemy->blowTarget, nullptr);
+}
+
+TEST_F(EnemyPhaseTest, WithAnimationsSkippedTheAttackTakesTwoFrames)
+{
+    EnemyData* enemy = Place(1, 0);
+    H().skipAnimations = 1;
+    g_pEnemy->AddSpeedPoints(2);
+    g_pEnemy->BeginPhase();
+    ASSERT_TRUE(g_pEnemy->StartActing());
+    const int hpAfterStart = H().hp;
+    EXPECT_EQ(hpAfterStart, kHeroineHp - (enemy->lastBlowResult == 1 ? enemy->lastBlowDamage : 0));
+    EXPECT_FALSE(g_pEnemy->UpdateActing());  // the pause ends at once
+    EXPECT_TRUE(g_pEnemy->UpdateActing());   // the blow is over on its first frame
+    EXPECT_EQ(H().hp, hpAfterStart);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EnemyPhaseTest, TheAttackLungesTowardsHerAndComesBack)
+{
+    EnemyData* enemy = Place(-1, 0);  // on her left: the lunge goes right
+    const float rest = enemy->pixelX;
+    g_pEnemy->AddSpeedPoints(2);
+    g_pEnemy->BeginPhase();
+    ASSERT_TRUE(g_pEnemy->StartActing());
+    float furthest = rest;
+    int frames = 0;
+    while (!g_pEnemy->UpdateActing() && frames < 100) {
+        furthest = std::max(furthest, enemy->pixelX);
+        EXPECT_EQ(enemy->pixelY, 64.0f * enemy->y);
+        ++frames;
+    }
+    const int blowFrames = enemy->lastBlowResult == 1 ? 24 : 20;
+    EXPECT_EQ(frames, 18 + blowFrames - 1);  // the pause, then the blow until its last frame
+    EXPECT_GT(furthest, rest);
+    EXPECT_EQ(enemy->pixelX, rest);
+}
+
+}  // namespace
