@@ -14,7 +14,6 @@ void CEnemy::FadeInSummoned(int) {}
 void CEnemy::EndSummonFade() {}
 bool CEnemy::IsSummonedVisible() { return false; }
 void CEnemy::SpawnPostGuards() {}
-void CEnemy::PeriodicSpawn(int) {}
 void CEnemy::RemoveAt(int, int) {}
 void CEnemy::RemoveVanished() {}
 bool CEnemy::KillInRect(int, int, int, int, bool, int*, bool) { return false; }
@@ -23,7 +22,6 @@ void CEnemy::AnimateSteps(int) {}
 void CEnemy::EndSteps() {}
 bool CEnemy::StartActing() { return false; }
 bool CEnemy::UpdateActing() { return true; }
-bool CEnemy::UpdateDropFlight() { return true; }
 void CEnemy::AbortActions() {}
 void CEnemy::ClearTurnFlags() {}
 void CEnemy::ClearTurnState() {}
@@ -54,8 +52,6 @@ void CEnemy::Provoke(EnemyData*) {}
 void CEnemy::ProvokeAll() {}
 bool CEnemy::EnrageRandomEnemy() { return false; }
 int CEnemy::GetHp(const EnemyData* enemy) { return enemy->hp; }
-void CEnemy::DropOnDeath(EnemyData*, ItemData*) {}
-bool CEnemy::ForceDrop(EnemyData*) { return false; }
 void CEnemy::EndDisguise(EnemyData*) {}
 void CEnemy::SetIdle(EnemyData* enemy) { if (enemy != nullptr) enemy->actionState = EnemyIdle; }
 void CEnemy::SetShown(EnemyData*, bool) {}

@@ -70,7 +70,6 @@ public:
     void EndSummonFade();
     bool IsSummonedVisible();
     void SpawnPostGuards();
-    void PeriodicSpawn(int floorTurns);
     void Remove(EnemyData* enemy);
     void RemoveAt(int x, int y);
     void RemoveVanished();
@@ -84,7 +83,6 @@ public:
     bool UpdateActing();
     bool StartHeatDamage();
     bool UpdateHeatDamage();
-    bool UpdateDropFlight();
     void AbortActions();
     void ClearTurnFlags();
     void ClearTurnState();
@@ -180,8 +178,6 @@ public:
     bool RemoveHeatVictim();
     void CreditPhaseKill(EnemyData* enemy);
     void BeginPhaseLevelUp(EnemyData* enemy);
-    void DropOnDeath(EnemyData* enemy, ItemData* thrownItem);
-    bool ForceDrop(EnemyData* enemy);
     void EndDisguise(EnemyData* enemy);
     void SetIdle(EnemyData* enemy);
     void SetShown(EnemyData* enemy, bool shown);
@@ -250,6 +246,16 @@ public:
     bool RollWake(EnemyData* enemy);
     void RollWakeInRoom(int room, bool skipNextGrant);
     void RollWakeNear(int x1, int y1, int x2, int y2, bool skipNextGrant);
+    // Every multiple of the dungeon's spawn interval in turns, or every second turn while she is a thief.
+    void PeriodicSpawn(int turns);
+    void SpawnAtWarpCell(int kind, int wakeMode);
+    // Marks it dead and starts its drop once; true while a dropped item is in flight.
+    bool DropOnDeath(EnemyData* enemy, ItemData* killer);
+    bool ForceDrop(EnemyData* enemy);
+    void StartDrop(EnemyData* enemy, int kind);
+    bool FillDropItem(EnemyData* enemy, int kind);
+    bool UpdateDropFlight();
+    void LandDrop();
 
     // Pursuit, waking, packs, disguises and blows
     bool IsVisible(EnemyData* enemy);
