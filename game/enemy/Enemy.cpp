@@ -13,24 +13,18 @@ void CEnemy::FadeInSummoned(int) {}
 void CEnemy::EndSummonFade() {}
 bool CEnemy::IsSummonedVisible() { return false; }
 void CEnemy::SpawnPostGuards() {}
-void CEnemy::PeriodicSpawn(int) {}
 void CEnemy::RemoveAt(int, int) {}
 void CEnemy::AnimateSteps(int) {}
 void CEnemy::EndSteps() {}
-bool CEnemy::UpdateDropFlight() { return true; }
 void CEnemy::ClearTurnFlags() {}
 void CEnemy::UpdatePacks() {}
 void CEnemy::RebuildPacks() {}
 void CEnemy::ShowAll() {}
 void CEnemy::StartStep(EnemyData*, int) {}
 void CEnemy::Relocate(EnemyData*, int, int, bool) {}
-void CEnemy::TurnAllToHeroine(EnemyData*) {}
-void CEnemy::FaceHeroineAll(int, int) {}
 void CEnemy::FacePost(EnemyData*) {}
 void CEnemy::FaceShopkeepers() {}
 bool CEnemy::ReturnToPost(EnemyData*, int*) { return false; }
-void CEnemy::NoticeHeroine(int, int, int, int, bool, int, EnemyData*) {}
-void CEnemy::ForgetTargetCell(int, int, bool, EnemyData*) {}
 void CEnemy::AttractToScapegoat(int, int, int, int) {}
 int CEnemy::DirectionTo(int x1, int y1, int x2, int y2)
 {
@@ -45,16 +39,10 @@ int CEnemy::Distance(int x1, int y1, int x2, int y2)
 {
     return std::max(std::abs(x2 - x1), std::abs(y2 - y1));
 }
-void CEnemy::RollWakeInRoom(int, bool) {}
-void CEnemy::RollWakeNear(int, int, int, int, bool) {}
-bool CEnemy::WakeAll() { return false; }
-void CEnemy::WakeIfAsleep(EnemyData*, bool) {}
 void CEnemy::Provoke(EnemyData*) {}
 void CEnemy::ProvokeAll() {}
 bool CEnemy::EnrageRandomEnemy() { return false; }
 int CEnemy::GetHp(const EnemyData* enemy) { return enemy->hp; }
-void CEnemy::DropOnDeath(EnemyData*, ItemData*) {}
-bool CEnemy::ForceDrop(EnemyData*) { return false; }
 void CEnemy::EndDisguise(EnemyData*) {}
 void CEnemy::SetShown(EnemyData*, bool) {}
 bool CEnemy::IsAnyInRect(int, int, int, int, bool) { return false; }

@@ -3,6 +3,7 @@
 
 #include "common/DungeonRecords.h"
 #include "enemy/EnemyData.h"
+#include "frame/CellRect.h"
 #include "frame/RecordsFwd.h"
 #include "frame/SpriteVertex.h"
 #include "heroine/ItemData.h"
@@ -68,7 +69,6 @@ public:
     void EndSummonFade();
     bool IsSummonedVisible();
     void SpawnPostGuards();
-    void PeriodicSpawn(int floorTurns);
     void Remove(EnemyData* enemy);
     void RemoveAt(int x, int y);
 
@@ -77,7 +77,6 @@ public:
     void EndSteps();
     bool StartHeatDamage();
     bool UpdateHeatDamage();
-    bool UpdateDropFlight();
     void ClearTurnFlags();
     void ClearAttackDirections();
     void NoteAttackDirection(int direction);
@@ -95,14 +94,10 @@ public:
     void Relocate(EnemyData* enemy, int x, int y, bool forced);
     void RecalcTargets(EnemyData* enemy);
     void TurnTo(EnemyData* enemy, int direction);
-    void TurnAllToHeroine(EnemyData* excluded);
-    void FaceHeroineAll(int x, int y);
     void FacePost(EnemyData* enemy);
     void FaceShopkeepers();
     bool ReturnToPost(EnemyData* enemy, int* direction);
     void ReaimPending();
-    void NoticeHeroine(int oldX, int oldY, int newX, int newY, bool rampage, int facing, EnemyData* excluded);
-    void ForgetTargetCell(int x, int y, bool stopChasing, EnemyData* excluded);
     void ForgetTargetsAll();
     void ClearWalkTargets(EnemyData* enemy);
     void ClearFollowState(EnemyData* enemy);
@@ -114,10 +109,6 @@ public:
     int Distance(int x1, int y1, int x2, int y2);
 
     // Waking and provoking
-    void RollWakeInRoom(int room, bool skipNextGrant);
-    void RollWakeNear(int x1, int y1, int x2, int y2, bool skipNextGrant);
-    bool WakeAll();
-    void WakeIfAsleep(EnemyData* enemy, bool skipNextGrant);
     void Provoke(EnemyData* enemy);
     void ProvokeAll();
     bool EnrageRandomEnemy();
@@ -177,8 +168,6 @@ public:
     bool RemoveHeatVictim();
     void CreditPhaseKill(EnemyData* enemy);
     void BeginPhaseLevelUp(EnemyData* enemy);
-    void DropOnDeath(EnemyData* enemy, ItemData* thrownItem);
-    bool ForceDrop(EnemyData* enemy);
     void EndDisguise(EnemyData* enemy);
     void SetShown(EnemyData* enemy, bool shown);
 
@@ -217,16 +206,45 @@ public:
     void DrawMiniMapMarks(bool fullView);
     bool IsOnScreen(EnemyData* enemy, float screenX, float screenY);
 
-    // Pursuit, waking, packs, disguises and blows
+    // Pursuit, waking, death, spawning, guards, packs, disguises and drawing
+    // The cells the enemy sees, x0 <= x < x1, y0 <= y < y1; empty while it is blind.
+    CellRect GetSightRect(EnemyData* enemy);
     bool IsInSight(EnemyData* enemy, int x, int y);
-    bool IsVisible(EnemyData* enemy);
     bool CanNotice(EnemyData* enemy, bool ignoreRampage);
     bool CanNoticeLoose(EnemyData* enemy);
+    bool RampagesUnsealed(EnemyData* enemy);
+    // It sees the heroine's cell, she is visible to it and it can notice her.
+    bool SeesHeroine(EnemyData* enemy);
+    bool SeesCellAndHeroine(EnemyData* enemy, int x, int y);
     void SetChaseTarget(EnemyData* enemy, int x, int y);
+    void SetRampageTarget(EnemyData* enemy, int x, int y);
+    void SetRampageTargetHeroine(EnemyData* enemy, int x, int y);
     void RefreshChase(EnemyData* enemy);
     void ResetTargets(EnemyData* enemy, bool chooseExit, bool turnNow);
     void Reaim(EnemyData* enemy, bool turnNow);
+    void NoticeHeroine(int x1, int y1, int x2, int y2, bool rampage, int heroineFacing, EnemyData* except);
+    void FaceHeroineAll(int x, int y);
+    void TurnAllToHeroine(EnemyData* except);
+    void ForgetTargetCell(int x, int y, bool dropChase, EnemyData* except);
     void WakeUp(EnemyData* enemy, bool skipNextGrant);
+    void WakeIfAsleep(EnemyData* enemy, bool skipNextGrant);
+    bool WakeAll();
+    bool RollWake(EnemyData* enemy);
+    void RollWakeInRoom(int room, bool skipNextGrant);
+    void RollWakeNear(int x1, int y1, int x2, int y2, bool skipNextGrant);
+    // Every multiple of the dungeon's spawn interval in turns, or every second turn while she is a thief.
+    void PeriodicSpawn(int turns);
+    void SpawnAtWarpCell(int kind, int wakeMode);
+    // Marks it dead and starts its drop once; true while a dropped item is in flight.
+    bool DropOnDeath(EnemyData* enemy, ItemData* killer);
+    bool ForceDrop(EnemyData* enemy);
+    void StartDrop(EnemyData* enemy, int kind);
+    bool FillDropItem(EnemyData* enemy, int kind);
+    bool UpdateDropFlight();
+    void LandDrop();
+
+    // Pursuit, waking, packs, disguises and blows
+    bool IsVisible(EnemyData* enemy);
     void SetScapegoat(EnemyData* enemy);
     void ChooseScapegoat();
     void AimAtScapegoat(EnemyData* enemy, bool keepTarget, bool noTurn);

@@ -1,19 +1,12 @@
 // Sight, pursuit, waking, packs, disguises, attacks and movement that the records, the damage code,
 // the kinds and the monster house call: neutral stand-ins until that part of the enemies is built,
-// except the one-line visibility and disguise tests and the plain part of waking.
+// except the one-line visibility and disguise tests.
 #include "enemy/Enemy.h"
 
 #include "frame/Direction.h"
 #include "frame/Globals.h"
 #include "heroine/Character.h"
 
-bool CEnemy::IsInSight(EnemyData*, int, int) { return false; }
-bool CEnemy::CanNotice(EnemyData*, bool) { return false; }
-bool CEnemy::CanNoticeLoose(EnemyData*) { return false; }
-void CEnemy::SetChaseTarget(EnemyData*, int, int) {}
-void CEnemy::RefreshChase(EnemyData*) {}
-void CEnemy::ResetTargets(EnemyData*, bool, bool) {}
-void CEnemy::Reaim(EnemyData*, bool) {}
 void CEnemy::AimAtScapegoat(EnemyData*, bool, bool) {}
 void CEnemy::LeavePack(EnemyData*) {}
 int CEnemy::PickDisguiseKind(int, bool) { return 0; }
@@ -30,12 +23,6 @@ bool CEnemy::IsVisible(EnemyData* enemy)
 bool CEnemy::CanSee(EnemyData* enemy, EnemyData* other)
 {
     return !HasCondition(other, ConditionInvisible) || enemy->trueSight != 0;
-}
-
-void CEnemy::WakeUp(EnemyData* enemy, bool skipNextGrant)
-{
-    enemy->asleep = 0;
-    enemy->skipOnce = skipNextGrant ? 1 : 0;
 }
 
 // The heroine has no clear-sight state yet; once she has, it hides disguises too.

@@ -212,7 +212,8 @@ TEST_F(ThrowTest, AThrowAtAnEnemyStopsThereRollsOnceAndEndsByWhatItMet)
     const Case cases[] = {
         {"a miss drops it under the enemy", HeroineTestWorld::MakeKnownItem(ItemWeapon, 3), 0, 10, 0, false, 1, 5, 2, EnemyIdle},
         {"a hit uses it up", HeroineTestWorld::MakeKnownItem(ItemWeapon, 3), 0, 10, 0, true, 1, -1, -1, EnemyIdle},
-        {"a hit on an enemy at 0 HP defeats it", HeroineTestWorld::MakeKnownItem(ItemWeapon, 3), 0, 0, 0, true, 1, -1, -1,
+        // The defeat adds the roll of the enemy's drop chance.
+        {"a hit on an enemy at 0 HP defeats it", HeroineTestWorld::MakeKnownItem(ItemWeapon, 3), 0, 0, 0, true, 2, -1, -1,
          EnemyKilledByThrow},
         {"a kept-when-thrown weapon falls where it hit", kept, 0, 10, 0, true, 1, 5, 2, EnemyIdle},
         {"an enemy that eats thrown items takes it without a roll", HeroineTestWorld::MakeKnownItem(ItemWeapon, 3), 58, 10, 0, true, 0, -1,
