@@ -118,6 +118,9 @@ bool CItem::StartRun(bool useGivenSeed, DWORD seed)
 
 bool CItem::ResetFloor(bool fromReplay)
 {
+    // The last floor's items go first, so a snapshot that cannot be read leaves none behind.
+    ResetPool();
+    mimicCount = 0;
     if (fromReplay) {
         BYTE* parts[4] = {&deduction[0][0][0], &known[0][0], &seen[0][0], read};
         const int sizes[4] = {sizeof deduction, sizeof known, sizeof seen, sizeof read};
@@ -128,7 +131,5 @@ bool CItem::ResetFloor(bool fromReplay)
             }
         }
     }
-    ResetPool();
-    mimicCount = 0;
     return true;
 }

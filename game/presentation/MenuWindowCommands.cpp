@@ -214,14 +214,7 @@ void CMenuWindow::BuildCommandList(int tab, int row)
 
 void CMenuWindow::UpdateCommands(MenuAction& action)
 {
-    if (g_pKeyInput->IsTriggered(kKeyMenu)) {
-        g_pPlaySE->Play(kSoundMenu, false);
-        action.action = MenuActionClose;
-        return;
-    }
-    if (g_pKeyInput->IsTriggered(kKeyCancel)) {
-        g_pPlaySE->Play(kSoundCancel, false);
-        SetKind(MenuInventory);
+    if (ReadCloseKeys(action, MenuInventory)) {
         return;
     }
     if (!g_pKeyInput->IsTriggered(kKeyDecide)) {
@@ -344,14 +337,7 @@ void CMenuWindow::BuildIndexTabs(TabList& list, int count, bool feetTab)
 void CMenuWindow::UpdateSwapTarget(MenuAction& action)
 {
     TabList& list = swapTarget;
-    if (g_pKeyInput->IsTriggered(kKeyMenu)) {
-        g_pPlaySE->Play(kSoundMenu, false);
-        action.action = MenuActionClose;
-        return;
-    }
-    if (g_pKeyInput->IsTriggered(kKeyCancel)) {
-        g_pPlaySE->Play(kSoundCancel, false);
-        SetKind(returnKind[MenuSwapTarget]);
+    if (ReadCloseKeys(action, returnKind[MenuSwapTarget])) {
         return;
     }
     if (g_pKeyInput->IsTriggered(kKeyDecide) && swapCount > 0) {

@@ -161,14 +161,7 @@ void CMenuWindow::MoveInList(TabList& list)
 void CMenuWindow::UpdateInventory(MenuAction& action)
 {
     TabList& list = inventory;
-    if (g_pKeyInput->IsTriggered(kKeyMenu)) {
-        g_pPlaySE->Play(kSoundMenu, false);
-        action.action = MenuActionClose;
-        return;
-    }
-    if (g_pKeyInput->IsTriggered(kKeyCancel)) {
-        g_pPlaySE->Play(kSoundCancel, false);
-        SetKind(MenuMain);
+    if (ReadCloseKeys(action, MenuMain)) {
         return;
     }
     const bool playback = g_pReplay->playingBack;

@@ -32,14 +32,7 @@ enum OtherEntry : int {
 
 void CMenuWindow::UpdateOther(MenuAction& action)
 {
-    if (g_pKeyInput->IsTriggered(kKeyMenu)) {
-        g_pPlaySE->Play(kSoundMenu, false);
-        action.action = MenuActionClose;
-        return;
-    }
-    if (g_pKeyInput->IsTriggered(kKeyCancel)) {
-        g_pPlaySE->Play(kSoundCancel, false);
-        SetKind(MenuMain);
+    if (ReadCloseKeys(action, MenuMain)) {
         return;
     }
     if (!g_pKeyInput->IsTriggered(kKeyDecide)) {
@@ -70,14 +63,7 @@ void CMenuWindow::DrawOtherMenu(bool active)
 
 void CMenuWindow::UpdateHistory(MenuAction& action)
 {
-    if (g_pKeyInput->IsTriggered(kKeyMenu)) {
-        g_pPlaySE->Play(kSoundMenu, false);
-        action.action = MenuActionClose;
-        return;
-    }
-    if (g_pKeyInput->IsTriggered(kKeyCancel)) {
-        g_pPlaySE->Play(kSoundCancel, false);
-        SetKind(returnKind[MenuHistory]);
+    if (ReadCloseKeys(action, returnKind[MenuHistory])) {
         return;
     }
     const int positions = historyPositions;

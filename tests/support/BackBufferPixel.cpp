@@ -17,3 +17,26 @@ DWORD BackBufferPixel(int x, int y)
     backBuffer->Release();
     return pixel;
 }
+
+int CountBackBufferColour(int left, int top, int right, int bottom, DWORD colour)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            count += BackBufferPixel(x, y) == colour;
+        }
+    }
+    return count;
+}
+
+int CountBrightBackBufferPixels(int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = top; y < bottom; y += 2) {
+        for (int x = left; x < right; x += 2) {
+            const DWORD p = BackBufferPixel(x, y);
+            count += (p & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 && (p >> 16 & 0xFF) > 0xC0;
+        }
+    }
+    return count;
+}

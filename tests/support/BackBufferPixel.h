@@ -5,3 +5,9 @@
 
 // The colour of a pixel of the device's back buffer, without alpha.
 DWORD BackBufferPixel(int x, int y);
+
+// How many pixels of the rectangle (right and bottom excluded) have this colour, without alpha.
+int CountBackBufferColour(int left, int top, int right, int bottom, DWORD colour);
+
+// How many of every second pixel in each direction of the rectangle are near white.
+int CountBrightBackBufferPixels(int left, int top, int right, int bottom);

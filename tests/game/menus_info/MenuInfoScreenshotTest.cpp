@@ -14,6 +14,7 @@
 #include "presentation/MessageWindow.h"
 #include "scenes/Replay.h"
 #include "scenes/Score.h"
+#include "support/BackBufferPixel.h"
 
 namespace {
 
@@ -67,30 +68,10 @@ protected:
         return count;
     }
 
-    // Pixels of exactly this colour inside the rectangle of the last shot.
-    static int CountColour(int left, int top, int right, int bottom, DWORD colour)
-    {
-        IDirect3DSurface9* backBuffer = nullptr;
-        g_pDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
-        D3DLOCKED_RECT locked{};
-        backBuffer->LockRect(&locked, nullptr, D3DLOCK_READONLY);
-        int count = 0;
-        for (int y = top; y < bottom; ++y) {
-            const auto* row = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(locked.pBits) +
-                                                             static_cast<std::ptrdiff_t>(y) * locked.Pitch);
-            for (int x = left; x < right; ++x) {
-                count += (row[x] & 0xFFFFFF) == colour;
-            }
-        }
-        backBuffer->UnlockRect();
-        backBuffer->Release();
-        return count;
-    }
-
     // The other menu lies greyed behind: its texts left of the window in front are grey, not white.
     static void ExpectOtherMenuBehind()
     {
-        EXPECT_GT(CountColour(78, 100, 106, 290, 0x686868), 20);
+        EXPECT_GT(CountBackBufferColour(78, 100, 106, 290, 0x686868), 20);
     }
 
     std::filesystem::path m_folder;
@@ -201,7 +182,7 @@ TEST_F(MenuInfoScreenshotTest, SettingsVolumesAndEveryChoice)
 {
     OpenFrom(MenuOther, MenuSettings);
     EXPECT_GT(Shoot("menu-settings.png", 50, 90, 220, 270), 150);
-    EXPECT_GT(CountColour(50, 278, 220, 306, 0x686868), 0);  // the other menu's last row below it
+    EXPECT_GT(CountBackBufferColour(50, 278, 220, 306, 0x686868), 0);  // the other menu's last row below it
     menu.Open(MenuMusicVolume, false);
     EXPECT_GT(Shoot("menu-music-volume.png", 110, 176, 530, 304), 200);
     menu.SetKind(MenuSettings);

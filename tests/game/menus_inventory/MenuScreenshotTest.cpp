@@ -11,6 +11,7 @@
 #include "platform/d3d9.h"
 #include "presentation/Effect.h"
 #include "presentation/MessageWindow.h"
+#include "support/BackBufferPixel.h"
 
 namespace {
 
@@ -58,42 +59,6 @@ protected:
         ASSERT_TRUE(world.Floor().Game().SaveScreenshot((m_folder / name).string().c_str()));
     }
 
-    static DWORD PixelAt(int x, int y)
-    {
-        IDirect3DSurface9* backBuffer = nullptr;
-        g_pDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
-        D3DLOCKED_RECT locked{};
-        backBuffer->LockRect(&locked, nullptr, D3DLOCK_READONLY);
-        const auto* row = static_cast<const BYTE*>(locked.pBits) + static_cast<std::ptrdiff_t>(y) * locked.Pitch;
-        const DWORD pixel = reinterpret_cast<const DWORD*>(row)[x] & 0xFFFFFF;
-        backBuffer->UnlockRect();
-        backBuffer->Release();
-        return pixel;
-    }
-
-    static int CountColour(int left, int top, int right, int bottom, DWORD colour)
-    {
-        int count = 0;
-        for (int y = top; y < bottom; ++y) {
-            for (int x = left; x < right; ++x) {
-                count += PixelAt(x, y) == colour;
-            }
-        }
-        return count;
-    }
-
-    static int BrightPixels(int left, int top, int right, int bottom)
-    {
-        int count = 0;
-        for (int y = top; y < bottom; y += 2) {
-            for (int x = left; x < right; x += 2) {
-                const DWORD p = PixelAt(x, y);
-                count += (p & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 && (p >> 16 & 0xFF) > 0xC0;
-            }
-        }
-        return count;
-    }
-
     HeroineTestWorld world;
     CCharacter& heroine = *g_pCharacter;
     CMenuWindow& menu = *g_pMenuWindow;
@@ -120,8 +85,8 @@ TEST_F(MenuScreenshotTest, TheInventoryPagesShowTheRowsMarksAndPanels)
     Reopen(MenuInventory);
     menu.inventory.row = 1;
     Shoot("menu-inventory-page-1.png");
-    EXPECT_GT(BrightPixels(87, 100, 439, 420), 500);  // ten rows of names
-    EXPECT_GT(BrightPixels(439, 304, 583, 436), 30);  // the equipment panel
+    EXPECT_GT(CountBrightBackBufferPixels(87, 100, 439, 420), 500);  // ten rows of names
+    EXPECT_GT(CountBrightBackBufferPixels(439, 304, 583, 436), 30);  // the equipment panel
 
     // The staff of an unknown kind that was tried, on the second page: the price and uses panels.
     const int staffSlot = static_cast<int>(
@@ -132,9 +97,9 @@ TEST_F(MenuScreenshotTest, TheInventoryPagesShowTheRowsMarksAndPanels)
     menu.inventory.tab = 1;
     menu.inventory.row = staffSlot - 10;
     Shoot("menu-inventory-page-2.png");
-    EXPECT_GT(BrightPixels(439, 236, 583, 336), 30);  // 残り 3～5
-    EXPECT_GT(BrightPixels(439, 336, 583, 436), 30);  // 売値
-    EXPECT_EQ(BrightPixels(87, 200, 400, 420), 0);  // two rows only
+    EXPECT_GT(CountBrightBackBufferPixels(439, 236, 583, 336), 30);  // 残り 3～5
+    EXPECT_GT(CountBrightBackBufferPixels(439, 336, 583, 436), 30);  // 売値
+    EXPECT_EQ(CountBrightBackBufferPixels(87, 200, 400, 420), 0);  // two rows only
 }
 
 TEST_F(MenuScreenshotTest, TheFeetPageAndTheCommandListOfItsItem)
@@ -145,18 +110,18 @@ TEST_F(MenuScreenshotTest, TheFeetPageAndTheCommandListOfItsItem)
     Reopen(MenuInventory);
     menu.inventory.tab = 2;
     Shoot("menu-inventory-feet.png");
-    EXPECT_GT(BrightPixels(57, 80, 439, 148), 100);
-    EXPECT_EQ(BrightPixels(60, 160, 280, 200), 0);  // the one-row frame
+    EXPECT_GT(CountBrightBackBufferPixels(57, 80, 439, 148), 100);
+    EXPECT_EQ(CountBrightBackBufferPixels(60, 160, 280, 200), 0);  // the one-row frame
 
     menu.Open(MenuItemCommands, false);
     Shoot("menu-item-commands.png");
     const float* rect = menu.commandRect;
-    EXPECT_GT(BrightPixels(static_cast<int>(rect[0]), 80, static_cast<int>(rect[2]), static_cast<int>(rect[3])), 100);
+    EXPECT_GT(CountBrightBackBufferPixels(static_cast<int>(rect[0]), 80, static_cast<int>(rect[2]), static_cast<int>(rect[3])), 100);
 
     menu.Open(MenuSwapTarget, false);
     Shoot("menu-swap-target.png");
-    EXPECT_GT(BrightPixels(57, 80, 201, 148), 50);   // どれと
-    EXPECT_GT(BrightPixels(231, 100, 583, 130), 50);  // the one carried item
+    EXPECT_GT(CountBrightBackBufferPixels(57, 80, 201, 148), 50);   // どれと
+    EXPECT_GT(CountBrightBackBufferPixels(231, 100, 583, 130), 50);  // the one carried item
 }
 
 TEST_F(MenuScreenshotTest, TheScrollTargetListAndTheFeetMenuOfAnItem)
@@ -175,24 +140,24 @@ TEST_F(MenuScreenshotTest, TheScrollTargetListAndTheFeetMenuOfAnItem)
     menu.scrollTab = 0;
     menu.Open(MenuScrollTarget, false);
     Shoot("menu-scroll-target.png");
-    EXPECT_GT(BrightPixels(57, 80, 201, 148), 50);    // どれに
-    EXPECT_GT(BrightPixels(231, 100, 583, 162), 100);  // the sword and the grass
-    EXPECT_EQ(BrightPixels(231, 172, 500, 230), 0);    // not the scroll itself
+    EXPECT_GT(CountBrightBackBufferPixels(57, 80, 201, 148), 50);    // どれに
+    EXPECT_GT(CountBrightBackBufferPixels(231, 100, 583, 162), 100);  // the sword and the grass
+    EXPECT_EQ(CountBrightBackBufferPixels(231, 172, 500, 230), 0);    // not the scroll itself
 
     menu.scrollTarget.tab = 2;
     menu.scrollTarget.row = 0;
     Shoot("menu-scroll-target-feet.png");
-    EXPECT_GT(CountColour(231, 100, 583, 130, 0xFFFF40), 20);  // the staff underfoot, its kind unknown
-    EXPECT_EQ(BrightPixels(231, 160, 500, 230), 0);   // the one-row frame
+    EXPECT_GT(CountBackBufferColour(231, 100, 583, 130, 0xFFFF40), 20);  // the staff underfoot, its kind unknown
+    EXPECT_EQ(CountBrightBackBufferPixels(231, 160, 500, 230), 0);   // the one-row frame
 
     Reopen(MenuFeet);
     ASSERT_EQ(menu.feet.subKind, FeetItem);
     Shoot("menu-feet-item.png");
-    EXPECT_GT(CountColour(87, 100, 439, 130, 0xFFFF40), 20);  // the staff's row
+    EXPECT_GT(CountBackBufferColour(87, 100, 439, 130, 0xFFFF40), 20);  // the staff's row
     const float* rect = menu.commandRect;
-    EXPECT_GT(BrightPixels(static_cast<int>(rect[0]), 80, static_cast<int>(rect[2]), static_cast<int>(rect[3])), 100);
-    EXPECT_GT(BrightPixels(439, 336, 583, 436), 20);  // 売値
-    EXPECT_GT(BrightPixels(295, 336, 439, 436), 20);  // and the uses panel beside it
+    EXPECT_GT(CountBrightBackBufferPixels(static_cast<int>(rect[0]), 80, static_cast<int>(rect[2]), static_cast<int>(rect[3])), 100);
+    EXPECT_GT(CountBrightBackBufferPixels(439, 336, 583, 436), 20);  // 売値
+    EXPECT_GT(CountBrightBackBufferPixels(295, 336, 439, 436), 20);  // and the uses panel beside it
 }
 
 TEST_F(MenuScreenshotTest, GreyedCommandsAndTheShopLayoutWithPriceBoxes)
@@ -215,20 +180,20 @@ TEST_F(MenuScreenshotTest, GreyedCommandsAndTheShopLayoutWithPriceBoxes)
     Reopen(MenuInventory);
     heroine.inShop = 0;
     Shoot("menu-inventory-shop.png");
-    EXPECT_GT(CountColour(340, 132, 480, 162, 0x30A030), 100);  // the green price box
-    EXPECT_GT(CountColour(340, 164, 480, 194, 0xE03030), 100);  // the red one
+    EXPECT_GT(CountBackBufferColour(340, 132, 480, 162, 0x30A030), 100);  // the green price box
+    EXPECT_GT(CountBackBufferColour(340, 164, 480, 194, 0xE03030), 100);  // the red one
 
     menu.inventory.row = 0;
     menu.Open(MenuItemCommands, false);
     Shoot("menu-item-commands-greyed.png");
-    EXPECT_GT(CountColour(488, 80, 632, 220, 0x808080), 50);
+    EXPECT_GT(CountBackBufferColour(488, 80, 632, 220, 0x808080), 50);
 }
 
 TEST_F(MenuScreenshotTest, TheOtherMenuTheHistoryAndTheDigitMarker)
 {
     Reopen(MenuOther);
     Shoot("menu-other.png");
-    EXPECT_GT(BrightPixels(48, 80, 220, 308), 200);
+    EXPECT_GT(CountBrightBackBufferPixels(48, 80, 220, 308), 200);
 
     for (int i = 1; i <= 25; ++i) {
         g_pMessageWindow->ShowHeroineEvent(14, i, 0);
@@ -236,7 +201,7 @@ TEST_F(MenuScreenshotTest, TheOtherMenuTheHistoryAndTheDigitMarker)
     g_pMessageWindow->Hide();
     menu.Open(MenuHistory, false);
     Shoot("menu-history.png");
-    EXPECT_GT(BrightPixels(40, 100, 600, 420), 300);
+    EXPECT_GT(CountBrightBackBufferPixels(40, 100, 600, 420), 300);
 }
 
 // The marker under an edited digit is the effects' menu mark, a white 28 by 14 quad.

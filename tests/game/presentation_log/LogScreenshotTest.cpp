@@ -54,31 +54,6 @@ protected:
         ASSERT_TRUE(world.Floor().Game().SaveScreenshot((m_folder / name).string().c_str()));
     }
 
-    static DWORD PixelAt(int x, int y) { return BackBufferPixel(x, y); }
-
-    // How many pixels of the rectangle have this colour (without alpha).
-    static int CountColour(int left, int top, int right, int bottom, DWORD colour)
-    {
-        int count = 0;
-        for (int y = top; y < bottom; ++y) {
-            for (int x = left; x < right; ++x) {
-                count += PixelAt(x, y) == colour;
-            }
-        }
-        return count;
-    }
-
-    static int BrightPixels(int left, int top, int right, int bottom)
-    {
-        int count = 0;
-        for (int y = top; y < bottom; y += 2) {
-            for (int x = left; x < right; x += 2) {
-                const DWORD p = PixelAt(x, y);
-                count += (p & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 && (p >> 16 & 0xFF) > 0xC0;
-            }
-        }
-        return count;
-    }
 
     HeroineTestWorld world;
     std::filesystem::path m_folder;
@@ -91,9 +66,9 @@ TEST_F(LogScreenshotTest, TheLogShowsTwoLinesWithAHighlightedName)
     g_pMessageWindow->ShowItemEvent(ItemPickedUp, &shield);
     g_pMessageWindow->ShowBattleEvent(BattleDamage, &slime, nullptr, 12, true);
     Shoot("log-two-lines.png");
-    EXPECT_GT(BrightPixels(40, 380, 600, 442), 100);
-    EXPECT_GT(CountColour(40, 380, 140, 412, 0xFFFF40), 20);  // the yellow name
-    EXPECT_EQ(BrightPixels(40, 446, 600, 476), 0);            // nothing outside the band
+    EXPECT_GT(CountBrightBackBufferPixels(40, 380, 600, 442), 100);
+    EXPECT_GT(CountBackBufferColour(40, 380, 140, 412, 0xFFFF40), 20);  // the yellow name
+    EXPECT_EQ(CountBrightBackBufferPixels(40, 446, 600, 476), 0);            // nothing outside the band
 
     g_pCharacter->lowHp = 1;
     Shoot("log-low-hp.png");
@@ -111,7 +86,7 @@ TEST_F(LogScreenshotTest, TheHistoryShowsTheNewestTenLinesWithItsKnob)
     g_pMenuWindow->Open(MenuMain, false);
     g_pMenuWindow->Open(MenuHistory, false);
     Shoot("log-history.png");
-    EXPECT_GT(BrightPixels(40, 100, 600, 420), 300);
+    EXPECT_GT(CountBrightBackBufferPixels(40, 100, 600, 420), 300);
     g_pCharacter->actionState = StateCommand;
 }
 
@@ -126,13 +101,13 @@ TEST_F(LogScreenshotTest, APopupRowAndThePromptAreDrawnOverTheFloor)
     g_pMessageWindow->ShowHeroineEvent(HeroineAskPayment, 1200, 0);
     g_pMessageWindow->OpenPrompt(0);
     Shoot("log-popup-row-and-prompt.png");
-    EXPECT_GT(CountColour(58, 60, 300, 124, 0xFFFF40), 20);  // the names as the player knew them
-    EXPECT_GT(BrightPixels(50, 280, 150, 340), 30);          // はい / いいえ
+    EXPECT_GT(CountBackBufferColour(58, 60, 300, 124, 0xFFFF40), 20);  // the names as the player knew them
+    EXPECT_GT(CountBrightBackBufferPixels(50, 280, 150, 340), 30);          // はい / いいえ
     for (int frame = 0; frame < 60; ++frame) {
         g_pMessageWindow->Update();
     }
     Shoot("log-popup-row-identified.png");
-    EXPECT_GT(BrightPixels(58, 60, 300, 124), 30);
+    EXPECT_GT(CountBrightBackBufferPixels(58, 60, 300, 124), 30);
     g_pMessageWindow->ClosePrompt();
 }
 
@@ -142,9 +117,9 @@ TEST_F(LogScreenshotTest, TheFloorTitleCardShowsTheDungeonAndTheFloor)
     g_pCharacter->actionState = StateFloorEntry;
     g_pCharacter->floorEntryPhase = 1;
     Shoot("floor-title-card.png");
-    EXPECT_GT(BrightPixels(0, 164, 640, 228), 100);
-    EXPECT_GT(BrightPixels(256, 252, 384, 316), 50);
-    EXPECT_EQ(PixelAt(10, 10), 0u);  // the black backdrop
+    EXPECT_GT(CountBrightBackBufferPixels(0, 164, 640, 228), 100);
+    EXPECT_GT(CountBrightBackBufferPixels(256, 252, 384, 316), 50);
+    EXPECT_EQ(BackBufferPixel(10, 10), 0u);  // the black backdrop
     g_pCharacter->actionState = StateCommand;
 }
 
@@ -162,9 +137,9 @@ TEST_F(LogScreenshotTest, TheResultSheetShowsTheRun)
     heroine.resultStep = 1;
     g_pMessageWindow->MakeResult(EndCauseMonster, 34);
     Shoot("result-sheet.png");
-    EXPECT_GT(BrightPixels(40, 50, 400, 110), 100);   // dungeon, floor and cause
-    EXPECT_GT(BrightPixels(40, 146, 600, 300), 300);  // the numbers
-    EXPECT_GT(BrightPixels(124, 338, 400, 434), 20);  // the equipment or なし
+    EXPECT_GT(CountBrightBackBufferPixels(40, 50, 400, 110), 100);   // dungeon, floor and cause
+    EXPECT_GT(CountBrightBackBufferPixels(40, 146, 600, 300), 300);  // the numbers
+    EXPECT_GT(CountBrightBackBufferPixels(124, 338, 400, 434), 20);  // the equipment or なし
     heroine.actionState = StateCommand;
 }
 
