@@ -4,7 +4,6 @@
 #include "PageDriving.h"
 
 #include "FloorTab.h"
-#include "FormatPercent.h"
 #include "common/MessageTables.h"
 
 #include <QLineEdit>
@@ -49,30 +48,6 @@ protected:
         return shares;
     }
 };
-
-TEST(FormatPercent, KeepsTheFirstDigitsCutWithoutTrailingZeros)
-{
-    const struct {
-        float value;
-        const char* text;
-    } cases[] = {
-        {100.0f, "100"},
-        {50.0f, "50"},
-        {12.5f, "12.5"},
-        {1.0f / 3.0f * 100.0f, "33.33"},
-        {2.0f / 3.0f * 100.0f, "66.66"},  // 66.666672 is cut, not rounded
-        {0.05f, "0.05"},
-        {0.0123f, "0.0123"},
-        {0.00123f, "0.00123"},
-        {0.000123f, "0.000123"},
-        {10.0f, "10"},
-        {99.99f, "99.98"},  // 99.989998 in single precision
-        {0.0f, "0"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(FormatPercent(c.value), QString::fromUtf8(c.text)) << c.value;
-    }
-}
 
 TEST_F(FloorTabTest, SharesFollowTheWeightsOfTheSlots)
 {

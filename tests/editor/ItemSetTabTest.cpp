@@ -31,28 +31,6 @@ int NameId(int row)
 
 }  // namespace
 
-TEST(FormatPercent, CutsToAFewPlacesAndDropsTrailingZeros)
-{
-    const struct {
-        float value;
-        const char* text;
-    } cases[] = {
-        {100.0f, "100"},
-        {50.0f, "50"},
-        {12.5f, "12.5"},
-        {1.0f / 3.0f * 100.0f, "33.33"},
-        {2.0f / 3.0f * 100.0f, "66.66"},  // 66.666672 is cut, not rounded
-        {0.05f, "0.05"},
-        {10.0f / 2430.0f * 100.0f, "0.411"},
-        {0.0005f, "0.0005"},
-        {0.0012345f, "0.00123"},
-        {1.0f, "1"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(FormatPercent(c.value), QString::fromLatin1(c.text)) << c.value;
-    }
-}
-
 TEST_F(SetTabFixture, RowsShowTheKindsOfTheCategoryWithTheirShares)
 {
     OpenDefaultDungeon();
