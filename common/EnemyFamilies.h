@@ -3,7 +3,7 @@
 // family may own up to two special actions besides the condition blow every kind can use.
 #pragma once
 
-#include "common/SpecialAction.h"
+#include "common/MonsterActions.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "EnemyTabTexts.h"
 
-#include "common/SpecialAction.h"
+#include "common/MonsterActions.h"
 
 #include <initializer_list>
 

@@ -3,7 +3,7 @@
 
 #include "common/FloorData.h"
 #include "enemy/EnemyKindTables.h"
-#include "common/SpecialAction.h"
+#include "common/MonsterActions.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "heroine/Character.h"

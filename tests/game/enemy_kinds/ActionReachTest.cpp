@@ -5,7 +5,7 @@
 
 #include "EnemyKindsTestWorld.h"
 #include "enemy/Enemy.h"
-#include "common/SpecialAction.h"
+#include "common/MonsterActions.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/Random.h"
@@ -17,9 +17,9 @@ constexpr int kHeroX = 28;
 constexpr int kHeroY = 18;
 constexpr int kShooter = 40;
 
-class SpecialReachTest : public ::testing::Test {
+class ActionReachTest : public ::testing::Test {
 protected:
-    SpecialReachTest()
+    ActionReachTest()
     {
         world.PutHeroine(kHeroX, kHeroY);
         Arm(SpecialArrow);
@@ -42,7 +42,7 @@ protected:
     EnemyKindsTestWorld world;
 };
 
-TEST_F(SpecialReachTest, TheFiringLine)
+TEST_F(ActionReachTest, TheFiringLine)
 {
     struct Case {
         const char* name;
@@ -76,7 +76,7 @@ TEST_F(SpecialReachTest, TheFiringLine)
     }
 }
 
-TEST_F(SpecialReachTest, OnlyAStrictLineIsBlockedByAnotherEnemyItCanSee)
+TEST_F(ActionReachTest, OnlyAStrictLineIsBlockedByAnotherEnemyItCanSee)
 {
     EnemyData& shooter = world.MakeEnemy(kShooter, kHeroX + 6, kHeroY);
     EnemyData& between = world.MakeEnemy(0, kHeroX + 3, kHeroY);
@@ -88,7 +88,7 @@ TEST_F(SpecialReachTest, OnlyAStrictLineIsBlockedByAnotherEnemyItCanSee)
     EXPECT_FALSE(Enemies().IsOnFiringLine(&shooter, 58, true, true));
 }
 
-TEST_F(SpecialReachTest, ReachByAction)
+TEST_F(ActionReachTest, ReachByAction)
 {
     struct Case {
         const char* name;
@@ -125,7 +125,7 @@ TEST_F(SpecialReachTest, ReachByAction)
     }
 }
 
-TEST_F(SpecialReachTest, APiercingArrowFliesThroughWallsAcrossTheFloor)
+TEST_F(ActionReachTest, APiercingArrowFliesThroughWallsAcrossTheFloor)
 {
     Arm(SpecialPiercingArrow);
     world.PutHeroine(5, kHeroY);
@@ -138,7 +138,7 @@ TEST_F(SpecialReachTest, APiercingArrowFliesThroughWallsAcrossTheFloor)
     EXPECT_FALSE(Enemies().IsSpecialInReach(&archer, false));
 }
 
-TEST_F(SpecialReachTest, WithoutItsOutOfSightChanceAnEnemyOnlyAimsAtAHeroineItSees)
+TEST_F(ActionReachTest, WithoutItsOutOfSightChanceAnEnemyOnlyAimsAtAHeroineItSees)
 {
     EnemyData& archer = world.MakeEnemy(kShooter, kHeroX - 5, kHeroY);
     EXPECT_TRUE(Enemies().IsSpecialInReach(&archer, false));
@@ -146,7 +146,7 @@ TEST_F(SpecialReachTest, WithoutItsOutOfSightChanceAnEnemyOnlyAimsAtAHeroineItSe
     EXPECT_FALSE(Enemies().IsSpecialInReach(&archer, false));
 }
 
-TEST_F(SpecialReachTest, AnInvisibleHeroineIsOutOfReachUnlessTheEnemyHasTrueSight)
+TEST_F(ActionReachTest, AnInvisibleHeroineIsOutOfReachUnlessTheEnemyHasTrueSight)
 {
     EnemyData& archer = world.MakeEnemy(kShooter, kHeroX - 5, kHeroY);
     g_pCharacter->conditions = 1u << ConditionInvisible;
@@ -155,7 +155,7 @@ TEST_F(SpecialReachTest, AnInvisibleHeroineIsOutOfReachUnlessTheEnemyHasTrueSigh
     EXPECT_TRUE(Enemies().IsSpecialInReach(&archer, false));
 }
 
-TEST_F(SpecialReachTest, FireBreathIsStoppedByAnEnemyItSeesButAnArrowIsNot)
+TEST_F(ActionReachTest, FireBreathIsStoppedByAnEnemyItSeesButAnArrowIsNot)
 {
     Arm(SpecialFireBreath);
     EnemyData& breather = world.MakeEnemy(kShooter, kHeroX - 6, kHeroY);
@@ -165,7 +165,7 @@ TEST_F(SpecialReachTest, FireBreathIsStoppedByAnEnemyItSeesButAnArrowIsNot)
     EXPECT_TRUE(Enemies().IsSpecialInReach(&breather, false));
 }
 
-TEST_F(SpecialReachTest, DarkMagicWaitsForAHeroineFreeOfConditions)
+TEST_F(ActionReachTest, DarkMagicWaitsForAHeroineFreeOfConditions)
 {
     Arm(SpecialDarkMagic, 9);
     EnemyData& caster = world.MakeEnemy(kShooter, kHeroX + 4, kHeroY);
@@ -176,7 +176,7 @@ TEST_F(SpecialReachTest, DarkMagicWaitsForAHeroineFreeOfConditions)
     EXPECT_TRUE(Enemies().IsSpecialInReach(&caster, false));
 }
 
-TEST_F(SpecialReachTest, ASummonerWaitsWhileAFoeStandsBesideItUnlessItIsActing)
+TEST_F(ActionReachTest, ASummonerWaitsWhileAFoeStandsBesideItUnlessItIsActing)
 {
     Arm(SpecialSummon, 9);
     EnemyData& summoner = world.MakeEnemy(kShooter, kHeroX + 4, kHeroY);
@@ -190,7 +190,7 @@ TEST_F(SpecialReachTest, ASummonerWaitsWhileAFoeStandsBesideItUnlessItIsActing)
     (void)shopkeeper;
 }
 
-TEST_F(SpecialReachTest, TheHitPointWindow)
+TEST_F(ActionReachTest, TheHitPointWindow)
 {
     struct Case {
         int high, low;
@@ -213,7 +213,7 @@ TEST_F(SpecialReachTest, TheHitPointWindow)
     }
 }
 
-TEST_F(SpecialReachTest, WhatStopsASpecialActionBeforeItsReach)
+TEST_F(ActionReachTest, WhatStopsASpecialActionBeforeItsReach)
 {
     struct Case {
         const char* name;
@@ -245,7 +245,7 @@ TEST_F(SpecialReachTest, WhatStopsASpecialActionBeforeItsReach)
     }
 }
 
-TEST_F(SpecialReachTest, FacingForTheActionIsTowardsHerOrWhereTheAimChose)
+TEST_F(ActionReachTest, FacingForTheActionIsTowardsHerOrWhereTheAimChose)
 {
     Arm(SpecialPiercingArrow);
     EnemyData& archer = world.MakeEnemy(kShooter, kHeroX + 5, kHeroY - 5);
@@ -258,7 +258,7 @@ TEST_F(SpecialReachTest, FacingForTheActionIsTowardsHerOrWhereTheAimChose)
     EXPECT_EQ(archer.facing, 6);
 }
 
-class SpecialChanceTest : public SpecialReachTest {
+class SpecialChanceTest : public ActionReachTest {
 protected:
     // The roll's result and the number of 16-bit draws it made.
     std::pair<bool, int> Roll(EnemyData& enemy, bool strikePending)

@@ -3,7 +3,7 @@
 
 #include "enemy/EnemyKindTables.h"
 #include "enemy/EnemySec.h"
-#include "common/SpecialAction.h"
+#include "common/MonsterActions.h"
 #include "frame/Direction.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
