@@ -263,9 +263,14 @@ void CCharacter::RefreshStatusText()
     IntToText(expText, exp, 12);
     FormatDigits(strengthText, strength, kStatusDigitsStrength);
     IntToText(maxStrengthText, maxStrength, 12);
-    FormatDigits(floorTurnsText, floorTurns, kStatusDigitsFloorTurns);
+    UpdateTurnText();
     IntToText(turnLimitText, turnLimit, 12);
     IntToText(maxBellyText, maxBelly, 12);
+}
+
+void CCharacter::UpdateTurnText()
+{
+    FormatDigits(floorTurnsText, floorTurns, kStatusDigitsFloorTurns);
 }
 
 void CCharacter::PlaceAtFloorStart()

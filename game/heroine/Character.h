@@ -164,6 +164,7 @@ public:
     // ---- Record, set-up, floor start and queries (Character.cpp)
     void StartFloor(bool newRun, bool fromReplay);
     void RefreshStatusText();
+    void UpdateTurnText();
     void PlaceAtFloorStart();
     void RefreshSight();
     void OnSingleRoomFloor();

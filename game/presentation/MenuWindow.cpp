@@ -211,6 +211,7 @@ void CMenuWindow::TakeSnapshot()
     mimicUnderfoot = g_pItem->FindMimic(x, y);
     RefreshFeetState();
     trapKind = trapCell.kind;
+    g_pCharacter->UpdateTurnText();
     trapItem = ItemData{};
     if (const ItemData* record = trapKind != 0 ? g_pTrap->GetTrapItem(trapKind) : nullptr; record != nullptr) {
         trapItem = *record;
