@@ -14,13 +14,10 @@ void CEnemy::EndSummonFade() {}
 bool CEnemy::IsSummonedVisible() { return false; }
 void CEnemy::SpawnPostGuards() {}
 void CEnemy::RemoveAt(int, int) {}
-void CEnemy::AnimateSteps(int) {}
-void CEnemy::EndSteps() {}
 void CEnemy::ClearTurnFlags() {}
 void CEnemy::UpdatePacks() {}
 void CEnemy::RebuildPacks() {}
 void CEnemy::ShowAll() {}
-void CEnemy::StartStep(EnemyData*, int) {}
 void CEnemy::Relocate(EnemyData*, int, int, bool) {}
 void CEnemy::FacePost(EnemyData*) {}
 void CEnemy::FaceShopkeepers() {}
@@ -60,4 +57,3 @@ void CEnemy::DrawConditionOverlay(EnemyData*, float, float, float, int) {}
 void CEnemy::DrawMiniMapMarks(bool) {}
 bool CEnemy::IsOnScreen(EnemyData*, float, float) { return false; }
 int CEnemy::GetMaxHp(const EnemyData* enemy) { return enemy->maxHp; }
-void CEnemy::PrepareActionsOnReveal(EnemyData*, int) {}

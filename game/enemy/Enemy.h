@@ -397,6 +397,32 @@ public:
     BYTE houseCue = 0;  // an enemy was to be seen when the monster house woke
     bool stepping = false;  // some enemy started a step in this phase
 
+    // Movement: directions, steps, corridors and room exits
+    // Where a move heads: the direction, the cell it leads to when it leads to a target, and whether
+    // the alternatives of the step may not turn back in a corridor.
+    struct Walk {
+        int direction = 0;
+        int targetX = 0;
+        int targetY = 0;
+        bool targeted = false;
+        bool corridor = false;
+    };
+    int StepTowardTarget(EnemyData* enemy, int x, int y, bool adjacentIsEnough);
+    int DirectionFromEnemy(EnemyData* enemy, int x, int y);
+    int DistanceAfterStep(int x, int y, int direction, int tx, int ty);
+    bool CanStepFrom(EnemyData* enemy, int x, int y, int direction, bool crossWater, bool crossWalls);
+    bool IsRoomBound(EnemyData* enemy);
+    bool TryTwoDirections(int a, int b, EnemyData* enemy, int tx, int ty, bool hasTarget, bool inCorridor);
+    void ChooseRoomExit(EnemyData* enemy, bool face);
+    bool ExitDirection(EnemyData* enemy, int* direction);
+    void CorridorOrExit(EnemyData* enemy, Walk* walk);
+    int CorridorDirection(EnemyData* enemy, bool* corridorFlag);
+    bool PickCorridorDirection(EnemyData* enemy, int x, int y, int travel, int* direction);
+    void Flee(EnemyData* enemy, int* targetX, int* targetY, int* targetRoom, BYTE* targetSet, bool fromAnyone,
+              Walk* walk);
+    void RampageMove(EnemyData* enemy, Walk* walk);
+    void UpdateHuntTargets(EnemyData* mouse, int oldX, int oldY);
+
 private:
     void LoadTextures();
     void FillSpriteCells();
@@ -420,6 +446,7 @@ private:
     bool StartFixedStrike(EnemyData* enemy);
     void StartPause(EnemyData* enemy, int resumeState);
     bool ContinueHeatInPhase(EnemyData* enemy);
+    bool ContinueAfterSelfDestruct(EnemyData* enemy);
     bool IsDestructible(EnemyData* enemy);
     bool IsHelpless(EnemyData* enemy);
     void StrikeHeroine(EnemyData* enemy);
@@ -427,4 +454,15 @@ private:
     void LandMonsterBlow(EnemyData* attacker);
     bool UpdateMonsterLunge(EnemyData* attacker);
     void ShowMonsterBlow(EnemyData* attacker);
+    // Movement: directions, steps, corridors and room exits
+    bool ChooseWalk(EnemyData* enemy, Walk* walk);
+    void StepOrTurn(EnemyData* enemy, const Walk& walk);
+    bool StepIfPossible(EnemyData* enemy, int direction);
+    void CountCorridorStuck(EnemyData* enemy);
+    bool BlocksExit(EnemyData* enemy, int x, int y);
+    bool FindThreat(EnemyData* enemy, bool fromAnyone, int* x, int* y);
+    void NoteStepSeen(EnemyData* enemy, int oldX, int oldY, int direction);
+    void DropReachedTargets(EnemyData* enemy);
+    void EndStepOf(EnemyData* enemy);
+    void AfterMoves(EnemyData* enemy);
 };

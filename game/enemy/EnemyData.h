@@ -36,6 +36,7 @@ enum EnemyActionState : int {
     EnemyHurtBySpecial = 25,
     EnemyKilledBySpecial = 26,
     EnemyHeldByStaff = 35,
+    EnemySelfDestructing = 36,
     EnemyEating = 37,
     EnemyHeldByHeroineEffect = 38,
 };

@@ -5,6 +5,7 @@
 #include "frame/Direction.h"
 #include "frame/Globals.h"
 #include "frame/Random.h"
+#include "enemy/EnemySec.h"
 #include "heroine/Character.h"
 #include "heroine/Trap.h"
 
@@ -57,6 +58,7 @@ bool CEnemy::BeginPhase()
         g_pCharacter->UpdateViewRect();
     }
     seenMoving = 0;
+    stepping = false;
     heatVictim = nullptr;
     actionFrame = 0;
     g_pTrap->ClearEnemyTrapQueue();
@@ -137,11 +139,34 @@ void CEnemy::SpendTurn(EnemyData* enemy)
     enemy->speedPoints -= ActionCost(enemy);
 }
 
+// A mimic that acts on its reveal gets the points of one action of hers and its actions at once, as
+// the phase would have chosen them: at the scapegoat when there is another enemy bearing it, else at
+// her; a fast one a second time while its points last.
+void CEnemy::PrepareActionsOnReveal(EnemyData* enemy, int speedPoints)
+{
+    enemy->speedPoints += speedPoints;
+    enemy->travelDirection = enemy->facing;
+    for (int turn = 0; turn < 2 && CanAct(enemy); ++turn) {
+        if (turn == 1 && enemy->speedClass != 0) {
+            break;
+        }
+        const bool atScapegoat = scapegoat != nullptr && scapegoat != enemy;
+        enemy->drawnToScapegoat = atScapegoat ? 1 : 0;
+        enemy->chosenAction = atScapegoat ? EnemyChoiceStrikeScapegoat : EnemyChoiceAttack;
+        enemy->speedPointsSpent += ActionCost(enemy);
+        enemy->speedPoints -= ActionCost(enemy);
+    }
+}
+
 bool CEnemy::StartActing()
 {
     actionFrame = 0;
     actingEnemy = NextActor(listTail);
-    return actingEnemy != nullptr;
+    if (actingEnemy == nullptr) {
+        return false;
+    }
+    g_pCharacter->bellyEmptied = 1;  // her stop mark: enemies act
+    return true;
 }
 
 EnemyData* CEnemy::NextActor(EnemyData* from)
@@ -163,11 +188,13 @@ EnemyData* CEnemy::NextActor(EnemyData* from)
         g_pCharacter->RefreshHP(false);
         enemy = EndAct(enemy);
     }
+    g_pCharacter->enemyActing = 0;
     return nullptr;
 }
 
 void CEnemy::BeginAct(EnemyData* enemy)
 {
+    g_pCharacter->enemyActing = 1;
     g_pCharacter->lastAttackerKind = enemy->kind;
     blowTarget = nullptr;
     enemy->actionFrame = 0;
@@ -298,6 +325,8 @@ bool CEnemy::UpdateActing()
             return false;
         }
         break;
+    case EnemySelfDestructing:
+        return ContinueAfterSelfDestruct(enemy);
     default:
         break;
     }
@@ -320,6 +349,18 @@ bool CEnemy::ContinueHeatInPhase(EnemyData* enemy)
         actingEnemy = NextActor(enemy);
         break;
     }
+    return actingEnemy == nullptr;
+}
+
+// A self-destructed enemy is gone at once; the record before it acts next.
+bool CEnemy::ContinueAfterSelfDestruct(EnemyData* enemy)
+{
+    if (!g_pEnemySec->UpdateSelfDestruct(enemy)) {
+        return false;
+    }
+    EnemyData* before = enemy->previous;
+    Remove(enemy);
+    actingEnemy = NextActor(before);
     return actingEnemy == nullptr;
 }
 

@@ -3,7 +3,6 @@
 // except the one-line visibility and disguise tests.
 #include "enemy/Enemy.h"
 
-#include "frame/Direction.h"
 #include "frame/Globals.h"
 #include "heroine/Character.h"
 
@@ -34,11 +33,4 @@ bool CEnemy::IsDisguiseShown(EnemyData* enemy)
 int CEnemy::GetDisplayKind(EnemyData* enemy)
 {
     return IsDisguiseShown(enemy) ? enemy->disguiseKind : enemy->kind;
-}
-
-// Straight away from the threat, without a target.
-bool CEnemy::RoomExitAway(EnemyData* enemy, int threatX, int threatY, int* direction, int*, int*)
-{
-    *direction = (DirectionTo(enemy->x, enemy->y, threatX, threatY) + 4) % kDirectionCount;
-    return false;
 }

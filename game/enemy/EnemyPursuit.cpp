@@ -97,8 +97,7 @@ void CEnemy::RefreshChase(EnemyData* enemy)
     }
 }
 
-// The room exit that a fresh wanderer heads for is chosen by the movement code once the enemy moves.
-void CEnemy::ResetTargets(EnemyData* enemy, bool, bool turnNow)
+void CEnemy::ResetTargets(EnemyData* enemy, bool chooseExit, bool turnNow)
 {
     ClearWalkTargets(enemy);
     ClearFollowState(enemy);
@@ -106,16 +105,19 @@ void CEnemy::ResetTargets(EnemyData* enemy, bool, bool turnNow)
     enemy->flightTargetSet = 0;
     enemy->escapeTargetSet = 0;
     enemy->catFlightTargetSet = 0;
+    bool turnedToHeroine = false;
     if (scapegoat != nullptr) {
         AimAtScapegoat(enemy, false, !turnNow);
-        return;
-    }
-    if (SeesHeroine(enemy)) {
+    } else if (SeesHeroine(enemy)) {
         const CCharacter& heroine = *g_pCharacter;
         SetChaseTarget(enemy, heroine.cellX, heroine.cellY);
         if (turnNow) {
             SetFacingTrapAware(enemy, DirectionTo(enemy->x, enemy->y, heroine.cellX, heroine.cellY));
+            turnedToHeroine = true;
         }
+    }
+    if (chooseExit) {
+        ChooseRoomExit(enemy, !turnedToHeroine && turnNow && CanNotice(enemy, false));
     }
 }
 

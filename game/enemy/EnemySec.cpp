@@ -10,3 +10,4 @@ int CEnemySec::ScaleSpecialBlowDamage(int) { return 0; }
 int CEnemySec::SelfDestructDamage(const EnemyData*) { return 0; }
 bool CEnemySec::StartEatItem(EnemyData*, const ItemData*, int, int, bool, bool) { return false; }
 bool CEnemySec::UpdateEatItem() { return true; }
+bool CEnemySec::UpdateSelfDestruct(EnemyData*) { return true; }

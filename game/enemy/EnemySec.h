@@ -30,6 +30,7 @@ public:
     int SelfDestructDamage(const EnemyData* enemy);
     bool StartEatItem(EnemyData* eater, const ItemData* item, int direction, int value, bool heroineShot, bool quiet);
     bool UpdateEatItem();
+    bool UpdateSelfDestruct(EnemyData* enemy);
 
     // The floor's kinds by cumulative weight; the second list leaves the disguisers out.
     int spawnKinds[kFloorEnemySlots] = {};

@@ -725,6 +725,7 @@ public:
     int fadeAlpha;
     BYTE resultShowsFloor;
     BYTE enemyTrapsRunning;
+    BYTE enemyActing;  // an enemy's action runs in the enemy phase
 
     // Conditions, combat, levels, dying and the result sequence
     int shownConditionCount;

@@ -1,0 +1,151 @@
+// The enemy phase around the moves: how far enemies get for each action of a slowed, normal or fast
+// heroine, the flags the acting enemies raise, going on after an enemy destroyed itself, and the
+// actions a mimic gets when it reveals itself.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HeroineTestWorld.h"
+#include "enemy/Enemy.h"
+#include "frame/Globals.h"
+#include "heroine/Character.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using W = HeroineTestWorld;
+
+class EnemyTurnTest : public TempFolderTest {
+protected:
+    void Start(const std::vector<std::string>& rows)
+    {
+        world.StartOnEmptyMap(rows);
+        W::ClearEnemyGrid();
+        g_pEnemy->Reset();
+        H().hpCap = 999;
+        H().SetMaxHP(500, true);
+        H().AddHP(500, true);
+    }
+
+    static CCharacter& H() { return *g_pCharacter; }
+    static CEnemy& E() { return *g_pEnemy; }
+
+    static EnemyData* Place(int x, int y, int facing)
+    {
+        EnemyData* enemy = E().Create(0, x, y, 1, false, true, facing, false);
+        enemy->asleep = 0;
+        enemy->traits = 0;
+        enemy->hp = enemy->maxHp = 50;
+        enemy->attack = 3;
+        enemy->facing = facing;
+        return enemy;
+    }
+
+    void WaitOneTurn(int heroineSpeedClass)
+    {
+        H().speedClass = static_cast<BYTE>(heroineSpeedClass);
+        H().Wait();
+        ASSERT_LT(world.RunUntilCommand(600), 600);
+    }
+
+    HeroineTestWorld world;
+};
+
+TEST_F(EnemyTurnTest, ASlowedHeroineGivesTheEnemiesTwoPhasesAndAFastOneHalfAPhase)
+{
+    struct Case {
+        int heroineSpeedClass;
+        int cellsInTwoActions;
+    };
+    for (const Case& c : {Case{2, 4}, Case{1, 2}, Case{0, 1}}) {
+        SCOPED_TRACE(::testing::Message() << "heroine speed class " << c.heroineSpeedClass);
+        Start({"#####################", "#..............#r@r##", "#####################"});
+        EnemyData* walker = Place(2, 1, 6);
+        for (int action = 0; action < 2; ++action) {
+            WaitOneTurn(c.heroineSpeedClass);
+        }
+        EXPECT_EQ(walker->x, 2 + c.cellsInTwoActions);
+    }
+}
+
+TEST_F(EnemyTurnTest, ActingEnemiesRaiseHerFlagsUntilThePhaseEnds)
+{
+    Start(W::kSmallRoom);
+    Place(H().cellX + 1, H().cellY, 2);
+    H().Wait();
+    int frames = 0;
+    while (H().actionState != StateEnemyActions && frames++ < 100) {
+        world.Run(1);
+    }
+    ASSERT_EQ(H().actionState, StateEnemyActions);
+    EXPECT_EQ(H().enemyActing, 1);
+    EXPECT_EQ(H().bellyEmptied, 1);  // her stop mark
+    ASSERT_LT(world.RunUntilCommand(600), 600);
+    EXPECT_EQ(H().enemyActing, 0);
+}
+
+TEST_F(EnemyTurnTest, AfterASelfDestructTheRecordBeforeItActsAndTheOneAfterDoesNotActAgain)
+{
+    Start(W::kSmallRoom);
+    for (int dx = -1; dx <= 1; ++dx) {
+        Place(H().cellX + dx, H().cellY - 1, 4);
+    }
+    EnemyData* head = E().listHead;
+    EnemyData* middle = head->next;
+    EnemyData* tail = E().listTail;
+    ASSERT_EQ(middle->next, tail);
+    for (EnemyData* enemy : {head, middle, tail}) {
+        enemy->chosenAction = EnemyChoiceAttack;
+    }
+    tail->actionsThisPhase = 1;  // it acted before the middle one
+    middle->actionState = EnemySelfDestructing;
+    E().actingEnemy = middle;
+    EXPECT_FALSE(E().UpdateActing());
+    EXPECT_EQ(E().enemyCount, 2);
+    EXPECT_EQ(head->next, tail);
+    EXPECT_EQ(E().actingEnemy, head);
+    EXPECT_EQ(head->actionsThisPhase, 1);
+    EXPECT_EQ(tail->actionsThisPhase, 1);
+    EXPECT_EQ(tail->actionState, EnemyIdle);
+}
+
+TEST_F(EnemyTurnTest, ARevealedMimicGetsTheActionsOfOnePhaseAtOnce)
+{
+    Start(W::kSmallRoom);
+    struct Case {
+        int speedClass;
+        int points;
+        bool scapegoat;
+        int choice;
+        int spent;
+        int left;
+    };
+    const Case cases[] = {
+        {1, 2, false, EnemyChoiceAttack, 2, 0},
+        {0, 2, false, EnemyChoiceAttack, 2, 0},
+        {0, 1, false, EnemyChoiceAttack, 1, 0},
+        {2, 2, false, EnemyChoiceMove, 0, 2},
+        {1, 2, true, EnemyChoiceStrikeScapegoat, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "class " << c.speedClass << ", points " << c.points
+                                          << (c.scapegoat ? ", scapegoat" : ""));
+        EnemyData* goat = c.scapegoat ? Place(1, 1, 0) : nullptr;
+        E().scapegoat = goat;
+        EnemyData* mimic = Place(H().cellX + 1, H().cellY, 2);
+        mimic->speedClass = c.speedClass;
+        E().PrepareActionsOnReveal(mimic, c.points);
+        EXPECT_EQ(mimic->chosenAction, c.choice);
+        EXPECT_EQ(mimic->speedPointsSpent, c.spent);
+        EXPECT_EQ(mimic->speedPoints, c.left);
+        EXPECT_EQ(mimic->drawnToScapegoat, c.scapegoat ? 1 : 0);
+        E().scapegoat = nullptr;
+        E().Remove(mimic);
+        if (goat != nullptr) {
+            E().Remove(goat);
+        }
+    }
+}
+
+}  // namespace
