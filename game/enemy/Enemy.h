@@ -188,13 +188,14 @@ public:
     bool IsUndead(EnemyData* enemy);
     bool IsWeakToFire(EnemyData* enemy);
     bool IsOnBadTile(EnemyData* enemy);
-    bool IsAnyInRect(int left, int top, int right, int bottom, bool awakeOnly);
+    // A visible enemy that is not peaceful stands in the rectangle; with nearOnly it must also be awake
+    // or next to the heroine.
+    bool IsAnyInRect(const CellRect& rect, bool nearOnly);
     bool IsCellVisible(int x, int y);
     bool IsEnemyInView(int x, int y);
     bool IsVisibleAt(int x, int y);
     bool AnyVisibleConditions();
     bool HasCondition(EnemyData* enemy, int condition);
-    bool IsSleeping(EnemyData* enemy);
     int GetEvasion(EnemyData* enemy);
     int GetLastAttackDirection();
     bool WasAttackedFrom(int direction);
@@ -397,6 +398,10 @@ public:
     BYTE houseCue = 0;  // an enemy was to be seen when the monster house woke
     bool stepping = false;  // some enemy started a step in this phase
 
+    // Pursuit and spawning: the summon fade and the scapegoat's target
+    void SetSummonAlpha(int alpha);
+    void ClearScapegoatTarget(EnemyData* enemy);
+
 private:
     void LoadTextures();
     void FillSpriteCells();
@@ -427,4 +432,9 @@ private:
     void LandMonsterBlow(EnemyData* attacker);
     bool UpdateMonsterLunge(EnemyData* attacker);
     void ShowMonsterBlow(EnemyData* attacker);
+
+    // Pursuit and spawning
+    void SetScapegoatTarget(EnemyData* enemy, int x, int y);
+    bool PickSummonKind(int mode, int kindOrLevel, int* kind);
+    EnemyData* PickNonPeaceful(int index);
 };
