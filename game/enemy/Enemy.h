@@ -188,13 +188,14 @@ public:
     bool IsUndead(EnemyData* enemy);
     bool IsWeakToFire(EnemyData* enemy);
     bool IsOnBadTile(EnemyData* enemy);
-    bool IsAnyInRect(int left, int top, int right, int bottom, bool awakeOnly);
+    // A visible enemy that is not peaceful stands in the rectangle; with nearOnly it must also be awake
+    // or next to the heroine.
+    bool IsAnyInRect(const CellRect& rect, bool nearOnly);
     bool IsCellVisible(int x, int y);
     bool IsEnemyInView(int x, int y);
     bool IsVisibleAt(int x, int y);
     bool AnyVisibleConditions();
     bool HasCondition(EnemyData* enemy, int condition);
-    bool IsSleeping(EnemyData* enemy);
     int GetEvasion(EnemyData* enemy);
     int GetLastAttackDirection();
     bool WasAttackedFrom(int direction);
@@ -422,6 +423,9 @@ public:
               Walk* walk);
     void RampageMove(EnemyData* enemy, Walk* walk);
     void UpdateHuntTargets(EnemyData* mouse, int oldX, int oldY);
+    // Pursuit and spawning: the summon fade and the scapegoat's target
+    void SetSummonAlpha(int alpha);
+    void ClearScapegoatTarget(EnemyData* enemy);
 
 private:
     void LoadTextures();
@@ -465,4 +469,9 @@ private:
     void DropReachedTargets(EnemyData* enemy);
     void EndStepOf(EnemyData* enemy);
     void AfterMoves(EnemyData* enemy);
+
+    // Pursuit and spawning
+    void SetScapegoatTarget(EnemyData* enemy, int x, int y);
+    bool PickSummonKind(int mode, int kindOrLevel, int* kind);
+    EnemyData* PickNonPeaceful(int index);
 };

@@ -57,12 +57,13 @@ bool CEnemy::DropOnDeath(EnemyData* enemy, ItemData* killer)
     return dropPending != 0;
 }
 
+// A drop forced on a living enemy (a trip) is not its death drop: the cleared carried item and the
+// used drop chance keep it from dropping the same again, while her weapon's bonus stays for its death.
 bool CEnemy::ForceDrop(EnemyData* enemy)
 {
     if ((enemy->dropBits & kDropHandled) != 0) {
         return false;
     }
-    enemy->dropBits |= kDropHandled;
     dropPending = 0;
     if (enemy->carriesItem != 0) {
         enemy->carriesItem = 0;

@@ -6,7 +6,6 @@
 #include "frame/Globals.h"
 #include "heroine/Character.h"
 
-void CEnemy::AimAtScapegoat(EnemyData*, bool, bool) {}
 void CEnemy::LeavePack(EnemyData*) {}
 int CEnemy::PickDisguiseKind(int, bool) { return 0; }
 

@@ -53,7 +53,7 @@ bool CEnemy::CanNoticeLoose(EnemyData* enemy)
 
 bool CEnemy::CanNotice(EnemyData* enemy, bool ignoreRampage)
 {
-    if (!CanNoticeLoose(enemy) || enemy->peaceful != 0) {
+    if (!CanNoticeLoose(enemy) || HasTrait(enemy, TraitPeaceful)) {
         return false;
     }
     return ignoreRampage || !RampagesUnsealed(enemy);
@@ -85,6 +85,14 @@ void CEnemy::SetChaseTarget(EnemyData* enemy, int x, int y)
         enemy->trailBudget = 0;
         enemy->lastTrailStamp = g_pCharacter->stepStamp - 1;
     }
+}
+
+void CEnemy::SetScapegoatTarget(EnemyData* enemy, int x, int y)
+{
+    enemy->scapegoatX = x;
+    enemy->scapegoatY = y;
+    enemy->scapegoatBudget = Distance(enemy->x, enemy->y, x, y) + kChaseMargin;
+    ClearFollowState(enemy);
 }
 
 void CEnemy::RefreshChase(EnemyData* enemy)

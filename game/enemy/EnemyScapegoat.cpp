@@ -34,3 +34,38 @@ void CEnemy::ChooseScapegoat()
     NoticeHeroine(x, y, x, y, false, g_pCharacter->facing, nullptr);
     TurnAllToHeroine(nullptr);
 }
+
+void CEnemy::AimAtScapegoat(EnemyData* enemy, bool keepTarget, bool noTurn)
+{
+    EnemyData* const goat = scapegoat;
+    if (goat == nullptr || enemy == goat || !IsInSight(enemy, goat->x, goat->y) || !CanSee(enemy, goat) ||
+        !CanNotice(enemy, false)) {
+        return;
+    }
+    if (!keepTarget) {
+        SetScapegoatTarget(enemy, goat->x, goat->y);
+    }
+    if (!noTurn) {
+        SetFacingTrapAware(enemy, DirectionTo(enemy->x, enemy->y, goat->x, goat->y));
+    }
+}
+
+void CEnemy::AttractToScapegoat(int oldX, int oldY, int newX, int newY)
+{
+    EnemyData* const goat = scapegoat;
+    if (goat == nullptr) {
+        return;
+    }
+    for (EnemyData* e = listHead; e != nullptr; e = e->next) {
+        const bool seesIt = IsInSight(e, oldX, oldY) || IsInSight(e, newX, newY);
+        if (e != goat && seesIt && CanSee(e, goat) && CanNotice(e, false)) {
+            SetScapegoatTarget(e, newX, newY);
+        }
+    }
+}
+
+void CEnemy::ClearScapegoatTarget(EnemyData* enemy)
+{
+    enemy->scapegoatBudget = 0;
+    AimAtScapegoat(enemy, false, true);
+}

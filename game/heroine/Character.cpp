@@ -525,7 +525,7 @@ void CCharacter::UpdateEnemyInSight()
     const int r = g_pMap->roomMargin;
     const CellRect area = room != CMap::kNoRoom ? g_pMap->GetRoomRect(room)
                                                 : CellRect{cellX - r, cellY - r, cellX + r + 1, cellY + r + 1};
-    enemyInSight = g_pEnemy->IsAnyInRect(area.x0, area.y0, area.x1, area.y1, false);
+    enemyInSight = g_pEnemy->IsAnyInRect(area, false);
 }
 
 bool CCharacter::IsEnemyNewlyInSight() const

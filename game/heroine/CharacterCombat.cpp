@@ -483,7 +483,7 @@ bool CCharacter::RollHitOnEnemy(EnemyData* enemy)
         return false;
     }
     if (g_pEnemy->HasCondition(enemy, ConditionParalysed) || g_pEnemy->HasCondition(enemy, ConditionAsleep) ||
-        g_pEnemy->HasCondition(enemy, ConditionFrozen) || g_pEnemy->IsSleeping(enemy)) {
+        g_pEnemy->HasCondition(enemy, ConditionFrozen) || enemy->asleep != 0) {
         return true;
     }
     int chance = 95;

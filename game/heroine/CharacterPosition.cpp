@@ -146,7 +146,7 @@ bool CCharacter::HasStopReason(int x, int y, bool ownCell)
     }
     const bool known = g_pMiniMap->IsExplored(x, y);
     const TrapCell trap = g_pTrap->GetCell(x, y);
-    return g_pEnemy->IsAnyInRect(x, y, x + 1, y + 1, false) || (known && g_pItem->GetFloorItem(x, y) != nullptr) ||
+    return g_pEnemy->IsAnyInRect({x, y, x + 1, y + 1}, false) || (known && g_pItem->GetFloorItem(x, y) != nullptr) ||
            (known && g_pItem->IsMimicCell(x, y)) || (trap.kind != 0 && (trap.revealed || ownCell)) ||
            (known && x == g_pMap->stairsX && y == g_pMap->stairsY) || g_pMap->TileAt(x, y) == TileHeatedFloor;
 }

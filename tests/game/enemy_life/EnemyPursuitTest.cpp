@@ -94,7 +94,7 @@ TEST_F(EnemyPursuitTest, NoticingByState)
         EnemyData enemy{};
         enemy.conditions = c.conditions;
         enemy.asleep = c.asleep ? 1 : 0;
-        enemy.peaceful = c.peaceful ? 1 : 0;
+        enemy.traits = c.peaceful ? Bit(TraitPeaceful) : 0;
         EXPECT_EQ(g_pEnemy->CanNotice(&enemy, false), c.notice);
         EXPECT_EQ(g_pEnemy->CanNotice(&enemy, true), c.noticeIgnoringRampage);
         EXPECT_EQ(g_pEnemy->CanNoticeLoose(&enemy), c.loose);

@@ -12,6 +12,7 @@
 #include "enemy/Enemy.h"
 #include "frame/Direction.h"
 #include "frame/Globals.h"
+#include "frame/Map.h"
 #include "frame/Random.h"
 #include "heroine/Character.h"
 #include "support/TempFolder.h"
@@ -230,6 +231,7 @@ TEST_F(EnemyPhaseTest, AMonsterBlowInTheDarkLandsAtOnce)
     EnemyData* sturdy = Place(3, 1);
     sturdy->hp = 400;
     sturdy->conditions = 1u << ConditionAsleep;  // a sure hit
+    g_pMap->litCells = {};                         // neither cell is in her sight
     EXPECT_FALSE(g_pEnemy->StartMonsterBlow(attacker, 4, false));
     EXPECT_EQ(attacker->lastBlowResult, 1);
     EXPECT_GT(attacker->lastBlowDamage, 0);
