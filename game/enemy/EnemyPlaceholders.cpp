@@ -1,6 +1,5 @@
-// Sight, pursuit, waking, packs, disguises, attacks and movement that the records, the damage code,
-// the kinds and the monster house call: neutral stand-ins until that part of the enemies is built,
-// except the one-line visibility and disguise tests.
+// Sight, pursuit and movement that the records, the damage code, the kinds and the walk modes call:
+// neutral stand-ins until that part of the enemies is built, except the one-line visibility tests.
 #include "enemy/Enemy.h"
 
 #include "frame/Direction.h"
@@ -8,8 +7,6 @@
 #include "heroine/Character.h"
 
 void CEnemy::AimAtScapegoat(EnemyData*, bool, bool) {}
-void CEnemy::LeavePack(EnemyData*) {}
-int CEnemy::PickDisguiseKind(int, bool) { return 0; }
 
 bool CEnemy::IsVisible(EnemyData* enemy)
 {
@@ -25,15 +22,10 @@ bool CEnemy::CanSee(EnemyData* enemy, EnemyData* other)
     return !HasCondition(other, ConditionInvisible) || enemy->trueSight != 0;
 }
 
-// The heroine has no clear-sight state yet; once she has, it hides disguises too.
-bool CEnemy::IsDisguiseShown(EnemyData* enemy)
+// Straight at the cell, without the room and corridor rules of the movement.
+int CEnemy::StepTowardTarget(EnemyData* enemy, int x, int y, bool)
 {
-    return enemy->disguised != 0 && !HasCondition(enemy, ConditionSealed);
-}
-
-int CEnemy::GetDisplayKind(EnemyData* enemy)
-{
-    return IsDisguiseShown(enemy) ? enemy->disguiseKind : enemy->kind;
+    return DirectionTo(enemy->x, enemy->y, x, y);
 }
 
 // Straight away from the threat, without a target.
