@@ -79,7 +79,8 @@ void CEnemy::FormPacks()
         }
         for (int i = 0; i < 8 && leader->secondFollower == nullptr; ++i) {
             EnemyData* other = GetEnemyAt(leader->x + kNeighbourDx[i], leader->y + kNeighbourDy[i]);
-            if (other != nullptr && other != leader && CanJoinPack(leader, other, true, false) && RoomOf(other) == room) {
+            if (other != nullptr && other != leader && CanJoinPack(leader, other, true, false) &&
+                RoomOf(other) == room) {
                 AddFollower(leader, other);
             }
         }
