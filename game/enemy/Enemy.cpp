@@ -8,12 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-void CEnemy::SpawnPostGuards() {}
-void CEnemy::UpdatePacks() {}
-void CEnemy::RebuildPacks() {}
-void CEnemy::FacePost(EnemyData*) {}
-void CEnemy::FaceShopkeepers() {}
-bool CEnemy::ReturnToPost(EnemyData*, int*) { return false; }
 int CEnemy::DirectionTo(int x1, int y1, int x2, int y2)
 {
     const int dx = (x2 > x1) - (x2 < x1);
@@ -27,10 +21,7 @@ int CEnemy::Distance(int x1, int y1, int x2, int y2)
 {
     return std::max(std::abs(x2 - x1), std::abs(y2 - y1));
 }
-void CEnemy::Provoke(EnemyData*) {}
-void CEnemy::ProvokeAll() {}
 int CEnemy::GetHp(const EnemyData* enemy) { return enemy->hp; }
-void CEnemy::EndDisguise(EnemyData*) {}
 bool CEnemy::HasCondition(EnemyData* enemy, int condition)
 {
     return (enemy->conditions >> condition & 1) != 0;

@@ -94,9 +94,9 @@ public:
     void Relocate(EnemyData* enemy, int x, int y, bool forced);
     void RecalcTargets(EnemyData* enemy);
     void TurnTo(EnemyData* enemy, int direction);
-    void FacePost(EnemyData* enemy);
+    void FaceAtPost(EnemyData* enemy);
     void FaceShopkeepers();
-    bool ReturnToPost(EnemyData* enemy, int* direction);
+    bool GuardStepToPost(EnemyData* enemy, int* direction);
     void ReaimPending();
     void ForgetTargetsAll();
     void ClearWalkTargets(EnemyData* enemy);
@@ -349,6 +349,34 @@ public:
     void WakeHouseSleepers();
     bool AnyFoeSeenInHouse();
     void CueMonsterHouse(int frame);
+
+    // Guards, trails, packs and walk modes
+    // The first walk mode that answers: hunting, fleeing a cat, the heroine's trail, the pack. False
+    // when none does (and always for a sealed enemy): the ordinary corridor and room-exit walk decides.
+    bool ChooseSpecialWalk(EnemyData* enemy, int* direction, int* x, int* y, bool* targeted);
+    bool FollowTrail(EnemyData* enemy, int* direction, int* x, int* y, bool* targeted);
+    void UpdateTrailTarget(EnemyData* enemy);
+    void ClearReachedTrail(EnemyData* enemy);
+    bool FollowPack(EnemyData* enemy, int* direction, int* x, int* y, bool* targeted);
+    bool WantsStairs(EnemyData* enemy);
+    bool WalkToStairs(EnemyData* enemy, int* direction, int* x, int* y, bool* targeted);
+    bool IsRoomBound(EnemyData* enemy);
+    bool CanStepFrom(EnemyData* enemy, int x, int y, int direction, bool crossWater, bool crossWalls);
+    int RandomDirection(EnemyData* enemy);
+    void FormPacks();
+    bool CanJoinPack(EnemyData* joiner, EnemyData* other, bool leaderCheck, bool heldTest);
+    void AddFollower(EnemyData* leader, EnemyData* follower);
+    void LeaveLeader(EnemyData* follower);
+    void DisbandPack(EnemyData* leader);
+    void LeavePackOnRoomExit(EnemyData* enemy);
+    void RelinkFollowers();
+    void SetFollowBudgets();
+    void RecordPack(EnemyData* leader);
+    bool IsBlockedAhead(EnemyData* enemy);
+    bool IsNextNotBehind(EnemyData* enemy);
+    bool IsRoughlyOpposite(EnemyData* enemy, int direction);
+    bool IsAbleToMove(EnemyData* enemy);
+    bool IsFreeToJoin(EnemyData* enemy);
     // Textures: enemy texture i is pack entry 30 + i; the sheet holds the three minimap dots.
     CTexture* textures[kTextureCount] = {};
     CTexture* sheetTexture = nullptr;
@@ -474,4 +502,10 @@ private:
     void SetScapegoatTarget(EnemyData* enemy, int x, int y);
     bool PickSummonKind(int mode, int kindOrLevel, int* kind);
     EnemyData* PickNonPeaceful(int index);
+    // Guards, trails, packs and walk modes
+    bool IsNextInList(EnemyData* enemy, EnemyData* later);
+    void ClearPackLinks(EnemyData* enemy);
+    bool IsInActiveList(EnemyData* enemy);
+    // The place its post asks for now: the door while the heroine owes the shop, else beside it.
+    bool GetPostPlace(EnemyData* enemy, int* x, int* y, int* facing);
 };

@@ -98,7 +98,7 @@ void CEnemy::BeginTurnOf(EnemyData* enemy)
     ClearPhaseState(enemy);
     if (enemy->turnAfterRegroup != 0) {
         enemy->turnAfterRegroup = 0;
-        if (enemy->firstFollower != nullptr) {
+        if (enemy->firstFollower != nullptr && IsNextNotBehind(enemy)) {
             enemy->facing = ReverseDirection(enemy->facing);
         }
     }

@@ -5,6 +5,20 @@
 #include "frame/Map.h"
 #include "heroine/Character.h"
 
+bool CEnemy::IsVisible(EnemyData* enemy)
+{
+    const CCharacter& heroine = *g_pCharacter;
+    if (heroine.HasCondition(ConditionBlind)) {
+        return false;
+    }
+    return !HasCondition(enemy, ConditionInvisible) || heroine.trueSight != 0;
+}
+
+bool CEnemy::CanSee(EnemyData* enemy, EnemyData* other)
+{
+    return !HasCondition(other, ConditionInvisible) || enemy->trueSight != 0;
+}
+
 bool CEnemy::IsVisibleAt(int x, int y)
 {
     EnemyData* enemy = GetEnemyAt(x, y);
