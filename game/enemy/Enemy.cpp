@@ -27,9 +27,5 @@ bool CEnemy::HasCondition(EnemyData* enemy, int condition)
     return (enemy->conditions >> condition & 1) != 0;
 }
 int CEnemy::GetEvasion(EnemyData* enemy) { return enemy->evasion; }
-int CEnemy::GetPose(EnemyData*, float*, float*, float*, int*, bool*, bool) { return 0; }
-int CEnemy::Draw(EnemyData*, int, float, float, float, D3DCOLOR, bool) { return 0; }
-void CEnemy::DrawConditionOverlay(EnemyData*, float, float, float, int) {}
-void CEnemy::DrawMiniMapMarks(bool) {}
-bool CEnemy::IsOnScreen(EnemyData*, float, float) { return false; }
 int CEnemy::GetMaxHp(const EnemyData* enemy) { return enemy->maxHp; }
+int CEnemy::ShotPose(EnemyData*) { return 0; }

@@ -3,6 +3,7 @@
 
 #include "common/DungeonRecords.h"
 #include "enemy/EnemyData.h"
+#include "enemy/EnemyPose.h"
 #include "frame/CellRect.h"
 #include "frame/RecordsFwd.h"
 #include "frame/SpriteVertex.h"
@@ -201,10 +202,12 @@ public:
     bool WasAttackedFrom(int direction);
 
     // Drawing
-    int GetPose(EnemyData* enemy, float* x, float* y, float* depthLine, int* alpha, bool* onTop, bool still);
+    // The pose (EnemyPose); adds the pose's offsets to the screen position and to the sort line.
+    int GetPose(EnemyData* enemy, float* x, float* y, float* sortY, int* alpha, bool* onTop, bool still);
+    // Draws the sprite at the screen position; returns the pose's sprite class (EnemySpriteClass).
     int Draw(EnemyData* enemy, int pose, float x, float y, float depth, D3DCOLOR colour, bool forceLit);
-    void DrawConditionOverlay(EnemyData* enemy, float x, float y, float depth, int value);
-    void DrawMiniMapMarks(bool fullView);
+    void DrawConditionOverlay(EnemyData* enemy, float x, float y, float depth, int spriteClass);
+    void DrawMiniMapMarks(bool force);
     bool IsOnScreen(EnemyData* enemy, float screenX, float screenY);
 
     // Pursuit, waking, death, spawning, guards, packs, disguises and drawing
@@ -377,6 +380,21 @@ public:
     bool IsRoughlyOpposite(EnemyData* enemy, int direction);
     bool IsAbleToMove(EnemyData* enemy);
     bool IsFreeToJoin(EnemyData* enemy);
+    // Drawing: poses, tint and lighting
+    static int SpriteClassOf(int pose);
+    int ChoosePose(EnemyData* enemy, bool still);
+    // The pose its action state shows; eating is set for the eating state, which keeps its pose asleep.
+    int PoseByState(EnemyData* enemy, bool* eating);
+    int HurtPose(EnemyData* enemy);
+    int SpecialActionPose(int actionState);
+    // The alpha with white when its cell is lit, else grey.
+    D3DCOLOR GetTint(EnemyData* enemy);
+    // The colour's alpha with grey while the heroine sees the whole floor, else 0 (not drawn).
+    D3DCOLOR DimColour(D3DCOLOR colour);
+    bool NeedsClip(EnemyData* enemy, int spriteClass);
+
+    // Special actions: the shooting pose (a stand-in until the special actions are built)
+    int ShotPose(EnemyData* enemy);
     // Textures: enemy texture i is pack entry 30 + i; the sheet holds the three minimap dots.
     CTexture* textures[kTextureCount] = {};
     CTexture* sheetTexture = nullptr;
@@ -439,8 +457,6 @@ public:
     int StepTowardTarget(EnemyData* enemy, int x, int y, bool adjacentIsEnough);
     int DirectionFromEnemy(EnemyData* enemy, int x, int y);
     int DistanceAfterStep(int x, int y, int direction, int tx, int ty);
-    bool CanStepFrom(EnemyData* enemy, int x, int y, int direction, bool crossWater, bool crossWalls);
-    bool IsRoomBound(EnemyData* enemy);
     bool TryTwoDirections(int a, int b, EnemyData* enemy, int tx, int ty, bool hasTarget, bool inCorridor);
     void ChooseRoomExit(EnemyData* enemy, bool face);
     bool ExitDirection(EnemyData* enemy, int* direction);
@@ -508,4 +524,12 @@ private:
     bool IsInActiveList(EnemyData* enemy);
     // The place its post asks for now: the door while the heroine owes the shop, else beside it.
     bool GetPostPlace(EnemyData* enemy, int* x, int* y, int* facing);
+    // Drawing
+    bool SetSpriteCell(EnemyData* enemy, int pose, IDirect3DTexture9** texture);
+    D3DCOLOR SpriteColour(EnemyData* enemy, D3DCOLOR colour);
+    void SetSpriteCorners(EnemyData* enemy, float x, float y, float depth, D3DCOLOR colour);
+    void SetSpriteColour(D3DCOLOR colour);
+    bool DrawInLight(EnemyData* enemy, IDirect3DTexture9* texture, int spriteClass, float x, float y, D3DCOLOR colour,
+                     bool forceLit);
+    void DrawMiniMapDot(int x, int y, int dotCell, float depth);
 };

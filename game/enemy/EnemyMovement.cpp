@@ -203,27 +203,3 @@ int CEnemy::DistanceAfterStep(int x, int y, int direction, int tx, int ty)
     return Distance(x, y, tx, ty);
 }
 
-bool CEnemy::CanStepFrom(EnemyData* enemy, int x, int y, int direction, bool crossWater, bool crossWalls)
-{
-    if (!g_pCharacter->CanStep(x, y, direction, crossWater, crossWalls, false)) {
-        return false;
-    }
-    if (!IsRoomBound(enemy) && enemy->headingForStairs == 0) {
-        return true;
-    }
-    return !IsCorridor(enemy->x + kDirectionDx[direction & 7], enemy->y + kDirectionDy[direction & 7]);
-}
-
-bool CEnemy::IsRoomBound(EnemyData* enemy)
-{
-    if (!HasTrait(enemy, TraitStaysInRoom) || IsCorridor(enemy->x, enemy->y)) {
-        return false;
-    }
-    for (const int condition : {ConditionConfused, ConditionBlind, ConditionSealed, ConditionRampage,
-                                ConditionUnrecognisable, ConditionScapegoat}) {
-        if (HasCondition(enemy, condition)) {
-            return false;
-        }
-    }
-    return true;
-}

@@ -4,6 +4,7 @@
 #include "common/DungeonRecords.h"
 #include "enemy/MonsterHouseTables.h"
 #include "frame/RecordsFwd.h"
+#include "platform/types.h"
 
 class CEnemySec {
 public:
@@ -31,6 +32,25 @@ public:
     bool StartEatItem(EnemyData* eater, const ItemData* item, int direction, int value, bool heroineShot, bool quiet);
     bool UpdateEatItem();
     bool UpdateSelfDestruct(EnemyData* enemy);
+
+    // Poses and sprites of the special actions that the enemy drawing asks for (stand-ins until the
+    // special actions are built): the pose of the running sequence (0 the ordinary pose), the frame of
+    // the projectile hit that killed its target, the eating squash, and the marks over an enemy.
+    int CannonPose();
+    int ApplePose();
+    int StaffPose();
+    int BlowPose();
+    int DarkPose();
+    int SwordPose();
+    int MiscPose();
+    int BlowAwayPose();
+    int SelfDestructPose();
+    int EatPose();
+    int ProjectileHitFrame();
+    void EatOffsets(float* left, float* top, float* right, float* bottom);
+    void DrawNotes(EnemyData* enemy, float x, float y, float depth, D3DCOLOR colour);
+    void DrawCallForHelp(EnemyData* enemy, float x, float y, float depth, D3DCOLOR colour);
+    void DrawLevelBadge(EnemyData* enemy, float x, float y, float depth, D3DCOLOR colour);
 
     // The floor's kinds by cumulative weight; the second list leaves the disguisers out.
     int spawnKinds[kFloorEnemySlots] = {};

@@ -130,23 +130,24 @@ bool CShader::BeginPass0(ID3DXEffect* effect)
     return true;
 }
 
-bool CShader::DrawThrough(ID3DXEffect* effect, IDirect3DTexture9* texture, const SpriteVertex (&sprite)[4])
-{
-    if (!BeginPass0(effect)) {
-        return false;
-    }
-    DrawSpriteQuad(texture, sprite);
-    effect->EndPass();
-    effect->End();
-    return true;
-}
-
 void CShader::DrawFrozen(IDirect3DTexture9* sheet, const SpriteVertex (&sprite)[4])
 {
-    if (effect1Usable && SUCCEEDED(effect1->SetTexture(effect1Texture, sheet)) && DrawThrough(effect1, sheet, sprite)) {
-        return;
-    }
+    const bool begun = BeginFrozen(sheet);
     DrawSpriteQuad(sheet, sprite);
+    if (begun) {
+        EndFrozen();
+    }
+}
+
+bool CShader::BeginFrozen(IDirect3DTexture9* sheet)
+{
+    return effect1Usable && SUCCEEDED(effect1->SetTexture(effect1Texture, sheet)) && BeginPass0(effect1);
+}
+
+void CShader::EndFrozen()
+{
+    effect1->EndPass();
+    effect1->End();
 }
 
 bool CShader::BeginRevealed(IDirect3DTexture9* gradientMap, float first, float second)

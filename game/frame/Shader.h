@@ -27,6 +27,10 @@ public:
     // A sprite quad through effect 1 with its sheet as the effect's texture; drawn plainly when the
     // effect is unusable or cannot begin.
     void DrawFrozen(IDirect3DTexture9* sheet, const SpriteVertex (&sprite)[4]);
+    // Starts drawing through effect 1 with the sheet for quads drawn until EndFrozen (a sprite drawn
+    // in pieces); false (and nothing begun) when the effect is unusable or a step fails.
+    bool BeginFrozen(IDirect3DTexture9* sheet);
+    void EndFrozen();
     // A quad through effect 2 with the gradient map and the threshold pair; false (nothing drawn)
     // when the effect is unusable or a step fails.
     bool DrawRevealed(IDirect3DTexture9* gradientMap, const SpriteVertex (&sprite)[4], float first, float second);
@@ -53,6 +57,5 @@ private:
     void CreateEffect1();
     void CreateEffect2();
     void FreePackBuffer();
-    bool DrawThrough(ID3DXEffect* effect, IDirect3DTexture9* texture, const SpriteVertex (&sprite)[4]);
     static bool BeginPass0(ID3DXEffect* effect);
 };

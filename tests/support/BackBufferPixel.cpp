@@ -40,3 +40,23 @@ int CountBrightBackBufferPixels(int left, int top, int right, int bottom)
     }
     return count;
 }
+
+std::vector<DWORD> ReadBackBuffer(int left, int top, int right, int bottom)
+{
+    std::vector<DWORD> pixels;
+    pixels.reserve(static_cast<std::size_t>((right - left) * (bottom - top)));
+    IDirect3DSurface9* backBuffer = nullptr;
+    g_pDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
+    D3DLOCKED_RECT locked{};
+    backBuffer->LockRect(&locked, nullptr, D3DLOCK_READONLY);
+    for (int y = top; y < bottom; ++y) {
+        const auto* row = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(locked.pBits) +
+                                                         static_cast<std::ptrdiff_t>(y) * locked.Pitch);
+        for (int x = left; x < right; ++x) {
+            pixels.push_back(row[x] & 0xFFFFFF);
+        }
+    }
+    backBuffer->UnlockRect();
+    backBuffer->Release();
+    return pixels;
+}

@@ -1,6 +1,8 @@
 // Reading what the last frame drew, for screenshot tests.
 #pragma once
 
+#include <vector>
+
 #include "platform/types.h"
 
 // The colour of a pixel of the device's back buffer, without alpha.
@@ -11,3 +13,7 @@ int CountBackBufferColour(int left, int top, int right, int bottom, DWORD colour
 
 // How many of every second pixel in each direction of the rectangle are near white.
 int CountBrightBackBufferPixels(int left, int top, int right, int bottom);
+
+// The colours of a rectangle of the back buffer (right and bottom excluded), row by row, without alpha;
+// one lock for the whole rectangle.
+std::vector<DWORD> ReadBackBuffer(int left, int top, int right, int bottom);
