@@ -2,7 +2,10 @@
 // a theft, and the enemies' refresh at each new turn of the heroine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "HeroineTestWorld.h"
 #include "enemy/Enemy.h"
@@ -11,6 +14,8 @@
 #include "frame/Map.h"
 #include "frame/TileKind.h"
 #include "heroine/Character.h"
+#include "heroine/Trap.h"
+#include "presentation/MenuAction.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -18,6 +23,16 @@ namespace {
 constexpr int kListedKind = 1;
 constexpr int kBodyguardKind = 13;
 constexpr int kHeroineHp = 999;
+constexpr int kScrollCategory = 9;
+constexpr int kSummonScroll = 29;
+
+const std::vector<std::string> kHall = {
+    "############",
+    "#rrrrrrrrrr#",
+    "#rrr@rrrrrr#",
+    "#rrrrrrrrrr#",
+    "############",
+};
 
 class EnemyArrivalTest : public TempFolderTest {
 protected:
@@ -120,5 +135,55 @@ TEST_F(EnemyArrivalTest, HerNewTurnShowsEveryEnemyAgainAndClearsLastTurnsFlags)
     for (const EnemyData* enemy = g_pEnemy->listHead; enemy != nullptr; enemy = enemy->next) {
         EXPECT_EQ(enemy->shown, 1);
         EXPECT_EQ(enemy->inFront + enemy->popupsOutsideLight + enemy->specialMark, 0);
+    }
+}
+
+TEST_F(EnemyArrivalTest, SummonTrapsAndScrollsBringEnemiesThatFadeIn)
+{
+    struct Case {
+        const char* name;
+        bool scroll;
+        int centreX, centreY;  // the trap under her, or the stairs for the scroll
+    };
+    const Case cases[] = {
+        {"a summon trap under her", false, 4, 2},
+        {"a summon scroll, around the stairs", true, 8, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.StartOnEmptyMap(kHall);
+        HeroineTestWorld::ClearEnemyGrid();
+        g_pEnemy->Reset();
+        if (c.scroll) {
+            g_pMap->stairsX = c.centreX;
+            g_pMap->stairsY = c.centreY;
+            const ItemData scroll = HeroineTestWorld::MakeKnownItem(kScrollCategory, kSummonScroll);
+            H().AddItem(&scroll);
+            MenuAction read{};
+            read.action = MenuActionReadScroll;
+            H().ReadScroll(read);
+        } else {
+            g_pTrap->SetCell(c.centreX, c.centreY, TrapSummon, true, false);
+            H().TreadTrapUnderfoot();
+        }
+        EnemyData* summoned[3] = {};
+        bool fadingSeen = false;
+        for (int frame = 0; frame < 600 && H().actionState != StateCommand; ++frame) {
+            world.Run(1);
+            if (summoned[0] == nullptr && g_pEnemy->summonCount == 3) {
+                std::copy(g_pEnemy->summoned, g_pEnemy->summoned + 3, summoned);
+                for (const EnemyData* enemy : summoned) {
+                    EXPECT_EQ(enemy->kind, kListedKind);
+                    EXPECT_EQ(g_pEnemy->Distance(enemy->x, enemy->y, c.centreX, c.centreY), 1);
+                }
+            }
+            fadingSeen = fadingSeen || (summoned[0] != nullptr && summoned[0]->alpha > 0 && summoned[0]->alpha < 255);
+        }
+        ASSERT_NE(summoned[0], nullptr);
+        EXPECT_TRUE(fadingSeen);
+        EXPECT_EQ(g_pEnemy->summonCount, 0);
+        for (const EnemyData* enemy : summoned) {
+            EXPECT_EQ(enemy->alpha, 255);
+        }
     }
 }
