@@ -17,11 +17,6 @@ int Wrap(int direction)
     return (direction % kDirectionCount + kDirectionCount) % kDirectionCount;
 }
 
-int RandomDirection()
-{
-    return g_pRandom->Range(0, kDirectionCount);
-}
-
 bool IsCorridor(int x, int y)
 {
     return g_pMap->RoomIdAt(x, y) == CMap::kNoRoom;
@@ -52,10 +47,10 @@ void CEnemy::Move(EnemyData* enemy)
 bool CEnemy::ChooseWalk(EnemyData* enemy, Walk* walk)
 {
     if (enemy->peaceful != 0) {
-        return ReturnToPost(enemy, &walk->direction);
+        return GuardStepToPost(enemy, &walk->direction);
     }
     if (enemy->bearsScapegoat != 0) {
-        walk->direction = RandomDirection();
+        walk->direction = RandomDirection(enemy);
     } else if (enemy->frightened != 0) {
         Flee(enemy, &enemy->flightX, &enemy->flightY, &enemy->flightRoom, &enemy->flightTargetSet, true, walk);
     } else if (enemy->fixedWalker != 0) {
@@ -65,7 +60,7 @@ bool CEnemy::ChooseWalk(EnemyData* enemy, Walk* walk)
     } else if (IsEscapingAfterTheft(enemy)) {
         Flee(enemy, &enemy->escapeX, &enemy->escapeY, &enemy->escapeRoom, &enemy->escapeTargetSet, false, walk);
     } else if (enemy->randomSpecialChosen != 0) {
-        walk->direction = RandomDirection();
+        walk->direction = RandomDirection(enemy);
     } else if (enemy->drawnToScapegoat != 0 && enemy->scapegoatBudget > 0) {
         enemy->scapegoatBudget -= 1;
         *walk = {StepTowardTarget(enemy, enemy->scapegoatX, enemy->scapegoatY, true), enemy->scapegoatX,

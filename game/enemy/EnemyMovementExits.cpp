@@ -29,11 +29,6 @@ int Wrap(int direction)
     return (direction % kDirectionCount + kDirectionCount) % kDirectionCount;
 }
 
-int RandomDirection()
-{
-    return g_pRandom->Range(0, kDirectionCount);
-}
-
 bool IsCorridor(int x, int y)
 {
     return g_pMap->RoomIdAt(x, y) == CMap::kNoRoom;
@@ -191,7 +186,7 @@ void CEnemy::CorridorOrExit(EnemyData* enemy, Walk* walk)
         *walk = {StepTowardTarget(enemy, enemy->roomExitX, enemy->roomExitY, false), enemy->roomExitX,
                  enemy->roomExitY, true, false};
     } else if (MovesFreely(enemy)) {
-        walk->direction = RandomDirection();
+        walk->direction = RandomDirection(enemy);
     } else {
         enemy->foundNoWay = 1;
         walk->direction = enemy->travelDirection;
@@ -201,7 +196,7 @@ void CEnemy::CorridorOrExit(EnemyData* enemy, Walk* walk)
 int CEnemy::CorridorDirection(EnemyData* enemy, bool* corridorFlag)
 {
     if (MovesFreely(enemy)) {
-        return RandomDirection();
+        return RandomDirection(enemy);
     }
     if (enemy->corridorSteps >= kTurnBackStuckSteps) {
         enemy->mayTurnBack = 1;
@@ -285,7 +280,7 @@ void CEnemy::Flee(EnemyData* enemy, int* targetX, int* targetY, int* targetRoom,
     enemy->roomExitBudget = 0;
     enemy->corridorSteps = 0;
     if (MovesFreely(enemy)) {
-        walk->direction = RandomDirection();
+        walk->direction = RandomDirection(enemy);
         return;
     }
     if (room == CMap::kNoRoom || g_pMap->isBigRoom) {
@@ -338,7 +333,7 @@ bool CEnemy::RoomExitAway(EnemyData* enemy, int threatX, int threatY, int* direc
         consider(cx, rect.y0 - 1);
         consider(cx, rect.y1);
     }
-    *direction = found ? StepTowardTarget(enemy, *x, *y, false) : RandomDirection();
+    *direction = found ? StepTowardTarget(enemy, *x, *y, false) : RandomDirection(enemy);
     return found;
 }
 

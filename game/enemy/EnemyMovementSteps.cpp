@@ -204,7 +204,7 @@ void CEnemy::EndStepOf(EnemyData* enemy)
         SetFacingTrapAware(enemy, side);
     }
     if (HasTrait(enemy, TraitPeaceful)) {
-        FacePost(enemy);
+        FaceAtPost(enemy);
     }
 }
 
@@ -233,6 +233,6 @@ void CEnemy::AfterMoves(EnemyData* enemy)
     }
     const CCharacter& heroine = *g_pCharacter;
     if (HasTrait(enemy, TraitPeaceful) && !(heroine.talking != 0 && heroine.talkPost == enemy->guardPost)) {
-        FacePost(enemy);
+        FaceAtPost(enemy);
     }
 }
