@@ -19,7 +19,7 @@ constexpr int kSpanRowReach = 58;
 constexpr int kSpanColumnReach = 38;
 constexpr int kTurnBackStuckSteps = 3;
 constexpr int kCorridorFlagSteps = 3;
-constexpr int kStraightBack = 4;
+constexpr int kWhenNoCorridorWay = 4;  // down
 constexpr DWORD kNoExitConditions = (1u << ConditionConfused) | (1u << ConditionBlind) |
                                     (1u << ConditionParalysed) | (1u << ConditionAsleep) |
                                     (1u << ConditionScapegoat) | (1u << ConditionFrozen);
@@ -209,7 +209,7 @@ int CEnemy::CorridorDirection(EnemyData* enemy, bool* corridorFlag)
     if (PickCorridorDirection(enemy, enemy->x, enemy->y, enemy->travelDirection + 4, &direction)) {
         return direction;
     }
-    return kStraightBack;
+    return kWhenNoCorridorWay;
 }
 
 bool CEnemy::PickCorridorDirection(EnemyData* enemy, int x, int y, int travel, int* direction)

@@ -2,10 +2,10 @@
 // acting enemy at a time, from the list tail towards the head, frame by frame.
 #include "enemy/Enemy.h"
 
+#include "enemy/EnemySec.h"
 #include "frame/Direction.h"
 #include "frame/Globals.h"
 #include "frame/Random.h"
-#include "enemy/EnemySec.h"
 #include "heroine/Character.h"
 #include "heroine/Trap.h"
 

@@ -382,4 +382,31 @@ TEST_F(EnemyMoveTest, AChaserThatSeesHerKeepsHerCellAndDropsItOnArrival)
     EXPECT_EQ(enemy->chaseBudget, 0);
 }
 
+TEST_F(EnemyMoveTest, AStepInHerViewIsSeenAndAStepInHerLightStopsHerHeldKeys)
+{
+    const std::vector<std::string> rows = {
+        "###################",
+        "#rrrrrr##.........#",
+        "#rr@rrr##.........#",
+        "###################",
+    };
+    struct Case {
+        const char* what;
+        int x, y;
+        bool seen;
+    };
+    const Case cases[] = {{"in her room", 6, 1, true}, {"in the far corridor", 14, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(rows);
+        H().bellyEmptied = 0;
+        EnemyData* enemy = Place(c.x, c.y, 2);
+        enemy->speedPoints = 2;
+        EXPECT_EQ(E().BeginPhase(), c.seen);
+        EXPECT_EQ(enemy->stepsThisMove, 1);
+        EXPECT_EQ(H().bellyEmptied, c.seen ? 1 : 0);
+        E().EndSteps();
+    }
+}
+
 }  // namespace
