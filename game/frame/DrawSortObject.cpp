@@ -63,9 +63,11 @@ void CDrawSortObject::AddFlyingItem()
              DepthOf(g_pEffect->flyingY, false), nullptr, 0, 0, kOpaque, DrawSortFlyingItem, 0};
 }
 
+// The map view shows the minimap alone; the look view hides the enemies while its force key is held.
 void CDrawSortObject::AddEnemies()
 {
-    if (g_pCharacter->hidesEnemies) {
+    const CCharacter& heroine = *g_pCharacter;
+    if (heroine.mapView != 0 || (heroine.lookView != 0 && heroine.hidesEnemies != 0)) {
         return;
     }
     for (EnemyData* enemy = g_pEnemy->listHead; enemy != nullptr; enemy = enemy->next) {

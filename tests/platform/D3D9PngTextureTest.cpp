@@ -97,6 +97,21 @@ TEST_F(D3D9PngTextureTest, SavedPngLoadsBackTexelForTexel)
     texture->Release();
 }
 
+// The smaller levels hold the rounded 2x2 averages of the image as it was loaded, even when the first
+// level was written before any smaller level was asked for.
+TEST_F(D3D9PngTextureTest, SmallerLevelsAverageTheLoadedImage)
+{
+    std::vector<unsigned char> png = MakePng();
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(Load(png.data(), static_cast<UINT>(png.size()), 3, 2, &texture), D3D_OK);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    static_cast<std::uint32_t*>(locked.pBits)[0] = 0;
+    texture->UnlockRect(0);
+    EXPECT_EQ(Texel(texture, 1, 0, 0), 0xA0555E66u);
+    texture->Release();
+}
+
 TEST_F(D3D9PngTextureTest, DefaultSizeRoundsUpToPowersOfTwo)
 {
     std::vector<unsigned char> png = MakePng();

@@ -30,48 +30,31 @@ UINT TextureSide(UINT requested, UINT imageSide)
 }
 
 // The image into level 0: copied when the sizes match, else by nearest texel (or, with
-// D3DX_FILTER_NONE, placed at the top-left corner over transparent black).
+// D3DX_FILTER_NONE, placed at the top-left corner over transparent black). The level starts
+// zero-filled and transparent black is never written, so fully transparent bands take no memory.
 void FillLevel(CSurface9& level, const PngImage& image, DWORD filter)
 {
     UINT width = level.Width();
     UINT height = level.Height();
     bool place = (filter & 0xFF) == D3DX_FILTER_NONE;
+    bool same = width == image.width && height == image.height;
     for (UINT y = 0; y < height; ++y) {
         std::uint32_t* row = level.Row(y);
-        for (UINT x = 0; x < width; ++x) {
-            if (place) {
-                row[x] = (x < image.width && y < image.height) ? image.pixels[std::size_t{y} * image.width + x] : 0;
-            } else {
-                std::size_t sourceX = std::size_t{x} * image.width / width;
-                std::size_t sourceY = std::size_t{y} * image.height / height;
-                row[x] = image.pixels[sourceY * image.width + sourceX];
-            }
-        }
-    }
-}
-
-// Each level below the first: the rounded average of the 2x2 texels above it (edges repeated).
-void FillMipChain(CTexture9& texture)
-{
-    for (UINT level = 1; level < texture.GetLevelCount(); ++level) {
-        CSurface9& above = texture.Level(level - 1);
-        CSurface9& target = texture.Level(level);
-        for (UINT y = 0; y < target.Height(); ++y) {
-            for (UINT x = 0; x < target.Width(); ++x) {
-                UINT x0 = std::min(2 * x, above.Width() - 1);
-                UINT x1 = std::min(2 * x + 1, above.Width() - 1);
-                UINT y0 = std::min(2 * y, above.Height() - 1);
-                UINT y1 = std::min(2 * y + 1, above.Height() - 1);
-                std::uint32_t samples[4] = {above.Row(y0)[x0], above.Row(y0)[x1], above.Row(y1)[x0], above.Row(y1)[x1]};
-                std::uint32_t result = 0;
-                for (int shift = 0; shift < 32; shift += 8) {
-                    std::uint32_t sum = 2;
-                    for (std::uint32_t sample : samples) {
-                        sum += (sample >> shift) & 0xFF;
-                    }
-                    result |= (sum / 4) << shift;
+        if (same || (place && y < image.height)) {
+            const std::uint32_t* source = image.pixels.data() + std::size_t{y} * image.width;
+            UINT count = std::min(width, image.width);
+            for (UINT x = 0; x < count; ++x) {
+                if (source[x] != 0) {
+                    row[x] = source[x];
                 }
-                target.Row(y)[x] = result;
+            }
+        } else if (!place) {
+            const std::uint32_t* source = image.pixels.data() + std::size_t{y} * image.height / height * image.width;
+            for (UINT x = 0; x < width; ++x) {
+                std::uint32_t pixel = source[std::size_t{x} * image.width / width];
+                if (pixel != 0) {
+                    row[x] = pixel;
+                }
             }
         }
     }
@@ -112,7 +95,7 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* pDevice, const voi
     }
     auto* texture = static_cast<CTexture9*>(created);
     FillLevel(texture->Level(0), image, Filter);
-    FillMipChain(*texture);
+    texture->DeferLevelsBelowFirst();
     if (pSrcInfo != nullptr) {
         *pSrcInfo = D3DXIMAGE_INFO{image.width, image.height, 1, 1, D3DFMT_A8R8G8B8, D3DRTYPE_TEXTURE, D3DXIFF_PNG};
     }

@@ -13,7 +13,7 @@ CSurface9* CSurface9::CreateStandalone(const Shape& shape, DeviceRegistryPtr reg
 
 CSurface9::CSurface9(const Shape& shape, DeviceRegistryPtr registry)
     : m_shape(shape),
-      m_pixels(static_cast<std::size_t>(shape.width) * shape.height, 0),
+      m_pixels(static_cast<std::size_t>(shape.width) * shape.height),
       m_lifetime(this),
       m_registry(std::move(registry))
 {
@@ -23,7 +23,7 @@ CSurface9::CSurface9(const Shape& shape, DeviceRegistryPtr registry)
 }
 
 CSurface9::CSurface9(const Shape& shape, CResourceLifetime* owner)
-    : m_shape(shape), m_pixels(static_cast<std::size_t>(shape.width) * shape.height, 0), m_lifetime(owner)
+    : m_shape(shape), m_pixels(static_cast<std::size_t>(shape.width) * shape.height), m_lifetime(owner)
 {
 }
 

@@ -4,9 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
-
 #include "DeviceRegistry.h"
+#include "PixelStore.h"
 #include "ResourceLifetime.h"
 #include "platform/d3d9.h"
 
@@ -60,7 +59,7 @@ private:
     CSurface9(const Shape& shape, DeviceRegistryPtr registry);
 
     Shape m_shape;
-    std::vector<std::uint32_t> m_pixels;
+    CPixelStore m_pixels;
     CResourceLifetime* m_lifetime;
     DeviceRegistryPtr m_registry;
     bool m_locked = false;

@@ -57,6 +57,7 @@ HRESULT CTexture9::GetSurfaceLevel(UINT Level, IDirect3DSurface9** ppSurfaceLeve
     if (Level >= m_levels.size() || ppSurfaceLevel == nullptr) {
         return D3DERR_INVALIDCALL;
     }
+    BuildPendingLevels();
     AddPublicReference();
     *ppSurfaceLevel = m_levels[Level].get();
     return D3D_OK;
@@ -67,6 +68,7 @@ HRESULT CTexture9::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT*
     if (Level >= m_levels.size()) {
         return D3DERR_INVALIDCALL;
     }
+    BuildPendingLevels();
     return m_levels[Level]->LockRect(pLockedRect, pRect, Flags);
 }
 
@@ -76,4 +78,35 @@ HRESULT CTexture9::UnlockRect(UINT Level)
         return D3DERR_INVALIDCALL;
     }
     return m_levels[Level]->UnlockRect();
+}
+
+// Each level below the first: the rounded average of the 2x2 texels above it (edges repeated).
+void CTexture9::BuildPendingLevels()
+{
+    if (!m_levelsPending) {
+        return;
+    }
+    m_levelsPending = false;
+    for (std::size_t level = 1; level < m_levels.size(); ++level) {
+        CSurface9& above = *m_levels[level - 1];
+        CSurface9& target = *m_levels[level];
+        for (UINT y = 0; y < target.Height(); ++y) {
+            for (UINT x = 0; x < target.Width(); ++x) {
+                UINT x0 = std::min(2 * x, above.Width() - 1);
+                UINT x1 = std::min(2 * x + 1, above.Width() - 1);
+                UINT y0 = std::min(2 * y, above.Height() - 1);
+                UINT y1 = std::min(2 * y + 1, above.Height() - 1);
+                std::uint32_t samples[4] = {above.Row(y0)[x0], above.Row(y0)[x1], above.Row(y1)[x0], above.Row(y1)[x1]};
+                std::uint32_t result = 0;
+                for (int shift = 0; shift < 32; shift += 8) {
+                    std::uint32_t sum = 2;
+                    for (std::uint32_t sample : samples) {
+                        sum += (sample >> shift) & 0xFF;
+                    }
+                    result |= (sum / 4) << shift;
+                }
+                target.Row(y)[x] = result;
+            }
+        }
+    }
 }

@@ -23,15 +23,21 @@ public:
     HRESULT LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) override;
     HRESULT UnlockRect(UINT Level) override;
 
+    // The device's own access to a level, as it stands (levels still pending stay zero).
     CSurface9& Level(UINT level) { return *m_levels[level]; }
+    // The levels below the first are to be the averages of the level above, made when an application
+    // first asks for any level: the device only ever samples the first.
+    void DeferLevelsBelowFirst() { m_levelsPending = true; }
 
     static UINT FullChainLength(UINT width, UINT height);
 
 private:
     CTexture9(DeviceRegistryPtr registry) : m_registry(std::move(registry)) {}
+    void BuildPendingLevels();
 
     std::vector<std::unique_ptr<CSurface9>> m_levels;
     DeviceRegistryPtr m_registry;
+    bool m_levelsPending = false;
 };
 
 // The software device's own view of a texture handed to it.

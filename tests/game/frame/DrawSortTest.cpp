@@ -138,20 +138,46 @@ TEST_F(DrawSortTest, TheListHoldsTheHeroineAndTheRisingPopupSprite)
     EXPECT_EQ(sort->count, 0);
 }
 
-TEST_F(DrawSortTest, EnemiesTheEnemyLayerDoesNotShowAreLeftOut)
+TEST_F(DrawSortTest, EnemiesOnScreenAreAddedUnlessAViewHidesThem)
 {
     EnemyData second{};
     second.pixelX = 128.0f;
     second.pixelY = 64.0f;
-    EnemyData first{};
+    second.alpha = 255;
+    second.shown = 1;
+    EnemyData first = second;
     first.next = &second;
     first.pixelX = 64.0f;
-    first.pixelY = 64.0f;
     g_pEnemy->listHead = &first;
-    g_pCharacter->spriteShown = false;
+    CCharacter& heroine = *g_pCharacter;
+    heroine.spriteShown = false;
+    heroine.floorVisible = 1;
+    struct Case {
+        const char* view;
+        BYTE mapView, lookView, hidesEnemies;
+        int count;
+    };
+    const Case cases[] = {
+        {"none", 0, 0, 0, 2},
+        {"look view", 0, 1, 0, 2},
+        {"look view hiding the enemies", 0, 1, 1, 0},
+        {"look view let go, its force key seen last", 0, 0, 1, 2},
+        {"map view", 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        heroine.mapView = c.mapView;
+        heroine.lookView = c.lookView;
+        heroine.hidesEnemies = c.hidesEnemies;
+        sort->SetDrawList();
+        EXPECT_EQ(sort->count, c.count);
+    }
+    heroine.mapView = heroine.lookView = heroine.hidesEnemies = 0;
+    second.shown = 0;
     sort->SetDrawList();
-    // The enemy layer does not report them on screen yet.
-    EXPECT_EQ(sort->count, 0);
+    ASSERT_EQ(sort->count, 1);
+    EXPECT_EQ(sort->entries[0].enemy, &first);
+    EXPECT_EQ(sort->entries[0].depth, CDrawSortObject::DepthOf(64.0f, false));
     g_pEnemy->listHead = nullptr;
 }
 
