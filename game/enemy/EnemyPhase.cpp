@@ -208,7 +208,10 @@ bool CEnemy::StartAct(EnemyData* enemy)
     case EnemyChoiceRouse:
         started = RouseAlly(enemy);
         break;
-    default:  // nothing; special actions are never chosen yet
+    case EnemyChoiceSpecial:
+        started = DoSpecialAction(enemy);
+        break;
+    default:
         break;
     }
     if (!started) {
@@ -241,7 +244,9 @@ EnemyData* CEnemy::EndAct(EnemyData* enemy)
         if (enemy->fixedWalker != 0 && enemy->chosenAction == EnemyChoiceFixedStrike) {
             enemy->fixedDirection = g_pRandom->Range(0, kDirectionCount);
         }
-        // Special actions are not built yet, so the second action stays a plain attack.
+        if (enemy->chosenAction == EnemyChoiceAttack || enemy->chosenAction == EnemyChoiceSpecial) {
+            ChooseSpecialOrAttack(enemy);
+        }
         return enemy;
     }
     enemy->actionState = EnemyIdle;
@@ -298,6 +303,31 @@ bool CEnemy::UpdateActing()
             return false;
         }
         break;
+    case EnemyShooting:
+    case EnemyFiringCannon:
+    case EnemyThrowingApple:
+    case EnemyWavingStaff:
+    case EnemySpecialBlow:
+    case EnemyCastingDarkMagic:
+    case EnemyDroppingSword:
+    case EnemyCastingSpell:
+    case EnemyBlowingAway:
+    case EnemyEating:
+        if (!UpdateSpecialAction(enemy)) {
+            return false;
+        }
+        SetIdleAndReaim(enemy);
+        break;
+    case EnemySelfDestructing: {
+        if (!UpdateSpecialAction(enemy)) {
+            return false;
+        }
+        // It leaves no corpse, drop or experience; the actor before it goes on.
+        EnemyData* before = enemy->previous;
+        Remove(enemy);
+        actingEnemy = NextActor(before);
+        return actingEnemy == nullptr;
+    }
     default:
         break;
     }
