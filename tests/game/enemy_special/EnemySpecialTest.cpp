@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <functional>
+#include <initializer_list>
 #include <set>
 #include <utility>
 #include <string>
@@ -15,6 +16,7 @@
 #include "enemy/Enemy.h"
 #include "enemy/EnemyKindTables.h"
 #include "enemy/EnemySec.h"
+#include "common/FloorData.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/Random.h"
@@ -225,17 +227,91 @@ TEST_F(EnemySpecialTest, ArrowsPassWhatThrownThingsPassAndFireStopsAtTheFirstEne
 
 TEST_F(EnemySpecialTest, APiercingArrowHitsEveryoneOnItsLineAndKillsGiveTheShooterALevel)
 {
-    Kind(SpecialPiercingArrow, 0).attack = 200;
+    for (const bool forbidden : {false, true}) {
+        SCOPED_TRACE(forbidden ? "level-ups from kills forbidden" : "level-ups allowed");
+        StartFresh();
+        g_pFloorData->basic.noLevelUpFromEnemyKills = forbidden ? 1 : 0;
+        Kind(SpecialPiercingArrow, 0).attack = 200;
+        g_pEnemy->kindParams[kKind + 1] = EnemyParam{};
+        g_pEnemy->kindParams[kKind + 1].hitPoints = 1;
+        EnemyData* shooter = Place(-2, 0);
+        Place(2, 0, kKind + 1);
+        Place(5, 0, kKind + 1);
+        H().missileGuard = 1;  // she dodges every arrow
+        RunUntil([] { return g_pEnemy->enemyCount == 1; });
+        EXPECT_EQ(g_pEnemy->enemyCount, 1);
+        EXPECT_EQ(H().hp, kHeroineHp);
+        EXPECT_EQ(shooter->kind, forbidden ? kKind : kKind + 1);
+    }
+    g_pFloorData->basic.noLevelUpFromEnemyKills = 0;
+}
+
+TEST_F(EnemySpecialTest, WhenTheArrowKillsHerTheCellsBehindHerAreNotExamined)
+{
+    Kind(SpecialPiercingArrow, 0).attack = 999;
+    Place(-2, 0);
     g_pEnemy->kindParams[kKind + 1] = EnemyParam{};
     g_pEnemy->kindParams[kKind + 1].hitPoints = 1;
-    EnemyData* shooter = Place(-2, 0);
-    Place(2, 0, kKind + 1);
-    Place(5, 0, kKind + 1);
-    H().missileGuard = 1;  // she dodges every arrow
-    RunUntil([] { return g_pEnemy->enemyCount == 1; });
-    EXPECT_EQ(g_pEnemy->enemyCount, 1);
-    EXPECT_EQ(H().hp, kHeroineHp);
-    EXPECT_EQ(shooter->kind, kKind + 1);  // it rose a level with its first kill
+    EnemyData* behind = Place(3, 0, kKind + 1);
+    behind->asleep = 1;  // it would wake when the arrow reached it
+    H().AddHP(1, true);
+    RunUntil([] { return H().hp == 0; });
+    EXPECT_EQ(H().hp, 0);
+    EXPECT_EQ(behind->hp, 1);
+    EXPECT_EQ(behind->asleep, 1);
+}
+
+TEST_F(EnemySpecialTest, AFrozenHeroineTakesNothingFromShotsLobsAndSwords)
+{
+    const int actions[] = {SpecialCannonball, SpecialFallingSword, SpecialFireBreath, SpecialApple};
+    for (const int action : actions) {
+        SCOPED_TRACE(action);
+        StartFresh();
+        Kind(action, 5);
+        H().AddCondition(ConditionFrozen, 10, false, false);
+        EnemyData* enemy = Place(3, 0);
+        enemy->specialUses = 2;
+        RunPhase();
+        RunPhase();
+        EXPECT_EQ(enemy->specialUses, 0);
+        EXPECT_EQ(H().hp, kHeroineHp);
+    }
+}
+
+TEST_F(EnemySpecialTest, TheStaffGivesABoonTheTargetLacks)
+{
+    auto bits = [](std::initializer_list<int> conditions) {
+        DWORD mask = 0;
+        for (const int c : conditions) {
+            mask |= 1u << c;
+        }
+        return mask;
+    };
+    struct Case {
+        int effect;
+        DWORD held;
+        std::set<int> given;
+    };
+    const Case cases[] = {
+        {0, 0, {ConditionInvisible}},
+        {2, bits({ConditionAttackUp}), {ConditionFast}},
+        {1, bits({ConditionDefenceUp}), {ConditionAttackUp}},
+        {1, bits({ConditionAttackUp}), {ConditionDefenceUp}},
+        {1, 0, {ConditionAttackUp, ConditionDefenceUp}},
+        {3, bits({ConditionAttackUp, ConditionInvisible, ConditionFast}), {ConditionDefenceUp}},
+        {3, bits({ConditionAttackUp, ConditionDefenceUp}), {ConditionInvisible, ConditionFast}},
+        {3, bits({ConditionAttackUp, ConditionDefenceUp, ConditionInvisible, ConditionFast}),
+         {ConditionAttackUp, ConditionDefenceUp, ConditionInvisible, ConditionFast}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.effect << " " << c.held);
+        Sec().staffEffect = c.effect;
+        std::set<int> given;
+        for (int i = 0; i < 200; ++i) {
+            given.insert(Sec().StaffCondition(c.held));
+        }
+        EXPECT_EQ(given, c.given);
+    }
 }
 
 TEST_F(EnemySpecialTest, AnArrowAtAKindThatIgnoresThrownThingsDoesNoHarm)
@@ -575,24 +651,41 @@ TEST_F(EnemySpecialTest, ASelfDestructHurtsByItsStrengthAndLeavesNothing)
     }
 }
 
-TEST_F(EnemySpecialTest, TheSameDrawsGiveTheSameSpecialActions)
+// Each family of actions in turn, driven by the heroine's own waits, twice from the same seeds.
+TEST_F(EnemySpecialTest, TheSameSeedsAndKeysGiveTheSameSpecialActions)
 {
-    const CRandom start = *g_pRandom;
-    const int actions[] = {SpecialArrow,      SpecialCannonball, SpecialConditionBlow, SpecialDarkMagic,
-                           SpecialFallingSword, SpecialGlare,    SpecialHeavyBlow,     SpecialBlowAway};
+    struct Step {
+        int action;
+        int param;
+        int dx, dy;
+    };
+    const Step steps[] = {
+        {SpecialArrow, 0, 4, 0},         {SpecialPiercingArrow, 0, 5, 0}, {SpecialFireBreath, 2, 0, 2},
+        {SpecialCannonball, 3, 4, 0},    {SpecialApple, 0, 3, 1},         {SpecialStaff, 3, 0, -2},
+        {SpecialDrainBlow, 1, 1, 0},     {SpecialConditionBlow, 27, 1, 1}, {SpecialHeavyBlow, 2, 0, 1},
+        {SpecialDarkMagic, 28, 3, 0},    {SpecialFallingSword, 2, 2, 0},  {SpecialGlare, 26, 2, 0},
+        {SpecialHungerBlow, 4, 1, 0},    {SpecialSong, 29, 2, 2},         {SpecialSummon, 4, 2, 0},
+        {SpecialCurse, 0, 1, 0},         {SpecialBlowAway, 1, -1, 0},     {SpecialWarpBlow, 0, 1, 0},
+        {SpecialTripBlow, 0, 1, 0},      {SpecialSelfDestruct, 0, 1, 1},
+    };
     auto run = [&]() {
-        *g_pRandom = start;
         std::vector<int> record;
-        for (const int action : actions) {
+        for (const Step& step : steps) {
             StartFresh();
-            Kind(action, 3);
-            EnemyData* enemy = Place(action == SpecialArrow || action == SpecialCannonball ? 4 : 1, 0);
-            for (int phase = 0; phase < 3; ++phase) {
-                record.push_back(RunPhase());
+            Kind(step.action, step.param);
+            EnemyData* enemy = Place(step.dx, step.dy);
+            if (step.action == SpecialStaff) {
+                Place(3, -2)->facing = 2;
+                enemy->facing = 6;
+            }
+            for (int turn = 0; turn < 2; ++turn) {
+                H().Wait();
+                record.push_back(world.RunUntilCommand(3000));
                 record.push_back(H().hp);
+                record.push_back(H().belly);
                 record.push_back(static_cast<int>(H().conditions));
                 record.push_back(H().cellX * 100 + H().cellY);
-                record.push_back(enemy->hp);
+                record.push_back(g_pEnemy->enemyCount);
             }
         }
         return record;
