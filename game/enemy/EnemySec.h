@@ -173,7 +173,6 @@ public:
     int selfDestructFrame = 0;
     int alarmSavedFacing = 0;
     BYTE projectileAlwaysHits = 0;
-    BYTE projectileHit = 0;
     BYTE cannonFlightStarted = 0;
     BYTE cannonImpactShown = 0;
     BYTE boltReflected = 0;
