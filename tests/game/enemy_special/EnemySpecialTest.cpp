@@ -627,6 +627,24 @@ TEST_F(EnemySpecialTest, BlowAwayAndWarpsCarryHerAndWakeTheHouseSheLandsIn)
     }
 }
 
+TEST_F(EnemySpecialTest, BlownIntoWaterSheCannotStandInSheIsWarpedOut)
+{
+    std::vector<std::string> rows = kTwoRooms;
+    for (int x = 5; x <= 10; ++x) {
+        rows = W::WithCell(rows, x, 3, '~');
+    }
+    world.StartOnEmptyMap(rows);
+    W::ClearEnemyGrid();
+    g_pEnemy->Reset();
+    H().UpdateLitRect();
+    Kind(SpecialBlowAway, 0);
+    Place(-1, 0);
+    RunPhase();
+    EXPECT_NE(H().cellX * 100 + H().cellY, 300 + 3);  // she was carried off
+    EXPECT_FALSE(g_pMap->IsWater(H().cellX, H().cellY));
+    EXPECT_EQ(H().heroineWarped, 1);
+}
+
 TEST_F(EnemySpecialTest, ASelfDestructHurtsByItsStrengthAndLeavesNothing)
 {
     struct Case {
