@@ -28,4 +28,3 @@ bool CEnemy::HasCondition(EnemyData* enemy, int condition)
 }
 int CEnemy::GetEvasion(EnemyData* enemy) { return enemy->evasion; }
 int CEnemy::GetMaxHp(const EnemyData* enemy) { return enemy->maxHp; }
-int CEnemy::ShotPose(EnemyData*) { return 0; }

@@ -32,6 +32,8 @@ enum EnemyDamageCause : int {
 };
 
 class CEnemy {
+    friend class CEnemySec;  // the special actions strike, pause and reaim through the phase's own steps
+
 public:
     static constexpr int kGridWidth = 58;
     static constexpr int kGridHeight = 38;
@@ -394,6 +396,18 @@ public:
     bool NeedsClip(EnemyData* enemy, int spriteClass);
 
     // Special actions: the shooting pose (a stand-in until the special actions are built)
+    // Special actions: framework and projectiles
+    // Starts the enemy's special action; false when it may not act now.
+    bool DoSpecialAction(EnemyData* enemy);
+    // One frame of a special action's state; true when the sequence is done.
+    bool UpdateSpecialAction(EnemyData* enemy);
+    // False when the shot was over at once.
+    bool StartShooting(EnemyData* enemy, bool pierce, bool fire);
+    bool UpdateShooting(EnemyData* enemy);
+    // True when something of the shot is seen flying.
+    bool FireShot(EnemyData* enemy, bool withSound);
+    // False when the shot is over.
+    bool LandShot(EnemyData* enemy);
     int ShotPose(EnemyData* enemy);
     // Textures: enemy texture i is pack entry 30 + i; the sheet holds the three minimap dots.
     CTexture* textures[kTextureCount] = {};

@@ -2,6 +2,8 @@
 // the lunge, the sounds and lines on the hit frame, and a kill with its drop and the killer's level-up.
 #include "enemy/Enemy.h"
 
+#include "enemy/EnemySec.h"
+
 #include "frame/Direction.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
@@ -175,7 +177,9 @@ void CEnemy::StrikeHeroine(EnemyData* enemy)
     enemy->lastBlowResult = kBlowHit;
     blowResult = 0;
     const int damage = CalcBlowOnHeroine(enemy, true);
-    enemy->lastBlowDamage = heroine.TakeDamage(damage, DamageEnemyBlow, enemy->facing, &blowResult, true);
+    // A special blow strikes through this same path; her damage code scales it by the blow's kind.
+    const int cause = enemy->actionState == EnemySpecialBlow ? DamageSpecialBlow : DamageEnemyBlow;
+    enemy->lastBlowDamage = heroine.TakeDamage(damage, cause, enemy->facing, &blowResult, true);
     if (enemy->lastBlowDamage > 0) {
         heroine.ApplyShieldWear();
     }
@@ -391,12 +395,28 @@ bool CEnemy::RampageBlow(EnemyData* enemy)
 int CEnemy::GetHeroinePose(bool*)
 {
     constexpr int kPoseHurt = 5;
-    const EnemyData* enemy = actingEnemy;
-    if (enemy == nullptr || enemy->actionState != EnemyAttacking) {
-        return 0;  // shots and special actions bring their own poses when they are built
+    constexpr int kShotHitting = 3;
+    EnemyData* enemy = actingEnemy;
+    if (enemy == nullptr) {
+        return 0;
     }
-    const bool hurtFrames = enemy->actionFrame >= kHitFrame && enemy->actionFrame <= 23;
-    return enemy->lastBlowResult == kBlowHit && hurtFrames && g_pCharacter->hurtShown != 0 ? kPoseHurt : 0;
+    CEnemySec& sec = *g_pEnemySec;
+    auto hurtIf = [](bool hurt) { return hurt ? kPoseHurt : 0; };
+    switch (enemy->actionState) {
+    case EnemyAttacking: {
+        const bool hurtFrames = enemy->actionFrame >= kHitFrame && enemy->actionFrame <= 23;
+        return hurtIf(enemy->lastBlowResult == kBlowHit && hurtFrames && g_pCharacter->hurtShown != 0);
+    }
+    case EnemyShooting: return hurtIf(enemy->subState == kShotHitting && sec.IsHeroineHitByProjectile());
+    case EnemyFiringCannon: return hurtIf(sec.IsHeroineHitByCannon());
+    case EnemyThrowingApple: return hurtIf(sec.IsHeroineHitByApple());
+    case EnemySpecialBlow: return hurtIf(sec.IsHeroineHitByBlow(enemy));
+    case EnemyDroppingSword: return sec.IsHeroineHitBySword();
+    case EnemyCastingSpell: return hurtIf(sec.IsHeroineHurtAfterTheft());
+    case EnemyBlowingAway: return sec.BlowAwayHeroinePose();
+    case EnemySelfDestructing: return sec.SelfDestructHeroinePose();
+    default: return 0;
+    }
 }
 
 bool CEnemy::CanAttackHeroineFrom(int x, int y, bool seesInvisible, bool cutsCorners, bool crossesWalls)

@@ -84,8 +84,9 @@ bool CEnemy::ChooseAction(EnemyData* enemy)
         int direction = 0;
         return CanStrikeScapegoat(enemy, &direction, true);
     }
-    // Special actions are not built yet: the choice never falls on one, so an enemy that has one
-    // fights with its plain attack until they are.
+    if (CanUseSpecial(enemy, false, false) && RollSpecialChance(enemy, false)) {
+        return ChooseIf(enemy, true, EnemyChoiceSpecial);
+    }
     int direction = 0;
     if (CanAttackHeroine(enemy, &direction, false)) {
         return ChooseIf(enemy, true, EnemyChoiceAttack);

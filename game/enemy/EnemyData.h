@@ -35,6 +35,14 @@ enum EnemyActionState : int {
     EnemyShooting = 24,
     EnemyHurtBySpecial = 25,
     EnemyKilledBySpecial = 26,
+    EnemyFiringCannon = 27,
+    EnemyThrowingApple = 28,
+    EnemyWavingStaff = 29,
+    EnemySpecialBlow = 30,
+    EnemyCastingDarkMagic = 31,
+    EnemyDroppingSword = 32,
+    EnemyCastingSpell = 33,  // glare, hunger, song, summon, thefts, alarm, curse, weakening, charge drain
+    EnemyBlowingAway = 34,   // blow-away, warp and trip
     EnemyHeldByStaff = 35,
     EnemySelfDestructing = 36,
     EnemyEating = 37,

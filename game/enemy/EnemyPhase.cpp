@@ -235,7 +235,10 @@ bool CEnemy::StartAct(EnemyData* enemy)
     case EnemyChoiceRouse:
         started = RouseAlly(enemy);
         break;
-    default:  // nothing; special actions are never chosen yet
+    case EnemyChoiceSpecial:
+        started = DoSpecialAction(enemy);
+        break;
+    default:
         break;
     }
     if (!started) {
@@ -268,7 +271,9 @@ EnemyData* CEnemy::EndAct(EnemyData* enemy)
         if (enemy->fixedWalker != 0 && enemy->chosenAction == EnemyChoiceFixedStrike) {
             enemy->fixedDirection = g_pRandom->Range(0, kDirectionCount);
         }
-        // Special actions are not built yet, so the second action stays a plain attack.
+        if (enemy->chosenAction == EnemyChoiceAttack || enemy->chosenAction == EnemyChoiceSpecial) {
+            ChooseSpecialOrAttack(enemy);
+        }
         return enemy;
     }
     enemy->actionState = EnemyIdle;
@@ -324,6 +329,21 @@ bool CEnemy::UpdateActing()
         if (!UpdateMonsterBlow(enemy)) {
             return false;
         }
+        break;
+    case EnemyShooting:
+    case EnemyFiringCannon:
+    case EnemyThrowingApple:
+    case EnemyWavingStaff:
+    case EnemySpecialBlow:
+    case EnemyCastingDarkMagic:
+    case EnemyDroppingSword:
+    case EnemyCastingSpell:
+    case EnemyBlowingAway:
+    case EnemyEating:
+        if (!UpdateSpecialAction(enemy)) {
+            return false;
+        }
+        SetIdleAndReaim(enemy);
         break;
     case EnemySelfDestructing:
         return ContinueAfterSelfDestruct(enemy);

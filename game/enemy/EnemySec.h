@@ -28,23 +28,12 @@ public:
     bool CannonAim(EnemyData* enemy);
     bool StaffAim(EnemyData* enemy, bool acting);
     int ScaleSpecialBlowDamage(int damage);
-    int SelfDestructDamage(const EnemyData* enemy);
+    int SelfDestructDamage(int type);
     bool StartEatItem(EnemyData* eater, const ItemData* item, int direction, int value, bool heroineShot, bool quiet);
     bool UpdateEatItem();
-    bool UpdateSelfDestruct(EnemyData* enemy);
 
-    // Poses and sprites of the special actions that the enemy drawing asks for (stand-ins until the
-    // special actions are built): the pose of the running sequence (0 the ordinary pose), the frame of
-    // the projectile hit that killed its target, the eating squash, and the marks over an enemy.
-    int CannonPose();
-    int ApplePose();
-    int StaffPose();
-    int BlowPose();
-    int DarkPose();
-    int SwordPose();
-    int MiscPose();
-    int BlowAwayPose();
-    int SelfDestructPose();
+    // Sprites of the special actions that the enemy drawing asks for: the frame of the projectile hit
+    // that killed its target, the eating squash, and the marks over an enemy.
     int EatPose();
     int ProjectileHitFrame();
     void EatOffsets(float* left, float* top, float* right, float* bottom);
@@ -66,6 +55,156 @@ public:
     int houseKindCount = 0;
     int projectileDamage = 0;  // the damage of the running projectile or breath hit
 
+    // Special actions: framework and projectiles
+    // A condition index of the random lists (26..29) drawn afresh; any other index unchanged.
+    static int ResolveConditionIndex(int index);
+    void NoteAttackIfAdjacent(EnemyData* enemy);
+    // The hit sequence of arrows, fire and the cannon blast; false when it was over at once.
+    bool StartProjectileHit(EnemyData* shooter, int x, int y, int damage, int type, int direction);
+    bool ResolveProjectile();
+    bool UpdateProjectileHit();
+    void DamageTarget(bool withMessage);
+    void HitHeroine();
+    bool EndTargetHit();
+    bool ContinueProjectile(bool animated);
+    bool IsHeroineHitByProjectile();
+    bool CannonLine(EnemyData* enemy, int direction);
+    bool StartCannon(EnemyData* enemy);
+    bool UpdateCannon(EnemyData* enemy);
+    bool FireCannon(EnemyData* enemy);
+    void CannonImpact(EnemyData* enemy);
+    bool LandCannon(EnemyData* enemy);
+    int CannonPose();
+    bool IsHeroineHitByCannon();
+    bool StartApple(EnemyData* enemy);
+    bool UpdateApple(EnemyData* enemy);
+    bool ThrowApple(EnemyData* enemy);
+    void AppleRoll(EnemyData* enemy);
+    int ApplePose();
+    bool IsHeroineHitByApple();
+    bool LacksStaffEffect(EnemyData* enemy, int effect);
+    bool StartStaff(EnemyData* enemy);
+    bool UpdateStaff(EnemyData* enemy);
+    // Fires the bolt and, when nothing of it shows, runs the reflection test at once; false then.
+    bool FireBolt(bool withSound);
+    bool BoltArrive(EnemyData* enemy);
+    int StaffCondition(DWORD held);
+    int StaffPose();
+
+    // Special actions: blows and the other actions
+    void StartBlow(EnemyData* enemy, int blowKind);
+    bool UpdateBlow(EnemyData* enemy);
+    void AnnounceBlow(EnemyData* enemy);
+    bool ApplyBlowEffect(EnemyData* enemy);
+    bool DrainHeal(EnemyData* enemy);
+    int BlowPose();
+    bool IsHeroineHitByBlow(EnemyData* enemy);
+    void StartDarkMagic(EnemyData* enemy);
+    bool UpdateDarkMagic(EnemyData* enemy);
+    int DarkPose();
+    void DarkSplashOffsets(EnemyData* enemy, float* x, float* y);
+    void StartSwordDrop(EnemyData* enemy);
+    bool UpdateSwordDrop(EnemyData* enemy);
+    int SwordPose();
+    int IsHeroineHitBySword();
+    void StartMisc(EnemyData* enemy, int number);
+    bool UpdateMisc(EnemyData* enemy);
+    void AnnounceMisc(EnemyData* enemy);
+    void ApplyMisc(EnemyData* enemy);
+    int MiscPose();
+    bool HeroineSeesCaster(EnemyData* enemy);
+    void SummonHelpers(EnemyData* enemy);
+    bool SummonOne(EnemyData* enemy, bool first);
+    static int SummonerLevel(int kind);
+    void PlayIfVisible(int sound);
+    void StartBlowAway(EnemyData* enemy, int kind);
+    bool UpdateBlowAway(EnemyData* enemy);
+    int BlowAwayPose();
+    int BlowAwayHeroinePose();
+    bool WarpIntoHouse(EnemyData* enemy);
+    void StartSelfDestruct(EnemyData* enemy);
+    bool UpdateSelfDestruct(EnemyData* enemy);
+    int SelfDestructPose();
+    int SelfDestructHeroinePose();
+
+    // Theft, alarm and item eating
+    bool UpdateTheftLunge(EnemyData* enemy);
+    bool AfterEffectWarp();
+    bool UpdateAfterEffectWarp();
+    bool IsHeroineHurtAfterWarp();
+    bool IsHeroineHurtAfterTheft();
+    void UpdateAlarm(EnemyData* enemy);
+    void TurnOneStep(EnemyData* enemy);
+    bool UpdateDrainLunge(EnemyData* enemy);
+    void StartNotes();
+
+    // The running special action. Every start operation resets its own sequence.
+    EnemyData* targetEnemy = nullptr;  // the enemy the projectile's current cell holds
+    EnemyData* shooter = nullptr;      // the enemy whose projectile runs the hit sequence
+    int hitPhase = 0;
+    int hitFrame = 0;
+    int hitOriginX = 0;
+    int hitOriginY = 0;
+    int projectileType = 0;  // 0 arrow, 1 piercing arrow, 2 cannon blast, 3 fire
+    int hitX = 0;
+    int hitY = 0;
+    int hitDirection = 0;
+    int hitCellsDone = 0;
+    int cannonPhase = 0;
+    int cannonFrame = 0;
+    int cannonShotX = 0;
+    int cannonShotY = 0;
+    int cannonTrace = 0;
+    int cannonDirection = 0;
+    int applePhase = 0;
+    int appleFrame = 0;
+    int staffPhase = 0;
+    int staffFrame = 0;
+    int boltStartX = 0;
+    int boltStartY = 0;
+    int boltEndX = 0;
+    int boltEndY = 0;
+    int boltTrace = 0;
+    int boltDirection = 0;
+    int staffEffect = 0;
+    int blowPhase = 0;
+    int blowFrame = 0;
+    int blowKind = 0;
+    int blowParam = 0;
+    int darkPhase = 0;
+    int darkFrame = 0;
+    int swordFrame = 0;
+    int miscPhase = 0;
+    int miscFrame = 0;
+    int miscNumber = 0;
+    int awayPhase = 0;
+    int awayFrame = 0;
+    int awayKind = 0;
+    int selfDestructFrame = 0;
+    int alarmSavedFacing = 0;
+    BYTE projectileAlwaysHits = 0;
+    BYTE cannonFlightStarted = 0;
+    BYTE cannonImpactShown = 0;
+    BYTE boltReflected = 0;
+    BYTE boltFlightStarted = 0;
+    BYTE blowPoseVariant = 0;
+    BYTE blowbackStarted = 0;
+    BYTE blowbackEnded = 0;
+    BYTE warpStarted = 0;
+    BYTE warpEnded = 0;
+    BYTE tripStarted = 0;
+    BYTE tripEnded = 0;
+    BYTE selfDestructStarted = 0;
+    BYTE notesShown = 0;
+    BYTE summonMarkShown = 0;
+    BYTE casterVisibleAtStart = 0;
+    BYTE drainStruck = 0;
+
 private:
     int PickLevel(int firstKind) const;
+    bool RemoveTarget(bool animated);
+    bool IsCannonFlightOver(EnemyData* enemy);
+    bool IsBoltFlightOver();
+    bool AdvanceAfterWarp(bool testTerrain);
+    void ApplyOnHeroine(EnemyData* enemy, int damage, int cause);
 };

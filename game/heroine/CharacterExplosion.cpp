@@ -191,7 +191,9 @@ void CCharacter::HurtByBlast(bool enemiesDestroyed)
         cause = DamageBigExplosion;
         break;
     case ExplosionSelfDestruct:
-        damage = g_pEnemySec->SelfDestructDamage(blastEnemy);
+        damage = blastEnemy != nullptr
+                     ? g_pEnemySec->SelfDestructDamage(g_pEnemy->kindParams[blastEnemy->kind].specialParam)
+                     : hp / 2;
         cause = DamageEnemyExplosion;
         break;
     default:

@@ -1,0 +1,341 @@
+// The hit sequence that arrows, fire and the cannon blast share: the cells the projectile reaches, the
+// heroine's dodge and damage, the enemies it hits, their deaths and the shooter's level-up.
+#include "enemy/EnemySec.h"
+
+#include "enemy/Enemy.h"
+#include "enemy/EnemySpecialSteps.h"
+#include "frame/Random.h"
+#include "frame/TileKind.h"
+
+using namespace special;
+
+namespace {
+
+enum HitPhase : int {
+    HitResolving = 0,
+    HitHeroineShown = 1,
+    HitMissed = 2,
+    HitHeroineHurt = 3,
+    HitTargetShown = 4,
+    HitTargetHurt = 5,
+    HitTargetDying = 6,
+    HitLevelUp = 7,
+    HitNextCellWait = 8,
+    HitGuarded = 9,
+};
+
+enum ProjectileType : int {
+    ProjectileArrow = 0,
+    ProjectilePiercing = 1,
+    ProjectileBlast = 2,
+    ProjectileFire = 3,
+};
+
+constexpr int kShownFrames = 18;
+constexpr int kHurtFrames = 16;
+constexpr int kDropFrame = 18;
+constexpr int kRemovalFrame = 22;
+constexpr int kLevelUpFrames = 30;
+constexpr int kNextCellWait = 10;
+constexpr int kBlastCells = 9;
+// The blast's cells: its centre first, then row by row.
+constexpr int kBlastDx[kBlastCells] = {0, -1, 0, 1, -1, 1, -1, 0, 1};
+constexpr int kBlastDy[kBlastCells] = {0, -1, -1, -1, 0, 0, 1, 1, 1};
+
+constexpr int kSoundTargetHurt = 24;
+constexpr int kTextArrowHit = 38;
+constexpr int kTextArrowMissed = 39;
+constexpr int kGuardCannonBlast = 16;
+// The heroine's damage causes of the shots.
+constexpr int kCauseArrow = DamageEnemyArrow;
+constexpr int kCauseCannonball = 9;
+constexpr int kCauseFireBreath = 11;
+
+bool HeroineOn(int x, int y)
+{
+    return g_pCharacter->cellX == x && g_pCharacter->cellY == y;
+}
+
+}  // namespace
+
+bool CEnemySec::StartProjectileHit(EnemyData* from, int x, int y, int damage, int type, int direction)
+{
+    shooter = from;
+    targetEnemy = nullptr;
+    hitPhase = HitResolving;
+    hitFrame = 0;
+    hitOriginX = hitX = x;
+    hitOriginY = hitY = y;
+    projectileDamage = damage;
+    projectileType = type;
+    hitDirection = direction;
+    hitCellsDone = 0;
+    projectileAlwaysHits = type == ProjectileBlast || type == ProjectileFire ? 1 : 0;
+    return !ResolveProjectile();
+}
+
+// Examines the cells one after the other until one needs showing; true when the sequence is over.
+bool CEnemySec::ResolveProjectile()
+{
+    CEnemy& enemies = *g_pEnemy;
+    for (;;) {
+        if (g_pCharacter->hp <= 0) {
+            return true;
+        }
+        int x = hitOriginX;
+        int y = hitOriginY;
+        if (projectileType == ProjectilePiercing) {
+            x = hitX + kDirectionDx[hitDirection];
+            y = hitY + kDirectionDy[hitDirection];
+            if (!IsInGrid(x, y)) {
+                return true;
+            }
+        } else if (projectileType == ProjectileBlast) {
+            if (hitCellsDone >= kBlastCells) {
+                return true;
+            }
+            x += kBlastDx[hitCellsDone];
+            y += kBlastDy[hitCellsDone];
+        } else if (hitCellsDone > 0) {
+            return true;
+        }
+        hitX = x;
+        hitY = y;
+        hitCellsDone += 1;
+        hitPhase = HitResolving;
+        hitFrame = 0;
+        if (!IsInGrid(x, y)) {
+            continue;
+        }
+        if (HeroineOn(x, y)) {
+            if (projectileAlwaysHits != 0) {
+                HitHeroine();
+                return false;
+            }
+            if (g_pCharacter->missileGuard != 0 || g_pRandom->Next16() >= kHitRoll) {
+                NoteAttackIfAdjacent(shooter);
+                hitPhase = HitMissed;
+                Sound(kSoundMissed);
+                HeroineLine(HeroineFixedText, kTextArrowMissed);
+            } else {
+                hitPhase = HitHeroineShown;
+                HeroineLine(HeroineFixedText, kTextArrowHit);
+            }
+            return false;
+        }
+        EnemyData* target = enemies.grid[x][y];
+        const bool passes = projectileAlwaysHits == 0 && target != nullptr && enemies.HasTrait(target, TraitThrownPasses);
+        if (target == nullptr || target == shooter || passes) {
+            continue;
+        }
+        targetEnemy = target;
+        enemies.OnDamaged(target, 0);
+        const bool hit = projectileAlwaysHits != 0 || g_pRandom->Next16() < kHitRoll;
+        if (enemies.IsCellVisible(x, y)) {
+            if (projectileAlwaysHits != 0) {
+                hitPhase = HitTargetHurt;
+                DamageTarget(true);
+            } else if (hit) {
+                hitPhase = HitTargetShown;
+                BattleLine(BattleArrowStruck, target);
+            } else {
+                hitPhase = HitMissed;
+                Sound(kSoundMissed);
+                BattleLine(BattleThrowMissed, target);
+            }
+            return false;
+        }
+        if (hit) {
+            DamageTarget(false);
+            if (target->hp <= 0) {
+                return EndTargetHit();
+            }
+        }
+        targetEnemy = nullptr;
+    }
+}
+
+bool CEnemySec::UpdateProjectileHit()
+{
+    hitFrame += 1;
+    switch (hitPhase) {
+    case HitHeroineShown:
+        if (hitFrame >= kShownFrames) {
+            HitHeroine();
+        }
+        return false;
+    case HitMissed:
+    case HitGuarded:
+        return hitFrame >= kShownFrames && ContinueProjectile(true);
+    case HitHeroineHurt:
+        return hitFrame >= kHurtFrames && ContinueProjectile(true);
+    case HitTargetShown:
+        if (hitFrame >= kShownFrames) {
+            hitPhase = HitTargetHurt;
+            hitFrame = 0;
+            DamageTarget(true);
+        }
+        return false;
+    case HitTargetHurt:
+        return hitFrame >= kHurtFrames && EndTargetHit();
+    case HitTargetDying: {
+        CEnemy& enemies = *g_pEnemy;
+        if (hitFrame == kDropFrame) {
+            enemies.DropOnDeath(targetEnemy, nullptr);
+        } else if (hitFrame > kDropFrame && !enemies.UpdateDropFlight()) {
+            return false;
+        }
+        if (hitFrame <= kRemovalFrame || enemies.dropPending != 0) {
+            return false;
+        }
+        return EndTargetHit();
+    }
+    case HitLevelUp:
+        return hitFrame >= kLevelUpFrames && ContinueProjectile(true);
+    case HitNextCellWait:
+        return hitFrame >= kNextCellWait && ResolveProjectile();
+    default:
+        return true;
+    }
+}
+
+void CEnemySec::DamageTarget(bool withMessage)
+{
+    CEnemy& enemies = *g_pEnemy;
+    EnemyData* target = targetEnemy;
+    const int cause = projectileType == ProjectileBlast  ? EnemyDamageSpecialBlast
+                      : projectileType == ProjectileFire ? EnemyDamageSpecialFire
+                                                         : EnemyDamageSpecialAgainstDefence;
+    if (enemies.HasCondition(target, ConditionFrozen) ||
+        (cause == EnemyDamageSpecialAgainstDefence && enemies.HasTrait(target, TraitIgnoresThrown))) {
+        if (withMessage) {
+            Sound(kSoundNoEffect);
+            BattleLine(BattleNoEffect, target);
+        }
+        return;
+    }
+    const int damage = enemies.CalcDamage(target, cause, nullptr, shooter, nullptr, false);
+    target->hp -= damage;
+    enemies.OnDamaged(target, damage);
+    if (withMessage) {
+        Sound(damage > 0 ? kSoundTargetHurt : kSoundNoDamage);
+        BattleLine(BattleWounded, target, damage);
+        if (damage > 0) {
+            target->actionState = EnemyHurtBySpecial;
+        }
+    }
+}
+
+void CEnemySec::HitHeroine()
+{
+    CCharacter& heroine = *g_pCharacter;
+    hitPhase = HitHeroineHurt;
+    hitFrame = 0;
+    NoteAttackIfAdjacent(shooter);
+    if (HeroineFrozen()) {
+        heroine.hurtShown = 0;
+        NoEffectOnHeroine();
+        return;
+    }
+    int damage = projectileDamage;
+    int cause = kCauseCannonball;
+    switch (projectileType) {
+    case ProjectileBlast:
+        if (!heroine.HasCondition(ConditionInvulnerable) && heroine.UseGuardAmulet(kGuardCannonBlast, true)) {
+            hitPhase = HitGuarded;
+            return;
+        }
+        break;
+    case ProjectileFire:
+        cause = kCauseFireBreath;
+        break;
+    default:
+        damage = g_pEnemy->CalcSpecialOnHeroine(shooter, projectileDamage);
+        cause = kCauseArrow;
+        break;
+    }
+    ApplyOnHeroine(shooter, damage, cause);
+}
+
+// The damage of a special action that she takes, with its sound and line.
+void CEnemySec::ApplyOnHeroine(EnemyData* enemy, int damage, int cause)
+{
+    CCharacter& heroine = *g_pCharacter;
+    int result = 0;
+    const int taken = heroine.TakeDamage(damage, cause, enemy->facing, &result, true);
+    heroine.AddHP(-taken, false);
+    heroine.ClearPendingParalysis();
+    Sound(taken > 0 ? kSoundHeroineHurt : kSoundNoDamage);
+    HeroineLine(HeroineDamaged, taken);
+}
+
+// The end of a hit on an enemy; true when the sequence is over.
+bool CEnemySec::EndTargetHit()
+{
+    CEnemy& enemies = *g_pEnemy;
+    EnemyData* target = targetEnemy;
+    if (target->hp > 0) {
+        target->actionState = EnemyIdle;
+        targetEnemy = nullptr;
+        return ContinueProjectile(true);
+    }
+    if (hitPhase != HitTargetDying) {
+        const bool visible = enemies.IsCellVisible(target->x, target->y);
+        enemies.EndDisguise(target);
+        target->actionState = EnemyKilledBySpecial;
+        hitPhase = HitTargetDying;
+        hitFrame = 0;
+        if (visible) {
+            BattleLine(BattleFell, target);
+            return false;
+        }
+        hitFrame = kDropFrame;
+        if (enemies.DropOnDeath(target, nullptr)) {
+            return false;
+        }
+        return RemoveTarget(false);
+    }
+    return RemoveTarget(true);
+}
+
+// The dead target leaves the floor and the shooter may level up; true when the sequence is over.
+bool CEnemySec::RemoveTarget(bool animated)
+{
+    CEnemy& enemies = *g_pEnemy;
+    enemies.Remove(targetEnemy);
+    targetEnemy = nullptr;
+    if (enemies.LevelUp(shooter, true)) {
+        hitPhase = HitLevelUp;
+        hitFrame = 0;
+        return false;
+    }
+    return ContinueProjectile(animated);
+}
+
+// True when the sequence is over.
+bool CEnemySec::ContinueProjectile(bool animated)
+{
+    if (g_pCharacter->hp <= 0 || projectileType == ProjectileArrow || projectileType == ProjectileFire) {
+        return true;
+    }
+    if (!animated) {
+        return ResolveProjectile();
+    }
+    hitPhase = HitNextCellWait;
+    hitFrame = 0;
+    return false;
+}
+
+bool CEnemySec::IsHeroineHitByProjectile()
+{
+    return hitPhase == HitHeroineHurt && g_pCharacter->hurtShown != 0;
+}
+
+void CEnemySec::NoteAttackIfAdjacent(EnemyData* enemy)
+{
+    CEnemy& enemies = *g_pEnemy;
+    const CCharacter& heroine = *g_pCharacter;
+    if (enemy != nullptr && enemies.Distance(enemy->x, enemy->y, heroine.cellX, heroine.cellY) == 1) {
+        enemies.NoteAttackOnHeroine(enemy, enemies.DirectionTo(enemy->x, enemy->y, heroine.cellX, heroine.cellY));
+    }
+}

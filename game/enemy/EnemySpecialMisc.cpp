@@ -1,0 +1,366 @@
+// The special actions that a monster casts from where it stands: glare, hunger, song, summon, the
+// thefts, the alarm, the curse, the weakening and the charge drain. The thefts, the alarm and the
+// drain run their own steps; this sequence announces them and hands them their phases.
+#include "enemy/EnemySec.h"
+
+#include "enemy/Enemy.h"
+#include "enemy/EnemySpecialSteps.h"
+#include "frame/Map.h"
+#include "presentation/Effect.h"
+
+using namespace special;
+
+namespace {
+
+enum MiscNumber : int {
+    MiscGlare = 0,
+    MiscHunger = 1,
+    MiscSong = 2,
+    MiscSummon = 3,
+    MiscItemTheftAndFlight = 4,
+    MiscItemTheft = 5,
+    MiscMoneyTheftAndFlight = 6,
+    MiscMoneyTheft = 7,
+    MiscAlarm = 8,
+    MiscCurse = 9,
+    MiscWeakening = 10,
+    MiscChargeDrain = 11,
+};
+
+enum MiscPhase : int {
+    PhaseAnnounce = 0,
+    PhaseGlare = 1,
+    PhaseEnding = 2,
+    PhaseHunger = 3,
+    PhaseSong = 4,
+    PhaseSummon = 5,
+    PhaseSummonFade = 6,
+    PhaseTheftWait = 7,
+    PhaseTheftLunge = 8,
+    PhaseAlarm = 9,
+    PhaseCurse = 10,
+    PhaseWeakening = 11,
+    PhaseTheftWarp = 12,
+    PhaseDrainWait = 13,
+    PhaseDrainLunge = 14,
+};
+
+struct Announcement {
+    int nextPhase;
+    int sound;  // -1 none
+    bool onlyIfVisible;
+    int battleEvent;
+};
+constexpr Announcement kAnnouncements[] = {
+    {PhaseGlare, 70, true, BattleGlare},
+    {PhaseHunger, 71, true, BattleRaisedMeat},
+    {PhaseSong, 72, true, BattleSong},
+    {PhaseSummon, 73, true, BattleCalledHelp},
+    {PhaseTheftWait, 68, false, BattleItemTheft},
+    {PhaseTheftWait, 68, false, BattleItemTheft},
+    {PhaseTheftWait, 68, false, BattleGoldTheft},
+    {PhaseTheftWait, 68, false, BattleGoldTheft},
+    {PhaseAlarm, 74, true, BattleAlarm},
+    {PhaseCurse, 76, false, BattleScream},
+    {PhaseWeakening, -1, false, BattleRottenBreath},
+    {PhaseDrainWait, 68, false, BattleAbsorbAttack},
+};
+
+constexpr int kUnseenFrames = 18;
+constexpr int kGlareFrames = 40;
+constexpr int kHungerFrames = 33;
+constexpr int kSongFrames = 53;
+constexpr int kSummonFrames = 48;
+constexpr int kEndingFrames = 18;
+constexpr int kTheftWaitFrames = 12;
+constexpr int kSummonFadeEnd = 32;
+constexpr int kCurseApplyFrame = 30;
+constexpr int kWeakeningPopupFrame = 6;
+constexpr int kWeakeningPoseEnd = 24;
+
+constexpr std::array<int, 12> kHungerBob = {6, 11, 15, 18, 20, 21, 21, 20, 18, 15, 11, 6};  // frames 1..12
+constexpr std::array<int, 8> kBellyLoss = {5, 10, 15, 20, 25, 30, 40, 50};
+constexpr std::array<int, 7> kWeakeningSteps = {1, 2, 3, 4, 5, 6, 8};
+constexpr std::array<int, 30> kCurseLunge = {0,  0,  -1, -3, -5, -6, -6, -6, -6, -6, -6, -6, -6, -6, -6,
+                                             -6, -6, -6, -6, -6, -6, -6, -6, -6, -6, -6, -6, -5, -3, -1};
+constexpr std::array<int, 24> kWeakeningLunge = {0, 0, -1, -3, -5, -6, -5, 4, 7, 8, 8, 8,
+                                                 8, 8, 8, 8, 8, 8, 8, 8, 7, 5, 3, 1};
+constexpr std::array<int, 24> kWeakeningLungeDiagonal = {0,  0,  -1, -3, -5, -6, -5, 8,  15, 15, 15, 16,
+                                                         16, 16, 16, 16, 16, 16, 16, 16, 15, 11, 6,  2};
+
+constexpr int kSoundHungry = 29;
+constexpr int kSoundSpellHits = 40;
+constexpr int kSoundHelpCame = 53;
+constexpr int kTextNoHelpCame = 43;
+constexpr int kWeakeningPopupValue = 2;
+constexpr int kSealHunger = 13;
+constexpr int kSealGlare = 19;
+constexpr int kSealSong = 20;
+constexpr int kBraceletHunger = 11;
+constexpr int kAmuletHunger = 12;
+
+constexpr int kSummonSameKind = 2;
+constexpr int kSummonSameLevel = 3;
+constexpr int kSummonFromFloorList = 1;
+constexpr int kFirstSummonerKind = 126;
+constexpr int kLastSummonerKind = 129;
+constexpr int kMarkNotes = 1;
+constexpr int kMarkCallForHelp = 2;
+
+}  // namespace
+
+void CEnemySec::StartMisc(EnemyData* enemy, int number)
+{
+    miscPhase = PhaseAnnounce;
+    miscFrame = 0;
+    miscNumber = number;
+    notesShown = summonMarkShown = drainStruck = 0;
+    enemy->stepStartX = enemy->pixelX;
+    enemy->stepStartY = enemy->pixelY;
+    casterVisibleAtStart = g_pEnemy->IsCellVisible(enemy->x, enemy->y) ? 1 : 0;
+    g_pEnemy->StartPause(enemy, EnemyCastingSpell);
+}
+
+void CEnemySec::PlayIfVisible(int sound)
+{
+    if (casterVisibleAtStart != 0) {
+        Sound(sound);
+    }
+}
+
+void CEnemySec::AnnounceMisc(EnemyData* enemy)
+{
+    const Announcement& a = kAnnouncements[miscNumber];
+    const int param = g_pEnemy->kindParams[enemy->kind].specialParam;
+    miscPhase = a.nextPhase;
+    miscFrame = 0;
+    if (a.sound >= 0) {
+        if (a.onlyIfVisible) {
+            PlayIfVisible(a.sound);
+        } else {
+            Sound(a.sound);
+        }
+    }
+    int event = a.battleEvent;
+    if ((miscNumber == MiscItemTheftAndFlight || miscNumber == MiscItemTheft) &&
+        (param == 1 || (param == 3 && g_pCharacter->HasStealableGear()))) {
+        event = BattleEquipmentTheft;
+    }
+    BattleLine(event, enemy);
+    const bool lit = g_pMap->IsLit(enemy->x, enemy->y);
+    if (miscNumber == MiscSong && lit) {
+        notesShown = 1;
+        enemy->specialMark = kMarkNotes;
+        StartNotes();
+    } else if (miscNumber == MiscSummon && lit) {
+        summonMarkShown = 1;
+        enemy->specialMark = kMarkCallForHelp;
+    } else if (miscNumber == MiscAlarm) {
+        alarmSavedFacing = enemy->facing;
+        if (casterVisibleAtStart != 0) {
+            TurnOneStep(enemy);
+        }
+    }
+}
+
+bool CEnemySec::UpdateMisc(EnemyData* enemy)
+{
+    const bool seen = casterVisibleAtStart != 0;
+    switch (miscPhase) {
+    case PhaseAnnounce: AnnounceMisc(enemy); return false;
+    case PhaseGlare:
+        if (++miscFrame >= (seen ? kGlareFrames : kUnseenFrames)) {
+            ApplyMisc(enemy);
+        }
+        return false;
+    case PhaseHunger: {
+        const int frame = ++miscFrame;
+        if (seen) {
+            const int bob = frame <= static_cast<int>(kHungerBob.size()) ? kHungerBob[frame - 1] : 0;
+            enemy->pixelY = enemy->stepStartY - static_cast<float>(bob);
+        }
+        if (frame >= (seen ? kHungerFrames : kUnseenFrames)) {
+            RestorePosition(enemy);
+            ApplyMisc(enemy);
+        }
+        return false;
+    }
+    case PhaseSong:
+    case PhaseSummon:
+        if (++miscFrame >= (seen ? (miscPhase == PhaseSong ? kSongFrames : kSummonFrames) : kUnseenFrames)) {
+            enemy->specialMark = 0;
+            ApplyMisc(enemy);
+        }
+        return false;
+    case PhaseCurse: {
+        const int frame = ++miscFrame;
+        Lunge(enemy, kCurseLunge, frame, enemy->facing);
+        if (frame >= kCurseApplyFrame) {
+            RestorePosition(enemy);
+            ApplyMisc(enemy);
+        }
+        return false;
+    }
+    case PhaseWeakening: {
+        const int frame = ++miscFrame;
+        const CCharacter& heroine = *g_pCharacter;
+        if (frame == kWeakeningPopupFrame && g_pMap->IsLit(heroine.cellX, heroine.cellY)) {
+            Sound(kSoundSpellHits);
+            g_pEffect->AddPopup(PopupGrowingIcon, kWeakeningPopupValue, heroine.cellX, heroine.cellY);
+        }
+        Lunge(enemy, IsDiagonal(enemy->facing) ? kWeakeningLungeDiagonal : kWeakeningLunge, frame, enemy->facing);
+        if (frame >= kWeakeningPoseEnd && g_pEffect->popupCount == 0) {
+            RestorePosition(enemy);
+            ApplyMisc(enemy);
+        }
+        return false;
+    }
+    case PhaseTheftWait:
+    case PhaseDrainWait:
+        if (++miscFrame >= kTheftWaitFrames) {
+            miscPhase = miscPhase == PhaseTheftWait ? PhaseTheftLunge : PhaseDrainLunge;
+            miscFrame = 0;
+        }
+        return false;
+    case PhaseTheftLunge: return UpdateTheftLunge(enemy);
+    case PhaseAlarm: UpdateAlarm(enemy); return false;
+    case PhaseTheftWarp: return UpdateAfterEffectWarp();
+    case PhaseDrainLunge: return UpdateDrainLunge(enemy);
+    case PhaseSummonFade: {
+        const int frame = ++miscFrame;
+        if (frame < kSummonFadeEnd) {
+            g_pEnemy->FadeInSummoned(frame);
+            return false;
+        }
+        g_pEnemy->EndSummonFade();
+        return true;
+    }
+    case PhaseEnding: return ++miscFrame >= kEndingFrames;
+    default: return true;
+    }
+}
+
+void CEnemySec::ApplyMisc(EnemyData* enemy)
+{
+    CCharacter& heroine = *g_pCharacter;
+    const int param = g_pEnemy->kindParams[enemy->kind].specialParam;
+    miscPhase = PhaseEnding;
+    miscFrame = 0;
+    switch (miscNumber) {
+    case MiscGlare:
+    case MiscSong:
+        NoteAttackIfAdjacent(enemy);
+        if (!HeroineFrozen()) {
+            if (miscNumber == MiscGlare && !HeroineSeesCaster(enemy)) {
+                NoEffectOnHeroine();
+                return;
+            }
+            if (ShieldSealCancels(miscNumber == MiscGlare ? kSealGlare : kSealSong)) {
+                return;
+            }
+        }
+        InflictConditionIndex(ResolveConditionIndex(param));
+        break;
+    case MiscHunger:
+        NoteAttackIfAdjacent(enemy);
+        if (!HeroineSeesCaster(enemy) || heroine.belly <= 0) {
+            NoEffectOnHeroine();
+            return;
+        }
+        if (heroine.GuardByBracelet(kBraceletHunger, true) || ShieldSealCancels(kSealHunger) ||
+            heroine.UseGuardAmulet(kAmuletHunger, true)) {
+            return;
+        }
+        {
+            const int loss = std::min(At(kBellyLoss, param), heroine.belly);
+            heroine.SetBelly(-loss, 0, false);
+            Sound(kSoundHungry);
+            HeroineLine(HeroineBellyDown, loss);
+        }
+        break;
+    case MiscSummon: SummonHelpers(enemy); break;
+    case MiscCurse:
+        NoteAttackIfAdjacent(enemy);
+        heroine.Inflict(kInflictCurse, param);
+        break;
+    case MiscWeakening:
+        NoteAttackIfAdjacent(enemy);
+        heroine.Inflict(kInflictWeakening, At(kWeakeningSteps, param));
+        break;
+    default: break;
+    }
+}
+
+bool CEnemySec::HeroineSeesCaster(EnemyData* enemy)
+{
+    const CCharacter& heroine = *g_pCharacter;
+    for (const int condition : {ConditionBlind, ConditionAsleep, ConditionUnrecognisable, ConditionFrozen}) {
+        if (heroine.HasCondition(condition)) {
+            return false;
+        }
+    }
+    return g_pEnemy->IsVisible(enemy);
+}
+
+void CEnemySec::SummonHelpers(EnemyData* enemy)
+{
+    CEnemy& enemies = *g_pEnemy;
+    const int param = enemies.kindParams[enemy->kind].specialParam;
+    const int calls = param == 1 || param == 3 || param == 5 ? 2 : 1;
+    bool any = false;
+    for (int call = 0; call < calls; ++call) {
+        any = SummonOne(enemy, call == 0) || any;
+    }
+    miscFrame = 0;
+    if (!any) {
+        miscPhase = PhaseEnding;
+        Sound(kSoundNoEffect);
+        HeroineLine(HeroineFixedText, kTextNoHelpCame);
+        return;
+    }
+    if (enemies.IsSummonedVisible()) {
+        miscPhase = PhaseSummonFade;
+        Sound(kSoundHelpCame);
+    } else {
+        enemies.EndSummonFade();
+        miscPhase = PhaseEnding;
+    }
+}
+
+bool CEnemySec::SummonOne(EnemyData* enemy, bool first)
+{
+    CEnemy& enemies = *g_pEnemy;
+    switch (enemies.kindParams[enemy->kind].specialParam) {
+    case 0:
+    case 1: return enemies.Summon(enemy->x, enemy->y, kSummonSameKind, enemy->kind, 1, first);
+    case 2:
+    case 3: return enemies.Summon(enemy->x, enemy->y, kSummonSameLevel, SummonerLevel(enemy->kind), 1, first);
+    default: return enemies.Summon(enemy->x, enemy->y, kSummonFromFloorList, 0, 1, first);
+    }
+}
+
+int CEnemySec::SummonerLevel(int kind)
+{
+    return kind >= kFirstSummonerKind && kind <= kLastSummonerKind ? kind - kFirstSummonerKind : 0;
+}
+
+int CEnemySec::MiscPose()
+{
+    const int frame = miscFrame;
+    switch (miscPhase) {
+    case PhaseGlare:
+        if (g_pCharacter->HasCondition(ConditionUnrecognisable)) {
+            return 6;
+        }
+        return frame % 10 > 4 ? 9 : 8;
+    case PhaseHunger:
+    case PhaseSong:
+    case PhaseSummon: return 8;
+    case PhaseTheftLunge:
+    case PhaseDrainLunge: return frame < 6 ? 6 : frame < 18 ? 7 : 0;
+    case PhaseAlarm: return 7;
+    case PhaseCurse: return 6;
+    case PhaseWeakening: return frame < 6 ? 8 : frame < kWeakeningPoseEnd ? 9 : 0;
+    default: return 0;
+    }
+}
