@@ -348,6 +348,11 @@ public:
     void WakeHouseSleepers();
     bool AnyFoeSeenInHouse();
     void CueMonsterHouse(int frame);
+
+    // Theft, alarm and item eating
+    // What a swallowed item or shot adds to the eater's attack.
+    int EatenItemAttackBonus(EnemyData* eater, bool equipment, bool merged, bool heroineShot);
+
     // Textures: enemy texture i is pack entry 30 + i; the sheet holds the three minimap dots.
     CTexture* textures[kTextureCount] = {};
     CTexture* sheetTexture = nullptr;
