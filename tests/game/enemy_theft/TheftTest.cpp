@@ -28,6 +28,11 @@ constexpr DWORD kTheftShieldSeal = 1u << 5;
 
 using TheftTest = SpecialActionTest;
 
+void SetTileKind(int x, int y, BYTE kind)
+{
+    g_pMap->tileKinds[x * CEnemy::kGridHeight + y] = kind;
+}
+
 // How a theft ends for the heroine and the thief.
 constexpr int kNothing = -1;
 constexpr int kAnyItem = -2;
@@ -214,7 +219,7 @@ TEST_F(TheftTest, TheLungeStealsOnItsEighthFrameAndEndsBackInPlace)
 TEST_F(TheftTest, TakingTheBraceletSheStandsOnWaterWithWarpsHerAway)
 {
     CCharacter& h = H();
-    g_pMap->SetTile(h.cellX, h.cellY, TileWater);
+    SetTileKind(h.cellX, h.cellY, TileWater);
     Give(Item(ItemBracelet, kWaterBracelet, 1, true));
     ASSERT_FALSE(h.IsOnHazardTile());
     EnemyData* thief = Place(kThief, 1, 0, SpecialStealItem, 1);
@@ -233,6 +238,31 @@ TEST_F(TheftTest, TakingTheBraceletSheStandsOnWaterWithWarpsHerAway)
     ASSERT_LT(frames, 600);
     EXPECT_NE(g_pMap->TileAt(h.cellX, h.cellY), TileWater);
     EXPECT_FALSE(h.IsOnHazardTile());
+}
+
+TEST_F(TheftTest, AWarpIntoASleepingMonsterHouseWakesIt)
+{
+    for (const bool sleepingHouse : {false, true}) {
+        SCOPED_TRACE(sleepingHouse ? "a sleeping house" : "no house");
+        world.StartOnEmptyMap(HeroineTestWorld::kSmallRoom);
+        Reset();
+        CCharacter& h = H();
+        CMap& map = *g_pMap;
+        SetTileKind(h.cellX, h.cellY, TileWater);
+        map.hasMonsterHouse = sleepingHouse;
+        map.monsterHouseWoken = false;
+        map.isBigRoom = sleepingHouse;
+        CEnemySec& sec = *g_pEnemySec;
+        ASSERT_TRUE(sec.AfterEffectWarp());
+        int frames = 0;
+        while (!sec.UpdateAfterEffectWarp() && ++frames < 600) {
+        }
+        ASSERT_LT(frames, 600);
+        EXPECT_FALSE(h.IsOnHazardTile());
+        EXPECT_EQ(map.monsterHouseWoken, sleepingHouse);
+        EXPECT_EQ(sec.afterWarpFrame >= 60, sleepingHouse);  // the house's cue ran its course
+        map.hasMonsterHouse = map.isBigRoom = false;
+    }
 }
 
 TEST_F(TheftTest, NoWarpFollowsATheftThatLeavesHerOnSolidGround)
