@@ -127,12 +127,13 @@ void CEnemySec::MergeIntoCarried(EnemyData* eater, const ItemData* item)
     eatenItemMerged = 1;
 }
 
+// Asked only while the eater is in its eating state.
 int CEnemySec::EatPose()
 {
     if (eatPhase == EatSwallowing && !g_pCharacter->HasCondition(ConditionUnrecognisable)) {
         return kSwallowPoses[eatFrame / kPoseFrames % 3];
     }
-    return eatPhase == EatSwallowing || eatPhase == EatSquashing ? kStillPose : 0;
+    return kStillPose;
 }
 
 void CEnemySec::EatOffsets(float* left, float* top, float* right, float* bottom)

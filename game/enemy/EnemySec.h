@@ -103,8 +103,7 @@ public:
     ItemData scratchItem = {};
     float noteU[4] = {}, noteV[4] = {};
     float helpGlyphU[kHelpGlyphs][4] = {}, helpGlyphV[kHelpGlyphs][4] = {};
-    // The state-33 sequence: its action number (0..11), phase and frame, shared with its other steps.
-    int miscAction = 0;
+    // The phase and frame of the state-33 sequence, shared with its other steps.
     int miscPhase = 0;
     int miscFrame = 0;
     int alarmSavedFacing = 0;
