@@ -409,6 +409,10 @@ public:
     // False when the shot is over.
     bool LandShot(EnemyData* enemy);
     int ShotPose(EnemyData* enemy);
+    // Theft, alarm and item eating
+    // What a swallowed item or shot adds to the eater's attack.
+    int EatenItemAttackBonus(EnemyData* eater, bool equipment, bool merged, bool heroineShot);
+
     // Textures: enemy texture i is pack entry 30 + i; the sheet holds the three minimap dots.
     CTexture* textures[kTextureCount] = {};
     CTexture* sheetTexture = nullptr;

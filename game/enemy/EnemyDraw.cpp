@@ -307,12 +307,12 @@ int CEnemy::Draw(EnemyData* enemy, int pose, float x, float y, float depth, D3DC
         g_pShader->EndFrozen();
     }
     if (lit && enemy->specialMark == 1) {
-        g_pEnemySec->DrawNotes(enemy, x, y, depth, shade);
+        g_pEnemySec->DrawNotes(x, y, depth, shade);
     } else if (lit && enemy->specialMark == 2) {
-        g_pEnemySec->DrawCallForHelp(enemy, x, y, depth, shade);
+        g_pEnemySec->DrawCallForHelp(x, y, depth, shade);
     }
     if (heroine.lookView != 0 && heroine.mapView == 0) {
-        g_pEnemySec->DrawLevelBadge(enemy, x, y, depth, shade);
+        g_pEnemySec->DrawLevelBadge(enemy, depth, shade);
     }
     return spriteClass;
 }

@@ -339,3 +339,8 @@ void CEnemySec::NoteAttackIfAdjacent(EnemyData* enemy)
         enemies.NoteAttackOnHeroine(enemy, enemies.DirectionTo(enemy->x, enemy->y, heroine.cellX, heroine.cellY));
     }
 }
+
+int CEnemySec::ProjectileHitFrame()
+{
+    return hitFrame;
+}

@@ -187,6 +187,9 @@ bool CEnemySec::UpdateMisc(EnemyData* enemy)
     }
     case PhaseSong:
     case PhaseSummon:
+        if (miscPhase == PhaseSong) {
+            AdvanceNotes();
+        }
         if (++miscFrame >= (seen ? (miscPhase == PhaseSong ? kSongFrames : kSummonFrames) : kUnseenFrames)) {
             enemy->specialMark = 0;
             ApplyMisc(enemy);

@@ -497,6 +497,8 @@ public:
     void ChangeItemUses(ItemData* item, bool chargeShop, bool alreadyCharged, bool identifyFirst, int n, int flag);
     bool IsOnHazardTile();
     bool IsOnDamagingTile();
+    // A monster house still sleeps and she stands in its room, or the floor is one big room.
+    bool IsInMonsterHouse() const;
     void TakeTerrainDamage();
     bool UpdateCarriedStep();
     int GetCarriedPose() const;

@@ -86,7 +86,7 @@ bool IsWallOrObstacle(int x, int y)
 
 void CCharacter::UpdateCommand()
 {
-    if (g_pMap->IsMonsterHouseAsleep() && (g_pMap->IsInMonsterHouse(cellX, cellY) || g_pMap->isBigRoom)) {
+    if (IsInMonsterHouse()) {
         StartScriptedWait(0);
         return;
     }

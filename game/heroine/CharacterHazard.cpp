@@ -247,6 +247,11 @@ bool CCharacter::IsOnDamagingTile()
     return tile == TileWall || tile == TileObstacle || tile == TileHeatedFloor;
 }
 
+bool CCharacter::IsInMonsterHouse() const
+{
+    return g_pMap->IsMonsterHouseAsleep() && (g_pMap->IsInMonsterHouse(cellX, cellY) || g_pMap->isBigRoom);
+}
+
 void CCharacter::TakeTerrainDamage()
 {
     const BYTE tile = g_pMap->TileAt(cellX, cellY);
@@ -271,7 +276,7 @@ bool CCharacter::CheckHazards()
         WarpAt(cellX, cellY, false, false, false);
         return true;
     }
-    if (g_pMap->IsMonsterHouseAsleep() && (g_pMap->IsInMonsterHouse(cellX, cellY) || g_pMap->isBigRoom)) {
+    if (IsInMonsterHouse()) {
         actionState = StateCarriedOff;
         carriedMode = kCarriedHouse;
         carriedFrame = 0;

@@ -285,7 +285,7 @@ void CCharacter::MeetEnemy()
         g_pEnemy->OnDamaged(enemy, kWokenAsIfHurt);
         NoteBraceletObservation(kAbilityPiercing);
         SetHitStep(ThrowHitEating, 0);
-        g_pEnemySec->StartEatItem(enemy, &projectile, facing, 0, true, false);
+        g_pEnemySec->StartEatItem(enemy, &projectile, facing, 0, false, false);
         return;
     }
     if (RollThrowHit(&projectile, enemy, false)) {
