@@ -1,5 +1,10 @@
 #include "scenes/Interruption.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "scenes/SaveFile.h"
+
 CInterruption::CInterruption() = default;
 CInterruption::~CInterruption() = default;
 
@@ -7,4 +12,20 @@ CInterruption::~CInterruption() = default;
 bool CInterruption::Save()
 {
     return false;
+}
+
+bool CInterruption::MakeSaveFolders(bool withReplayFolder)
+{
+    for (const char16_t* folder : {u"SaveData", u"SaveData\\Replay"}) {
+        if (folder[8] != 0 && !withReplayFolder) {
+            break;
+        }
+        std::error_code error;
+        const std::string path = SaveFilePath(folder);
+        std::filesystem::create_directory(path, error);
+        if (error || !std::filesystem::is_directory(path, error)) {
+            return false;
+        }
+    }
+    return true;
 }
