@@ -1,6 +1,7 @@
-// Replay playback: a displayed frame at the fastest speed with 40 enemies on the floor (drawn on
-// the software device; the goal is at most 8 ms), and a recorded 10-floor run replayed without
-// drawing (the goal is at most 2 s).
+// Replay playback: a displayed frame at the fastest speed (16 game frames) with 40 enemies on the
+// floor, drawn on the software device (the goal is at most 8 ms), and a recorded 10-floor run
+// replayed chained at the fastest speed without drawing (the goal is at most 2 s). The runs are
+// those of the scripted player of the replay tests.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -34,12 +35,18 @@ bool RecordRun(HeadlessGame& game, int floors)
            g_pReplay->WriteFile(kReplayPath);
 }
 
-void FillWithEnemies()
+int CountEnemies()
 {
     int count = 0;
-    for (EnemyData* enemy = g_pEnemy->listHead; enemy != nullptr; enemy = enemy->next) {
+    for (const EnemyData* enemy = g_pEnemy->listHead; enemy != nullptr; enemy = enemy->next) {
         ++count;
     }
+    return count;
+}
+
+void FillWithEnemies()
+{
+    int count = CountEnemies();
     const int kind = g_pEnemy->listHead != nullptr ? g_pEnemy->listHead->kind : 1;
     for (int x = 1; x < kMapWidth - 1 && count < kEnemies; ++x) {
         for (int y = 1; y < kMapHeight - 1 && count < kEnemies; ++y) {
@@ -65,19 +72,28 @@ void FastestFrameWithFortyEnemies(benchmark::State& state)
     int floor = 1;
     const auto startFloor = [&] {
         g_pReplay->StartFloor(floor, false, false);
-        FillWithEnemies();
         floor = floor % static_cast<int>(g_pReplay->head.lastFloor) + 1;
     };
     startFloor();
+    int restarts = 0;
+    long long enemies = 0;
     for (auto _ : state) {
+        // Monsters the recorded run did not have change the floor's course: keep the floor full.
+        state.PauseTiming();
+        FillWithEnemies();
+        enemies += CountEnemies();
+        state.ResumeTiming();
         RunFrameWithKeys(game, kKeyStepInPlace | kKeyForce, 0);
         if (g_pReplay->screen != ReplayScreenPlayback || g_pCharacter->actionState == StateResult ||
             g_pReplay->pauseState != ReplayPlaying) {
             state.PauseTiming();
             startFloor();
+            ++restarts;
             state.ResumeTiming();
         }
     }
+    state.counters["enemies"] = static_cast<double>(enemies) / static_cast<double>(state.iterations());
+    state.counters["floor_restarts"] = restarts;
 }
 
 void TenFloorRunWithoutDrawing(benchmark::State& state)
@@ -89,6 +105,7 @@ void TenFloorRunWithoutDrawing(benchmark::State& state)
         return;
     }
     state.counters["floors"] = static_cast<double>(g_pReplay->head.lastFloor);
+    int frames = 0;
     for (auto _ : state) {
         g_pScore->playSettings[kAutoContinueSetting] = 1;
         g_pReplay->StartPlayback(kReplayPath, true, nullptr, 0, false);
@@ -100,9 +117,12 @@ void TenFloorRunWithoutDrawing(benchmark::State& state)
                             g_pReplay->screen == ReplayScreenPlayback;
              ++frame) {
             g_pReplay->Update();  // the update only: nothing is drawn
+            ++frames;
         }
+        state.counters["last_floor_reached"] = g_pMap->floorNumber;
         g_pReplay->StopPlayback();
     }
+    state.counters["display_frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
 
 }  // namespace
