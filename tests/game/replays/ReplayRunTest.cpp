@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <algorithm>
 #include <set>
 
 #include "ScriptedRun.h"
@@ -177,4 +178,44 @@ TEST_F(ReplayRunTest, PlaybackEndsEveryFloorAsTheRunDidAndShowsTheRecordedResult
         EXPECT_EQ(Stored(g_pMessageWindow->runRecord), recordedResult);
         g_pReplay->StopPlayback();
     }
+}
+
+TEST_F(ReplayRunTest, TheAutoStopHoldsBeforeItsCommandUntilDecideIsPressed)
+{
+    ASSERT_TRUE(g_pReplay->StartPlayback(kReplayPath, true, nullptr, 0, false));
+    g_gameMode = GAMEMODE_REPLAY;
+    g_pReplay->StartFloor(1, false, false);
+    const int stop = std::min(5, g_pReplay->CurrentRecord().commandCount - 1);
+    g_pReplay->SetAutoStopStep(stop);
+    for (int frame = 0; frame < kPlaybackFrameLimit && !g_pCharacter->IsReplayStopped(); ++frame) {
+        RunFrameWithKeys(*game, kKeyStepInPlace | kKeyForce, 0);
+    }
+    ASSERT_TRUE(g_pCharacter->IsReplayStopped());
+    EXPECT_EQ(g_pReplay->playStep, stop);
+    EXPECT_EQ(g_pReplay->GetFramesPerUpdate(), 1);  // no fast-forward while stopped
+    RunFrameWithKeys(*game, 0, 0);
+    EXPECT_EQ(g_pReplay->playStep, stop);
+    RunFrameWithKeys(*game, kKeyDecide, 0);
+    EXPECT_EQ(g_pReplay->playStep, stop + 1);
+    EXPECT_FALSE(g_pReplay->autoStopSet);
+    g_pReplay->StopPlayback();
+}
+
+TEST_F(ReplayRunTest, AFloorWithoutCommandsEndsAtItsFirstStep)
+{
+    ASSERT_TRUE(g_pReplay->StartPlayback(kReplayPath, true, nullptr, 0, false));
+    g_gameMode = GAMEMODE_REPLAY;
+    g_pReplay->floorRecords[2].commandCount = 0;
+    g_pReplay->StartFloor(2, false, false);
+    for (int frame = 0; frame < kPlaybackFrameLimit && g_pReplay->pauseState == ReplayPlaying; ++frame) {
+        RunFrameWithKeys(*game, 0, 0);
+    }
+    EXPECT_EQ(g_pReplay->pauseState, ReplayFloorEndFade);
+    EXPECT_EQ(g_pCharacter->actionState, StateReplayEnd);
+    EXPECT_EQ(g_pReplay->playStep, 0);
+    for (int frame = 0; frame < 60; ++frame) {
+        RunFrameWithKeys(*game, 0, 0);
+    }
+    EXPECT_EQ(g_pReplay->screen, ReplayScreenFloorSelect);
+    g_pReplay->StopPlayback();
 }
