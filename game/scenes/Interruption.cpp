@@ -5,6 +5,19 @@
 
 #include "scenes/SaveFile.h"
 
+namespace {
+
+// Makes the folder when it is missing; true when it exists afterwards.
+bool MakeFolder(const WCHAR* folder)
+{
+    std::error_code error;
+    const std::string path = SaveFilePath(folder);
+    std::filesystem::create_directory(path, error);
+    return std::filesystem::is_directory(path, error);
+}
+
+}  // namespace
+
 CInterruption::CInterruption() = default;
 CInterruption::~CInterruption() = default;
 
@@ -16,16 +29,5 @@ bool CInterruption::Save()
 
 bool CInterruption::MakeSaveFolders(bool withReplayFolder)
 {
-    for (const char16_t* folder : {u"SaveData", u"SaveData\\Replay"}) {
-        if (folder[8] != 0 && !withReplayFolder) {
-            break;
-        }
-        std::error_code error;
-        const std::string path = SaveFilePath(folder);
-        std::filesystem::create_directory(path, error);
-        if (error || !std::filesystem::is_directory(path, error)) {
-            return false;
-        }
-    }
-    return true;
+    return MakeFolder(u"SaveData") && (!withReplayFolder || MakeFolder(u"SaveData\\Replay"));
 }
