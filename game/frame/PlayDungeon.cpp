@@ -168,7 +168,10 @@ void CPlayDungeon::StartFloor(bool newRun, bool playback)
 {
     ResetAll(newRun, playback);
     if (playback) {
-        g_pReplay->GetFloorSeeds(g_pMap->floorNumber, seed0, seed1, musicSeed);
+        const ReplayFloorRecord& record = g_pReplay->CurrentRecord();
+        seed0 = record.seed0;
+        seed1 = record.seed1;
+        musicSeed = record.musicSeed;
     } else {
         if (!CRandom::MakeSeeds(seed0, seed1)) {
             FailRandomSource(__LINE__);

@@ -192,21 +192,20 @@ void CCharacter::StartFloor(bool newRun, bool fromReplay)
         turnLimit = basic.turnLimit;
     }
     if (fromReplay) {
-        g_pReplay->GetFloorStartItems(g_pMap->floorNumber, items, kMaxItems);
-        int values[11];
-        if (g_pReplay->GetFloorStartValues(g_pMap->floorNumber, values)) {
-            level = values[0];
-            hp = values[1];
-            maxHp = values[2];
-            belly = values[3];
-            maxBelly = values[4];
-            hungerCounter = values[5];
-            strength = values[6];
-            maxStrength = values[7];
-            exp = values[8];
-            gold = values[9];
-            itemCount = std::clamp(values[10], 0, 20);
-        }
+        const ReplayFloorRecord& record = g_pReplay->CurrentRecord();
+        std::copy(std::begin(record.items), std::end(record.items), items);
+        const int* values = record.values;
+        level = values[StartLevel];
+        hp = values[StartHp];
+        maxHp = values[StartMaxHp];
+        belly = values[StartBelly];
+        maxBelly = values[StartMaxBelly];
+        hungerCounter = values[StartHungerCounter];
+        strength = values[StartStrength];
+        maxStrength = values[StartMaxStrength];
+        exp = values[StartExp];
+        gold = values[StartGold];
+        itemCount = std::clamp(values[StartItemCount], 0, kMaxItems);
         BoundRestoredValues();
     } else if (newRun) {
         g_pItem->GiveStartingItems();

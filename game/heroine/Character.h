@@ -193,6 +193,10 @@ public:
     bool IsMiniMapOn();
     void ToggleMiniMap();
     bool IsReplayStopped() const { return actionState == StateReplayStop; }
+    // Playback: the floor's commands are over, stopped at the auto-stop, holding for a wait.
+    void SetReplayEnd() { actionState = StateReplayEnd; }
+    void SetReplayStop() { actionState = StateReplayStop; }
+    void SetReplayHold() { actionState = StateReplayHold; }
     static int GetDirectionMask(int direction);
     bool HasCondition(int condition) const { return (conditions & (1u << condition)) != 0; }
     HeroineTrailCell& GetTrailCell(int x, int y);
@@ -509,6 +513,8 @@ public:
     bool HandleViewKeys();
     void ReadMapViewDirections();
     void CloseMapView();
+    void ResetMapView();
+    void ResetLookView();
     void OpenMenu(bool withSound);
     void OpenFeetMenu(int what);
 
@@ -583,6 +589,7 @@ public:
     void ReplayEquipArrows(int slot);
     int FindStackSlot(const ItemData* item) const;
     ItemData* FindEquipped(int category);
+    static const ItemData* FindEquippedIn(const ItemData* list, int count, int category);
     int FindEquippedStack() const;
     bool IsGearEquipped(int slot) const;
     void UnequipSlot(int slot);

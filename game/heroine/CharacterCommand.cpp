@@ -108,7 +108,7 @@ void CCharacter::UpdateCommand()
         }
     }
     if (g_pReplay->playingBack) {
-        g_pReplay->readyForNextCommand = true;
+        g_pReplay->stepRequest = true;
         return;
     }
     if (unable) {

@@ -210,9 +210,14 @@ int CCharacter::FindStackSlot(const ItemData* item) const
 
 ItemData* CCharacter::FindEquipped(int category)
 {
-    for (int i = 0; i < itemCount; ++i) {
-        if (items[i].equipped && items[i].category == category) {
-            return &items[i];
+    return const_cast<ItemData*>(FindEquippedIn(items, itemCount, category));
+}
+
+const ItemData* CCharacter::FindEquippedIn(const ItemData* list, int count, int category)
+{
+    for (int i = 0; i < count; ++i) {
+        if (list[i].equipped && list[i].category == category) {
+            return &list[i];
         }
     }
     return nullptr;

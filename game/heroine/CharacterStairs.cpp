@@ -57,14 +57,14 @@ void CCharacter::UpdateStairs()
         g_pPlayDungeon->GoToFloor(floor + 1, false);
         return;
     }
-    if (g_pReplay->returnToTitleAfterFloor) {
+    if (g_pReplay->demoPlayback) {
         g_pReplay->ReturnToTitle();
-    } else if (g_pReplay->floorEndState != 0) {
+    } else if (g_pReplay->pauseState == ReplayFloorEndFade) {
         return;
-    } else if (g_pScore->playSettings[kAutoContinueSetting] != 0 && g_pReplay->lastRecordedFloor > floor) {
+    } else if (g_pScore->playSettings[kAutoContinueSetting] != 0 && g_pReplay->LastFloor() > floor) {
         g_pReplay->StartFloor(floor + 1, true, false);
     } else {
-        actionState = StateReplayEnd;
+        SetReplayEnd();
         g_pReplay->OpenFloorSelect(false);
     }
 }

@@ -96,7 +96,7 @@ void CCharacter::DispatchState()
     case StateFloorEntry: UpdateFloorEntry(); break;
     case StateResult: UpdateResult(); break;
     case StateReplayStop:
-    case StateReplayHold: g_pReplay->readyForNextCommand = true; break;
+    case StateReplayHold: g_pReplay->stepRequest = true; break;
     default: break;
     }
 }

@@ -83,6 +83,18 @@ void CCharacter::ReadMapViewDirections()
     }
 }
 
+void CCharacter::ResetMapView()
+{
+    mapView = 0;
+    mapViewForce = 0;
+}
+
+void CCharacter::ResetLookView()
+{
+    lookView = 0;
+    hidesEnemies = 0;
+}
+
 void CCharacter::CloseMapView()
 {
     if (inShop && !thief) {

@@ -188,6 +188,8 @@ public:
                                          kMaxIdentKinds;
     void WriteIdentSnapshot(BYTE* out) const;
     void ReadIdentSnapshot(const BYTE* in);
+    // Playback: the identification tables recorded at the start of the current floor.
+    void RestoreIdentState();
 
     SpriteVertex quad[4];
     MimicEntry mimics[kMaxMimics] = {};

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int kSeedErrorLine = 4727;
-constexpr int kSnapshotErrorLines[4] = {4784, 4791, 4798, 4806};
 constexpr int kChargeSound = 29;
 constexpr int kChargesUsedEvent = 2;
 constexpr int kStartingRiceBall = 1;
@@ -118,18 +117,16 @@ bool CItem::StartRun(bool useGivenSeed, DWORD seed)
 
 bool CItem::ResetFloor(bool fromReplay)
 {
-    // The last floor's items go first, so a snapshot that cannot be read leaves none behind.
+    // The last floor's items go first; in playback the floor's recorded identification follows.
     ResetPool();
     mimicCount = 0;
     if (fromReplay) {
-        BYTE* parts[4] = {&deduction[0][0][0], &known[0][0], &seen[0][0], read};
-        const int sizes[4] = {sizeof deduction, sizeof known, sizeof seen, sizeof read};
-        for (int part = 0; part < 4; ++part) {
-            if (!g_pReplay->ReadItemSnapshot(part, parts[part], sizes[part])) {
-                g_pError->Report("Item", kSnapshotErrorLines[part], 21);
-                return false;
-            }
-        }
+        RestoreIdentState();
     }
     return true;
+}
+
+void CItem::RestoreIdentState()
+{
+    ReadIdentSnapshot(g_pReplay->CurrentRecord().ident);
 }

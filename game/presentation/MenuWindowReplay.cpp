@@ -111,7 +111,7 @@ void CMenuWindow::PrepareAutoStop()
     autoStop.digit = kDigits - 1;
     autoStop.value = g_pReplay->GetAutoStopStep();
     autoStop.lastFormatted = -1;
-    autoStop.maximum = std::max(g_pReplay->floorCommandCount - 1, 0);
+    autoStop.maximum = std::max(g_pReplay->CurrentRecord().commandCount - 1, 0);
     FormatStep(autoStop.maximumText, autoStop.maximum);
     UpdateAutoStopText();
 }

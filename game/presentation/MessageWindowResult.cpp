@@ -74,7 +74,7 @@ int CMessageWindow::ComputeScore(EndCause cause)
         sum += CItem::GetKindValue(&heroine.items[i], 0);
     }
     sum = std::clamp(sum, 0LL, kMaxSum) / 100 * 100;
-    const long long reseeds = std::clamp(g_pReplay->reseedCount, 0, kMaxReseeds);
+    const long long reseeds = std::min<long long>(g_pReplay->head.reseedCount, kMaxReseeds);
     return static_cast<int>(std::clamp(sum - reseeds * kReseedPenalty + kScoreBase, 0LL, kMaxScore));
 }
 

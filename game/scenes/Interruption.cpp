@@ -1,5 +1,23 @@
 #include "scenes/Interruption.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "scenes/SaveFile.h"
+
+namespace {
+
+// Makes the folder when it is missing; true when it exists afterwards.
+bool MakeFolder(const WCHAR* folder)
+{
+    std::error_code error;
+    const std::string path = SaveFilePath(folder);
+    std::filesystem::create_directory(path, error);
+    return std::filesystem::is_directory(path, error);
+}
+
+}  // namespace
+
 CInterruption::CInterruption() = default;
 CInterruption::~CInterruption() = default;
 
@@ -7,4 +25,9 @@ CInterruption::~CInterruption() = default;
 bool CInterruption::Save()
 {
     return false;
+}
+
+bool CInterruption::MakeSaveFolders(bool withReplayFolder)
+{
+    return MakeFolder(u"SaveData") && (!withReplayFolder || MakeFolder(u"SaveData\\Replay"));
 }

@@ -8,4 +8,7 @@ public:
 
     // Writes the suspend save of the run in progress; true on success.
     bool Save();
+    // Makes sure "SaveData" exists and, when asked, "SaveData\Replay" too; false when a folder is
+    // missing and cannot be made.
+    static bool MakeSaveFolders(bool withReplayFolder);
 };

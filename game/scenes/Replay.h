@@ -1,85 +1,194 @@
 // Replay recording and playback, its floor-selection screen and its files.
 #pragma once
 
-#include "frame/RecordsFwd.h"
+#include <cstddef>
+#include <vector>
+
+#include "frame/SpriteVertex.h"
 #include "platform/types.h"
 #include "presentation/MenuAction.h"
 #include "presentation/ScoreRecord.h"
 #include "scenes/ReplayCommand.h"
+#include "scenes/ReplayRecords.h"
+
+// The browser's summary at the front of a replay file.
+struct ReplaySummary {
+    WCHAR dungeonName[9];
+    WCHAR floorText[3];
+    BYTE floorTextLength;
+    BYTE cleared;  // every floor was cleared
+};
+
+struct ReplayFloorEntry {
+    DWORD offset;
+    DWORD packedSize;
+    DWORD sum;  // of the unpacked floor record's words
+};
+
+enum ReplayScreen : int { ReplayScreenFloorSelect = 1, ReplayScreenPlayback = 2 };
+enum ReplayPauseState : int { ReplayPlaying = 0, ReplayFloorEndFade = 1, ReplayPausedInMenu = 2 };
+enum ReplaySelectState : int { SelectFadeIn = 0, SelectChoose = 1, SelectFadeOut = 2, SelectVersionWarning = 3 };
+
+constexpr DWORD kReplayMagic = 0x2D447F93;
+constexpr std::size_t kReplaySummarySize = 26;
+constexpr std::size_t kReplayFloorTableSize = 1200;
+constexpr std::size_t kReplayFixedSize = 4 + kReplaySummarySize + kReplayHeadSize + kScoreRecordSize;  // 450
+constexpr std::size_t kReplayStagingSize = 16384;
+constexpr std::size_t kReplayPackedSize = 17475;
 
 class CReplay {
 public:
     CReplay();
     ~CReplay();
+    CReplay(const CReplay&) = delete;
+    CReplay& operator=(const CReplay&) = delete;
 
-    void MakeFloorNumbers();
-
-    // Recording
+    // Recording (ReplayRecording.cpp)
     void Reset();
+    bool SetDungeonData(const BYTE* image, DWORD size);
     void RecordFloorStart();
-    // The seeds recorded for a floor: the game generator's two words and the music seed.
-    void GetFloorSeeds(int floor, DWORD& seed0, DWORD& seed1, DWORD& musicSeed);
-    void RecordCommand(BYTE kind, BYTE direction, BYTE argument, BYTE note);
-    void RecordActionCommand(const MenuAction& action, BYTE facing, BYTE value);
+    void RecordCommand(BYTE kind, BYTE byte1, BYTE byte2, BYTE byte3);
+    void RecordActionCommand(const MenuAction& action, BYTE facing, BYTE sideData);
+    void MarkLastCommand(bool a, bool b, bool c);
     void RecordPromptAnswer(bool yes, bool first);
     void RecordScrollLearned(int kind);
-    // The run's result record, kept with the recording (nothing while playing back).
     void SetResult(const ScoreRecord& record);
-    // Copies one part (0 deduction, 1 known, 2 seen, 3 read) of the current floor's item-layer
-    // snapshot; false when the record has none of that size.
-    bool ReadItemSnapshot(int part, BYTE* out, int size);
-    void MarkLastCommand(bool a, bool b, bool c);
-    // The heroine's values recorded at the start of a floor: level, hit points, maximum hit points,
-    // belly, maximum belly, hunger counter, strength, maximum strength, experience, gold, item count.
-    bool GetFloorStartValues(int floor, int (&values)[11]);
-    // The 20 item records she carried at the start of a floor.
-    bool GetFloorStartItems(int floor, ItemData* items, int count);
-    bool SetDungeonData(const BYTE* image, DWORD size);
-    bool Save(bool backup);
+    void AddReseed(DWORD seed0, DWORD seed1);
+    // The record of the map's current floor.
+    ReplayFloorRecord& CurrentRecord();
 
-    // Playback
+    // The replay file (ReplayFile.cpp)
+    bool WriteFile(const WCHAR* path);
+    bool PackFloors();
+    bool ReadFile(const WCHAR* path);
+    bool Parse(const BYTE* bytes, std::size_t size);
+    bool CopyDungeonImage(const BYTE* bytes, std::size_t size);
+    // The whole file image of the recording; false when a floor cannot be packed or a text of
+    // the result record does not fit its summary field.
+    bool BuildFileImage(std::vector<BYTE>& out);
+
+    // Playback (ReplayPlayback.cpp)
+    bool StartPlayback(const WCHAR* path, bool openFloorSelect, const BYTE* bytes, std::size_t size,
+                       bool skipLastFloor);
+    void StartFloor(int floor, bool keepSettings, bool demo);
     void Update();
-    void StartFloor(int floor, bool keepSettings, bool returnToTitle);
-    void StartWait(int frames);
-    void WaitAfterMessage(int frames);
-    void CountPlaybackFrame();
-    // A message event happened; playback waits after messages.
-    void NoteMessage();
+    void UpdatePlayback();
+    void RunPlaybackFrame();
+    void PlayStep();
+    void PlayReadScroll();
+    static int ClampSlot(int slot);
+    int GetFramesPerUpdate() const;
+    bool IsPlaybackDash() const;
+    void UpdateFastForwardKeys();
+    void UpdateSpeedKeys();
+    void UpdateAutoStopKey();
+    void UpdateReplayMenu();
+    void BeginFloorEndFade();
     void Finish();
-    void OpenFloorSelect(bool afterLoad);
     void ReturnToTitle();
     void StopPlayback();
-    bool IsPaused();
-    // The argument byte of the command being played back (0 outside playback).
-    BYTE PlayingCommandArgument();
-    bool IsPlaybackScreen();
-    bool IsMinimapOnlyView();
-    bool ShowMessageLog();
-    bool ShowMinimapOverlay(int phase);
-    // The auto-stop: the step set (else the current step), setting, clearing and reaching it.
+    void CountPlaybackFrame();
+    void StartWait(int n);
+    void NoteMessage();
+    void WaitAfterMessage(int n);
     int GetAutoStopStep() const;
     void SetAutoStopStep(int n);
     void ClearAutoStopStep();
     bool IsAutoStopReached() const;
+    void FindFloorReseeds(int floor);
 
-    // Drawing
+    // The floor selection (ReplayFloorSelect.cpp)
+    void OpenFloorSelect(bool afterLoad);
+    void PrepareFloorSelect();
+    void MakeFloorNumbers();
+    void UpdateFloorSelect();
+    void ClampFloorCursor();
+    static bool TurnPage(int* cursor, int* page, int count, int perPage, int step, bool sound);
+    void PrepareFloorDetails(int floor);
+    int LastFloor() const;
+
+    // Drawing (ReplayDraw.cpp)
     void DrawSelectScreen();
+    void DrawTiledBackground();
+    void DrawFloorPanel();
+    void DrawVersionWarning();
     void DrawOverlay();
-    void DrawStatus();
     void DrawFade(int count, int base, int step, float depth);
+    void DrawStatus();
+    void UpdateStepText();
+    DWORD GetBlinkColour() const;
+    bool IsPlaybackScreen() const;
+    bool IsMinimapOnlyView() const;
+    bool ShowMinimapOverlay(int which) const;
+    bool ShowMessageLog() const;
+    bool IsPaused() const;
 
-    bool playingBack = false;          // the recorders return at once while set
-    bool demoPlayback = false;
-    bool readyForNextCommand = false;
-    bool returnToTitleAfterFloor = false;
-    int floorEndState = 0;
-    int lastRecordedFloor = 0;
-    static constexpr int kMaxFloorCommands = 2002;
-    ReplayCommand floorCommands[kMaxFloorCommands] = {};  // the current floor's commands
-    int floorCommandCount = 0;
+    // Saving (ReplaySave.cpp)
+    bool Save(bool backup);
+    static bool RemoveFile(const WCHAR* path, bool moveToBackup);
+    static int FindNameStart(const WCHAR* path, int length);
+    static int FindExtensionDot(const WCHAR* path, int length);
+
+    // The recording: in playback the loaded replay.
+    ReplayHead head = {};
+    ReplaySummary summary = {};
     ScoreRecord result = {};  // the run's result; in playback the recorded one
-    int reseedCount = 0;      // reseed records of resumed suspend saves
-    int playStep = 0;         // the index of the next command played back on the floor
+    std::vector<BYTE> dungeonImage;
+    ReplayFloorEntry floorTable[kReplayFloorSlots] = {};
+    ReplayFloorRecord floorRecords[kReplayFloorSlots] = {};
+    std::vector<ReseedRecord> reseeds;
+    BYTE staging[kReplayStagingSize] = {};
+    std::vector<BYTE> packedFloors[kReplayFloorSlots];
+
+    // Playback.
+    bool playingBack = false;  // the recorders return at once while set
+    bool demoPlayback = false;
+    int screen = ReplayScreenFloorSelect;
+    int pauseState = ReplayPlaying;
+    int playStep = 0;  // the index of the next command of the floor
+    ReplayCommand currentCommand = {};
+    int frameCounter = 0;
+    int waitLength = 0;
+    int lastMessageFrame = 0;
+    bool holding = false;
+    bool stepRequest = false;  // raised by the heroine's update in playback
+    int fadeCounter = 0;
     int autoStopStep = 0;
-    BYTE autoStopSet = 0;
+    bool autoStopSet = false;
+    int speed = 0;
+    bool fast = false;
+    bool previousFast = false;
+    bool continuousFast = false;
+    bool dashArmed = false;
+    int dashGuard = 0;
+    int blinkCounter = 0;
+    int floorReseedFirst = 0;
+    int floorReseedCount = 0;
+    WCHAR stepText[5] = {};
+    WCHAR commandCountText[5] = {};
+    int lastFormattedStep = -1;
+
+    // The floor selection.
+    int selectState = SelectFadeIn;
+    int cursor = 0;
+    int page = 0;
+    int pageCount = 1;
+    int chosenFloor = 1;
+    int selectCounter = 0;
+    int preparedFloor = 0;
+    WCHAR floorNumbers[kReplayFloorSlots][3] = {};
+    WCHAR floorLevels[kReplayFloorSlots][3] = {};
+    WCHAR floorCommandCounts[kReplayFloorSlots][5] = {};
+    WCHAR detailValues[8][9] = {};
+    WCHAR equipmentNames[3][15] = {};
+    DWORD equipmentColours[3] = {};
+    float nameBox[4] = {};
+    SpriteVertex backgroundQuad[4] = {};
+    FlatVertex fadeQuad[4] = {};
+
+private:
+    bool FillSummary();
+    void ApplySideData(BYTE sideData);
+    void CarryOut(const ReplayCommand& command, bool underfoot);
+    void ReadSelectKeys();
 };

@@ -53,16 +53,45 @@ ReadResult ReadWholeFile(const std::string& path, std::uint64_t maxSize, std::ve
     return ReadResult::Read;
 }
 
-bool ReplaceFile(const std::string& path, const BYTE* bytes, std::size_t size)
+namespace {
+
+// Writes the bytes to path + ".tmp"; false (and the temporary file removed) on any failure.
+bool WriteTemporary(const std::string& temporary, const BYTE* bytes, std::size_t size)
 {
-    const std::string temporary = path + ".tmp";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr) {
         return false;
     }
     const bool written = WriteAndSync(file, bytes, size);
     const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!written || !closed) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CreateNewFile(const std::string& path, const BYTE* bytes, std::size_t size)
+{
+    const std::string temporary = path + ".tmp";
+    if (!WriteTemporary(temporary, bytes, size)) {
+        return false;
+    }
+    // link() refuses an existing name, so a file of that name is never replaced.
+    const bool linked = ::link(temporary.c_str(), path.c_str()) == 0;
+    std::remove(temporary.c_str());
+    return linked;
+}
+
+bool ReplaceFile(const std::string& path, const BYTE* bytes, std::size_t size)
+{
+    const std::string temporary = path + ".tmp";
+    if (!WriteTemporary(temporary, bytes, size)) {
+        return false;
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::remove(temporary.c_str());
         return false;
     }

@@ -21,6 +21,11 @@ ReadResult ReadWholeFile(const std::string& path, std::uint64_t maxSize, std::ve
 // file is removed and the old file stays as it was.
 bool ReplaceFile(const std::string& path, const BYTE* bytes, std::size_t size);
 
+// Writes a new file: the bytes go to path + ".tmp" and are then linked under the path, which must
+// not exist yet. On any failure nothing is left under either name and an existing file stays as it
+// was.
+bool CreateNewFile(const std::string& path, const BYTE* bytes, std::size_t size);
+
 // Renames a file that exists but would not load to path + ".bad" (".bad2", ".bad3" ... when taken),
 // so that the next write does not destroy it. False when nothing was renamed.
 bool SetAsideDamagedFile(const std::string& path);

@@ -17,6 +17,11 @@ CTitle::~CTitle() = default;
 
 void CTitle::Reset(bool) {}
 void CTitle::ReturnAfterRun() { g_gameMode = GAMEMODE_TITLE; }
+void CTitle::ReturnFromReplay()
+{
+    g_pReplay->StopPlayback();
+    g_gameMode = GAMEMODE_TITLE;
+}
 void CTitle::Draw() {}
 
 // The title menu and the dungeon list are not there yet: the game goes straight into the dungeon

@@ -11,6 +11,8 @@ public:
 
     void Reset(bool withMusic);
     void ReturnAfterRun();
+    // The replay's floor selection was left: back to where the replay was started from.
+    void ReturnFromReplay();
     void Update();
     void Draw();
     bool StartSelectedDungeon();

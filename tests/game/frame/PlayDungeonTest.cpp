@@ -14,6 +14,7 @@
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/Random.h"
+#include "scenes/Replay.h"
 #include "support/FloorTestWorld.h"
 #include "support/TempFolder.h"
 
@@ -175,16 +176,20 @@ TEST_F(PlayDungeonTest, TheNextFloorKeepsTheRunsSeeds)
     EXPECT_EQ(g_pRandom->GetSeed(0), run->seed0);
 }
 
-// In playback the seeds are the replay's (its stand-in records none: all zero).
+// In playback the seeds are those of the replay's record of the floor.
 TEST_F(PlayDungeonTest, PlaybackBuildsTheFloorFromTheReplaysSeeds)
 {
     ASSERT_TRUE(StartBuiltIn(2));
+    ReplayFloorRecord& record = g_pReplay->CurrentRecord();
+    record.seed0 = 11;
+    record.seed1 = 22;
+    record.musicSeed = 33;
     run->StartFloor(true, true);
-    EXPECT_EQ(run->seed0, 0u);
-    EXPECT_EQ(run->seed1, 0u);
-    EXPECT_EQ(run->musicSeed, 0u);
+    EXPECT_EQ(run->seed0, 11u);
+    EXPECT_EQ(run->seed1, 22u);
+    EXPECT_EQ(run->musicSeed, 33u);
     const std::string floor = FloorTestWorld::DumpFloor();
-    world->BuildFloor(0, 0);
+    world->BuildFloor(11, 22);
     EXPECT_EQ(FloorTestWorld::DumpFloor(), floor);
 }
 

@@ -232,7 +232,7 @@ TEST_F(HeroineMovementTest, AConfusedStepTakesItsDirectionFromTheCosmeticGenerat
         world.Hold(0, W::kUp, 1);
         EXPECT_EQ(Heroine().cellX - x, kDirectionDx[direction]);
         EXPECT_EQ(Heroine().cellY - y, kDirectionDy[direction]);
-        const ReplayCommand& recorded = g_pReplay->floorCommands[g_pReplay->floorCommandCount - 1];
+        const ReplayCommand& recorded = g_pReplay->CurrentRecord().commands[g_pReplay->CurrentRecord().commandCount - 1];
         EXPECT_EQ(recorded.kind, CommandMove);
         EXPECT_EQ(recorded.direction, direction);
         EXPECT_EQ(g_pRandom->Next16(), expected.Next16());  // the game generator was not used
@@ -251,7 +251,7 @@ TEST_F(HeroineMovementTest, AConfusedAttackRecordsItsFacingAndDrawsTheNewOneFrom
     CRandom expected = *g_pRandom;
     const int direction = expected.Range(0, 8);
     world.Hold(W::kAttack, 0, 1);
-    const ReplayCommand& recorded = g_pReplay->floorCommands[g_pReplay->floorCommandCount - 1];
+    const ReplayCommand& recorded = g_pReplay->CurrentRecord().commands[g_pReplay->CurrentRecord().commandCount - 1];
     EXPECT_EQ(recorded.kind, CommandAttack);
     EXPECT_EQ(recorded.direction, 6);
     EXPECT_EQ(Heroine().facing, direction);
@@ -308,8 +308,8 @@ TEST_F(HeroineMovementTest, TheSameSeedsAndKeysGiveTheSamePlay)
                 frames.push_back({h.cellX, h.cellY, h.facing, h.actionState, h.pixelX, h.pixelY});
             }
         }
-        std::vector<ReplayCommand> commands(g_pReplay->floorCommands,
-                                            g_pReplay->floorCommands + g_pReplay->floorCommandCount);
+        const ReplayFloorRecord& record = g_pReplay->CurrentRecord();
+        std::vector<ReplayCommand> commands(record.commands, record.commands + record.commandCount);
         return std::make_pair(frames, commands);
     };
     for (const bool confused : {false, true}) {

@@ -5,11 +5,13 @@
 
 #include "HeroineTestWorld.h"
 #include "frame/Globals.h"
+#include "frame/PlayBGM.h"
 #include "heroine/Character.h"
 #include "presentation/EndCause.h"
 #include "presentation/MessageWindow.h"
 #include "scenes/Replay.h"
 #include "scenes/ReplayCommand.h"
+#include "support/FakeEngine.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -99,15 +101,18 @@ TEST_F(HeroineRunEndTest, GivingUpEndsTheRunStandingAndCountsTheTurn)
     RunToStep(1, 40);
 }
 
-// During playback the replay drives the heroine, so the test runs her result step itself after each
-// frame's key poll.
+// During playback the replay drives the heroine, so the test polls the keys and runs her result
+// step itself, frame by frame.
 TEST_F(HeroineRunEndTest, InPlaybackTheSheetHandsOverToTheReplayWithoutQuestions)
 {
     CCharacter& h = Heroine();
     h.GiveUp();
     g_gameMode = GAMEMODE_REPLAY;
     auto frame = [&](int keys) {
-        world.Hold(keys, 0, 1);
+        FakeKeyInput& input = world.Keys();
+        input.script.resize(static_cast<std::size_t>(input.updates) + 1);
+        input.script[static_cast<std::size_t>(input.updates)] = {keys, 0};
+        input.Update();
         h.UpdateResult();
     };
     for (int i = 0; i < 30; ++i) {
@@ -131,6 +136,8 @@ TEST_F(HeroineRunEndTest, InPlaybackTheSheetHandsOverToTheReplayWithoutQuestions
     frame(0);
     EXPECT_EQ(h.resultStep, 2);
     g_pReplay->demoPlayback = false;
+    g_pReplay->pauseState = ReplayPlaying;
+    g_pPlayBGM->Enable();
     g_gameMode = GAMEMODE_DUNGEON;
 }
 

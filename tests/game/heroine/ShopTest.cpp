@@ -204,7 +204,7 @@ TEST_F(ShopTest, BuyingAGoodPutBackAndTakenAgain)
     const int turns = h.floorTurns;
     TalkUntilStep(2);  // the payment is asked for
     EXPECT_EQ(h.floorTurns, turns + 1);
-    const ReplayCommand& recorded = g_pReplay->floorCommands[g_pReplay->floorCommandCount - 1];
+    const ReplayCommand& recorded = g_pReplay->CurrentRecord().commands[g_pReplay->CurrentRecord().commandCount - 1];
     EXPECT_EQ(recorded.kind, CommandTalk);
     EXPECT_EQ(recorded.direction, 0);
     EXPECT_TRUE(h.talking);

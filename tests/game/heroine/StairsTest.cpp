@@ -38,7 +38,7 @@ protected:
     {
         g_gameMode = GAMEMODE_DUNGEON;
         g_pScore->playSettings[7] = 0;
-        g_pReplay->lastRecordedFloor = 0;
+        g_pReplay->head.lastFloor = 0;
         TempFolderTest::TearDown();
     }
 
@@ -122,8 +122,8 @@ TEST_F(StairsTest, TheLastFrameOfTheDescent)
         {"the last floor in playback", 1, true, true, 5, StateResult, 1},
         {"playback without going on", 3, true, false, 3, StateReplayEnd, 1},
         {"playback going on without a later floor", 3, true, true, 1, StateReplayEnd, 1},
-        // The replay starts the next floor itself.
-        {"playback going on", 3, true, true, 2, StateStairs, 1},
+        // The replay starts the next recorded floor.
+        {"playback going on", 3, true, true, 2, StateFloorEntry, 2},
         {"play", 3, false, false, 0, StateFloorEntry, 2},
     };
     for (const Case& c : cases) {
@@ -132,7 +132,7 @@ TEST_F(StairsTest, TheLastFrameOfTheDescent)
         world.Floor().Basic().floorCount = c.floorCount;
         g_pMap->floorNumber = 1;
         g_pScore->playSettings[7] = c.autoContinue;
-        g_pReplay->lastRecordedFloor = c.lastRecordedFloor;
+        g_pReplay->head.lastFloor = c.lastRecordedFloor;
         g_gameMode = c.playback ? GAMEMODE_REPLAY : GAMEMODE_DUNGEON;
         h.TakeStairs(true, true);
         for (int i = 0; i < 60; ++i) {

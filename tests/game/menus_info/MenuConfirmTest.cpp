@@ -197,7 +197,7 @@ TEST_F(MenuInfoTest, TheReplayMenuEndsTheFloorsPlaybackOnlyOnYes)
 TEST_F(MenuInfoTest, TheAutoStopStaysBetweenTheCurrentStepAndTheLastCommand)
 {
     g_pReplay->playingBack = true;
-    g_pReplay->floorCommandCount = 1500;
+    g_pReplay->CurrentRecord().commandCount = 1500;
     g_pReplay->playStep = 40;
     OpenFrom(MenuReplay, MenuAutoStop);
     EXPECT_EQ(menu.autoStop.value, 40);

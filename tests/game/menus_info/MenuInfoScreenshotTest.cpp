@@ -202,7 +202,7 @@ TEST_F(MenuInfoScreenshotTest, SettingsVolumesAndEveryChoice)
 TEST_F(MenuInfoScreenshotTest, TheReplayMenus)
 {
     g_pReplay->playingBack = true;
-    g_pReplay->floorCommandCount = 321;
+    g_pReplay->CurrentRecord().commandCount = 321;
     OpenFrom(MenuMain, MenuReplay);
     EXPECT_GT(Shoot("menu-replay.png", 50, 90, 276, 300), 150);
     menu.Open(MenuReplayMinimap, false);

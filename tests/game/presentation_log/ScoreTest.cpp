@@ -32,7 +32,7 @@ protected:
         heroine.itemCount = 0;
         heroine.exp = 0;
         heroine.gold = 0;
-        g_pReplay->reseedCount = 0;
+        g_pReplay->head.reseedCount = 0;
     }
 
     HeroineTestWorld world;
@@ -59,7 +59,7 @@ TEST_F(ScoreTest, TheScoreCountsFloorsExperienceAndGoldClampsAndLosesPointsForRe
         g_pMap->floorNumber = c.floor;
         g_pCharacter->exp = c.exp;
         g_pCharacter->gold = c.gold;
-        g_pReplay->reseedCount = c.reseeds;
+        g_pReplay->head.reseedCount = c.reseeds;
         EXPECT_EQ(g_pMessageWindow->ComputeScore(c.cause), c.expected);
     }
 }
