@@ -1,5 +1,6 @@
 // The pixels of a surface: zero-filled memory taken from the system, so that pages no pixel was ever
 // written to cost nothing resident (a texture's transparent bands, the mipmap levels nothing reads).
+// Large stores released are kept for reuse by the next ones of their size.
 #pragma once
 
 #include <cstddef>
