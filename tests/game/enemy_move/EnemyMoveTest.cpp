@@ -489,6 +489,37 @@ TEST_F(EnemyMoveTest, StairsTrailsPacksAndPostsLeadTheWalkOfTheKindsThatHaveThem
     g_pMap->guardPostCount = 0;
 }
 
+TEST_F(EnemyMoveTest, AKeeperOnItsPostTakesThePostsFacingUnlessSheIsTalkingToIt)
+{
+    struct Case {
+        const char* what;
+        int talkPost;  // -1: she talks to nobody
+        int facing;
+    };
+    const Case cases[] = {
+        {"she talks to nobody", -1, 4},
+        {"she talks to the keeper of another post", 1, 4},
+        {"she talks to this keeper", 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(kTwoRoomsMap);
+        g_pMap->guardPostCount = 2;
+        g_pMap->guardPosts[0] = {3, 2, 4, 3, 1, 0};
+        g_pMap->guardPosts[1] = {15, 2, 4, 15, 1, 0};
+        H().debt = 0;
+        H().talking = c.talkPost >= 0 ? 1 : 0;
+        H().talkPost = static_cast<signed char>(c.talkPost);
+        EnemyData* keeper = Place(3, 2, 2);
+        keeper->traits = 1u << TraitPeaceful;
+        keeper->guardPost = 0;
+        Phase(keeper);
+        EXPECT_EQ(keeper->facing, c.facing);
+    }
+    H().talking = 0;
+    g_pMap->guardPostCount = 0;
+}
+
 TEST_F(EnemyMoveTest, APackLeaderStuckInACorridorIsRecordedAndItsFollowerLeadsItBack)
 {
     Start(kTwoRoomsMap);
