@@ -2,6 +2,7 @@
 // with their alternatives.
 #include "enemy/Enemy.h"
 
+#include "enemy/EnemyWalkCells.h"
 #include "frame/Direction.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
@@ -10,24 +11,12 @@
 
 namespace {
 
+using enemy_walk::IsCorridor;
+using enemy_walk::TurnAmount;
+using enemy_walk::WrapDirection;
+
 constexpr int kCorridorStuckCycle = 6;
-
-int Wrap(int direction)
-{
-    return (direction % kDirectionCount + kDirectionCount) % kDirectionCount;
-}
-
-bool IsCorridor(int x, int y)
-{
-    return g_pMap->RoomIdAt(x, y) == CMap::kNoRoom;
-}
-
-// How far a direction turns away from the facing, 0..4 eighths either way.
-int TurnAmount(int direction, int facing)
-{
-    const int turn = Wrap(direction - facing);
-    return turn > 4 ? kDirectionCount - turn : turn;
-}
+constexpr int kPackStuckSteps = 3;
 
 }  // namespace
 
@@ -61,6 +50,8 @@ bool CEnemy::ChooseWalk(EnemyData* enemy, Walk* walk)
         Flee(enemy, &enemy->escapeX, &enemy->escapeY, &enemy->escapeRoom, &enemy->escapeTargetSet, false, walk);
     } else if (enemy->randomSpecialChosen != 0) {
         walk->direction = RandomDirection(enemy);
+    } else if (WantsStairs(enemy)) {
+        return WalkToStairs(enemy, &walk->direction, &walk->targetX, &walk->targetY, &walk->targeted);
     } else if (enemy->drawnToScapegoat != 0 && enemy->scapegoatBudget > 0) {
         enemy->scapegoatBudget -= 1;
         *walk = {StepTowardTarget(enemy, enemy->scapegoatX, enemy->scapegoatY, true), enemy->scapegoatX,
@@ -69,7 +60,7 @@ bool CEnemy::ChooseWalk(EnemyData* enemy, Walk* walk)
         enemy->chaseBudget -= 1;
         *walk = {StepTowardTarget(enemy, enemy->chaseX, enemy->chaseY, true), enemy->chaseX, enemy->chaseY, true,
                  false};
-    } else {
+    } else if (!ChooseSpecialWalk(enemy, &walk->direction, &walk->targetX, &walk->targetY, &walk->targeted)) {
         CorridorOrExit(enemy, walk);
     }
     return true;
@@ -77,7 +68,7 @@ bool CEnemy::ChooseWalk(EnemyData* enemy, Walk* walk)
 
 void CEnemy::StepOrTurn(EnemyData* enemy, const Walk& walk)
 {
-    const int d = Wrap(walk.direction);
+    const int d = WrapDirection(walk.direction);
     if (StepIfPossible(enemy, d) || enemy->peaceful != 0) {
         return;
     }
@@ -119,10 +110,14 @@ bool CEnemy::StepIfPossible(EnemyData* enemy, int direction)
 }
 
 // Counts the moves an enemy stood stuck in a corridor; from the third it may turn back, and the count
-// starts again after the sixth.
+// starts again after the sixth. A stuck pack leader is noted so that its pack turns about.
 void CEnemy::CountCorridorStuck(EnemyData* enemy)
 {
     enemy->corridorSteps += 1;
+    if (HasTrait(enemy, TraitFormsPacks) && enemy->firstFollower != nullptr &&
+        (enemy->corridorSteps >= kPackStuckSteps || IsBlockedAhead(enemy))) {
+        RecordPack(enemy);
+    }
     if (enemy->corridorSteps >= kCorridorStuckCycle) {
         enemy->corridorSteps = 0;
     }
@@ -130,8 +125,8 @@ void CEnemy::CountCorridorStuck(EnemyData* enemy)
 
 bool CEnemy::TryTwoDirections(int a, int b, EnemyData* enemy, int tx, int ty, bool hasTarget, bool inCorridor)
 {
-    a = Wrap(a);
-    b = Wrap(b);
+    a = WrapDirection(a);
+    b = WrapDirection(b);
     bool bFirst = false;
     const int distanceA = hasTarget ? DistanceAfterStep(enemy->x, enemy->y, a, tx, ty) : 0;
     const int distanceB = hasTarget ? DistanceAfterStep(enemy->x, enemy->y, b, tx, ty) : 0;
@@ -171,7 +166,7 @@ int CEnemy::StepTowardTarget(EnemyData* enemy, int x, int y, bool adjacentIsEnou
     if (reaches(d) && legal(d)) {
         return d;
     }
-    const int sides[2] = {Wrap(d - 1), Wrap(d + 1)};
+    const int sides[2] = {WrapDirection(d - 1), WrapDirection(d + 1)};
     if (adjacentIsEnough) {
         for (const int side : sides) {
             if (DistanceAfterStep(enemy->x, enemy->y, side, x, y) <= 1 && legal(side)) {
@@ -194,7 +189,7 @@ int CEnemy::DirectionFromEnemy(EnemyData* enemy, int x, int y)
 
 int CEnemy::DistanceAfterStep(int x, int y, int direction, int tx, int ty)
 {
-    StepCell(x, y, Wrap(direction));
+    StepCell(x, y, WrapDirection(direction));
     return Distance(x, y, tx, ty);
 }
 

@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "enemy/EnemyWalkCells.h"
 #include "frame/Direction.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
@@ -12,6 +13,9 @@
 #include "heroine/Character.h"
 
 namespace {
+
+using enemy_walk::IsCorridor;
+using enemy_walk::WrapDirection;
 
 constexpr int kRoomExitMargin = 12;
 constexpr int kExitListSize = 192;
@@ -23,16 +27,6 @@ constexpr int kWhenNoCorridorWay = 4;  // down
 constexpr DWORD kNoExitConditions = (1u << ConditionConfused) | (1u << ConditionBlind) |
                                     (1u << ConditionParalysed) | (1u << ConditionAsleep) |
                                     (1u << ConditionScapegoat) | (1u << ConditionFrozen);
-
-int Wrap(int direction)
-{
-    return (direction % kDirectionCount + kDirectionCount) % kDirectionCount;
-}
-
-bool IsCorridor(int x, int y)
-{
-    return g_pMap->RoomIdAt(x, y) == CMap::kNoRoom;
-}
 
 // The cells of a perimeter row or column through which the enemy came into the room.
 struct EntranceSpan {
@@ -218,7 +212,7 @@ bool CEnemy::PickCorridorDirection(EnemyData* enemy, int x, int y, int travel, i
     int counted[5] = {};
     int n = 0;
     for (int turn = -2; turn <= 2; ++turn) {
-        const int d = Wrap(travel + turn);
+        const int d = WrapDirection(travel + turn);
         const int dx = kDirectionDx[d];
         const int dy = kDirectionDy[d];
         if (IsDiagonal(d)) {

@@ -3,6 +3,7 @@
 #include "enemy/Enemy.h"
 
 #include "common/FloorData.h"
+#include "enemy/EnemyWalkCells.h"
 #include "frame/Direction.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
@@ -12,6 +13,8 @@
 
 namespace {
 
+using enemy_walk::IsCorridor;
+
 constexpr float kCellPixels = 64.0f;
 constexpr int kHuntBudgetMargin = 10;
 constexpr int kHeroineWalking = 1;
@@ -20,11 +23,6 @@ constexpr int kDoubleStepFrames = 10;
 // Pixels travelled by walk frame: one step over the heroine's 20 frames, or each of two steps over 10.
 constexpr float kSingleStep[kStepFrames] = {0, 3, 6, 9, 12, 16, 19, 22, 25, 28, 32, 35, 38, 41, 44, 48, 51, 54, 57, 60};
 constexpr float kDoubleStep[kDoubleStepFrames] = {0, 6, 12, 19, 25, 32, 38, 44, 51, 57};
-
-bool IsCorridor(int x, int y)
-{
-    return g_pMap->RoomIdAt(x, y) == CMap::kNoRoom;
-}
 
 void DropIfReached(const EnemyData* enemy, int x, int y, int& budget)
 {
@@ -91,6 +89,7 @@ void CEnemy::StartStep(EnemyData* enemy, int direction)
     if (SeesHeroine(enemy)) {
         SetChaseTarget(enemy, g_pCharacter->cellX, g_pCharacter->cellY);
     }
+    LeavePackOnRoomExit(enemy);
     DropReachedTargets(enemy);
 }
 
@@ -113,9 +112,9 @@ void CEnemy::NoteStepSeen(EnemyData* enemy, int oldX, int oldY, int direction)
         anyCell([&](int x, int y) { return heroine.IsInViewRect(x, y); })) {
         seenMoving = 1;
     }
-    if (heroine.actionState != kHeroineWalking && heroine.bellyEmptied == 0 && IsVisible(enemy) &&
+    if (heroine.actionState != kHeroineWalking && heroine.stopMark == 0 && IsVisible(enemy) &&
         anyCell([](int x, int y) { return g_pMap->IsLit(x, y); })) {
-        heroine.bellyEmptied = 1;
+        heroine.stopMark = 1;
     }
 }
 
@@ -132,7 +131,7 @@ void CEnemy::DropReachedTargets(EnemyData* enemy)
         DropIfReached(enemy, enemy->scapegoatX, enemy->scapegoatY, enemy->scapegoatBudget);
     }
     DropIfReached(enemy, enemy->escapeX, enemy->escapeY, enemy->escapeTargetSet);
-    DropIfReached(enemy, enemy->trailX, enemy->trailY, enemy->trailBudget);
+    ClearReachedTrail(enemy);
     DropIfReached(enemy, enemy->catFlightX, enemy->catFlightY, enemy->catFlightTargetSet);
     DropIfReached(enemy, enemy->leaderX, enemy->leaderY, enemy->followBudget);
     DropIfReached(enemy, enemy->mouseX, enemy->mouseY, enemy->huntBudget);

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <initializer_list>
 
+#include "enemy/EnemyWalkCells.h"
 #include "frame/Direction.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
@@ -13,19 +13,13 @@
 
 namespace {
 
+using enemy_walk::ConditionBits;
+using enemy_walk::WrapDirection;
+
 constexpr int kFollowMargin = 10;
 constexpr int kFollowReach = 3;   // a follower keeps to the record before it while this close
 constexpr int kLeaderReach = 8;   // a follower this far from its leader leaves it
 constexpr int kAheadSpread = 2;   // the directions facing - 2 .. facing + 2 lie ahead
-
-constexpr DWORD ConditionBits(std::initializer_list<int> bits)
-{
-    DWORD mask = 0;
-    for (int bit : bits) {
-        mask |= 1u << bit;
-    }
-    return mask;
-}
 
 constexpr DWORD kStopsMoving =
     ConditionBits({ConditionConfused, ConditionBlind, ConditionSealed, ConditionRampage, ConditionParalysed,
@@ -250,7 +244,7 @@ void CEnemy::RecordPack(EnemyData* leader)
 bool CEnemy::IsBlockedAhead(EnemyData* enemy)
 {
     for (int turn = -kAheadSpread; turn <= kAheadSpread; ++turn) {
-        const int direction = (enemy->facing + turn + kDirectionCount) % kDirectionCount;
+        const int direction = WrapDirection(enemy->facing + turn);
         if (g_pCharacter->CanStep(enemy->x, enemy->y, direction, CanCrossWater(enemy), CanCrossWalls(enemy), false)) {
             return false;
         }

@@ -165,7 +165,7 @@ bool CEnemy::StartActing()
     if (actingEnemy == nullptr) {
         return false;
     }
-    g_pCharacter->bellyEmptied = 1;  // her stop mark: enemies act
+    g_pCharacter->stopMark = 1;  // enemies act
     return true;
 }
 
@@ -188,13 +188,11 @@ EnemyData* CEnemy::NextActor(EnemyData* from)
         g_pCharacter->RefreshHP(false);
         enemy = EndAct(enemy);
     }
-    g_pCharacter->enemyActing = 0;
     return nullptr;
 }
 
 void CEnemy::BeginAct(EnemyData* enemy)
 {
-    g_pCharacter->enemyActing = 1;
     g_pCharacter->lastAttackerKind = enemy->kind;
     blowTarget = nullptr;
     enemy->actionFrame = 0;

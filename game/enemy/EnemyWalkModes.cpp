@@ -2,6 +2,7 @@
 // that keep to their room and kinds that head for the stairs, and the chooser that tries them in turn.
 #include "enemy/Enemy.h"
 
+#include "enemy/EnemyWalkCells.h"
 #include "frame/Direction.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
@@ -145,7 +146,7 @@ bool CEnemy::CanStepFrom(EnemyData* enemy, int x, int y, int direction, bool cro
     if (!IsRoomBound(enemy) && enemy->headingForStairs == 0) {
         return true;
     }
-    const int d = direction & 7;
+    const int d = enemy_walk::WrapDirection(direction);
     return g_pMap->RoomIdAt(enemy->x + kDirectionDx[d], enemy->y + kDirectionDy[d]) != CMap::kNoRoom;
 }
 

@@ -240,7 +240,7 @@ void CCharacter::StartFloor(bool newRun, bool fromReplay)
     cancelPressed = stepPressed = attackPressed = 0;
     mapView = lookView = hidesEnemies = 0;
     enteredRoom = floorRevealed = scrollReveal = 0;
-    enemyInSight = enemyInSightAtStart = bellyEmptied = bellyEmptiedAtStart = 0;
+    enemyInSight = enemyInSightAtStart = stopMark = stopMarkAtStart = 0;
     attackHeldAccepted = menuHeldAccepted = stepHeldAccepted = 0;
     turnMode = turnTap = 0;
     goldPanelState = 0;
@@ -287,8 +287,8 @@ void CCharacter::PlaceAtFloorStart()
 void CCharacter::RefreshSight()
 {
     enemyInSightAtStart = 0;
-    bellyEmptied = 0;
-    bellyEmptiedAtStart = 0;
+    stopMark = 0;
+    stopMarkAtStart = 0;
     UpdateEnemyInSight();
 }
 
@@ -534,7 +534,7 @@ bool CCharacter::IsEnemyNewlyInSight() const
 
 bool CCharacter::IsBellyJustEmptied() const
 {
-    return bellyEmptied && !bellyEmptiedAtStart;
+    return stopMark && !stopMarkAtStart;
 }
 
 // The play setting of the minimap (byte 3 in play, byte 5 in replay playback).

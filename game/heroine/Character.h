@@ -720,7 +720,7 @@ public:
     BYTE attackHeldAccepted, menuHeldAccepted, stepHeldAccepted;
     BYTE directionsReleased, cancelPressed, stepPressed, attackPressed;
     BYTE newTurn, upkeepDone, waitEndsStep, entryResumed;
-    BYTE enemyInSight, enemyInSightAtStart, bellyEmptied, bellyEmptiedAtStart;
+    BYTE enemyInSight, enemyInSightAtStart, stopMark, stopMarkAtStart;
     BYTE enteredRoom, actionIsStep, wakeRollsDone, roomsChanged, skipSpeedGrant;
     BYTE stairsArrival, shopItemArrival, inShop, thief;
     BYTE windWarning100, windWarning200, specialNoticeShown;
@@ -734,7 +734,6 @@ public:
     int fadeAlpha;
     BYTE resultShowsFloor;
     BYTE enemyTrapsRunning;
-    BYTE enemyActing;  // an enemy's action runs in the enemy phase
 
     // Conditions, combat, levels, dying and the result sequence
     int shownConditionCount;

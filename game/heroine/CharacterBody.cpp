@@ -317,7 +317,7 @@ int CCharacter::ApplyHunger()
     SetBelly(-1, 0, false);
     int line = 0;
     if (belly == 0) {
-        bellyEmptied = 1;
+        stopMark = 1;
         line = 7;
     } else if (belly == 10) {
         line = 6;

@@ -140,11 +140,11 @@ void CCharacter::BeginAction(bool full)
         conditionsAtStart = conditions;
         cancelPressed = stepPressed = attackPressed = 0;
         enemyInSightAtStart = enemyInSight;
-        bellyEmptiedAtStart = bellyEmptied;
+        stopMarkAtStart = stopMark;
         enteredRoom = 0;
         levelAtStart = level;
         directionsReleased = 1;
-        bellyEmptied = 0;
+        stopMark = 0;
     }
     turnMode = 0;
     g_pEnemy->UpdatePacks();

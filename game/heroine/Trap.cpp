@@ -415,7 +415,7 @@ bool CTrap::StartEnemyTraps()
         g_pCharacter->actionState = state;
         return false;
     }
-    g_pCharacter->bellyEmptied = 1;
+    g_pCharacter->stopMark = 1;
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "support/FakeEngine.h"
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "common/FloorData.h"
 #include "common/ZeroFilled.h"
@@ -101,6 +103,80 @@ void ReleaseAndClear(T*& object)
     }
 }
 
+// Decoding the pack's pictures into textures is most of a headless game's start-up, and every game
+// of a test program opens the same built pack. Textures are made in the managed pool on the software
+// device and hold no link to the device that made them, so the first texture made for an entry is
+// kept for the program's lifetime and handed, with a new reference, to every later game.
+class TextureKeepingPack final : public Vemo::CFilePack {
+public:
+    explicit TextureKeepingPack(Vemo::CFilePack* pack) : m_pack(pack) {}
+
+    bool Initialize(unsigned packCount) override { return m_pack->Initialize(packCount); }
+    bool OpenPack(const char* path, int pack) override
+    {
+        if (Kept().paths[pack] != path) {
+            ForgetPack(pack);
+            Kept().paths[pack] = path;
+        }
+        return m_pack->OpenPack(path, pack);
+    }
+    bool LoadTexture(IDirect3DTexture9** texture, int pack, int entry) override
+    {
+        IDirect3DTexture9*& kept = Kept().textures[{pack, entry}];
+        if (kept == nullptr && m_pack->LoadTexture(&kept, pack, entry)) {
+            kept->AddRef();
+        }
+        if (kept == nullptr) {
+            *texture = nullptr;
+            return false;
+        }
+        kept->AddRef();
+        *texture = kept;
+        return true;
+    }
+    void ReleaseTexture(IDirect3DTexture9* texture) override { m_pack->ReleaseTexture(texture); }
+    void* LoadData(int pack, int entry, int* byteSize, bool partial, void* previous) override
+    {
+        return m_pack->LoadData(pack, entry, byteSize, partial, previous);
+    }
+    void FreeData(void* buffer) override { m_pack->FreeData(buffer); }
+    void Release() override
+    {
+        m_pack->Release();
+        delete this;
+    }
+
+private:
+    struct Store {
+        std::map<int, std::string> paths;
+        std::map<std::pair<int, int>, IDirect3DTexture9*> textures;
+    };
+
+    // Never destroyed: the kept textures outlive every game of the program.
+    static Store& Kept()
+    {
+        static Store* store = new Store;
+        return *store;
+    }
+
+    static void ForgetPack(int pack)
+    {
+        auto& textures = Kept().textures;
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (it->first.first == pack) {
+                if (it->second != nullptr) {
+                    it->second->Release();
+                }
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    Vemo::CFilePack* m_pack;
+};
+
 // Clears a global only while it still holds what this engine put there.
 template <class T>
 void ClearIfOwn(T*& global, T* own)
@@ -160,7 +236,8 @@ void FakeEngine::CreateSoftwareDevice()
 
 void FakeEngine::OpenGameData()
 {
-    m_pack = CreateFilePack();
+    Vemo::CFilePack* pack = CreateFilePack();
+    m_pack = pack != nullptr ? new TextureKeepingPack(pack) : nullptr;
     g_pFilePack = m_pack;
     if (m_pack == nullptr || !m_pack->Initialize(1) || !m_pack->OpenPack((kGameDir + "/Data/Pack.dat").c_str(), 0)) {
         return;

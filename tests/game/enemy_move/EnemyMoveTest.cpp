@@ -3,6 +3,8 @@
 // and its animation, and the parts of the enemy phase around the moves.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -49,6 +51,15 @@ const std::vector<std::string> kCorridorMap = {
     "#####################",
     "#..............#r@r##",
     "#####################",
+};
+
+// A room (x 1..5, y 1..3) and a corridor along row 1 to a second room where the heroine stands.
+const std::vector<std::string> kTwoRoomsMap = {
+    "####################",
+    "#rrrrr.......rrr@r##",
+    "#rrrrr#######rrrrr##",
+    "#rrrrr#######rrrrr##",
+    "####################",
 };
 
 class EnemyMoveTest : public TempFolderTest {
@@ -399,14 +410,132 @@ TEST_F(EnemyMoveTest, AStepInHerViewIsSeenAndAStepInHerLightStopsHerHeldKeys)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Start(rows);
-        H().bellyEmptied = 0;
+        H().stopMark = 0;
         EnemyData* enemy = Place(c.x, c.y, 2);
         enemy->speedPoints = 2;
         EXPECT_EQ(E().BeginPhase(), c.seen);
         EXPECT_EQ(enemy->stepsThisMove, 1);
-        EXPECT_EQ(H().bellyEmptied, c.seen ? 1 : 0);
+        EXPECT_EQ(H().stopMark, c.seen ? 1 : 0);
         E().EndSteps();
     }
+}
+
+TEST_F(EnemyMoveTest, StairsTrailsPacksAndPostsLeadTheWalkOfTheKindsThatHaveThem)
+{
+    struct Case {
+        const char* what;
+        std::function<EnemyData*()> arrange;
+        int moves;
+        int x, y;
+        int facing;  // -1: any
+    };
+    const Case cases[] = {
+        {"a stairs walker makes for the stairs, not the room's exit",
+         [] {
+             g_pMap->stairsX = 1;
+             g_pMap->stairsY = 3;
+             EnemyData* walker = Place(4, 1);
+             walker->traits = 1u << TraitHeadsForStairs;
+             return walker;
+         },
+         2, 2, 3, -1},
+        {"a tracker follows her trail back along the corridor",
+         [] {
+             H().stepStamp = 200;
+             H().trailMark = -1;
+             for (int x = 10; x > 7; --x) {
+                 H().trail[CellIndex(x, 1)] = {static_cast<WORD>(160 - x), static_cast<BYTE>(x - 1), 1};
+             }
+             EnemyData* tracker = Place(10, 1, 6);
+             tracker->traits = 1u << TraitFollowsTrail;
+             tracker->trailAgeLimit = INT_MAX;
+             return tracker;
+         },
+         3, 7, 1, -1},
+        {"a follower walks after its leader",
+         [] {
+             EnemyData* leader = Place(1, 2);
+             EnemyData* follower = Place(4, 2);
+             leader->traits = follower->traits = 1u << TraitFormsPacks;
+             E().AddFollower(leader, follower);
+             Afflict(leader, ConditionFeetBound);
+             return follower;
+         },
+         2, 2, 2, -1},
+        {"a shopkeeper one cell from its post steps back onto it",
+         [] {
+             g_pMap->guardPostCount = 1;
+             g_pMap->guardPosts[0] = {3, 2, 4, 3, 1, 0};
+             H().debt = 0;
+             EnemyData* keeper = Place(4, 2);
+             keeper->traits = 1u << TraitPeaceful;
+             keeper->guardPost = 0;
+             return keeper;
+         },
+         1, 3, 2, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(kTwoRoomsMap);
+        EnemyData* enemy = c.arrange();
+        for (int i = 0; i < c.moves; ++i) {
+            Phase(enemy);
+        }
+        EXPECT_EQ(std::make_pair(enemy->x, enemy->y), std::make_pair(c.x, c.y));
+        if (c.facing >= 0) {
+            EXPECT_EQ(enemy->facing, c.facing);
+        }
+    }
+    g_pMap->guardPostCount = 0;
+}
+
+TEST_F(EnemyMoveTest, AKeeperOnItsPostTakesThePostsFacingUnlessSheIsTalkingToIt)
+{
+    struct Case {
+        const char* what;
+        int talkPost;  // -1: she talks to nobody
+        int facing;
+    };
+    const Case cases[] = {
+        {"she talks to nobody", -1, 4},
+        {"she talks to the keeper of another post", 1, 4},
+        {"she talks to this keeper", 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(kTwoRoomsMap);
+        g_pMap->guardPostCount = 2;
+        g_pMap->guardPosts[0] = {3, 2, 4, 3, 1, 0};
+        g_pMap->guardPosts[1] = {15, 2, 4, 15, 1, 0};
+        H().debt = 0;
+        H().talking = c.talkPost >= 0 ? 1 : 0;
+        H().talkPost = static_cast<signed char>(c.talkPost);
+        EnemyData* keeper = Place(3, 2, 2);
+        keeper->traits = 1u << TraitPeaceful;
+        keeper->guardPost = 0;
+        Phase(keeper);
+        EXPECT_EQ(keeper->facing, c.facing);
+    }
+    H().talking = 0;
+    g_pMap->guardPostCount = 0;
+}
+
+TEST_F(EnemyMoveTest, APackLeaderStuckInACorridorIsRecordedAndItsFollowerLeadsItBack)
+{
+    Start(kTwoRoomsMap);
+    EnemyData* leader = Place(8, 1, 6);
+    EnemyData* follower = Place(7, 1, 6);
+    leader->traits = follower->traits = 1u << TraitFormsPacks;
+    E().AddFollower(leader, follower);
+    Afflict(follower, ConditionFeetBound);
+    Afflict(Place(9, 1), ConditionFeetBound);
+    Phase(leader);
+    EXPECT_EQ(leader->x, 8);
+    ASSERT_EQ(E().packRecordCount, 1);
+    E().RebuildPacks();
+    EXPECT_EQ(follower->firstFollower, leader);
+    EXPECT_EQ(leader->packLeader, follower);
+    EXPECT_EQ(follower->turnAfterRegroup, 1);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(EnemyTurnTest, ASlowedHeroineGivesTheEnemiesTwoPhasesAndAFastOneHalfAPhas
     }
 }
 
-TEST_F(EnemyTurnTest, ActingEnemiesRaiseHerFlagsUntilThePhaseEnds)
+TEST_F(EnemyTurnTest, ActingEnemiesRaiseHerStopMark)
 {
     Start(W::kSmallRoom);
     Place(H().cellX + 1, H().cellY, 2);
@@ -79,10 +79,7 @@ TEST_F(EnemyTurnTest, ActingEnemiesRaiseHerFlagsUntilThePhaseEnds)
         world.Run(1);
     }
     ASSERT_EQ(H().actionState, StateEnemyActions);
-    EXPECT_EQ(H().enemyActing, 1);
-    EXPECT_EQ(H().bellyEmptied, 1);  // her stop mark
-    ASSERT_LT(world.RunUntilCommand(600), 600);
-    EXPECT_EQ(H().enemyActing, 0);
+    EXPECT_EQ(H().stopMark, 1);
 }
 
 TEST_F(EnemyTurnTest, AfterASelfDestructTheRecordBeforeItActsAndTheOneAfterDoesNotActAgain)

@@ -252,7 +252,7 @@ TEST_F(TrapUnderfootTest, TrapsEnemiesSteppedOnGoOffAtTheEndOfHerTurn)
     g_pEnemy->grid[1][1] = nullptr;
     g_pFloorData->basic.trapsUsableAsItems = 0;
     EXPECT_EQ(H().enemyTrapsRunning, 0);
-    EXPECT_EQ(H().bellyEmptied, 1);  // the stop mark for held movement keys
+    EXPECT_EQ(H().stopMark, 1);  // the stop mark for held movement keys
     EXPECT_EQ(H().hp, kMaxHp);
     EXPECT_EQ(g_pTrap->GetKind(1, 1), TrapNone);
     EXPECT_EQ(g_pTrap->GetKind(5, 3), TrapSummon);
