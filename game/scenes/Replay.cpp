@@ -83,7 +83,6 @@ bool CReplay::IsAutoStopReached() const
 void CReplay::DrawSelectScreen() {}
 void CReplay::DrawOverlay() {}
 void CReplay::DrawStatus() {}
-void CReplay::DrawFade(int, int, int, float) {}
 bool CReplay::ReadItemSnapshot(int, BYTE*, int) { return false; }
 
 void CReplay::StopPlayback()

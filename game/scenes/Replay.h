@@ -49,6 +49,12 @@ public:
     void OpenFloorSelect(bool afterLoad);
     void ReturnToTitle();
     void StopPlayback();
+    bool StartPlayback(const WCHAR* path, bool openFloorSelect, const BYTE* bytes, DWORD size, bool skipLastFloor);
+    // Deletes a replay file, or with moveToBackup moves it to the backup name; false when the file
+    // is missing or the system refuses.
+    bool RemoveFile(const WCHAR* path, bool moveToBackup);
+    // Turns a paged list by step pages with wrap; false when one page holds everything or step is 0.
+    static bool TurnPage(int& cursor, int& page, int count, int perPage, int step, bool sound);
     bool IsPaused();
     // The argument byte of the command being played back (0 outside playback).
     BYTE PlayingCommandArgument();
@@ -67,6 +73,7 @@ public:
     void DrawOverlay();
     void DrawStatus();
     void DrawFade(int count, int base, int step, float depth);
+    void DrawTiledBackground();
 
     bool playingBack = false;          // the recorders return at once while set
     bool demoPlayback = false;
