@@ -5,7 +5,6 @@
 
 #include "Vemo.h"
 #include "frame/Globals.h"
-#include "frame/PlayBGM.h"
 #include "frame/PlayDungeon.h"
 #include "heroine/Character.h"
 #include "presentation/MenuWindow.h"
@@ -18,7 +17,6 @@ using namespace title;
 namespace {
 
 constexpr const WCHAR* kSuspendSavePath = u"SaveData\\Interrupt.sav";
-constexpr const WCHAR* kReplayPattern = u"SaveData\\Replay\\*.rilorpl";
 constexpr float kFailureFrame[4] = {108.0f, 206.0f, 532.0f, 274.0f};
 
 }  // namespace

@@ -20,8 +20,6 @@ namespace {
 enum HighScoreScreen : int { ScreenList, ScreenRankings, ScreenSheet, ScreenRecordMenu, ScreenNotFound };
 
 constexpr const WCHAR* kScoreFilePattern = u"SaveData\\Dungeon\\*.riloscr";
-constexpr const WCHAR* kReplayPattern = u"SaveData\\Replay\\*.rilorpl";
-constexpr const WCHAR* kReplayFolder = u"SaveData\\Replay\\";
 constexpr const WCHAR* kRankingLabels[kRankingCount] = {u"ハイスコア　　 :", u"タイムアタック :", u"ターン数　　　 :"};
 constexpr const WCHAR* kPlaceLabels[kRankingLength] = {u" 1位", u" 2位", u" 3位", u" 4位", u" 5位",
                                                        u" 6位", u" 7位", u" 8位", u" 9位", u"10位"};

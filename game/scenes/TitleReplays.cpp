@@ -17,8 +17,6 @@ namespace {
 
 enum ReplayScreen : int { ScreenList, ScreenFileMenu, ScreenSheet, ScreenConfirm, ScreenDeleteFailed };
 
-constexpr const WCHAR* kReplayPattern = u"SaveData\\Replay\\*.rilorpl";
-constexpr const WCHAR* kReplayFolder = u"SaveData\\Replay\\";
 constexpr int kSummaryAt = 4;
 constexpr int kSummaryBytes = 26;
 constexpr int kRecordAt = 62;

@@ -14,6 +14,9 @@ struct TitlePagedList;
 
 namespace title {
 
+constexpr const WCHAR* kReplayPattern = u"SaveData\\Replay\\*.rilorpl";
+constexpr const WCHAR* kReplayFolder = u"SaveData\\Replay\\";
+
 constexpr float kFrameDepth = 0.078125f;
 constexpr float kTextDepth = 0.0781097412109375f;
 constexpr float kFrontFrameDepth = 0.078094482421875f;  // a window in front of the screen
