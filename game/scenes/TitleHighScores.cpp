@@ -255,7 +255,8 @@ bool CTitle::MatchReplayHeader(const WIN32_FIND_DATAW& file, const ScoreRecord& 
 bool CTitle::StartFoundReplay(const WCHAR* fileName, bool returnToReplayBrowser)
 {
     returnToReplays = returnToReplayBrowser;
-    if (!JoinPath(path, kPathUnits, kReplayFolder, fileName) || !g_pReplay->StartPlayback(path, true, nullptr, 0, false)) {
+    if (!JoinPath(path, kPathUnits, kReplayFolder, fileName) ||
+        !g_pReplay->StartPlayback(path, true, nullptr, 0, false)) {
         return false;
     }
     g_gameMode = GAMEMODE_REPLAY;

@@ -29,7 +29,10 @@ protected:
         return names;
     }
 
-    static void Touch(const std::string& path, std::size_t bytes = 0) { std::ofstream(path) << std::string(bytes, 'x'); }
+    static void Touch(const std::string& path, std::size_t bytes = 0)
+    {
+        std::ofstream(path) << std::string(bytes, 'x');
+    }
 };
 
 TEST_F(FindFileTest, NamesMatchWhateverTheirCaseAndComeInOneCaseInsensitiveOrder)
