@@ -27,6 +27,14 @@ bool CInterruption::Save()
     return false;
 }
 
+// Nothing can be resumed yet; the save is deleted as every resume attempt deletes it.
+bool CInterruption::Load()
+{
+    std::error_code ignored;
+    std::filesystem::remove(SaveFilePath(u"SaveData\\Interrupt.sav"), ignored);
+    return false;
+}
+
 bool CInterruption::MakeSaveFolders(bool withReplayFolder)
 {
     return MakeFolder(u"SaveData") && (!withReplayFolder || MakeFolder(u"SaveData\\Replay"));

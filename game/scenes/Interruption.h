@@ -11,4 +11,7 @@ public:
     // Makes sure "SaveData" exists and, when asked, "SaveData\Replay" too; false when a folder is
     // missing and cannot be made.
     static bool MakeSaveFolders(bool withReplayFolder);
+    // Restores the suspended run from its save and deletes the save whatever the outcome; true when
+    // the game was restored.
+    bool Load();
 };

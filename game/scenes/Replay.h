@@ -27,7 +27,7 @@ struct ReplayFloorEntry {
 
 enum ReplayScreen : int { ReplayScreenFloorSelect = 1, ReplayScreenPlayback = 2 };
 enum ReplayPauseState : int { ReplayPlaying = 0, ReplayFloorEndFade = 1, ReplayPausedInMenu = 2 };
-enum ReplaySelectState : int { SelectFadeIn = 0, SelectChoose = 1, SelectFadeOut = 2, SelectVersionWarning = 3 };
+enum ReplaySelectState : int { FloorSelectFadeIn = 0, FloorSelectChoose = 1, FloorSelectFadeOut = 2, FloorSelectVersionWarning = 3 };
 
 constexpr DWORD kReplayMagic = 0x2D447F93;
 constexpr std::size_t kReplaySummarySize = 26;
@@ -169,7 +169,7 @@ public:
     int lastFormattedStep = -1;
 
     // The floor selection.
-    int selectState = SelectFadeIn;
+    int selectState = FloorSelectFadeIn;
     int cursor = 0;
     int page = 0;
     int pageCount = 1;

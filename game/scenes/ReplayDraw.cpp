@@ -63,14 +63,14 @@ void CReplay::DrawSelectScreen()
     if (screen != ReplayScreenFloorSelect) {
         return;
     }
-    if (selectState == SelectVersionWarning) {
+    if (selectState == FloorSelectVersionWarning) {
         DrawVersionWarning();
         return;
     }
     DrawFloorPanel();
-    if (selectState == SelectFadeIn) {
+    if (selectState == FloorSelectFadeIn) {
         DrawFade(selectCounter, 255, -8, kFadeDepth);
-    } else if (selectState == SelectFadeOut) {
+    } else if (selectState == FloorSelectFadeOut) {
         DrawFade(selectCounter, 0, 8, kFadeDepth);
     }
 }

@@ -74,14 +74,14 @@ void CReplay::OpenFloorSelect(bool afterLoad)
     g_pMenuWindow->ResetRepeat();
     const int last = LastFloor();
     if (afterLoad) {
-        selectState = SelectChoose;
+        selectState = FloorSelectChoose;
         cursor = page = 0;
         PrepareFloorSelect();
         if (head.version != 0) {
-            selectState = SelectVersionWarning;
+            selectState = FloorSelectVersionWarning;
         }
     } else {
-        selectState = SelectFadeIn;
+        selectState = FloorSelectFadeIn;
         const int floor = g_pMap->floorNumber;
         if (floor >= 1 && floor <= last) {
             cursor = (floor - 1) % kRowsPerPage;
@@ -143,22 +143,22 @@ bool CReplay::TurnPage(int* cursor, int* page, int count, int perPage, int step,
 void CReplay::UpdateFloorSelect()
 {
     switch (selectState) {
-    case SelectFadeIn:
+    case FloorSelectFadeIn:
         if (++selectCounter >= kFadeInFrames) {
-            selectState = SelectChoose;
+            selectState = FloorSelectChoose;
         }
         break;
-    case SelectChoose: ReadSelectKeys(); return;
-    case SelectFadeOut:
+    case FloorSelectChoose: ReadSelectKeys(); return;
+    case FloorSelectFadeOut:
         if (++selectCounter >= kFadeOutFrames) {
             StartFloor(chosenFloor, false, false);
             return;
         }
         break;
-    case SelectVersionWarning:
+    case FloorSelectVersionWarning:
         if (g_pKeyInput->IsTriggered(kKeyDecide) || g_pKeyInput->IsTriggered(kKeyCancel)) {
             g_pPlaySE->Play(g_pKeyInput->IsTriggered(kKeyDecide) ? kSoundDecide : kSoundCancel, false);
-            selectState = SelectChoose;
+            selectState = FloorSelectChoose;
         }
         break;
     default: break;
@@ -178,7 +178,7 @@ void CReplay::ReadSelectKeys()
     if (g_pKeyInput->IsTriggered(kKeyDecide)) {
         g_pPlaySE->Play(kSoundDecide, false);
         chosenFloor = std::clamp(page * kRowsPerPage + cursor + 1, 1, last);
-        selectState = SelectFadeOut;
+        selectState = FloorSelectFadeOut;
         selectCounter = 0;
         g_pPlayBGM->FadeOut(kMusicFadeMs);
         g_pMenuWindow->AdvanceBlink();

@@ -87,7 +87,7 @@ protected:
         const int held = fastest ? kKeyStepInPlace | kKeyForce : 0;
         RunFrameWithKeys(*game, kKeyDecide, 0);  // the first floor from the selection
         for (int frame = 0; frame < kPlaybackFrameLimit && !g_hasError; ++frame) {
-            if (g_pReplay->screen == ReplayScreenFloorSelect && g_pReplay->selectState == SelectChoose) {
+            if (g_pReplay->screen == ReplayScreenFloorSelect && g_pReplay->selectState == FloorSelectChoose) {
                 if (static_cast<int>(ends.size()) >= kFloors) {
                     break;
                 }

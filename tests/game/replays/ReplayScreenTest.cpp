@@ -40,14 +40,14 @@ TEST_F(ReplayScreenTest, TheSelectionOpensOnTheFloorJustPlayedOrOnTheFirst)
     EXPECT_EQ(replay.page, 2);
     EXPECT_EQ(replay.cursor, 2);
     EXPECT_EQ(replay.pageCount, 3);
-    EXPECT_EQ(replay.selectState, SelectFadeIn);
+    EXPECT_EQ(replay.selectState, FloorSelectFadeIn);
     replay.OpenFloorSelect(true);
     EXPECT_EQ(replay.page, 0);
     EXPECT_EQ(replay.cursor, 0);
-    EXPECT_EQ(replay.selectState, SelectChoose);
+    EXPECT_EQ(replay.selectState, FloorSelectChoose);
     replay.head.version = 1;
     replay.OpenFloorSelect(true);
-    EXPECT_EQ(replay.selectState, SelectVersionWarning);
+    EXPECT_EQ(replay.selectState, FloorSelectVersionWarning);
 }
 
 TEST_F(ReplayScreenTest, TheDetailsShowTheStartValuesAndTheEquippedItems)

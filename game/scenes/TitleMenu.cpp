@@ -1,0 +1,205 @@
+// The title menu, the demo it plays when left alone, and the resume of a suspended run.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Vemo.h"
+#include "frame/Globals.h"
+#include "frame/PlayBGM.h"
+#include "frame/Random.h"
+#include "heroine/Character.h"
+#include "presentation/MenuWindow.h"
+#include "scenes/Interruption.h"
+#include "scenes/Replay.h"
+#include "scenes/Title.h"
+#include "scenes/TitleSupport.h"
+
+using namespace title;
+
+namespace {
+
+enum MenuRow : int { RowDungeons, RowResume, RowHighScores, RowReplays, RowSettings, RowInformation, RowQuit };
+constexpr int kMenuRows = 7;
+enum MenuSubState : int { MenuFadeIn, MenuChoose, MenuDemo, MenuResume, MenuQuit };
+constexpr int kFadeInFrames = 32;
+constexpr int kStartFrame = 60;  // of the fade-out before the demo or the resume
+constexpr int kQuitFrame = 48;
+constexpr int kDemoPackEntry = 29;
+constexpr unsigned kMusicFadeMs = 500;
+
+constexpr const WCHAR* kDemoPattern = u"SaveData\\Replay\\Demo\\*.rilorpl";
+constexpr const WCHAR* kDemoFolder = u"SaveData\\Replay\\Demo\\";
+
+bool AnyKeyHeld()
+{
+    return g_pKeyInput->GetPressedDirections() != 0 || g_pKeyInput->GetPressedMask(kActionKeyCount) != 0;
+}
+
+// A demo to play: a file in the demo folder or the data pack's entry.
+bool DemoAvailable()
+{
+    WIN32_FIND_DATAW any;
+    HANDLE find = FindFirstFileW(kDemoPattern, &any);
+    if (find != INVALID_HANDLE_VALUE) {
+        FindClose(find);
+        return true;
+    }
+    int size = 0;
+    void* image = g_pFilePack->LoadData(0, kDemoPackEntry, &size, true, nullptr);
+    g_pFilePack->FreeData(image);
+    return image != nullptr && size > 0;  // the pack holds an empty entry until a demo is recorded
+}
+
+}  // namespace
+
+void CTitle::UpdateMenu()
+{
+    switch (menuSubState) {
+    case MenuFadeIn:
+        if (++menuFrames >= kFadeInFrames) {
+            menuSubState = MenuChoose;
+            menuFrames = 0;
+            idleFrames = 0;
+            g_pMenuWindow->ResetRepeat();
+        }
+        break;
+    case MenuChoose: {
+        if (UpdateLoadFailure()) {
+            idleFrames = 0;
+            break;
+        }
+        if (Pressed(kKeyDecide)) {
+            idleFrames = 0;
+            g_pMenuWindow->ResetRepeat();
+            switch (menuCursor) {
+            case RowDungeons: Sound(kSoundDecide); SwitchState(TitleDungeonSelect); break;
+            case RowResume:
+                if (!suspendSaveExists) {
+                    Sound(kSoundRefused);
+                    break;
+                }
+                Sound(kSoundDecide);
+                menuSubState = MenuResume;
+                break;
+            case RowHighScores: Sound(kSoundDecide); SwitchState(TitleHighScores); break;
+            case RowReplays:
+                if (!replaysExist) {
+                    Sound(kSoundRefused);
+                    break;
+                }
+                Sound(kSoundDecide);
+                SwitchState(TitleReplays);
+                break;
+            case RowSettings: Sound(kSoundDecide); SwitchState(TitleSettings); break;
+            case RowInformation: Sound(kSoundDecide); SwitchState(TitleInformation); break;
+            default: Sound(kSoundDecide); menuSubState = MenuQuit; break;
+            }
+            if (menuSubState == MenuResume || menuSubState == MenuQuit) {
+                menuFrames = 0;
+                g_pPlayBGM->FadeOut(kMusicFadeMs);
+            }
+            break;
+        }
+        idleFrames = AnyKeyHeld() ? 0 : idleFrames + 1;
+        if (idleFrames < kIdleFramesBeforeDemo) {
+            menuCursor = CMenuWindow::WrapCursor(menuCursor, g_pMenuWindow->ReadVerticalRepeat(), kMenuRows, true);
+        } else if (!DemoAvailable()) {
+            idleFrames = 0;  // nothing to show: the count starts again
+        } else {
+            menuSubState = MenuDemo;
+            menuFrames = 0;
+            idleFrames = 0;
+            g_pPlayBGM->FadeOut(kMusicFadeMs);
+        }
+        break;
+    }
+    case MenuDemo:
+        if (++menuFrames == kStartFrame) {
+            if (StartDemo()) {
+                g_gameMode = GAMEMODE_REPLAY;
+            } else {
+                Reset(true);
+                ShowLoadFailure();
+            }
+        }
+        break;
+    case MenuResume:
+        if (++menuFrames == kStartFrame) {
+            if (Resume()) {
+                g_gameMode = GAMEMODE_DUNGEON;
+                resumedRun = true;
+            } else {
+                Reset(true);
+                ShowLoadFailure();
+            }
+        }
+        break;
+    case MenuQuit:
+        if (++menuFrames >= kQuitFrame) {
+            CMenuWindow::RequestClose();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CTitle::DrawMenu()
+{
+    g_pReplay->DrawTiledBackground();
+    const DWORD colour = ScreenColour();
+    Frame(48.0f, 80.0f, 304.0f, 340.0f, kFrameDepth, colour);
+    Text(78.0f, 100.0f, kTextDepth, colour, u"ダンジョン選択\n\nハイスコア\n\n設定\n情報\nゲーム終了", -1, kLineHeight);
+    Text(78.0f, 132.0f, kTextDepth, suspendSaveExists && !loadFailed ? colour : kRefused, u"中断から再開");
+    Text(78.0f, 196.0f, kTextDepth, replaysExist && !loadFailed ? colour : kRefused, u"リプレイ");
+    Cursor(62.0f, 100.0f + kLineHeight * static_cast<float>(menuCursor), kTextDepth, !loadFailed, colour);
+    if (menuSubState == MenuFadeIn) {
+        g_pReplay->DrawFade(menuFrames, 255, -8, kFadeDepth);
+    } else if (menuSubState != MenuChoose) {
+        g_pReplay->DrawFade(menuFrames, 0, 8, kFadeDepth);
+    }
+}
+
+bool CTitle::StartDemo()
+{
+    std::vector<std::u16string> names;
+    HANDLE find = FindFirstFileW(kDemoPattern, &found);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            names.emplace_back(found.cFileName);
+        } while (static_cast<int>(names.size()) < kMaxDemoFiles && FindNextFileW(find, &found));
+        FindClose(find);
+    }
+    if (names.empty()) {
+        return StartPackDemo();
+    }
+    const auto pick = static_cast<std::uint64_t>(g_pRandom->NextCosmetic()) * names.size() / 32768u;
+    if (!JoinPath(path, kPathUnits, kDemoFolder, names[pick].c_str())) {
+        return false;
+    }
+    return g_pReplay->StartPlayback(path, false, nullptr, 0, false);
+}
+
+bool CTitle::StartPackDemo()
+{
+    int size = 0;
+    void* image = g_pFilePack->LoadData(0, kDemoPackEntry, &size, true, nullptr);
+    if (image == nullptr || size <= 0) {
+        g_pFilePack->FreeData(image);
+        return false;
+    }
+    const bool started =
+        g_pReplay->StartPlayback(nullptr, false, static_cast<const BYTE*>(image), static_cast<DWORD>(size), true);
+    g_pFilePack->FreeData(image);
+    return started;
+}
+
+bool CTitle::Resume()
+{
+    g_pReplay->StopPlayback();
+    if (!g_pInterruption->Load()) {
+        return false;
+    }
+    g_pCharacter->BeginFloorEntry(true);
+    return true;
+}

@@ -1,0 +1,275 @@
+// The replay browser: the saved replays by dungeon and result, and for one of them its playback, its
+// result sheet or its removal to the replay backup.
+#include <algorithm>
+
+#include "Vemo.h"
+#include "common/LittleEndian.h"
+#include "frame/Globals.h"
+#include "presentation/MenuWindow.h"
+#include "presentation/MessageWindow.h"
+#include "scenes/Replay.h"
+#include "scenes/Title.h"
+#include "scenes/TitleSupport.h"
+
+using namespace title;
+
+namespace {
+
+enum ReplayScreen : int { ScreenList, ScreenFileMenu, ScreenSheet, ScreenConfirm, ScreenDeleteFailed };
+
+constexpr int kSummaryAt = 4;
+constexpr int kSummaryBytes = 26;
+constexpr int kRecordAt = 62;
+
+void DecodeSummary(const BYTE* bytes, ReplaySummary& summary)
+{
+    LoadName(bytes, summary.dungeonName);
+    for (int i = 0; i < 3; ++i) {
+        summary.floorText[i] = static_cast<WCHAR>(LoadLE16(bytes + 18 + 2 * i));
+    }
+    // The stored length is drawn from: it never reaches past the two units of the text.
+    summary.floorTextLength = static_cast<BYTE>(Units(summary.floorText, std::min<int>(bytes[24], 2)));
+    summary.cleared = bytes[25];
+}
+
+}  // namespace
+
+void CTitle::EnterReplays()
+{
+    replayList.clear();
+    replays = {};
+    replayScreen = ScreenList;
+    fileMenuCursor = 0;
+    confirmCursor = 0;
+    const std::vector<std::u16string> files = ListFiles(kReplayPattern, kMaxReplayFiles, found);
+    if (files.empty()) {
+        Enter(TitleMenu);
+        return;
+    }
+    RecountReplays(static_cast<int>(files.size()));
+    replayList.resize(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::copy(files[i].begin(), files[i].end(), replayList[i].fileName);
+    }
+}
+
+void CTitle::RecountReplays(int count)
+{
+    const int row = replays.row;
+    const int page = replays.page;
+    PreparePages(replays, count, 432.0f);
+    replays.row = row;
+    replays.page = page;
+    if (page * kRowsPerPage + row >= count) {
+        replays.page = replays.pageCount - 1;
+        replays.row = std::max((count - 1) % kRowsPerPage, 0);
+    }
+}
+
+void CTitle::SetReplayScreen(int screen)
+{
+    replayScreen = screen;
+    g_pMenuWindow->ResetRepeat();
+}
+
+void CTitle::OpenReplayScreen(int screen)
+{
+    SetReplayScreen(screen);
+    switch (screen) {
+    case ScreenFileMenu: fileMenuCursor = 0; break;
+    case ScreenSheet: LoadReplayResult(); break;
+    case ScreenConfirm: confirmCursor = 1; break;
+    default: break;
+    }
+}
+
+void CTitle::UpdateReplays()
+{
+    bool blinks = false;
+    switch (replayScreen) {
+    case ScreenList:
+        if (Pressed(kKeyCancel)) {
+            Sound(kSoundCancel);
+            Enter(TitleMenu);
+        } else if (Pressed(kKeyDecide)) {
+            Sound(kSoundDecide);
+            OpenReplayScreen(ScreenFileMenu);
+        } else {
+            blinks = !MoveInList(replays);
+        }
+        break;
+    case ScreenFileMenu:
+        if (UpdateLoadFailure()) {
+            break;
+        }
+        if (Pressed(kKeyCancel)) {
+            Sound(kSoundCancel);
+            SetReplayScreen(ScreenList);
+        } else if (Pressed(kKeyDecide)) {
+            Sound(kSoundDecide);
+            g_pMenuWindow->ResetRepeat();
+            if (fileMenuCursor == 0) {
+                if (!PlaySelectedReplay()) {
+                    ShowLoadFailure();
+                }
+            } else {
+                OpenReplayScreen(fileMenuCursor == 1 ? ScreenSheet : ScreenConfirm);
+            }
+        } else {
+            fileMenuCursor = CMenuWindow::WrapCursor(fileMenuCursor, g_pMenuWindow->ReadVerticalRepeat(), 3, true);
+        }
+        break;
+    case ScreenSheet:
+        if (Pressed(kKeyDecide) || Pressed(kKeyCancel)) {
+            Sound(Pressed(kKeyDecide) ? kSoundDecide : kSoundCancel);
+            SetReplayScreen(ScreenFileMenu);
+        }
+        break;
+    case ScreenConfirm:
+        if (Pressed(kKeyCancel)) {
+            Sound(kSoundCancel);
+            SetReplayScreen(ScreenFileMenu);
+        } else if (Pressed(kKeyDecide)) {
+            g_pMenuWindow->ResetRepeat();
+            if (confirmCursor != 0) {
+                Sound(kSoundDecide);
+                SetReplayScreen(ScreenFileMenu);
+            } else if (!g_pKeyInput->IsPressed(kKeyTurn)) {
+                Sound(kSoundRefused);
+            } else {
+                Sound(kSoundDecide);
+                if (!DeleteSelectedReplay()) {
+                    OpenReplayScreen(ScreenDeleteFailed);
+                } else if (replayList.empty()) {
+                    Enter(TitleMenu);
+                } else {
+                    SetReplayScreen(ScreenList);
+                }
+            }
+        } else {
+            confirmCursor = CMenuWindow::WrapCursor(confirmCursor, g_pMenuWindow->ReadVerticalRepeat(), 2, true);
+        }
+        break;
+    case ScreenDeleteFailed:
+        if (Pressed(kKeyDecide) || Pressed(kKeyCancel)) {
+            Sound(Pressed(kKeyDecide) ? kSoundDecide : kSoundCancel);
+            SetReplayScreen(ScreenList);
+        }
+        break;
+    default:
+        break;
+    }
+    if (blinks) {
+        g_pMenuWindow->AdvanceBlink();
+    }
+}
+
+void CTitle::ReadReplaySummary(int index)
+{
+    ReplayListEntry& entry = replayList[static_cast<std::size_t>(index)];
+    if (entry.summaryRead) {
+        return;
+    }
+    entry.summaryRead = true;
+    BYTE bytes[kSummaryAt + kSummaryBytes];
+    if (JoinPath(path, kPathUnits, kReplayFolder, entry.fileName) && ReadFileBytes(path, 0, bytes, sizeof(bytes)) &&
+        LoadLE32(bytes) == kReplayMagic) {
+        DecodeSummary(bytes + kSummaryAt, entry.summary);
+    }
+}
+
+void CTitle::LoadReplayResult()
+{
+    shownRecord = {};
+    const int index = replays.page * kRowsPerPage + replays.row;
+    if (index < 0 || index >= static_cast<int>(replayList.size())) {
+        return;
+    }
+    BYTE magic[4];
+    BYTE record[kScoreRecordSize];
+    if (JoinPath(path, kPathUnits, kReplayFolder, replayList[static_cast<std::size_t>(index)].fileName) &&
+        ReadFileBytes(path, 0, magic, sizeof(magic)) && LoadLE32(magic) == kReplayMagic &&
+        ReadFileBytes(path, kRecordAt, record, sizeof(record))) {
+        ReadScoreRecord(record, shownRecord);
+        SanitizeScoreRecord(shownRecord);
+    }
+}
+
+bool CTitle::DeleteSelectedReplay()
+{
+    const int index = replays.page * kRowsPerPage + replays.row;
+    if (index < 0 || index >= static_cast<int>(replayList.size()) ||
+        !JoinPath(path, kPathUnits, kReplayFolder, replayList[static_cast<std::size_t>(index)].fileName) ||
+        !g_pReplay->RemoveFile(path, true)) {
+        return false;
+    }
+    replayList.erase(replayList.begin() + index);
+    if (!replayList.empty()) {
+        RecountReplays(static_cast<int>(replayList.size()));
+    }
+    return true;
+}
+
+bool CTitle::PlaySelectedReplay()
+{
+    const int index = replays.page * kRowsPerPage + replays.row;
+    if (index < 0 || index >= static_cast<int>(replayList.size())) {
+        return false;
+    }
+    return StartFoundReplay(replayList[static_cast<std::size_t>(index)].fileName, true);
+}
+
+void CTitle::DrawReplays()
+{
+    g_pReplay->DrawTiledBackground();
+    if (replayScreen == ScreenSheet) {
+        g_pMessageWindow->DrawScoreRecord(shownRecord, kWhite);
+        return;
+    }
+    const bool listActive = replayScreen == ScreenList;
+    const bool behindWindow = replayScreen == ScreenConfirm || replayScreen == ScreenDeleteFailed || loadFailed;
+    const DWORD listColour = behindWindow ? kDimmed : kWhite;
+
+    Frame(36.0f, 28.0f, 208.0f, 96.0f, kFrameDepth, listColour);
+    Text(66.0f, 48.0f, kTextDepth, listColour, u"リプレイ");
+    DrawPageNumber(replays, listColour);
+    Frame(36.0f, 96.0f, 432.0f, 452.0f, kFrameDepth, listColour);
+    for (int r = 0; r < kRowsPerPage && replays.page * kRowsPerPage + r < static_cast<int>(replayList.size()); ++r) {
+        const int index = replays.page * kRowsPerPage + r;
+        ReadReplaySummary(index);
+        const ReplaySummary& summary = replayList[static_cast<std::size_t>(index)].summary;
+        const float y = 116.0f + kLineHeight * static_cast<float>(r);
+        Text(66.0f, y, kTextDepth, listColour, summary.dungeonName, Units(summary.dungeonName, kTitleNameUnits - 1));
+        if (summary.cleared != 0) {
+            Text(318.0f, y, kTextDepth, listColour, u"クリア");
+        } else {
+            RightAligned(388.0f, y, kTextDepth, listColour, summary.floorText, summary.floorTextLength);
+            Text(388.0f, y, kTextDepth, listColour, u"F");
+        }
+    }
+    Cursor(50.0f, 116.0f + kLineHeight * static_cast<float>(replays.row), kTextDepth, listActive, listColour);
+    if (listActive && replays.pageCount >= 2) {
+        g_pMenuWindow->DrawPageArrows(replays.page == replays.pageCount - 1 ? 1 : 2, 385.0f, 87.0f, kArrowDepths[0],
+                                      kArrowDepths[1], kArrowDepths[2], g_pMenuWindow->blink);
+    }
+    if (listActive) {
+        return;
+    }
+    Frame(432.0f, 96.0f, 604.0f, 228.0f, kFrameDepth, listColour);
+    Text(462.0f, 116.0f, kTextDepth, listColour, u"階層選択\nリザルト\n削除", -1, kLineHeight);
+    Cursor(446.0f, 116.0f + kLineHeight * static_cast<float>(fileMenuCursor), kTextDepth,
+           replayScreen == ScreenFileMenu && !loadFailed, listColour);
+    if (replayScreen == ScreenConfirm) {
+        Frame(80.0f, 108.0f, 560.0f, 272.0f, kFrontFrameDepth, kWhite);
+        Text(110.0f, 128.0f, kFrontTextDepth, kWhite,
+             u"リプレイデータを削除しますか？\n削除する場合は\n向き変更キーを押しながら\n「はい」を選択してください", -1,
+             kLineHeight);
+        Frame(248.0f, 272.0f, 392.0f, 372.0f, kFrontFrameDepth, kWhite);
+        Text(278.0f, 292.0f, kFrontTextDepth, g_pKeyInput->IsPressed(kKeyTurn) ? kWhite : kRefused, u"はい");
+        Text(278.0f, 324.0f, kFrontTextDepth, kWhite, u"いいえ");
+        Cursor(262.0f, 292.0f + kLineHeight * static_cast<float>(confirmCursor), kFrontTextDepth, true, kWhite);
+    } else if (replayScreen == ScreenDeleteFailed) {
+        Frame(108.0f, 206.0f, 532.0f, 274.0f, kFrontFrameDepth, kWhite);
+        Text(138.0f, 226.0f, kFrontTextDepth, kWhite, u"データの削除に失敗しました");
+    }
+}
