@@ -172,12 +172,12 @@ TEST_F(EnemyPoseTest, ConditionsOverruleTheActionState)
              e->actionState = EnemyPhaseKillerLevelUp;
          },
          false, EnemyPoseHidden},
-        {"asleep and eating",  // eating keeps its own pose (the ordinary one until eating is built)
+        {"asleep and eating",  // eating keeps its own pose: the first frame of the swallow
          [](EnemyData* e) {
              e->asleep = 1;
              e->actionState = EnemyEating;
          },
-         false, EnemyPoseWalk},
+         false, EnemyPoseSpecialWindUp},
         {"paralysed", [](EnemyData* e) { e->conditions = 1u << ConditionParalysed; }, false, EnemyPoseStill},
         {"no pose of its own", [](EnemyData* e) { e->displayMode = EnemyDisplayNoPose; }, false, EnemyPoseStill},
         {"sinking", [](EnemyData* e) { e->displayMode = EnemyDisplaySinking; }, false, EnemyPoseStill},

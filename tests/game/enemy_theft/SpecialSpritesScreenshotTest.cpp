@@ -167,6 +167,7 @@ TEST_F(SpecialSpritesScreenshotTest, TheCallForHelpSpellsOutLetterByLetter)
 TEST_F(SpecialSpritesScreenshotTest, TheLevelBadgeShowsHowFarUpItsFamilyTheKindStands)
 {
     EnemyData* enemy = Place(0, 2, 0, 0, 0);
+    enemy->conditions |= 1u << ConditionInvisible;  // the scene leaves its sprite out; the badge stays
     const int left = static_cast<int>(ScreenX(enemy->x));
     const int top = static_cast<int>(ScreenY(enemy->y));
     const Area label = {left + 20, top + 40, left + 46, top + 64};
