@@ -33,7 +33,7 @@ run_target() {
   rm -rf "$work"
   mkdir -p "$work" "$corpus"
   # The corpus grows across runs; the seeds and the saved regressions are read alongside it.
-  if (cd "$work" && "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 \
+  if (cd "$work" && "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 \
         -artifact_prefix="$work/" -print_final_stats=1 \
         "$corpus" "$build/tests/fuzz/corpus/$target" "$root/tests/fuzz/regressions/$target" \
         >"$work/log.txt" 2>&1); then

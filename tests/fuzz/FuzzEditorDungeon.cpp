@@ -67,12 +67,25 @@ void RequireReadBack(const CFloorData& loaded)
     }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+Editor& StartedEditor()
 {
     Application();
     static Editor editor;
+    return editor;
+}
+
+}  // namespace
+
+// The editor is started before the first input, outside the per-input time limit.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    StartedEditor();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    Editor& editor = StartedEditor();
     if (!editor.started) {
         return 0;
     }

@@ -11,6 +11,13 @@ HeadlessGame& FuzzGame()
     return game;
 }
 
+// The game is made before the first input, outside the per-input time limit.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    FuzzGame();
+    return 0;
+}
+
 void PlayDungeonImage(const std::uint8_t* image, std::size_t size)
 {
     FuzzGame();
