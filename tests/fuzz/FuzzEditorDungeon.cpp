@@ -30,16 +30,24 @@ struct Editor {
         QDir::setCurrent(folder);
         SetDialogFont();
         SetDialogLanguage();
-        started = StartEditor(state);
-        if (started) {
+        running = StartEditor(state);
+        if (running) {
             dialog = std::make_unique<CEditorDialog>(state);
             started = dialog->InitEditorDialog();
+        }
+    }
+    ~Editor()
+    {
+        dialog.reset();
+        if (running) {
+            StopEditor(state);
         }
     }
 
     EditorState state;
     std::unique_ptr<CEditorDialog> dialog;
-    bool started = false;
+    bool running = false;  // StartEditor succeeded
+    bool started = false;  // and the dialog is ready
 };
 
 QApplication& Application()
