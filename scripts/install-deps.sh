@@ -9,6 +9,7 @@ packages=(
   libfluidsynth-dev timgm6mb-soundfont fonts-horai-umefont
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-translations-l10n
+  clang-14 libclang-rt-14-dev
   "$@"
 )
 

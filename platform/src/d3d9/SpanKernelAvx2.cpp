@@ -10,8 +10,12 @@ bool CpuHasAvx2()
     return hasAvx2;
 }
 
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 namespace {
 
@@ -56,4 +60,8 @@ GroupFunction PickGroupsAvx2(const SpanShape& shape)
     return PickGroups<Avx2>(shape);
 }
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
