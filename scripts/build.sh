@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds everything into build/ (the game folder is build/game).
+# Usage: build.sh [build-folder [cmake option ...]]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build" --parallel "$(nproc)"
+folder="${1:-$root/build}"
+"$root/scripts/configure.sh" "$@"
+CCACHE_BASEDIR="$root" cmake --build "$folder" --parallel "$(nproc)"

@@ -11,9 +11,9 @@ build="$root/build-fuzz"
 seconds="${1:-60}"
 shift || true
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DQUILL_SANITIZE=ON -DQUILL_FUZZ=ON >/dev/null
+"$root/scripts/configure.sh" "$build" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DQUILL_SANITIZE=ON -DQUILL_FUZZ=ON
+export CCACHE_BASEDIR="$root"
 
 if [ $# -gt 0 ]; then
   targets=("$@")

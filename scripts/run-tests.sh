@@ -10,9 +10,8 @@ ctest --test-dir "$root/build" --output-on-failure --parallel "$(nproc)"
 # The sanitizer pass: the same suite built with clang under the address and undefined-behaviour
 # sanitisers, then every fuzz target for a short run over its seeds and saved inputs.
 sanitized="$root/build-fuzz"
-cmake -S "$root" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DQUILL_SANITIZE=ON -DQUILL_FUZZ=ON >/dev/null
-cmake --build "$sanitized" --parallel "$(nproc)"
+"$root/scripts/build.sh" "$sanitized" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DQUILL_SANITIZE=ON -DQUILL_FUZZ=ON -DQUILL_BENCHMARKS=OFF
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/fuzz/lsan.supp" \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir "$sanitized" --output-on-failure --parallel "$(nproc)"
