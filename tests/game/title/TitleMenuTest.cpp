@@ -66,9 +66,10 @@ TEST_F(TitleTest, CancelDoesNothingAndTheCursorWrapsOverTheSevenRows)
 }
 
 // 720 frames without a held key start the demo; any held key, not only a press, keeps the count at 0.
+// The demo plays one floor of the replay to its end and comes back to the title menu's fade-in.
 TEST_F(TitleTest, TheDemoStartsAfterTheIdleFramesAndHeldKeysKeepTheCountAtZero)
 {
-    WriteBytes("SaveData/Replay/Demo/Demo.rilorpl", ReplayBytes(MakeRecord(u"星の迷宮", 1, 2, 3)));
+    WriteBytes("SaveData/Replay/Demo/Demo.rilorpl", Recorded().file);
     StartGame();
     Wait(CTitle::kIdleFramesBeforeDemo - 10);
     Hold(1 << 6, 0, 30);  // a key held for a while
@@ -80,9 +81,35 @@ TEST_F(TitleTest, TheDemoStartsAfterTheIdleFramesAndHeldKeysKeepTheCountAtZero)
     Wait(1);
     EXPECT_EQ(Title().menuSubState, 2);
     Wait(kStartDelay);
-    EXPECT_EQ(g_gameMode, GAMEMODE_REPLAY);
+    ASSERT_EQ(g_gameMode, GAMEMODE_REPLAY);
     EXPECT_TRUE(g_pReplay->playingBack);
     EXPECT_TRUE(g_pReplay->demoPlayback);
+    EXPECT_EQ(g_pReplay->screen, ReplayScreenPlayback);
+    EXPECT_TRUE(HoldUntil(0, kPlaybackFrameLimit, [] { return g_gameMode == GAMEMODE_TITLE; }))
+        << "the demo did not come back to the title";
+    EXPECT_EQ(Title().state, TitleMenu);
+    EXPECT_EQ(Title().menuSubState, 0);
+    Wait(kMenuFadeIn);
+    EXPECT_EQ(Title().menuSubState, 1);
+    OpenFromMenu(RowSettings);  // the title answers the keys again
+    EXPECT_EQ(Title().state, TitleSettings);
+    EXPECT_TRUE(NoErrorReported());
+}
+
+// Any held action key ends the demo's floor: the screen fades out and the title comes back.
+TEST_F(TitleTest, AHeldKeyEndsTheDemo)
+{
+    WriteBytes("SaveData/Replay/Demo/Demo.rilorpl", Recorded().file);
+    StartGame();
+    Wait(CTitle::kIdleFramesBeforeDemo + kStartDelay);
+    ASSERT_EQ(g_gameMode, GAMEMODE_REPLAY);
+    Hold(kCancel, 0, 1);
+    EXPECT_EQ(g_pReplay->pauseState, ReplayFloorEndFade);
+    Wait(kStartDelay - 1);
+    EXPECT_EQ(g_gameMode, GAMEMODE_REPLAY);
+    Wait(1);
+    EXPECT_EQ(g_gameMode, GAMEMODE_TITLE);
+    EXPECT_EQ(Title().state, TitleMenu);
     EXPECT_TRUE(NoErrorReported());
 }
 
