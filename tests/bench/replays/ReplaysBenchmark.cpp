@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "ScriptedRun.h"
+#include "support/ScriptedRun.h"
 #include "enemy/Enemy.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"

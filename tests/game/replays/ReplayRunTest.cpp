@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <set>
 
-#include "ScriptedRun.h"
+#include "support/ScriptedRun.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "heroine/Character.h"

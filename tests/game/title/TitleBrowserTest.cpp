@@ -16,13 +16,8 @@ enum Row { RowHighScores = 2, RowReplays = 3 };
 
 class BrowserTest : public TitleTest {
 protected:
-    // The record of a run of the first built-in dungeon, ranked in its high-score ranking.
-    ScoreRecord RankRecord(DWORD seed0)
-    {
-        ScoreRecord record = MakeRecord(u"星の迷宮", seed0, 77, 88);
-        CScore::InsertRecord(g_pScore->builtIn[0], record);
-        return record;
-    }
+    // A record of a run of the first built-in dungeon, ranked in its high-score ranking.
+    static void RankRecord(const ScoreRecord& record) { CScore::InsertRecord(g_pScore->builtIn[0], record); }
     // From the title menu to the sheet of the first record of the first dungeon.
     void OpenFirstSheet()
     {
@@ -44,24 +39,24 @@ protected:
 // gives is played, and the game goes back to the sheet when the replay is left.
 TEST_F(BrowserTest, ARecordsReplayIsFoundBySeedsAndNameWhateverItsFileName)
 {
-    const ScoreRecord record = MakeRecord(u"星の迷宮", 11, 77, 88);
-    ScoreRecord otherRun = record;
-    otherRun.runSeeds[0] = 12;
-    ScoreRecord otherDungeon = record;
-    otherDungeon.dungeonName[0] = u'月';
-    WriteBytes("SaveData/Replay/A-other-run.rilorpl", ReplayBytes(otherRun));
-    WriteBytes("SaveData/Replay/B-other-dungeon.rilorpl", ReplayBytes(otherDungeon));
-    WriteBytes("SaveData/Replay/C-renamed.rilorpl", ReplayBytes(record));
-    WriteBytes("SaveData/Replay/D-same-run.rilorpl", ReplayBytes(record));
+    const RecordedReplay& replay = Recorded();
+    std::vector<BYTE> otherRun = replay.file;
+    StoreLE32(otherRun.data() + 34, replay.result.runSeeds[0] + 1);  // the head's run seed 0
+    std::vector<BYTE> otherDungeon = replay.file;
+    StoreLE16(otherDungeon.data() + 4, u'月');  // the summary's dungeon name
+    WriteBytes("SaveData/Replay/A-other-run.rilorpl", otherRun);
+    WriteBytes("SaveData/Replay/B-other-dungeon.rilorpl", otherDungeon);
+    WriteBytes("SaveData/Replay/C-renamed.rilorpl", replay.file);
+    WriteBytes("SaveData/Replay/D-same-run.rilorpl", replay.file);
     StartGame();
-    RankRecord(11);
+    RankRecord(replay.result);
     const auto folder = std::filesystem::current_path();
     OpenFirstSheet();
     AskForReplay();
     EXPECT_EQ(g_gameMode, GAMEMODE_REPLAY);
     EXPECT_EQ(std::u16string(Title().path), u"SaveData\\Replay\\C-renamed.rilorpl");
     EXPECT_EQ(std::filesystem::current_path(), folder);
-    Title().ReturnFromReplay();
+    PlayFirstFloorAndLeave();
     EXPECT_EQ(g_gameMode, GAMEMODE_TITLE);
     EXPECT_EQ(Title().state, TitleHighScores);
     EXPECT_EQ(Title().highScoreScreen, 2);
@@ -71,7 +66,10 @@ TEST_F(BrowserTest, ARecordsReplayIsFoundBySeedsAndNameWhateverItsFileName)
     Press(kCancel);
     Press(kCancel);
     Press(kCancel);
-    RankRecord(99);
+    ScoreRecord otherRecord = replay.result;
+    otherRecord.runSeeds[1] += 1;
+    otherRecord.score = replay.result.score + 1;  // ranked first
+    RankRecord(otherRecord);
     OpenFirstSheet();
     AskForReplay();
     EXPECT_EQ(Title().highScoreScreen, 4);
@@ -86,7 +84,7 @@ TEST_F(BrowserTest, AMatchingReplayThatDoesNotStartLeavesTheSheetWithTheFailureS
     const ScoreRecord record = MakeRecord(u"星の迷宮", 11, 77, 88);
     WriteBytes("SaveData/Replay/Short.rilorpl", ReplayBytes(record, 500));
     StartGame();
-    RankRecord(11);
+    RankRecord(record);
     OpenFirstSheet();
     AskForReplay();
     EXPECT_EQ(g_gameMode, GAMEMODE_TITLE);
@@ -224,6 +222,7 @@ TEST_F(ReplayBrowserTest, DeletingTheOnlyFileReturnsToTheTitleMenu)
 TEST_F(ReplayBrowserTest, PlaybackStartsFromTheFileMenuAndComesBackToTheList)
 {
     LayOut(3);
+    WriteBytes("SaveData/Replay/R101.rilorpl", Recorded().file);
     StartGame();
     OpenFromMenu(RowReplays);
     Down(1);
@@ -232,11 +231,13 @@ TEST_F(ReplayBrowserTest, PlaybackStartsFromTheFileMenuAndComesBackToTheList)
     EXPECT_TRUE(g_pReplay->playingBack);
     EXPECT_FALSE(g_pReplay->demoPlayback);
     EXPECT_EQ(std::u16string(Title().path), u"SaveData\\Replay\\R101.rilorpl");
-    Title().ReturnFromReplay();
+    PlayFirstFloorAndLeave();
     EXPECT_EQ(g_gameMode, GAMEMODE_TITLE);
+    EXPECT_FALSE(g_pReplay->playingBack);
     EXPECT_EQ(Title().state, TitleReplays);
     EXPECT_EQ(Title().replayScreen, 0);
     EXPECT_EQ(Title().replays.row, 1);
+    EXPECT_TRUE(NoErrorReported());
 }
 
 // Damaged replay files: an empty line, an empty sheet, a playback that fails with the notice; a

@@ -4,6 +4,7 @@
 
 #include "TitleTestWorld.h"
 #include "frame/Config.h"
+#include "frame/Random.h"
 #include "platform/window.h"
 #include "scenes/Replay.h"
 #include "scenes/Score.h"
@@ -68,7 +69,7 @@ TEST_F(TitleTest, CancelDoesNothingAndTheCursorWrapsOverTheSevenRows)
 // 720 frames without a held key start the demo; any held key, not only a press, keeps the count at 0.
 TEST_F(TitleTest, TheDemoStartsAfterTheIdleFramesAndHeldKeysKeepTheCountAtZero)
 {
-    WriteBytes("SaveData/Replay/Demo/Demo.rilorpl", ReplayBytes(MakeRecord(u"星の迷宮", 1, 2, 3)));
+    WriteBytes("SaveData/Replay/Demo/Demo.rilorpl", Recorded().file);
     StartGame();
     Wait(CTitle::kIdleFramesBeforeDemo - 10);
     Hold(1 << 6, 0, 30);  // a key held for a while
@@ -83,6 +84,67 @@ TEST_F(TitleTest, TheDemoStartsAfterTheIdleFramesAndHeldKeysKeepTheCountAtZero)
     EXPECT_EQ(g_gameMode, GAMEMODE_REPLAY);
     EXPECT_TRUE(g_pReplay->playingBack);
     EXPECT_TRUE(g_pReplay->demoPlayback);
+    EXPECT_EQ(g_pReplay->screen, ReplayScreenPlayback);
+    EXPECT_TRUE(NoErrorReported());
+}
+
+// A cosmetic seed whose next two draws pick the one demo file and then that floor of a replay
+// of `floors` floors.
+DWORD SeedPickingFloor(int floor, int floors)
+{
+    for (DWORD seed = 1;; ++seed) {
+        CRandom random;
+        random.SeedCosmetic(seed);
+        random.NextCosmetic();
+        if (random.NextCosmetic() * floors / 32768 + 1 == floor) {
+            return seed;
+        }
+    }
+}
+
+// The demo plays its floor to the end and comes back to the title menu's fade-in: the first
+// floor ends on the stairs, the last one with the result sheet.
+TEST_F(TitleTest, TheDemoPlaysItsFloorToTheEndAndReturnsToTheTitle)
+{
+    const RecordedReplay& replay = Recorded();
+    const int floors = static_cast<int>(LoadLE32(replay.file.data() + 50));  // the head's last floor
+    ASSERT_EQ(floors, 2);
+    for (int floor = 1; floor <= floors; ++floor) {
+        SCOPED_TRACE(floor);
+        WriteBytes("SaveData/Replay/Demo/Demo.rilorpl", replay.file);
+        StartGame();
+        Wait(CTitle::kIdleFramesBeforeDemo + kStartDelay - 1);
+        g_pRandom->SeedCosmetic(SeedPickingFloor(floor, floors));
+        Wait(1);
+        ASSERT_EQ(g_gameMode, GAMEMODE_REPLAY);
+        ASSERT_EQ(g_pMap->floorNumber, floor);
+        EXPECT_TRUE(HoldUntil(0, kPlaybackFrameLimit, [] { return g_gameMode == GAMEMODE_TITLE; }))
+            << "the demo did not come back to the title";
+        EXPECT_EQ(Title().state, TitleMenu);
+        EXPECT_EQ(Title().menuSubState, 0);
+        Wait(kMenuFadeIn);
+        OpenFromMenu(RowSettings);  // the title answers the keys again
+        EXPECT_EQ(Title().state, TitleSettings);
+        EXPECT_TRUE(NoErrorReported());
+        TearDown();
+        SetUp();
+    }
+}
+
+// Any held action key ends the demo's floor: the screen fades out and the title comes back.
+TEST_F(TitleTest, AHeldKeyEndsTheDemo)
+{
+    WriteBytes("SaveData/Replay/Demo/Demo.rilorpl", Recorded().file);
+    StartGame();
+    Wait(CTitle::kIdleFramesBeforeDemo + kStartDelay);
+    ASSERT_EQ(g_gameMode, GAMEMODE_REPLAY);
+    Hold(kCancel, 0, 1);
+    EXPECT_EQ(g_pReplay->pauseState, ReplayFloorEndFade);
+    Wait(kStartDelay - 1);
+    EXPECT_EQ(g_gameMode, GAMEMODE_REPLAY);
+    Wait(1);
+    EXPECT_EQ(g_gameMode, GAMEMODE_TITLE);
+    EXPECT_EQ(Title().state, TitleMenu);
     EXPECT_TRUE(NoErrorReported());
 }
 

@@ -12,10 +12,14 @@
 #include "Vemo.h"
 #include "common/LittleEndian.h"
 #include "frame/Globals.h"
+#include "frame/Map.h"
 #include "platform/types.h"
 #include "presentation/ScoreRecord.h"
+#include "scenes/Replay.h"
+#include "scenes/Score.h"
 #include "scenes/Title.h"
 #include "support/HeadlessGame.h"
+#include "support/RecordedReplay.h"
 #include "support/TempFolder.h"
 
 class TitleTest : public TempFolderTest {
@@ -29,6 +33,10 @@ protected:
     static constexpr int kRight = 8;
     static constexpr int kMenuFadeIn = 32;
     static constexpr int kStartDelay = 60;  // the fade-out before a run, a demo or a resume
+    static constexpr int kFloorSelectFadeIn = 32;
+    static constexpr int kFastForward = 1 << 7 | 1 << 10;  // step in place and force: 16 frames a frame
+    static constexpr int kAutoContinueSetting = 7;
+    static constexpr int kPlaybackFrameLimit = 20000;
 
     void TearDown() override
     {
@@ -62,6 +70,32 @@ protected:
         Hold(0, 0, 1);
     }
     void Wait(int frames) { Hold(0, 0, frames); }
+    // Holds keys frame by frame until `done` holds; false when it still does not after the limit.
+    template <class Done>
+    bool HoldUntil(int keys, int frameLimit, Done done)
+    {
+        for (int frame = 0; frame < frameLimit && !done(); ++frame) {
+            Hold(keys, 0, 1);
+        }
+        return done();
+    }
+    // On the floor selection of a replay started from a browser: plays its first floor to the end
+    // at the fastest speed, one floor at a time, and leaves the selection that comes back with cancel.
+    void PlayFirstFloorAndLeave()
+    {
+        ASSERT_EQ(g_pReplay->screen, ReplayScreenFloorSelect);
+        g_pScore->playSettings[kAutoContinueSetting] = 0;
+        Wait(kFloorSelectFadeIn);
+        Press(kDecide);
+        Wait(kStartDelay);
+        ASSERT_EQ(g_pReplay->screen, ReplayScreenPlayback);
+        ASSERT_EQ(g_pMap->floorNumber, 1);
+        ASSERT_TRUE(HoldUntil(kFastForward, kPlaybackFrameLimit, [] {
+            return g_pReplay->screen == ReplayScreenFloorSelect && g_pReplay->selectState == FloorSelectChoose;
+        })) << "the floor's playback did not come back to the floor selection";
+        EXPECT_EQ(g_gameMode, GAMEMODE_REPLAY);
+        Press(kCancel);
+    }
     // Moves a menu cursor down by that many rows.
     void Down(int rows)
     {
@@ -85,6 +119,14 @@ protected:
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    // The replay of a real recorded run (see RecordReplay); call it before the game starts.
+    static const RecordedReplay& Recorded()
+    {
+        const RecordedReplay& replay = RecordReplay();
+        EXPECT_FALSE(replay.file.empty()) << "no replay could be recorded";
+        return replay;
     }
 
     // A built-in dungeon's image as the data pack holds it (a dungeon file byte for byte).

@@ -1,4 +1,4 @@
-#include "ScriptedRun.h"
+#include "support/ScriptedRun.h"
 
 #include <algorithm>
 #include <array>
