@@ -94,7 +94,6 @@ bool CEnemy::UpdateSpecialAction(EnemyData* enemy)
     case EnemyDroppingSword: return sec.UpdateSwordDrop(enemy);
     case EnemyCastingSpell: return sec.UpdateMisc(enemy);
     case EnemyBlowingAway: return sec.UpdateBlowAway(enemy);
-    case EnemySelfDestructing: return sec.UpdateSelfDestruct(enemy);
     case EnemyEating: return sec.UpdateEatItem();
     default: return true;
     }

@@ -8,6 +8,7 @@
 
 #include "HeroineTestWorld.h"
 #include "enemy/Enemy.h"
+#include "enemy/EnemySec.h"
 #include "frame/Globals.h"
 #include "heroine/Character.h"
 #include "support/TempFolder.h"
@@ -85,20 +86,27 @@ TEST_F(EnemyTurnTest, ActingEnemiesRaiseHerStopMark)
 TEST_F(EnemyTurnTest, AfterASelfDestructTheRecordBeforeItActsAndTheOneAfterDoesNotActAgain)
 {
     Start(W::kSmallRoom);
-    for (int dx = -1; dx <= 1; ++dx) {
-        Place(H().cellX + dx, H().cellY - 1, 4);
-    }
-    EnemyData* head = E().listHead;
-    EnemyData* middle = head->next;
-    EnemyData* tail = E().listTail;
+    const int x = H().cellX;
+    const int y = H().cellY;
+    // Each new enemy goes to the head of the list. The blast around the middle one reaches neither
+    // the heroine nor the other two.
+    EnemyData* tail = Place(x - 3, y + 1, 2);
+    EnemyData* middle = Place(x + 3, y - 1, 6);
+    EnemyData* head = Place(x - 1, y, 2);
+    ASSERT_EQ(E().listHead, head);
+    ASSERT_EQ(head->next, middle);
     ASSERT_EQ(middle->next, tail);
     for (EnemyData* enemy : {head, middle, tail}) {
         enemy->chosenAction = EnemyChoiceAttack;
     }
     tail->actionsThisPhase = 1;  // it acted before the middle one
-    middle->actionState = EnemySelfDestructing;
+    g_pEnemySec->StartSelfDestruct(middle);
     E().actingEnemy = middle;
-    EXPECT_FALSE(E().UpdateActing());
+    bool phaseOver = false;
+    for (int frame = 0; frame < 600 && E().actingEnemy == middle; ++frame) {
+        phaseOver = E().UpdateActing();
+    }
+    EXPECT_FALSE(phaseOver);
     EXPECT_EQ(E().enemyCount, 2);
     EXPECT_EQ(head->next, tail);
     EXPECT_EQ(E().actingEnemy, head);

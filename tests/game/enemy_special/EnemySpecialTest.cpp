@@ -232,11 +232,16 @@ TEST_F(EnemySpecialTest, APiercingArrowHitsEveryoneOnItsLineAndKillsGiveTheShoot
         StartFresh();
         g_pFloorData->basic.noLevelUpFromEnemyKills = forbidden ? 1 : 0;
         Kind(SpecialPiercingArrow, 0).attack = 200;
-        g_pEnemy->kindParams[kKind + 1] = EnemyParam{};
+        // The shooter's next level shoots as well, so that an arrow that missed is shot again.
+        g_pEnemy->kindParams[kKind + 1] = g_pEnemy->kindParams[kKind];
         g_pEnemy->kindParams[kKind + 1].hitPoints = 1;
         EnemyData* shooter = Place(-2, 0);
-        Place(2, 0, kKind + 1);
-        Place(5, 0, kKind + 1);
+        // The targets neither walk nor act: only the arrows change the line.
+        for (const int dx : {2, 5}) {
+            EnemyData* target = Place(dx, 0, kKind + 1);
+            target->conditions |= 1u << ConditionParalysed;
+            target->conditionTurns[ConditionParalysed] = INT_MAX;
+        }
         H().missileGuard = 1;  // she dodges every arrow
         RunUntil([] { return g_pEnemy->enemyCount == 1; });
         EXPECT_EQ(g_pEnemy->enemyCount, 1);
@@ -410,8 +415,10 @@ TEST_F(EnemySpecialTest, TheStaffWorksOnAlliesThatLackItsBoonAndReflectsOnce)
         g_pEnemy->kindParams[kKind + 1] = EnemyParam{};
         g_pEnemy->kindParams[kKind + 1].hitPoints = 30;
         EnemyData* ally = Place(4, -2, kKind + 1);
-        ally->conditions |= c.allyHolds;
+        // It does not walk off the wielder's line before the wielder's turn.
+        ally->conditions |= c.allyHolds | 1u << ConditionParalysed;
         ally->conditionTurns[ConditionInvisible] = INT_MAX;
+        ally->conditionTurns[ConditionParalysed] = INT_MAX;
         if (c.reflects) {
             ally->traits |= 1u << TraitReflectsBolts;
         }
@@ -557,11 +564,13 @@ TEST_F(EnemySpecialTest, ASummonerThatFindsNoRoomCallsInVain)
     g_pEnemy->kindParams[kKind + 1] = EnemyParam{};
     g_pEnemy->kindParams[kKind + 1].hitPoints = 5;
     g_pEnemy->kindParams[kKind + 1].specialAction = SpecialNone;
-    // An unseen blocker in the only open cell beside it: it does not hold the summoner back.
+    // An unseen blocker in the only open cell beside it: it does not hold the summoner back. It
+    // cannot move, so the cell stays taken.
     EnemyData* blocker = g_pEnemy->Create(kKind + 1, 5, 2, 1, false, true, 0, false);
     blocker->asleep = 0;
-    blocker->conditions |= 1u << ConditionInvisible;
+    blocker->conditions |= 1u << ConditionInvisible | 1u << ConditionParalysed;
     blocker->conditionTurns[ConditionInvisible] = INT_MAX;
+    blocker->conditionTurns[ConditionParalysed] = INT_MAX;
     summoner->specialUses = 1;
     RunPhase();
     EXPECT_EQ(summoner->specialUses, 0);
