@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "Vemo.h"
 #include "common/ConfigFile.h"
 #include "common/FloorData.h"
@@ -193,13 +195,15 @@ void MakeConfigSeed()
     WriteSeed("config_file", "default", Bytes(text.begin(), text.end()));
 }
 
-// Score files as the game writes them, with one record in each ranking table.
-void MakeScoreSeeds()
+// Score files as the game writes them, with one record in each ranking table; false when the game
+// could not write them. The game writes relative to the current folder, one of this process's own.
+bool MakeScoreSeeds()
 {
-    const fs::path folder = fs::temp_directory_path() / "quill-fuzz-seeds";
+    const fs::path folder = fs::temp_directory_path() / ("quill-fuzz-seeds-" + std::to_string(getpid()));
     fs::create_directories(folder);
     const fs::path previous = fs::current_path();
     fs::current_path(folder);
+    bool saved = false;
     {
         HeadlessGame game;
         CScore& score = *g_pScore;
@@ -208,15 +212,15 @@ void MakeScoreSeeds()
         record.turns = 567;
         CScore::InsertRecord(score.builtIn[0], record);
         CScore::InsertRecord(score.custom, record);
-        if (score.Save()) {
+        saved = score.Save() && score.SaveCustom(u"Custom.scr");
+        if (saved) {
             WriteSeed("global_scores", "saved", ReadFile(folder / "SaveData" / "Global.sav"));
-        }
-        if (score.SaveCustom(u"Custom.scr")) {
             WriteSeed("custom_scores", "saved", ReadFile(folder / "Custom.scr"));
         }
     }
     fs::current_path(previous);
     fs::remove_all(folder);
+    return saved;
 }
 
 }  // namespace
@@ -239,6 +243,9 @@ int main(int argc, char** argv)
     MakeMusicSeeds(gameDir);
     MakeConfigSeed();
     DestroyPackDirectory();
-    MakeScoreSeeds();
+    if (!MakeScoreSeeds()) {
+        std::fprintf(stderr, "the score files cannot be written\n");
+        return 1;
+    }
     return 0;
 }
