@@ -7,6 +7,8 @@
 
 #include "SuspendFixture.h"
 #include "common/LittleEndian.h"
+#include "enemy/Enemy.h"
+#include "enemy/EnemyData.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/PlayDungeon.h"
@@ -16,6 +18,7 @@
 #include "scenes/Interruption.h"
 #include "scenes/Replay.h"
 #include "scenes/SaveFile.h"
+#include "scenes/Title.h"
 
 namespace {
 
@@ -243,4 +246,96 @@ TEST_F(SuspendRefusalTest, AnUnchangedSnapshotStoredBackStillResumes)
     const std::vector<BYTE> file = ReadSave();
     RewriteSave(RepackSnapshot(file, UnpackSnapshot(file)));
     EXPECT_TRUE(g_pInterruption->Load());
+}
+
+// The run is suspended and resumed from the title halfway through a floor and plays on; its replay,
+// which reseeds where the run was resumed, must play the floor to the very same state, random
+// generator included.
+TEST_F(SuspendTest, AResumedRunPlaysOnExactlyAsItsReplayDoes)
+{
+    constexpr int kCommandsAfterResume = 8;
+    constexpr int kPlaybackFrameLimit = 20000;
+    const WCHAR* const replayPath = u"SaveData\\Replay\\resumed.rilorpl";
+    SuspendAfterSomeCommands();
+    ASSERT_TRUE(g_pInterruption->Save());
+    g_pPlayDungeon->ResetAll(true, false);
+    ASSERT_TRUE(g_pTitle->Resume());
+    ASSERT_TRUE(RunToCommand());
+    for (int i = 0; i < kCommandsAfterResume; ++i) {
+        PlayCommand(kCommandsBeforeSuspend + i);
+        ASSERT_TRUE(RunToCommand());
+    }
+    const FloorEndState played = CaptureFloorEnd();
+    ASSERT_TRUE(g_pReplay->WriteFile(replayPath));
+
+    ASSERT_TRUE(g_pReplay->StartPlayback(replayPath, true, nullptr, 0, false));
+    g_gameMode = GAMEMODE_REPLAY;
+    g_pReplay->StartFloor(1, false, false);
+    for (int frame = 0; frame < kPlaybackFrameLimit && g_pCharacter->actionState != StateReplayEnd; ++frame) {
+        RunFrameWithKeys(*game, 0, 0);
+    }
+    ASSERT_EQ(g_pCharacter->actionState, StateReplayEnd);
+    EXPECT_EQ(CaptureFloorEnd(), played);
+}
+
+// Enemies come back in their list order, on their cells, with their pack links and the scapegoat.
+TEST_F(SuspendTest, TheEnemiesResumeWithTheirPacksAndTheScapegoat)
+{
+    StartRun(2);
+    std::vector<EnemyData*> made;
+    for (int x = 1; x < kMapWidth - 1 && made.size() < 4; ++x) {
+        for (int y = 1; y < kMapHeight - 1 && made.size() < 4; ++y) {
+            if (g_pMap->IsPassable(x, y, false) && g_pEnemy->GetEnemyAt(x, y) == nullptr &&
+                (x != g_pCharacter->cellX || y != g_pCharacter->cellY)) {
+                if (EnemyData* enemy = g_pEnemy->Create(1, x, y, 1, true, false, 0, false)) {
+                    made.push_back(enemy);
+                }
+            }
+        }
+    }
+    ASSERT_EQ(made.size(), 4u);
+    g_pEnemy->AddFollower(made[0], made[1]);
+    g_pEnemy->AddFollower(made[0], made[2]);
+    g_pEnemy->scapegoat = made[3];
+    const auto describe = [] {
+        std::vector<int> links;
+        for (const EnemyData* e = g_pEnemy->listHead; e != nullptr; e = e->next) {
+            links.insert(links.end(), {e->kind, e->x, e->y, e->hp, CInterruption::IndexOfEnemy(e->packLeader),
+                                       CInterruption::IndexOfEnemy(e->firstFollower),
+                                       CInterruption::IndexOfEnemy(e->secondFollower),
+                                       g_pEnemy->GetEnemyAt(e->x, e->y) == e});
+        }
+        links.push_back(CInterruption::IndexOfEnemy(g_pEnemy->scapegoat));
+        return links;
+    };
+    const std::vector<int> before = describe();
+    ASSERT_TRUE(g_pInterruption->Save());
+    g_pPlayDungeon->ResetAll(true, false);
+    ASSERT_TRUE(g_pInterruption->Load());
+    EXPECT_EQ(describe(), before);
+}
+
+// The custom dungeon's path comes back as its file name in the dungeon folder, whatever folder the
+// run named it by.
+TEST_F(SuspendTest, TheCustomDungeonPathResumesUnderTheDungeonFolder)
+{
+    StartRun(2);
+    const struct {
+        std::u16string running;
+        std::u16string resumed;
+    } cases[] = {
+        {u"SaveData\\Dungeon\\mine.rilomap", u"SaveData\\Dungeon\\mine.rilomap"},
+        {u"Other\\Folder\\mine.rilomap", u"SaveData\\Dungeon\\mine.rilomap"},
+    };
+    for (const auto& path : cases) {
+        CPlayDungeon& run = *g_pPlayDungeon;
+        run.dungeonIndex = 4;
+        std::fill(std::begin(run.path), std::end(run.path), WCHAR{0});
+        std::copy(path.running.begin(), path.running.end(), run.path);
+        run.pathLength = static_cast<int>(path.running.size());
+        ASSERT_TRUE(g_pInterruption->Save());
+        ASSERT_TRUE(g_pInterruption->Load());
+        EXPECT_EQ(std::u16string(run.path, static_cast<std::size_t>(run.pathLength)), path.resumed);
+        EXPECT_EQ(run.path[run.pathLength], 0);
+    }
 }
