@@ -40,6 +40,7 @@ constexpr std::size_t kEnemyLinkSize = 16;
 constexpr std::size_t kScapegoatOffset = 37372;
 constexpr std::size_t kEnemyCountOffset = 37380;
 constexpr std::size_t kHouseKindsOffset = 37388;
+constexpr std::size_t kHouseKindCountOffset = 37420;
 constexpr std::size_t kMimicsOffset = 37424;
 constexpr std::size_t kMimicSize = 16;
 constexpr std::size_t kFloorItemsOffset = 37824;
@@ -327,7 +328,7 @@ void TransferEnemyCounts(Cursor<P>& io, CEnemy& enemies, CEnemySec& sec)
     io.Int(enemies.enemyCount, 0, kSnapshotEnemySlots);
     io.Int(enemies.peacefulCount);
     io.At(kHouseKindsOffset);
-    const int houseKindCount = io.Peek(kHouseKindsOffset + 32, sec.houseKindCount);
+    const int houseKindCount = io.Peek(kHouseKindCountOffset, sec.houseKindCount);
     for (int i = 0; i < kMaxHouseFamilies; ++i) {
         io.Int(sec.houseKinds[i], i < houseKindCount ? 0 : INT_MIN, i < houseKindCount ? kEnemyKindCount - 1 : INT_MAX);
     }
