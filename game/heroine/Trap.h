@@ -67,6 +67,8 @@ public:
     void Clear();
 
     TrapCell GetCell(int x, int y);
+    // The cell's record itself (x and y inside the grid), for the suspend save to fill.
+    TrapCell* CellAt(int x, int y) { return &m_cells[x][y]; }
     int GetSpriteKind(const TrapCell& cell);
     // The sheet and texture coordinates of a trap's sprite (a trap put down from an item, or one of
     // the floor).
@@ -116,7 +118,6 @@ private:
         int cumulative;
     };
 
-    TrapCell* CellAt(int x, int y) { return &m_cells[x][y]; }
     void LoadSheets();
     void ComputeRects(int sheet);
     void SetSheetCell(int sheet, int cell, int perRow, TexRect& rect);

@@ -27,7 +27,9 @@ static_assert(kCommandsOffset + kReplayMaxCommands * kCommandSize == kSeedsOffse
 std::uint32_t Word(int value) { return static_cast<std::uint32_t>(value); }
 int Int(const BYTE* in) { return static_cast<int>(LoadLE32(in)); }
 
-bool IsItemInTables(const ItemData& item)
+}  // namespace
+
+bool IsStoredItemValid(const ItemData& item)
 {
     if (item.category < 0 || item.category >= kItemTableCategoryCount) {
         return false;
@@ -36,8 +38,6 @@ bool IsItemInTables(const ItemData& item)
            item.nameLength <= kItemNameUnits && item.priceTagLength >= 0 &&
            item.priceTagLength <= kItemPriceTagUnits && item.colourClass >= 0 && item.colourClass < kColourClasses;
 }
-
-}  // namespace
 
 DWORD AddChecksum(const BYTE* words, std::size_t count)
 {
@@ -140,7 +140,7 @@ bool IsFloorRecordPlayable(const ReplayFloorRecord& record)
     }
     for (int slot = 0; slot < kReplayInventorySlots; ++slot) {
         const ItemData& item = record.items[slot];
-        if (slot < count ? !IsItemInTables(item) : item.equipped != 0) {
+        if (slot < count ? !IsStoredItemValid(item) : item.equipped != 0) {
             return false;
         }
     }

@@ -78,6 +78,10 @@ void ReadFloorRecord(const BYTE* in, ReplayFloorRecord& record);
 void WriteReseedRecord(const ReseedRecord& record, BYTE* out);
 void ReadReseedRecord(const BYTE* in, ReseedRecord& record);
 
+// An item read from a file names a kind of the tables and keeps its texts and colour class in
+// their ranges.
+bool IsStoredItemValid(const ItemData& item);
+
 // A floor record read from a file is restored into the heroine: true when every count, value and
 // stored item lies in the ranges the game can hold.
 bool IsFloorRecordPlayable(const ReplayFloorRecord& record);

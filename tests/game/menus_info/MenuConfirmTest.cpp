@@ -41,6 +41,7 @@ TEST_F(MenuInfoTest, NoOnGiveUpGoesBackToTheOtherMenu)
 
 TEST_F(MenuInfoTest, AFailedSuspendSaveIsShownAndAnyKeyReturnsToThePlay)
 {
+    WriteFile("SaveData", "a file where the save folder belongs");
     OpenMenuInPlay();
     OpenFrom(MenuOther, MenuSuspend);
     Press(0, kDown);  // wraps from いいえ to はい

@@ -1,0 +1,16 @@
+// File creation times. Linux keeps no creation time that a program can set, so the layer keeps
+// the value itself: in the per-user store, keyed by the file's device and inode. A copy of the
+// file is a new inode and does not carry it; a file that was never stamped reports its last
+// modification time.
+#pragma once
+
+#include "platform/files.h"
+#include "platform/types.h"
+
+// fd is an open file descriptor. FALSE when the file cannot be examined.
+BOOL GetFileCreationTime(int fd, FILETIME* creation);
+// FALSE when the value cannot be kept.
+BOOL SetFileCreationTime(int fd, const FILETIME* creation);
+
+// The current time as a FILETIME (100-nanosecond ticks since 1601-01-01, UTC).
+void GetSystemTimeAsFileTime(FILETIME* now);

@@ -1,0 +1,341 @@
+// Suspending a run and resuming it from the title: once, by the user who made the save, from the
+// very file, and never from a snapshot the game cannot hold.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "SuspendFixture.h"
+#include "common/LittleEndian.h"
+#include "enemy/Enemy.h"
+#include "enemy/EnemyData.h"
+#include "frame/Globals.h"
+#include "frame/Map.h"
+#include "frame/PlayDungeon.h"
+#include "frame/Random.h"
+#include "heroine/Character.h"
+#include "platform/registry.h"
+#include "scenes/Interruption.h"
+#include "scenes/Replay.h"
+#include "scenes/SaveFile.h"
+#include "scenes/Title.h"
+
+namespace {
+
+constexpr int kCommandsBeforeSuspend = 6;
+
+bool SaveExists()
+{
+    std::error_code ignored;
+    return std::filesystem::exists(SaveFilePath(CInterruption::kFilePath), ignored);
+}
+
+void Set32(std::vector<BYTE>& snapshot, std::size_t offset, DWORD value)
+{
+    StoreLE32(snapshot.data() + offset, value);
+}
+
+void SetPath(std::vector<BYTE>& snapshot, const std::u16string& name)
+{
+    Set32(snapshot, 124412, 4);  // a custom dungeon
+    Set32(snapshot, 124416, static_cast<DWORD>(name.size()));
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        StoreLE16(snapshot.data() + 124420 + 2 * i, name[i]);
+    }
+}
+
+}  // namespace
+
+class SuspendTest : public SuspendFixture {
+protected:
+    void SuspendAfterSomeCommands()
+    {
+        StartRun(2);
+        for (int i = 0; i < kCommandsBeforeSuspend; ++i) {
+            PlayCommand(i);
+            ASSERT_TRUE(RunToCommand());
+        }
+    }
+};
+
+TEST_F(SuspendTest, TheRunResumesOnceOnItsFloorWithItsStateAndOneMoreReseed)
+{
+    SuspendAfterSomeCommands();
+    const FloorEndState suspended = CaptureGame();
+    const std::size_t reseedsBefore = g_pReplay->reseeds.size();
+    const int commands = g_pReplay->CurrentRecord().commandCount;
+    ASSERT_TRUE(g_pInterruption->Save());
+    ASSERT_TRUE(SaveExists());
+
+    g_pPlayDungeon->ResetAll(true, false);  // the title and its menus lie between the two
+    ASSERT_TRUE(g_pInterruption->Load());
+    EXPECT_EQ(CaptureGame(), suspended);
+    EXPECT_EQ(g_pCharacter->actionState, StateCommand);
+    ASSERT_EQ(g_pReplay->reseeds.size(), reseedsBefore + 1);
+    EXPECT_EQ(g_pReplay->reseeds.back().floor, static_cast<DWORD>(g_pMap->floorNumber));
+    EXPECT_EQ(g_pReplay->reseeds.back().step, static_cast<DWORD>(commands));
+    EXPECT_EQ(g_pReplay->reseeds.back().seed0, g_pRandom->GetSeed(0));
+    EXPECT_FALSE(SaveExists());
+    EXPECT_FALSE(g_pInterruption->Load()) << "a second resume";
+}
+
+// What happens to the save between suspending and resuming; each must make the resume fail.
+struct Tampering {
+    const char* what;
+    std::function<void(SuspendFixture&)> apply;
+};
+
+class SuspendRefusalTest : public SuspendTest {
+protected:
+    std::unique_ptr<ConfigFolder> otherUser;
+
+    void ExpectRefused(const Tampering& tampering)
+    {
+        SCOPED_TRACE(tampering.what);
+        ASSERT_TRUE(g_pInterruption->Save());
+        tampering.apply(*this);
+        const FloorEndState before = CaptureGame();
+        const std::vector<BYTE> replayBefore = CaptureReplay();
+        EXPECT_FALSE(g_pInterruption->Load());
+        EXPECT_FALSE(SaveExists());
+        EXPECT_EQ(CaptureGame(), before);
+        EXPECT_EQ(CaptureReplay(), replayBefore);
+        otherUser.reset();
+    }
+};
+
+TEST_F(SuspendRefusalTest, ACopiedFileAStrangeUserOrAnotherTokenIsRefused)
+{
+    SuspendAfterSomeCommands();
+    const std::string aside = "Interrupt.copy";
+    const Tampering cases[] = {
+        {"a copy put back after the save was resumed",
+         [&](SuspendFixture&) {
+             std::filesystem::copy_file(SaveFilePath(CInterruption::kFilePath), aside);
+             ASSERT_TRUE(g_pInterruption->Load());
+             std::filesystem::rename(aside, SaveFilePath(CInterruption::kFilePath));
+         }},
+        {"a copy put in place of the file while its token is still stored",
+         [&](SuspendFixture&) {
+             std::filesystem::copy_file(SaveFilePath(CInterruption::kFilePath), aside);
+             std::filesystem::remove(SaveFilePath(CInterruption::kFilePath));
+             std::filesystem::rename(aside, SaveFilePath(CInterruption::kFilePath));
+         }},
+        {"the store of another user's configuration folder",
+         [&](SuspendFixture&) { otherUser = std::make_unique<ConfigFolder>(); }},
+        {"the token of another save in the store",
+         [&](SuspendFixture&) {
+             HKEY key = nullptr;
+             ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, CInterruption::kRegistryKey, KEY_ALL_ACCESS, &key),
+                       ERROR_SUCCESS);
+             const BYTE other[4] = {1, 2, 3, 4};
+             RegSetValueExW(key, CInterruption::kRegistryValue, REG_DWORD, other, 4);
+             RegCloseKey(key);
+         }},
+    };
+    for (const Tampering& tampering : cases) {
+        ExpectRefused(tampering);
+    }
+}
+
+// A snapshot changed in one place and stored back into the file with a correct checksum.
+struct BadSnapshot {
+    const char* what;
+    std::function<void(std::vector<BYTE>&)> change;
+};
+
+TEST_F(SuspendRefusalTest, ASnapshotWithACountIndexCellKindOrPathOutOfRangeIsRefused)
+{
+    SuspendAfterSomeCommands();
+    const BadSnapshot cases[] = {
+        {"21 items carried", [](auto& s) { Set32(s, 11676, 21); }},
+        {"her cell on the edge", [](auto& s) { Set32(s, 11640, 0); }},
+        {"facing 8", [](auto& s) { Set32(s, 11656, 8); }},
+        {"41 enemies", [](auto& s) { Set32(s, 37380, 41); }},
+        {"a pack leader beyond the enemies",
+         [](auto& s) {
+             Set32(s, 37380, 1);
+             Set32(s, 36732, 1);
+             s[36732 + 12] = 1;
+         }},
+        {"a scapegoat beyond the enemies",
+         [](auto& s) {
+             Set32(s, 37380, 1);
+             Set32(s, 37372, 1);
+             s[37376] = 1;
+         }},
+        {"9 monster-house kinds", [](auto& s) { Set32(s, 37420, 9); }},
+        {"a monster-house kind beyond the kinds",
+         [](auto& s) {
+             Set32(s, 37420, 1);
+             Set32(s, 37388, 178);
+         }},
+        {"26 hidden mimics", [](auto& s) { Set32(s, 72136, 26); }},
+        {"a mimic off the grid",
+         [](auto& s) {
+             Set32(s, 72136, 1);
+             Set32(s, 37424, 58);
+         }},
+        {"257 floor items", [](auto& s) { Set32(s, 72132, 257); }},
+        {"a trap kind beyond the kinds", [](auto& s) { s[79274] = 24; }},
+        {"17 rooms", [](auto& s) { Set32(s, 91828, 17); }},
+        {"5 guard posts", [](auto& s) { Set32(s, 91848, 5); }},
+        {"floor 0", [](auto& s) { Set32(s, 91852, 0); }},
+        {"floor 100", [](auto& s) { Set32(s, 91852, 100); }},
+        {"themed house type 10", [](auto& s) { Set32(s, 91864, 10); }},
+        {"129 temporary tiles", [](auto& s) { Set32(s, 91868, 129); }},
+        {"a tile kind beyond the kinds", [](auto& s) { s[91872 + 40] = 10; }},
+        {"201 history lines", [](auto& s) { Set32(s, 124392, 201); }},
+        {"a highlight beyond its line",
+         [](auto& s) {
+             Set32(s, 105196, 35);
+             Set32(s, 105200, 10);
+         }},
+        {"a replay ending on floor 100", [](auto& s) { Set32(s, 124944 + 20, 100); }},
+        {"a reseed count whose size wraps 32 bits", [](auto& s) { Set32(s, 124944 + 24, 0x10000000); }},
+        {"a dungeon path with folders", [](auto& s) { SetPath(s, u"Other\\Dungeon.rilomap"); }},
+        {"a dungeon path that climbs", [](auto& s) { SetPath(s, u"..\\..\\Dungeon.rilomap"); }},
+        {"a dungeon named ..", [](auto& s) { SetPath(s, u".."); }},
+        {"an absolute dungeon path", [](auto& s) { SetPath(s, u"/etc/passwd"); }},
+    };
+    for (const BadSnapshot& bad : cases) {
+        ExpectRefused({bad.what, [&](SuspendFixture&) {
+                           const std::vector<BYTE> file = ReadSave();
+                           std::vector<BYTE> snapshot = UnpackSnapshot(file);
+                           bad.change(snapshot);
+                           RewriteSave(RepackSnapshot(file, snapshot));
+                       }});
+    }
+}
+
+TEST_F(SuspendRefusalTest, AHeaderThatDoesNotFitTheFileIsRefused)
+{
+    SuspendAfterSomeCommands();
+    const auto header = [](std::size_t offset, std::function<DWORD(DWORD seed, DWORD word)> value) {
+        return [=](SuspendFixture&) {
+            std::vector<BYTE> file = ReadSave();
+            StoreLE32(file.data() + offset, value(LoadLE32(file.data() + 4), LoadLE32(file.data() + offset)));
+            RewriteSave(file);
+        };
+    };
+    const Tampering cases[] = {
+        {"another magic", header(0, [](DWORD, DWORD word) { return word ^ 1; })},
+        {"a packed length that wraps 32 bits",
+         header(8, [](DWORD seed, DWORD) { return 0xFFFFFFF8u ^ CInterruption::LengthMask(seed); })},
+        {"a packed length beyond the file",
+         header(8, [](DWORD seed, DWORD word) {
+             const DWORD mask = CInterruption::LengthMask(seed);
+             return ((word ^ mask) + 100000000u) ^ mask;
+         })},
+        {"a file cut short", [](SuspendFixture&) {
+             std::vector<BYTE> file = ReadSave();
+             file.resize(file.size() - 1);
+             RewriteSave(file);
+         }},
+        {"a file shorter than its header", [](SuspendFixture&) { RewriteSave({1, 2, 3}); }},
+    };
+    for (const Tampering& tampering : cases) {
+        ExpectRefused(tampering);
+    }
+}
+
+TEST_F(SuspendRefusalTest, AnUnchangedSnapshotStoredBackStillResumes)
+{
+    SuspendAfterSomeCommands();
+    ASSERT_TRUE(g_pInterruption->Save());
+    const std::vector<BYTE> file = ReadSave();
+    RewriteSave(RepackSnapshot(file, UnpackSnapshot(file)));
+    EXPECT_TRUE(g_pInterruption->Load());
+}
+
+// The run is suspended and resumed from the title halfway through a floor and plays on; its replay,
+// which reseeds where the run was resumed, must play the floor to the very same state, random
+// generator included.
+TEST_F(SuspendTest, AResumedRunPlaysOnExactlyAsItsReplayDoes)
+{
+    constexpr int kCommandsAfterResume = 8;
+    constexpr int kPlaybackFrameLimit = 20000;
+    const WCHAR* const replayPath = u"SaveData\\Replay\\resumed.rilorpl";
+    SuspendAfterSomeCommands();
+    ASSERT_TRUE(g_pInterruption->Save());
+    g_pPlayDungeon->ResetAll(true, false);
+    ASSERT_TRUE(g_pTitle->Resume());
+    ASSERT_TRUE(RunToCommand());
+    for (int i = 0; i < kCommandsAfterResume; ++i) {
+        PlayCommand(kCommandsBeforeSuspend + i);
+        ASSERT_TRUE(RunToCommand());
+    }
+    const FloorEndState played = CaptureFloorEnd();
+    ASSERT_TRUE(g_pReplay->WriteFile(replayPath));
+
+    ASSERT_TRUE(g_pReplay->StartPlayback(replayPath, true, nullptr, 0, false));
+    g_gameMode = GAMEMODE_REPLAY;
+    g_pReplay->StartFloor(1, false, false);
+    for (int frame = 0; frame < kPlaybackFrameLimit && g_pCharacter->actionState != StateReplayEnd; ++frame) {
+        RunFrameWithKeys(*game, 0, 0);
+    }
+    ASSERT_EQ(g_pCharacter->actionState, StateReplayEnd);
+    EXPECT_EQ(CaptureFloorEnd(), played);
+}
+
+// Enemies come back in their list order, on their cells, with their pack links and the scapegoat.
+TEST_F(SuspendTest, TheEnemiesResumeWithTheirPacksAndTheScapegoat)
+{
+    StartRun(2);
+    std::vector<EnemyData*> made;
+    for (int x = 1; x < kMapWidth - 1 && made.size() < 4; ++x) {
+        for (int y = 1; y < kMapHeight - 1 && made.size() < 4; ++y) {
+            if (g_pMap->IsPassable(x, y, false) && g_pEnemy->GetEnemyAt(x, y) == nullptr &&
+                (x != g_pCharacter->cellX || y != g_pCharacter->cellY)) {
+                if (EnemyData* enemy = g_pEnemy->Create(1, x, y, 1, true, false, 0, false)) {
+                    made.push_back(enemy);
+                }
+            }
+        }
+    }
+    ASSERT_EQ(made.size(), 4u);
+    g_pEnemy->AddFollower(made[0], made[1]);
+    g_pEnemy->AddFollower(made[0], made[2]);
+    g_pEnemy->scapegoat = made[3];
+    const auto describe = [] {
+        std::vector<int> links;
+        for (const EnemyData* e = g_pEnemy->listHead; e != nullptr; e = e->next) {
+            links.insert(links.end(), {e->kind, e->x, e->y, e->hp, CInterruption::IndexOfEnemy(e->packLeader),
+                                       CInterruption::IndexOfEnemy(e->firstFollower),
+                                       CInterruption::IndexOfEnemy(e->secondFollower),
+                                       g_pEnemy->GetEnemyAt(e->x, e->y) == e});
+        }
+        links.push_back(CInterruption::IndexOfEnemy(g_pEnemy->scapegoat));
+        return links;
+    };
+    const std::vector<int> before = describe();
+    ASSERT_TRUE(g_pInterruption->Save());
+    g_pPlayDungeon->ResetAll(true, false);
+    ASSERT_TRUE(g_pInterruption->Load());
+    EXPECT_EQ(describe(), before);
+}
+
+// The custom dungeon's path comes back as its file name in the dungeon folder, whatever folder the
+// run named it by.
+TEST_F(SuspendTest, TheCustomDungeonPathResumesUnderTheDungeonFolder)
+{
+    StartRun(2);
+    const struct {
+        std::u16string running;
+        std::u16string resumed;
+    } cases[] = {
+        {u"SaveData\\Dungeon\\mine.rilomap", u"SaveData\\Dungeon\\mine.rilomap"},
+        {u"Other\\Folder\\mine.rilomap", u"SaveData\\Dungeon\\mine.rilomap"},
+    };
+    for (const auto& path : cases) {
+        CPlayDungeon& run = *g_pPlayDungeon;
+        run.dungeonIndex = 4;
+        std::fill(std::begin(run.path), std::end(run.path), WCHAR{0});
+        std::copy(path.running.begin(), path.running.end(), run.path);
+        run.pathLength = static_cast<int>(path.running.size());
+        ASSERT_TRUE(g_pInterruption->Save());
+        ASSERT_TRUE(g_pInterruption->Load());
+        EXPECT_EQ(std::u16string(run.path, static_cast<std::size_t>(run.pathLength)), path.resumed);
+        EXPECT_EQ(run.path[run.pathLength], 0);
+    }
+}
