@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "ScriptedRun.h"
+#include "support/ScriptedRun.h"
 #include "enemy/Enemy.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"

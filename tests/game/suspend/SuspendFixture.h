@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ScriptedRun.h"
+#include "support/ScriptedRun.h"
 #include "platform/types.h"
 #include "support/HeadlessGame.h"
 #include "support/TemporaryFolder.h"
