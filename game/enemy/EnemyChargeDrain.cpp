@@ -3,7 +3,7 @@
 
 #include "enemy/Condition.h"
 #include "enemy/Enemy.h"
-#include "enemy/SpecialParamTables.h"
+#include "enemy/MonsterActionParams.h"
 #include "frame/Globals.h"
 #include "frame/PlaySE.h"
 #include "frame/Random.h"

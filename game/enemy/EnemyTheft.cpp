@@ -4,7 +4,7 @@
 
 #include "common/MonsterActions.h"
 #include "enemy/Enemy.h"
-#include "enemy/SpecialParamTables.h"
+#include "enemy/MonsterActionParams.h"
 #include "frame/Globals.h"
 #include "frame/PlaySE.h"
 #include "frame/Random.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "SpecialActionTestWorld.h"
+#include "MonsterActionTestWorld.h"
 #include "common/MonsterActions.h"
 #include "enemy/Condition.h"
 #include "enemy/Enemy.h"

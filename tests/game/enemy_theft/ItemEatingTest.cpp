@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "HeroineTestWorld.h"
-#include "SpecialActionTestWorld.h"
+#include "MonsterActionTestWorld.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemySec.h"
 #include "frame/Globals.h"

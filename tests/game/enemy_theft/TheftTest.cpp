@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "SpecialActionTestWorld.h"
+#include "MonsterActionTestWorld.h"
 #include "common/MonsterActions.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemySec.h"

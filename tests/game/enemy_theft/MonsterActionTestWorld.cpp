@@ -1,4 +1,4 @@
-#include "SpecialActionTestWorld.h"
+#include "MonsterActionTestWorld.h"
 
 #include <algorithm>
 #include <climits>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "SpecialActionTestWorld.h"
+#include "MonsterActionTestWorld.h"
 #include "enemy/Condition.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemySec.h"
