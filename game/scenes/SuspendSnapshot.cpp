@@ -643,12 +643,15 @@ int StoredInt(const BYTE* snapshot, std::size_t offset)
 bool AreEnemiesRestorable(const BYTE* snapshot)
 {
     const int count = StoredInt(snapshot, kEnemyCountOffset);
+    // The enemy grid holds one enemy a cell: a second on the same cell would be lost to it.
+    bool occupied[CEnemy::kGridWidth][CEnemy::kGridHeight] = {};
     for (int i = 0; i < count; ++i) {
         EnemyData enemy{};
         if (!ReadEnemyData(snapshot + kEnemiesOffset + i * kEnemyDataSize, enemy) ||
-            (enemy.carriesItem != 0 && !IsStoredItemValid(enemy.carriedItem))) {
+            (enemy.carriesItem != 0 && !IsStoredItemValid(enemy.carriedItem)) || occupied[enemy.x][enemy.y]) {
             return false;
         }
+        occupied[enemy.x][enemy.y] = true;
         const BYTE* link = snapshot + kEnemyLinksOffset + i * kEnemyLinkSize;
         for (int slot = 0; slot < 3; ++slot) {
             const BYTE flag = link[12 + slot];

@@ -164,6 +164,15 @@ TEST_F(SuspendRefusalTest, ASnapshotWithACountIndexCellKindOrPathOutOfRangeIsRef
              Set32(s, 37372, 1);
              s[37376] = 1;
          }},
+        {"two enemies on one cell",
+         [](auto& s) {
+             EnemyData enemy{};
+             enemy.x = 5;
+             enemy.y = 5;
+             WriteEnemyData(enemy, s.data() + 11772);
+             WriteEnemyData(enemy, s.data() + 11772 + kEnemyDataSize);
+             Set32(s, 37380, 2);
+         }},
         {"9 monster-house kinds", [](auto& s) { Set32(s, 37420, 9); }},
         {"a monster-house kind beyond the kinds",
          [](auto& s) {
