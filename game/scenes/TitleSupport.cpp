@@ -49,7 +49,7 @@ bool JoinPath(WCHAR* buffer, int units, const WCHAR* folder, const WCHAR* name)
 }
 
 float Text(float x, float y, float depth, DWORD colour, const WCHAR* text, int count, float lineHeight,
-           std::source_location caller)
+           int callerLine)
 {
     if (count < 0) {
         count = Units(text, 1024);
@@ -57,16 +57,16 @@ float Text(float x, float y, float depth, DWORD colour, const WCHAR* text, int c
     float end = x;
     if (count > 0 && !g_pTextShadow->DrawText(x, y, depth, colour, text, &end, count, lineHeight, 65536.0f, -1024.0f,
                                               65536.0f, 0)) {
-        g_pError->Report("Title", static_cast<int>(caller.line()), kErrorMemory);
+        g_pError->Report("Title", callerLine, kErrorMemory);
         throw kErrorMemory;
     }
     return end;
 }
 
 void RightAligned(float right, float y, float depth, DWORD colour, const WCHAR* text, int count,
-                  std::source_location caller)
+                  int callerLine)
 {
-    Text(right - kDigitAdvance * static_cast<float>(count), y, depth, colour, text, count, 0.0f, caller);
+    Text(right - kDigitAdvance * static_cast<float>(count), y, depth, colour, text, count, 0.0f, callerLine);
 }
 
 void Frame(float left, float top, float right, float bottom, float depth, DWORD colour)
@@ -164,12 +164,12 @@ void LoadName(const BYTE* bytes, WCHAR (&name)[9])
     }
 }
 
-TitleListEntry* MakeTitleList(const std::vector<std::u16string>& files, std::source_location caller)
+TitleListEntry* MakeTitleList(const std::vector<std::u16string>& files, int callerLine)
 {
     const int count = CTitle::kBuiltInDungeonCount + static_cast<int>(files.size());
     auto* entries = new (std::nothrow) TitleListEntry[static_cast<std::size_t>(count)]();
     if (entries == nullptr) {
-        g_pError->Report("Title", static_cast<int>(caller.line()), kErrorMemory);
+        g_pError->Report("Title", callerLine, kErrorMemory);
         throw kErrorMemory;
     }
     for (int i = 0; i < CTitle::kBuiltInDungeonCount; ++i) {

@@ -2,7 +2,6 @@
 // draw as the title's, frames and cursors, the paged lists, paths and the start of files.
 #pragma once
 
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -43,10 +42,10 @@ constexpr int kSoundRefused = 4;
 // Draws up to count units (all of a terminated text when count is negative); a failed draw
 // reports error 1 with the caller's line and throws. Returns the pen's end x.
 float Text(float x, float y, float depth, DWORD colour, const WCHAR* text, int count = -1, float lineHeight = 0.0f,
-           std::source_location caller = std::source_location::current());
+           int callerLine = __builtin_LINE());
 // A text whose last unit ends at x = right (digits advance 14 pixels).
 void RightAligned(float right, float y, float depth, DWORD colour, const WCHAR* text, int count,
-                  std::source_location caller = std::source_location::current());
+                  int callerLine = __builtin_LINE());
 void Frame(float left, float top, float right, float bottom, float depth, DWORD colour);
 void Cursor(float x, float y, float depth, bool active, DWORD colour);
 void Sound(int effect);
@@ -78,7 +77,7 @@ void LoadName(const BYTE* bytes, WCHAR (&name)[9]);
 // A list of the four built-in dungeons, then one entry a file (its header not read yet). A failed
 // allocation reports error 1 with the caller's line and throws.
 TitleListEntry* MakeTitleList(const std::vector<std::u16string>& files,
-                              std::source_location caller = std::source_location::current());
+                              int callerLine = __builtin_LINE());
 void RestartMusic();
 
 }  // namespace title
