@@ -151,7 +151,8 @@ Keys ChooseCommand(FloorPlan& plan)
 }
 
 // In a menu: the planned script, one key every other frame, then back out. A menu that opened by
-// itself (the stairs underfoot) takes its first entry.
+// itself (the stairs underfoot) takes its first entry, going down, except on the last floor, where
+// the run ends by giving up.
 Keys ChooseMenuKey(FloorPlan& plan)
 {
     if (!plan.inMenu) {
@@ -159,7 +160,8 @@ Keys ChooseMenuKey(FloorPlan& plan)
         plan.menuStep = 0;
         plan.menuWait = 0;
         if (plan.menuScript.empty()) {
-            plan.menuScript = {{kKeyAttack, 0}};
+            const bool lastFloor = g_pMap->floorNumber >= g_pFloorData->basic.floorCount;
+            plan.menuScript = {{lastFloor ? kKeyCancel : kKeyAttack, 0}};
         }
     }
     if (plan.menuStep < plan.menuScript.size()) {
