@@ -5,6 +5,8 @@
 // time of one frame over 1000 frames (the goal is at most 2 ms).
 #include <benchmark/benchmark.h>
 
+#include "../FrameMedian.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -102,25 +104,15 @@ void DrawFrameWithEveryEffect(benchmark::State& state)
         return;
     }
 
-    std::vector<double> micros;
-    for (auto _ : state) {
-        StartEveryEffect();
-        const auto start = std::chrono::steady_clock::now();
+    const double median = TimeMedianMicros(state, StartEveryEffect, [] {
         g_pEffect->Update();
         g_pDrawSort->SetDrawList();
         g_pGameMain->Render();
-        const auto end = std::chrono::steady_clock::now();
-        const std::chrono::duration<double> elapsed = end - start;
-        state.SetIterationTime(elapsed.count());
-        micros.push_back(elapsed.count() * 1e6);
-    }
-    std::sort(micros.begin(), micros.end());
-    const double median = micros[micros.size() / 2];
-    state.counters["median_us"] = median;
+    });
     std::printf("dungeon frame with every effect (6 popups, flight, slide, condition mark, trip scatter of 7, "
                 "splash %s, sparkles): median %.0f us a frame over %zu frames (goal: at most 2000 us)\n",
                 g_pShader->IsEffect2Usable() ? "through the pixel program" : "without the pixel program", median,
-                micros.size());
+                static_cast<std::size_t>(state.iterations()));
 }
 
 }  // namespace

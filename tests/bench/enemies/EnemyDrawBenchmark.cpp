@@ -6,6 +6,8 @@
 // 2 ms).
 #include <benchmark/benchmark.h>
 
+#include "../FrameMedian.h"
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -144,23 +146,15 @@ void DrawFrameWithFortyEnemies(benchmark::State& state)
         state.SkipWithError("not all 40 enemies are on screen");
         return;
     }
-    std::vector<double> micros;
-    for (auto _ : state) {
-        ++g_pCharacter->tick;  // the walk cycles move on
-        const auto start = std::chrono::steady_clock::now();
-        g_pDrawSort->SetDrawList();
-        g_pGameMain->Render();
-        const auto end = std::chrono::steady_clock::now();
-        const std::chrono::duration<double> elapsed = end - start;
-        state.SetIterationTime(elapsed.count());
-        micros.push_back(elapsed.count() * 1e6);
-    }
-    std::sort(micros.begin(), micros.end());
-    const double median = micros[micros.size() / 2];
-    state.counters["median_us"] = median;
+    const double median = TimeMedianMicros(
+        state, [] { ++g_pCharacter->tick; },  // the walk cycles move on
+        [] {
+            g_pDrawSort->SetDrawList();
+            g_pGameMain->Render();
+        });
     std::printf("dungeon frame with %d enemies on screen (every family; walking, striking, hurt, asleep, %d frozen, "
                 "condition marks): median %.0f us a frame over %zu frames (goal: at most 2000 us)\n",
-                enemies, frozen, median, micros.size());
+                enemies, frozen, median, static_cast<std::size_t>(state.iterations()));
     HeroineTestWorld::ClearEnemyGrid();
 }
 
