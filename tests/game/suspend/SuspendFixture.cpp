@@ -23,6 +23,7 @@ constexpr int kCommandFrameLimit = 900;
 constexpr int kReleaseFrames = 4;
 constexpr int kKeyAttack = 1;
 // Right, down, left, up and a blow, over and over.
+constexpr int kKeyCancelMenu = 1 << 1;
 constexpr int kScript[][2] = {{0, 8}, {0, 2}, {0, 4}, {0, 1}, {kKeyAttack, 0}, {0, 2}, {0, 8}};
 
 }  // namespace
@@ -88,7 +89,9 @@ bool SuspendFixture::RunToCommand()
         if (g_pCharacter->actionState == StateCommand) {
             return true;
         }
-        RunFrameWithKeys(*game, 0, 0);
+        // A menu that opened by itself (the stairs underfoot) is closed: the run stays on its floor.
+        const bool menuOpen = g_pCharacter->actionState == StateMenu;
+        RunFrameWithKeys(*game, menuOpen && frame % 2 == 0 ? kKeyCancelMenu : 0, 0);
     }
     return false;
 }

@@ -279,7 +279,8 @@ TEST_F(SuspendTest, AResumedRunPlaysOnExactlyAsItsReplayDoes)
 
     ASSERT_TRUE(g_pReplay->StartPlayback(replayPath, true, nullptr, 0, false));
     g_gameMode = GAMEMODE_REPLAY;
-    g_pReplay->StartFloor(1, false, false);
+    // The commands after the resume may have taken her down the stairs: the floor she ended on is played.
+    g_pReplay->StartFloor(played.floor, false, false);
     for (int frame = 0; frame < kPlaybackFrameLimit && g_pCharacter->actionState != StateReplayEnd; ++frame) {
         RunFrameWithKeys(*game, 0, 0);
     }
