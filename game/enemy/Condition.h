@@ -1,6 +1,9 @@
 // The condition bits shared by the heroine and the enemies; each has its own turn counter.
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
+
 enum Condition : int {
     ConditionAttackUp = 0,
     ConditionDefenceUp = 1,
@@ -23,3 +26,18 @@ enum Condition : int {
     ConditionFast = 18,
     ConditionCount = 19
 };
+
+constexpr std::uint32_t ConditionBit(int condition)
+{
+    return 1u << condition;
+}
+
+// The mask with the bit of each condition listed set.
+constexpr std::uint32_t ConditionBits(std::initializer_list<int> conditions)
+{
+    std::uint32_t mask = 0;
+    for (int condition : conditions) {
+        mask |= ConditionBit(condition);
+    }
+    return mask;
+}

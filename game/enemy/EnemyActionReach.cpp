@@ -13,21 +13,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <initializer_list>
 
 namespace {
 
 constexpr int kArrowRange = 10;
 constexpr int kFloorSpanRange = 58;
-
-constexpr DWORD ConditionBits(std::initializer_list<int> conditions)
-{
-    DWORD mask = 0;
-    for (int condition : conditions) {
-        mask |= 1u << condition;
-    }
-    return mask;
-}
 
 // Conditions under which no special action is used.
 constexpr DWORD kSpecialStoppers =

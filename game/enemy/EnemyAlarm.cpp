@@ -28,7 +28,7 @@ constexpr int kSoundNoEffect = 26;
 constexpr int kTextWoke = 45;
 constexpr int kTextNoEffect = 46;
 
-constexpr DWORD kAsleepBit = 1u << ConditionAsleep;
+constexpr DWORD kAsleepBit = ConditionBit(ConditionAsleep);
 
 }  // namespace
 

@@ -39,8 +39,8 @@ constexpr int kShieldResultIdentifies = 2;
 constexpr int kShieldEffectRow = 0;
 constexpr int kShieldEffectKind = 21;
 
-constexpr DWORD kRousedConditions = 1u << ConditionConfused | 1u << ConditionRampage | 1u << ConditionParalysed |
-                                    1u << ConditionAsleep | 1u << ConditionUnrecognisable;
+constexpr DWORD kRousedConditions = ConditionBits({ConditionConfused, ConditionRampage, ConditionParalysed,
+                                                   ConditionAsleep, ConditionUnrecognisable});
 
 // The lunge reach per motion family and variant, by direction; every row not listed reaches 48.
 struct LungeRow {

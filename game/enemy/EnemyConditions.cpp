@@ -12,32 +12,27 @@
 
 namespace {
 
-constexpr DWORD Bit(int bit)
-{
-    return 1u << bit;
-}
-
 constexpr DWORD BitsFrom(int first, int last)
 {
-    return (Bit(last) << 1) - Bit(first);
+    return (ConditionBit(last) << 1) - ConditionBit(first);
 }
 
 constexpr DWORD kImmuneRefused = BitsFrom(ConditionDecline, ConditionFrozen);
 constexpr DWORD kShownBits = BitsFrom(ConditionAttackUp, ConditionFrozen);
-constexpr DWORD kSpeedBits = Bit(ConditionSlowed) | Bit(ConditionFast);
-constexpr DWORD kLostBySealing = Bit(ConditionAttackUp) | Bit(ConditionDefenceUp) | Bit(ConditionInvulnerable) |
-                                 Bit(ConditionInvisible) | Bit(ConditionFast);
-constexpr DWORD kHelpless = Bit(ConditionParalysed) | Bit(ConditionAsleep) | Bit(ConditionFrozen);
-constexpr DWORD kSealedOrFrightened = Bit(ConditionSealed) | Bit(ConditionUnrecognisable);
+constexpr DWORD kSpeedBits = ConditionBits({ConditionSlowed, ConditionFast});
+constexpr DWORD kLostBySealing = ConditionBits({ConditionAttackUp, ConditionDefenceUp, ConditionInvulnerable,
+                                                ConditionInvisible, ConditionFast});
+constexpr DWORD kHelpless = ConditionBits({ConditionParalysed, ConditionAsleep, ConditionFrozen});
+constexpr DWORD kSealedOrFrightened = ConditionBits({ConditionSealed, ConditionUnrecognisable});
 // Conditions that take an enemy off its own way: it walks at random, rampages, flees or goes for
 // the scapegoat.
-constexpr DWORD kOffItsWay = Bit(ConditionConfused) | Bit(ConditionBlind) | Bit(ConditionRampage) |
-                             Bit(ConditionUnrecognisable) | Bit(ConditionScapegoat);
-constexpr DWORD kWandering = Bit(ConditionConfused) | Bit(ConditionBlind) | Bit(ConditionScapegoat);
-constexpr DWORD kLeavesPack = Bit(ConditionBlind) | Bit(ConditionSealed) | Bit(ConditionFeetBound) |
-                              Bit(ConditionScapegoat) | Bit(ConditionFrozen);
-constexpr DWORD kStopsEscape = kOffItsWay | Bit(ConditionSealed);
-constexpr DWORD kFixedDirection = Bit(ConditionConfused) | Bit(ConditionBlind);
+constexpr DWORD kOffItsWay = ConditionBits({ConditionConfused, ConditionBlind, ConditionRampage,
+                                            ConditionUnrecognisable, ConditionScapegoat});
+constexpr DWORD kWandering = ConditionBits({ConditionConfused, ConditionBlind, ConditionScapegoat});
+constexpr DWORD kLeavesPack = ConditionBits({ConditionBlind, ConditionSealed, ConditionFeetBound, ConditionScapegoat,
+                                             ConditionFrozen});
+constexpr DWORD kStopsEscape = kOffItsWay | ConditionBit(ConditionSealed);
+constexpr DWORD kFixedDirection = ConditionBits({ConditionConfused, ConditionBlind});
 
 constexpr int kSoundNoEffect = 26;
 constexpr int kEventNoEffect = 13;
@@ -45,7 +40,7 @@ constexpr int kEventCondition = 12;
 
 bool IsRampagingUnsealed(DWORD mask)
 {
-    return (mask & Bit(ConditionRampage)) != 0 && (mask & Bit(ConditionSealed)) == 0;
+    return (mask & ConditionBit(ConditionRampage)) != 0 && (mask & ConditionBit(ConditionSealed)) == 0;
 }
 
 bool Lost(DWORD before, DWORD after, DWORD bits)
@@ -63,7 +58,7 @@ bool CEnemy::GiveCondition(EnemyData* enemy, int bit, int turns, bool show, bool
     if (bit < 0 || bit >= ConditionCount) {
         return false;
     }
-    const bool refused = (IsImmune(enemy) && (kImmuneRefused & Bit(bit)) != 0) ||
+    const bool refused = (IsImmune(enemy) && (kImmuneRefused & ConditionBit(bit)) != 0) ||
                          (bit == ConditionBlind && enemy->trueSight != 0) || HasCondition(enemy, ConditionFrozen);
     if (refused) {
         if (show || sound) {
@@ -102,7 +97,7 @@ void CEnemy::SetCondition(EnemyData* enemy, int bit, int turns)
         enemy->speedPoints = 0;
         enemy->chosenAction = EnemyChoiceMove;
     }
-    SetConditionMask(enemy, enemy->conditions | Bit(bit), Bit(bit), false);
+    SetConditionMask(enemy, enemy->conditions | ConditionBit(bit), ConditionBit(bit), false);
 }
 
 void CEnemy::SetConditionMask(EnemyData* enemy, DWORD mask, DWORD added, bool byWaking)
@@ -116,20 +111,22 @@ void CEnemy::SetConditionMask(EnemyData* enemy, DWORD mask, DWORD added, bool by
     if ((mask & kSpeedBits) == kSpeedBits) {
         mask &= ~kSpeedBits;
     }
-    if ((added & Bit(ConditionSealed)) != 0) {
+    if ((added & ConditionBit(ConditionSealed)) != 0) {
         mask &= ~kLostBySealing;
     }
-    if ((added & Bit(ConditionUnrecognisable)) != 0 && (mask & Bit(ConditionBlind)) != 0) {
-        mask &= ~Bit(ConditionBlind);
-    } else if ((added & Bit(ConditionBlind)) != 0 && (mask & Bit(ConditionUnrecognisable)) != 0) {
-        mask &= ~Bit(ConditionUnrecognisable);
+    if ((added & ConditionBit(ConditionUnrecognisable)) != 0 && (mask & ConditionBit(ConditionBlind)) != 0) {
+        mask &= ~ConditionBit(ConditionBlind);
+    } else if ((added & ConditionBit(ConditionBlind)) != 0 && (mask & ConditionBit(ConditionUnrecognisable)) != 0) {
+        mask &= ~ConditionBit(ConditionUnrecognisable);
     }
 
     enemy->conditions = mask;
     enemy->shownConditions = mask & kShownBits;
     enemy->shownConditionCount = std::popcount(enemy->shownConditions);
 
-    const int speedClass = (mask & Bit(ConditionSlowed)) != 0 ? 2 : (mask & Bit(ConditionFast)) != 0 ? 0 : 1;
+    const int speedClass = (mask & ConditionBit(ConditionSlowed)) != 0 ? 2
+                           : (mask & ConditionBit(ConditionFast)) != 0 ? 0
+                                                                       : 1;
     if (speedClass != enemy->speedClass || (added & kSpeedBits) != 0) {
         enemy->speedPoints = 0;
         enemy->chosenAction = EnemyChoiceMove;
@@ -139,7 +136,7 @@ void CEnemy::SetConditionMask(EnemyData* enemy, DWORD mask, DWORD added, bool by
     if (!(IsRampagingUnsealed(old) && IsRampagingUnsealed(mask))) {
         enemy->rampageBudget = 0;
     }
-    if ((added & Bit(ConditionSealed)) != 0) {
+    if ((added & ConditionBit(ConditionSealed)) != 0) {
         enemy->catFlightTargetSet = 0;
         if (roamedFreely) {
             ResetTargets(enemy, true, false);
@@ -162,31 +159,31 @@ void CEnemy::SetConditionMask(EnemyData* enemy, DWORD mask, DWORD added, bool by
         enemy->roomExitBudget = 0;
         enemy->corridorSteps = 0;
     }
-    if ((added & Bit(ConditionUnrecognisable)) != 0 || (mask & Bit(ConditionUnrecognisable)) == 0) {
+    if ((added & ConditionBit(ConditionUnrecognisable)) != 0 || (mask & ConditionBit(ConditionUnrecognisable)) == 0) {
         enemy->flightTargetSet = 0;
     }
     if ((added & kOffItsWay) != 0) {
         ClearWalkTargets(enemy);
     }
-    if ((added & kLeavesPack) != 0 || (mask & Bit(ConditionFast)) != 0) {
+    if ((added & kLeavesPack) != 0 || (mask & ConditionBit(ConditionFast)) != 0) {
         LeavePack(enemy);
     }
     if (enemy->escaping != 0 && Lost(old, mask, kStopsEscape)) {
         enemy->escapeTargetSet = 0;
     }
-    if ((mask & Bit(ConditionFrozen)) != 0 && (old & Bit(ConditionFrozen)) == 0) {
-        enemy->frozenWhileAsleep = ((mask & Bit(ConditionAsleep)) != 0 || enemy->asleep != 0) ? 1 : 0;
+    if ((mask & ConditionBit(ConditionFrozen)) != 0 && (old & ConditionBit(ConditionFrozen)) == 0) {
+        enemy->frozenWhileAsleep = ((mask & ConditionBit(ConditionAsleep)) != 0 || enemy->asleep != 0) ? 1 : 0;
     }
-    if ((added & Bit(ConditionScapegoat)) != 0 && scapegoat == nullptr) {
+    if ((added & ConditionBit(ConditionScapegoat)) != 0 && scapegoat == nullptr) {
         SetScapegoat(enemy);
     }
-    if (scapegoat == enemy && (mask & Bit(ConditionScapegoat)) == 0) {
+    if (scapegoat == enemy && (mask & ConditionBit(ConditionScapegoat)) == 0) {
         ChooseScapegoat();
     }
     if (enemy->chosenAction == EnemyChoiceFixedStrike && (mask & kFixedDirection) == 0) {
         enemy->chosenAction = EnemyChoiceNothing;
     }
-    if (enemy->chosenAction == EnemyChoiceRampageBlow && (mask & Bit(ConditionRampage)) == 0) {
+    if (enemy->chosenAction == EnemyChoiceRampageBlow && (mask & ConditionBit(ConditionRampage)) == 0) {
         enemy->chosenAction = EnemyChoiceNothing;
     }
 }
@@ -221,7 +218,7 @@ void CEnemy::TickConditions(EnemyData* enemy, int count)
         }
         enemy->conditionTurns[bit] -= count;
         if (enemy->conditionTurns[bit] <= 0) {
-            SetConditionMask(enemy, enemy->conditions & ~Bit(bit), 0, false);
+            SetConditionMask(enemy, enemy->conditions & ~ConditionBit(bit), 0, false);
         }
     }
 }
@@ -237,7 +234,7 @@ void CEnemy::GiveTrueSight(EnemyData* enemy)
 {
     enemy->trueSight = 1;
     if (HasCondition(enemy, ConditionBlind)) {
-        SetConditionMask(enemy, enemy->conditions & ~Bit(ConditionBlind), 0, false);
+        SetConditionMask(enemy, enemy->conditions & ~ConditionBit(ConditionBlind), 0, false);
         return;
     }
     RefreshChase(enemy);

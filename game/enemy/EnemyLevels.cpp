@@ -37,9 +37,9 @@ void CEnemy::ChangeLevel(EnemyData* enemy, int delta)
     // A change of kind ends being slowed, or else being fast; a permanently fast kind is fast again
     // once its kind is set.
     if (HasCondition(enemy, ConditionSlowed)) {
-        SetConditionMask(enemy, enemy->conditions & ~(1u << ConditionSlowed), 0, false);
+        SetConditionMask(enemy, enemy->conditions & ~ConditionBit(ConditionSlowed), 0, false);
     } else if (HasCondition(enemy, ConditionFast)) {
-        SetConditionMask(enemy, enemy->conditions & ~(1u << ConditionFast), 0, false);
+        SetConditionMask(enemy, enemy->conditions & ~ConditionBit(ConditionFast), 0, false);
     }
     SetKind(enemy, kind);
     if (g_pCharacter->hitByEnemy) {

@@ -24,9 +24,8 @@ constexpr int kSpanColumnReach = 38;
 constexpr int kTurnBackStuckSteps = 3;
 constexpr int kCorridorFlagSteps = 3;
 constexpr int kWhenNoCorridorWay = 4;  // down
-constexpr DWORD kNoExitConditions = (1u << ConditionConfused) | (1u << ConditionBlind) |
-                                    (1u << ConditionParalysed) | (1u << ConditionAsleep) |
-                                    (1u << ConditionScapegoat) | (1u << ConditionFrozen);
+constexpr DWORD kNoExitConditions = ConditionBits({ConditionConfused, ConditionBlind, ConditionParalysed,
+                                                   ConditionAsleep, ConditionScapegoat, ConditionFrozen});
 
 // The cells of a perimeter row or column through which the enemy came into the room.
 struct EntranceSpan {

@@ -13,7 +13,6 @@
 
 namespace {
 
-using enemy_walk::ConditionBits;
 using enemy_walk::WrapDirection;
 
 constexpr int kFollowMargin = 10;

@@ -8,15 +8,9 @@
 
 namespace {
 
-constexpr DWORD Bit(int bit)
-{
-    return 1u << bit;
-}
 
-constexpr int kTraitCutsCorners = 8;
-
-constexpr DWORD kBlocksEscape = Bit(ConditionConfused) | Bit(ConditionBlind) | Bit(ConditionSealed) |
-                                Bit(ConditionRampage) | Bit(ConditionUnrecognisable) | Bit(ConditionScapegoat);
+constexpr DWORD kBlocksEscape = ConditionBits({ConditionConfused, ConditionBlind, ConditionSealed, ConditionRampage,
+                                               ConditionUnrecognisable, ConditionScapegoat});
 
 }  // namespace
 
@@ -42,7 +36,7 @@ bool CEnemy::CanCrossWater(EnemyData* enemy)
 
 bool CEnemy::CutsCorners(EnemyData* enemy)
 {
-    return HasTrait(enemy, kTraitCutsCorners);
+    return HasTrait(enemy, TraitCutsCorners);
 }
 
 bool CEnemy::MovesFreely(EnemyData* enemy)

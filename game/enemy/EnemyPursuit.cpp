@@ -12,9 +12,8 @@ constexpr int kChaseMargin = 10;
 constexpr int kRampageMargin = 5;
 // The interior of the floor, where a wall-crossing roamer may go.
 constexpr CellRect kWholeFloor = {1, 1, 57, 37};
-constexpr DWORD kUnnoticing = (1u << ConditionConfused) | (1u << ConditionBlind) | (1u << ConditionParalysed) |
-                              (1u << ConditionAsleep) | (1u << ConditionUnrecognisable) |
-                              (1u << ConditionScapegoat) | (1u << ConditionFrozen);
+constexpr DWORD kUnnoticing = ConditionBits({ConditionConfused, ConditionBlind, ConditionParalysed, ConditionAsleep,
+                                             ConditionUnrecognisable, ConditionScapegoat, ConditionFrozen});
 
 bool RollPercent(int chance)
 {

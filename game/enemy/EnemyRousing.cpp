@@ -7,9 +7,8 @@
 
 namespace {
 
-constexpr int kTraitCutsCorners = 8;
-constexpr DWORD kRousable = (1u << ConditionConfused) | (1u << ConditionRampage) | (1u << ConditionParalysed) |
-                            (1u << ConditionAsleep) | (1u << ConditionUnrecognisable);
+constexpr DWORD kRousable = ConditionBits({ConditionConfused, ConditionRampage, ConditionParalysed, ConditionAsleep,
+                                           ConditionUnrecognisable});
 
 }  // namespace
 
@@ -31,7 +30,7 @@ bool CEnemy::FindHelplessAlly(EnemyData* enemy, int* direction)
             continue;
         }
         if (!g_pCharacter->IsBlockedToward(enemy->x, enemy->y, d, CanCrossWalls(enemy),
-                                           HasTrait(enemy, kTraitCutsCorners), false)) {
+                                           HasTrait(enemy, TraitCutsCorners), false)) {
             *direction = d;
             return true;
         }

@@ -40,13 +40,7 @@ constexpr std::array<int, 4> kHeroineTurns = {30, 40, 10, 20};
 constexpr std::array<int, 4> kEnemyTurns = {INT_MAX, 200, INT_MAX, 50};
 constexpr int kBoons[4] = {ConditionAttackUp, ConditionDefenceUp, ConditionInvisible, ConditionFast};
 
-constexpr DWORD Bit(int condition)
-{
-    return 1u << condition;
-}
-
-constexpr DWORD kAllBoons = Bit(ConditionAttackUp) | Bit(ConditionDefenceUp) | Bit(ConditionInvisible) |
-                            Bit(ConditionFast);
+constexpr DWORD kAllBoons = ConditionBits({ConditionAttackUp, ConditionDefenceUp, ConditionInvisible, ConditionFast});
 
 bool OnStraightLine(int dx, int dy)
 {
@@ -63,11 +57,11 @@ bool CEnemySec::LacksStaffEffect(EnemyData* enemy, int effect)
     }
     const DWORD held = enemy->conditions;
     switch (effect) {
-    case EffectInvisible: return (held & Bit(ConditionInvisible)) == 0;
+    case EffectInvisible: return (held & ConditionBit(ConditionInvisible)) == 0;
     case EffectAttackOrDefence:
-        return (held & (Bit(ConditionAttackUp) | Bit(ConditionDefenceUp))) !=
-               (Bit(ConditionAttackUp) | Bit(ConditionDefenceUp));
-    case EffectFast: return (held & Bit(ConditionFast)) == 0;
+        return (held & (ConditionBit(ConditionAttackUp) | ConditionBit(ConditionDefenceUp))) !=
+               (ConditionBit(ConditionAttackUp) | ConditionBit(ConditionDefenceUp));
+    case EffectFast: return (held & ConditionBit(ConditionFast)) == 0;
     default: return (held & kAllBoons) != kAllBoons;
     }
 }
@@ -205,8 +199,8 @@ int CEnemySec::StaffCondition(DWORD held)
     case EffectInvisible: return ConditionInvisible;
     case EffectFast: return ConditionFast;
     case EffectAttackOrDefence: {
-        const bool attackUp = (held & Bit(ConditionAttackUp)) != 0;
-        const bool defenceUp = (held & Bit(ConditionDefenceUp)) != 0;
+        const bool attackUp = (held & ConditionBit(ConditionAttackUp)) != 0;
+        const bool defenceUp = (held & ConditionBit(ConditionDefenceUp)) != 0;
         if (attackUp != defenceUp) {
             return attackUp ? ConditionDefenceUp : ConditionAttackUp;
         }
@@ -216,7 +210,7 @@ int CEnemySec::StaffCondition(DWORD held)
         int missing[4] = {};
         int count = 0;
         for (const int boon : kBoons) {
-            if ((held & Bit(boon)) == 0) {
+            if ((held & ConditionBit(boon)) == 0) {
                 missing[count++] = boon;
             }
         }

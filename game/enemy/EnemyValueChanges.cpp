@@ -71,7 +71,7 @@ void CEnemy::HealOrRaise(EnemyData* enemy, int heal, int raise)
 void CEnemy::OnDamaged(EnemyData* enemy, int damage)
 {
     if (damage > 0 && HasCondition(enemy, ConditionParalysed)) {
-        SetConditionMask(enemy, enemy->conditions & ~(1u << ConditionParalysed), 0, true);
+        SetConditionMask(enemy, enemy->conditions & ~ConditionBit(ConditionParalysed), 0, true);
     }
     if (enemy->asleep != 0) {
         WakeUp(enemy, false);

@@ -1,7 +1,6 @@
 // Small cell and direction helpers shared by the enemy walk code.
 #pragma once
 
-#include <initializer_list>
 
 #include "frame/Direction.h"
 #include "frame/Globals.h"
@@ -25,15 +24,6 @@ inline int TurnAmount(int direction, int facing)
 {
     const int turn = WrapDirection(direction - facing);
     return turn > 4 ? kDirectionCount - turn : turn;
-}
-
-constexpr DWORD ConditionBits(std::initializer_list<int> bits)
-{
-    DWORD mask = 0;
-    for (int bit : bits) {
-        mask |= 1u << bit;
-    }
-    return mask;
 }
 
 }  // namespace enemy_walk

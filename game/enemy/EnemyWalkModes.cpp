@@ -14,9 +14,8 @@ namespace {
 constexpr int kTrailMargin = 10;
 // Confused, blind, sealed, rampaging, frightened or drawn to a scapegoat, it forgets its room and
 // the stairs.
-constexpr DWORD kDistracted = (1u << ConditionConfused) | (1u << ConditionBlind) | (1u << ConditionSealed) |
-                              (1u << ConditionRampage) | (1u << ConditionUnrecognisable) |
-                              (1u << ConditionScapegoat);
+constexpr DWORD kDistracted = ConditionBits({ConditionConfused, ConditionBlind, ConditionSealed, ConditionRampage,
+                                             ConditionUnrecognisable, ConditionScapegoat});
 
 }  // namespace
 

@@ -81,7 +81,7 @@ bool CMap::IsFloorItemCapReached() const
 
 bool CMap::IsHeroineBlind() const
 {
-    return (g_pCharacter->conditions & (1u << ConditionBlind)) != 0;
+    return (g_pCharacter->conditions & ConditionBit(ConditionBlind)) != 0;
 }
 
 bool CMap::IsInInitialRoom(int x, int y) const

@@ -755,7 +755,7 @@ void CCharacter::ApplyEatenGrass(int kind)
     case 14:
         if (!floorRevealed) {
             floorRevealed = 1;
-            SetConditions(conditions & ~(1u << ConditionBlind), 0, true, true);
+            SetConditions(conditions & ~ConditionBit(ConditionBlind), 0, true, true);
             UpdateSightFlags();
             RevealEveryTrap();
             g_pPlaySE->Play(62, true);
