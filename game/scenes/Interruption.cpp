@@ -79,14 +79,14 @@ bool SameTime(const FILETIME& a, const FILETIME& b)
     return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
 }
 
-// Closes the file and deletes it: every save that fails and every load ends here.
+// Closes the file and deletes it with its creation time: every save that fails and every load
+// ends here.
 void CloseAndDelete(int fd)
 {
     if (fd >= 0) {
         ::close(fd);
     }
-    std::error_code ignored;
-    std::filesystem::remove(SaveFilePath(CInterruption::kFilePath), ignored);
+    DeleteFileW(CInterruption::kFilePath);
 }
 
 }  // namespace

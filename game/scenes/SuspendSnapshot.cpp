@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -255,6 +256,39 @@ bool IsRoomIndex(int value)
     return InRange(value, -1, CMap::kMaxRooms - 1) || value == CMap::kNoRoom;
 }
 
+// A house kind is the first kind of a family a themed house is filled from: the house raises it by
+// a few levels within the family, so any other kind could be raised past the last one.
+bool IsHouseFamily(int kind)
+{
+    for (const HouseFamilies& house : MonsterHouseKindTable) {
+        const auto families = house.firstKinds.begin() + house.count;
+        if (std::find(house.firstKinds.begin(), families, kind) != families) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Rooms are walked cell by cell and warps land in them: a rectangle must lie on the floor.
+bool IsOnFloor(const CellRect& rect)
+{
+    return InRange(rect.x0, 0, kMapWidth) && InRange(rect.x1, rect.x0, kMapWidth) && InRange(rect.y0, 0, kMapHeight) &&
+           InRange(rect.y1, rect.y0, kMapHeight);
+}
+
+// The floor table says where each reached floor's packed record lay in the replay file last
+// written: a floor not reached has no entry, and an entry fits a packed floor inside the largest
+// file the replay can be.
+bool IsFloorEntryInRange(int floor, const ReplayHead& head, const ReplayFloorEntry& entry)
+{
+    if (floor < 1 || static_cast<DWORD>(floor) > head.lastFloor) {
+        return entry.offset == 0 && entry.packedSize == 0 && entry.sum == 0;
+    }
+    const std::uint64_t largestFile = kReplayFixedSize + std::uint64_t{head.imageSize} + kReplayFloorTableSize +
+                                      std::uint64_t{head.lastFloor} * kReplayPackedSize;
+    return entry.packedSize <= kReplayPackedSize && std::uint64_t{entry.offset} + entry.packedSize <= largestFile;
+}
+
 template <Pass P>
 void TransferHeroine(Cursor<P>& io, CCharacter& h)
 {
@@ -330,7 +364,8 @@ void TransferEnemyCounts(Cursor<P>& io, CEnemy& enemies, CEnemySec& sec)
     io.At(kHouseKindsOffset);
     const int houseKindCount = io.Peek(kHouseKindCountOffset, sec.houseKindCount);
     for (int i = 0; i < kMaxHouseFamilies; ++i) {
-        io.Int(sec.houseKinds[i], i < houseKindCount ? 0 : INT_MIN, i < houseKindCount ? kEnemyKindCount - 1 : INT_MAX);
+        const int kind = io.Int(sec.houseKinds[i]);
+        io.Require(i >= houseKindCount || IsHouseFamily(kind));
     }
     io.Int(sec.houseKindCount, 0, kMaxHouseFamilies);
 }
@@ -391,10 +426,11 @@ void TransferTraps(Cursor<P>& io, CTrap& traps)
 template <Pass P>
 void TransferRect(Cursor<P>& io, CellRect& rect)
 {
-    io.Int(rect.x0);
-    io.Int(rect.y0);
-    io.Int(rect.x1);
-    io.Int(rect.y1);
+    const int x0 = io.Int(rect.x0);
+    const int y0 = io.Int(rect.y0);
+    const int x1 = io.Int(rect.x1);
+    const int y1 = io.Int(rect.y1);
+    io.Require(IsOnFloor({x0, y0, x1, y1}));
 }
 
 template <Pass P>
@@ -420,10 +456,14 @@ void TransferMap(Cursor<P>& io, CMap& map)
     }
     io.Word(map.runSeeds[0]);
     io.Word(map.runSeeds[1]);
+    CellRect rooms[CMap::kMaxRooms];
     for (int CellRect::*side : {&CellRect::x0, &CellRect::y0, &CellRect::x1, &CellRect::y1}) {
-        for (CellRect& rect : map.rooms) {
-            io.Int(rect.*side);
+        for (int i = 0; i < CMap::kMaxRooms; ++i) {
+            rooms[i].*side = io.Int(map.rooms[i].*side);
         }
+    }
+    for (const CellRect& room : rooms) {
+        io.Require(IsOnFloor(room));
     }
     TransferRect(io, map.shopRect);
     TransferRect(io, map.houseRect);
@@ -553,10 +593,12 @@ void TransferReplay(Cursor<P>& io, CReplay& replay)
         replay.head = head;
     }
     io.At(kFloorTableOffset);
-    for (ReplayFloorEntry& entry : replay.floorTable) {
-        io.Word(entry.offset);
-        io.Word(entry.packedSize);
-        io.Word(entry.sum);
+    for (int floor = 0; floor < kReplayFloorSlots; ++floor) {
+        ReplayFloorEntry& entry = replay.floorTable[floor];
+        const DWORD offset = io.Word(entry.offset);
+        const DWORD packedSize = io.Word(entry.packedSize);
+        const DWORD sum = io.Word(entry.sum);
+        io.Require(IsFloorEntryInRange(floor, head, {offset, packedSize, sum}));
     }
     for (int floor = 0; floor < kReplayFloorSlots; ++floor) {
         io.At(kFloorRecordsOffset + static_cast<std::size_t>(floor) * kReplayFloorRecordSize);

@@ -114,4 +114,34 @@ TEST_F(RegistryTest, ACreationTimeStaysWithItsFileAndNotWithACopy)
     EXPECT_FALSE(copied.dwLowDateTime == stamped.dwLowDateTime && copied.dwHighDateTime == stamped.dwHighDateTime);
 }
 
+// The store forgets a creation time when the file's last name is deleted: a later file given the
+// freed inode must not inherit it. A file still reachable by another name keeps it.
+TEST_F(RegistryTest, ADeletedFileTakesItsCreationTimeWithItUnlessAnotherNameKeepsIt)
+{
+    const FILETIME stamped{0x12345678, 0x01D00000};
+    const auto stamp = [&](const char* name) {
+        const int fd = ::open(name, O_RDWR | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(SetFileCreationTime(fd, &stamped));
+        ::close(fd);
+    };
+    const std::filesystem::path times = Folder() / "user" / "Quillmoor" / "CreationTimes";
+    stamp("a.sav");
+    ASSERT_FALSE(std::filesystem::is_empty(times));
+    EXPECT_TRUE(DeleteFileW(u"a.sav"));
+    EXPECT_FALSE(std::filesystem::exists("a.sav"));
+    EXPECT_TRUE(std::filesystem::is_empty(times));
+    EXPECT_FALSE(DeleteFileW(u"a.sav"));
+
+    stamp("b.sav");
+    std::filesystem::create_hard_link("b.sav", "c.sav");
+    EXPECT_TRUE(DeleteFileW(u"b.sav"));
+    const int linked = ::open("c.sav", O_RDONLY);
+    FILETIME kept{};
+    ASSERT_TRUE(GetFileCreationTime(linked, &kept));
+    ::close(linked);
+    EXPECT_EQ(kept.dwLowDateTime, stamped.dwLowDateTime);
+    EXPECT_EQ(kept.dwHighDateTime, stamped.dwHighDateTime);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/filetime.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <fstream>
@@ -10,23 +11,31 @@
 #include <vector>
 
 #include "UserStore.h"
+#include "platform/path.h"
+#include "platform/text.h"
 
 namespace {
 
 // 100-nanosecond ticks from 1601-01-01 to 1970-01-01.
 constexpr std::uint64_t kUnixEpochTicks = 116444736000000000ull;
 
-bool StoreEntry(int fd, std::filesystem::path& entry)
+// The store's entry for the file with this status; false when there is no store.
+bool EntryOf(const struct stat& status, std::filesystem::path& entry)
 {
-    struct stat status {};
     const std::filesystem::path base = UserStoreFolder();
-    if (fd < 0 || fstat(fd, &status) != 0 || base.empty()) {
+    if (base.empty()) {
         return false;
     }
     entry = base / "CreationTimes" /
             (std::to_string(static_cast<unsigned long long>(status.st_dev)) + "-" +
              std::to_string(static_cast<unsigned long long>(status.st_ino)));
     return true;
+}
+
+bool StoreEntry(int fd, std::filesystem::path& entry)
+{
+    struct stat status {};
+    return fd >= 0 && fstat(fd, &status) == 0 && EntryOf(status, entry);
 }
 
 std::uint64_t Ticks(const timespec& time)
@@ -80,6 +89,25 @@ BOOL SetFileCreationTime(int fd, const FILETIME* creation)
         bytes[i] = static_cast<BYTE>(ticks >> (8 * i));
     }
     return ReplaceStoreFile(entry, bytes, sizeof bytes) ? TRUE : FALSE;
+}
+
+BOOL DeleteFileW(const WCHAR* path)
+{
+    if (path == nullptr) {
+        return FALSE;
+    }
+    const std::string file = PlatformPath(Utf16ToUtf8(path).c_str());
+    struct stat status {};
+    if (lstat(file.c_str(), &status) != 0 || ::unlink(file.c_str()) != 0) {
+        return FALSE;
+    }
+    // The file is gone once its last name is: a later file may be given its inode.
+    std::filesystem::path entry;
+    if (status.st_nlink <= 1 && EntryOf(status, entry)) {
+        std::error_code ignored;
+        std::filesystem::remove(entry, ignored);
+    }
+    return TRUE;
 }
 
 void GetSystemTimeAsFileTime(FILETIME* now)

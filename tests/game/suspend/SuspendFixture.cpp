@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/DungeonFileWriter.h"
+#include "common/FloorData.h"
 #include "common/LittleEndian.h"
 #include "common/LzoCodec.h"
 #include "frame/Globals.h"
@@ -25,6 +27,24 @@ constexpr int kKeyAttack = 1;
 // Right, down, left, up and a blow, over and over.
 constexpr int kKeyCancelMenu = 1 << 1;
 constexpr int kScript[][2] = {{0, 8}, {0, 2}, {0, 4}, {0, 1}, {kKeyAttack, 0}, {0, 2}, {0, 8}};
+
+// The test dungeon without traps. An explosion can end the run, a pit takes her to a floor of fresh
+// seeds and confusion chooses her steps by the cosmetic generator: the same seeds and keys repeat
+// none of these.
+std::vector<BYTE> MakeTraplessDungeon(int floors)
+{
+    std::vector<BYTE> image = MakeTestDungeon(floors);
+    if (image.empty() || !g_pFloorData->Load(image.data(), static_cast<unsigned>(image.size()))) {
+        return {};
+    }
+    for (TrapSet& set : g_pFloorData->trapSets) {
+        set = TrapSet{};
+    }
+    if (!BuildDungeonImage(*g_pFloorData, image)) {
+        return {};
+    }
+    return image;
+}
 
 }  // namespace
 
@@ -76,7 +96,7 @@ void SuspendFixture::TearDown()
 
 void SuspendFixture::StartRun(int floors)
 {
-    const std::vector<BYTE> dungeon = MakeTestDungeon(floors);
+    const std::vector<BYTE> dungeon = MakeTraplessDungeon(floors);
     ASSERT_FALSE(dungeon.empty());
     ASSERT_TRUE(g_pPlayDungeon->Start(nullptr, dungeon.data(), static_cast<DWORD>(dungeon.size()), 0, false));
     g_gameMode = GAMEMODE_DUNGEON;

@@ -1,5 +1,6 @@
 // Suspending a run and resuming it from the title: once, by the user who made the save, from the
 // very file, and never from a snapshot the game cannot hold.
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -28,6 +29,15 @@ bool SaveExists()
 {
     std::error_code ignored;
     return std::filesystem::exists(SaveFilePath(CInterruption::kFilePath), ignored);
+}
+
+// The per-user store keeps the suspend file's creation time; deleting the file must take it along.
+bool StoreKeepsACreationTime()
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::filesystem::path times = std::filesystem::path(config != nullptr ? config : "") / "Quillmoor" / "CreationTimes";
+    std::error_code ignored;
+    return std::filesystem::exists(times, ignored) && !std::filesystem::is_empty(times, ignored);
 }
 
 void Set32(std::vector<BYTE>& snapshot, std::size_t offset, DWORD value)
@@ -66,9 +76,11 @@ TEST_F(SuspendTest, TheRunResumesOnceOnItsFloorWithItsStateAndOneMoreReseed)
     const int commands = g_pReplay->CurrentRecord().commandCount;
     ASSERT_TRUE(g_pInterruption->Save());
     ASSERT_TRUE(SaveExists());
+    ASSERT_TRUE(StoreKeepsACreationTime());
 
     g_pPlayDungeon->ResetAll(true, false);  // the title and its menus lie between the two
     ASSERT_TRUE(g_pInterruption->Load());
+    EXPECT_FALSE(StoreKeepsACreationTime());
     EXPECT_EQ(CaptureGame(), suspended);
     EXPECT_EQ(g_pCharacter->actionState, StateCommand);
     ASSERT_EQ(g_pReplay->reseeds.size(), reseedsBefore + 1);
@@ -179,6 +191,11 @@ TEST_F(SuspendRefusalTest, ASnapshotWithACountIndexCellKindOrPathOutOfRangeIsRef
              Set32(s, 37420, 1);
              Set32(s, 37388, 178);
          }},
+        {"a monster-house kind that starts no family: its raised levels run past the last kind",
+         [](auto& s) {
+             Set32(s, 37420, 1);
+             Set32(s, 37388, kEnemyKindCount - 1);
+         }},
         {"26 hidden mimics", [](auto& s) { Set32(s, 72136, 26); }},
         {"a mimic off the grid",
          [](auto& s) {
@@ -188,6 +205,13 @@ TEST_F(SuspendRefusalTest, ASnapshotWithACountIndexCellKindOrPathOutOfRangeIsRef
         {"257 floor items", [](auto& s) { Set32(s, 72132, 257); }},
         {"a trap kind beyond the kinds", [](auto& s) { s[79274] = 24; }},
         {"17 rooms", [](auto& s) { Set32(s, 91828, 17); }},
+        {"a room reaching past the floor's right edge", [](auto& s) { Set32(s, 91540 + 2 * 64, kMapWidth + 1); }},
+        {"a room turned inside out",
+         [](auto& s) {
+             Set32(s, 91540 + 64, 20);
+             Set32(s, 91540 + 3 * 64, 10);
+         }},
+        {"a shop room above the floor", [](auto& s) { Set32(s, 91796 + 4, static_cast<DWORD>(-1)); }},
         {"5 guard posts", [](auto& s) { Set32(s, 91848, 5); }},
         {"floor 0", [](auto& s) { Set32(s, 91852, 0); }},
         {"floor 100", [](auto& s) { Set32(s, 91852, 100); }},
@@ -201,6 +225,16 @@ TEST_F(SuspendRefusalTest, ASnapshotWithACountIndexCellKindOrPathOutOfRangeIsRef
              Set32(s, 105200, 10);
          }},
         {"a replay ending on floor 100", [](auto& s) { Set32(s, 124944 + 20, 100); }},
+        {"a floor-table entry for floor 0", [](auto& s) { Set32(s, 124976 + 4, 10); }},
+        {"a floor-table entry for a floor not reached",
+         [](auto& s) { Set32(s, 124976 + 12 * (LoadLE32(s.data() + 124944 + 20) + 1), 1000); }},
+        {"a floor-table entry larger than a packed floor",
+         [](auto& s) { Set32(s, 124976 + 12 + 4, static_cast<DWORD>(kReplayPackedSize + 1)); }},
+        {"a floor-table entry whose end wraps 32 bits",
+         [](auto& s) {
+             Set32(s, 124976 + 12, 0xFFFFFFF0u);
+             Set32(s, 124976 + 12 + 4, 0x20);
+         }},
         {"a reseed count whose size wraps 32 bits", [](auto& s) { Set32(s, 124944 + 24, 0x10000000); }},
         {"a dungeon path with folders", [](auto& s) { SetPath(s, u"Other\\Dungeon.rilomap"); }},
         {"a dungeon path that climbs", [](auto& s) { SetPath(s, u"..\\..\\Dungeon.rilomap"); }},
@@ -214,6 +248,7 @@ TEST_F(SuspendRefusalTest, ASnapshotWithACountIndexCellKindOrPathOutOfRangeIsRef
                            bad.change(snapshot);
                            RewriteSave(RepackSnapshot(file, snapshot));
                        }});
+        EXPECT_FALSE(StoreKeepsACreationTime()) << bad.what;
     }
 }
 
@@ -260,8 +295,7 @@ TEST_F(SuspendRefusalTest, AnUnchangedSnapshotStoredBackStillResumes)
 // The run is suspended and resumed from the title halfway through a floor and plays on; its replay,
 // which reseeds where the run was resumed, must play the floor to the very same state, random
 // generator included.
-// Disabled: on some random floors the replayed state differs from the played one; to be looked into.
-TEST_F(SuspendTest, DISABLED_AResumedRunPlaysOnExactlyAsItsReplayDoes)
+TEST_F(SuspendTest, AResumedRunPlaysOnExactlyAsItsReplayDoes)
 {
     constexpr int kCommandsAfterResume = 8;
     constexpr int kPlaybackFrameLimit = 20000;
@@ -271,22 +305,62 @@ TEST_F(SuspendTest, DISABLED_AResumedRunPlaysOnExactlyAsItsReplayDoes)
     g_pPlayDungeon->ResetAll(true, false);
     ASSERT_TRUE(g_pTitle->Resume());
     ASSERT_TRUE(RunToCommand());
+    const int resumedAt = g_pReplay->CurrentRecord().commandCount;
+    // A step into a wall only turns her and records nothing, so a replay cannot show that turn: the
+    // state to compare is the one after her last recorded command.
+    FloorEndState played;
     for (int i = 0; i < kCommandsAfterResume; ++i) {
+        const int recorded = g_pReplay->CurrentRecord().commandCount;
         PlayCommand(kCommandsBeforeSuspend + i);
         ASSERT_TRUE(RunToCommand());
+        if (g_pReplay->CurrentRecord().commandCount != recorded) {
+            played = CaptureFloorEnd();
+        }
     }
-    const FloorEndState played = CaptureFloorEnd();
+    ASSERT_GT(g_pReplay->CurrentRecord().commandCount, resumedAt) << "the script's blow is always recorded";
     ASSERT_TRUE(g_pReplay->WriteFile(replayPath));
 
     ASSERT_TRUE(g_pReplay->StartPlayback(replayPath, true, nullptr, 0, false));
     g_gameMode = GAMEMODE_REPLAY;
-    // The commands after the resume may have taken her down the stairs: the floor she ended on is played.
     g_pReplay->StartFloor(played.floor, false, false);
     for (int frame = 0; frame < kPlaybackFrameLimit && g_pCharacter->actionState != StateReplayEnd; ++frame) {
         RunFrameWithKeys(*game, 0, 0);
     }
     ASSERT_EQ(g_pCharacter->actionState, StateReplayEnd);
     EXPECT_EQ(CaptureFloorEnd(), played);
+}
+
+// The resume cannot put the game generator back as it was and reseeds it with fresh seeds where the
+// run was suspended. Given those same seeds at that command, the uninterrupted run and the resumed
+// one, fed the same keys, must reach the same state and record the same replay.
+TEST_F(SuspendTest, AResumedRunPlaysOnAsTheUninterruptedRunWithTheSameSeedsAndKeys)
+{
+    constexpr int kCommandsAfterResume = 8;
+    static constexpr DWORD kSeeds[2] = {0x2545F491u, 0x6A09E667u};
+    const auto playOn = [this](FloorEndState& state, std::vector<BYTE>& replay) {
+        g_pRandom->Seed(kSeeds[0], kSeeds[1]);
+        g_pReplay->AddReseed(kSeeds[0], kSeeds[1]);
+        for (int i = 0; i < kCommandsAfterResume; ++i) {
+            PlayCommand(kCommandsBeforeSuspend + i);
+            ASSERT_TRUE(RunToCommand());
+        }
+        state = CaptureFloorEnd();
+        replay = CaptureReplay();
+    };
+    SuspendAfterSomeCommands();
+    ASSERT_TRUE(g_pInterruption->Save());
+    FloorEndState uninterrupted;
+    std::vector<BYTE> uninterruptedReplay;
+    playOn(uninterrupted, uninterruptedReplay);
+
+    g_pPlayDungeon->ResetAll(true, false);
+    ASSERT_TRUE(g_pTitle->Resume());
+    ASSERT_TRUE(RunToCommand());
+    FloorEndState resumed;
+    std::vector<BYTE> resumedReplay;
+    playOn(resumed, resumedReplay);
+    EXPECT_EQ(resumed, uninterrupted);
+    EXPECT_EQ(resumedReplay, uninterruptedReplay);
 }
 
 // Enemies come back in their list order, on their cells, with their pack links and the scapegoat.
