@@ -192,10 +192,10 @@ void CPlayDungeon::StartFloor(bool newRun, bool playback)
     g_pCharacter->BeginFloorEntry(false);
 }
 
-void CPlayDungeon::GoToFloor(int n, bool playback)
+void CPlayDungeon::GoToFloor(int n, bool fromReplay, [[maybe_unused]] DWORD seed0, [[maybe_unused]] DWORD seed1)
 {
     SetFloor(n);
-    StartFloor(n == 1, playback);
+    StartFloor(n == 1, fromReplay);
 }
 
 void CPlayDungeon::ResetAll(bool newRun, bool playback)
