@@ -182,6 +182,11 @@ void CPlayDungeon::StartFloor(bool newRun, bool playback)
         }
         musicSeed = bits;
     }
+    BuildSeededFloor(newRun);
+}
+
+void CPlayDungeon::BuildSeededFloor(bool newRun)
+{
     g_pRandom->Seed(seed0, seed1);
     if (newRun) {
         g_pMap->runSeeds[0] = seed0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cstdio>
 #include <deque>
+#include <functional>
 
 #include "Vemo.h"
 #include "common/DungeonFileWriter.h"
@@ -55,66 +56,11 @@ struct FloorPlan {
     int menuWait = 0;
 };
 
-bool IsPeacefulAt(int x, int y)
-{
-    EnemyData* enemy = g_pEnemy->GetEnemyAt(x, y);
-    return enemy != nullptr && g_pEnemy->HasTrait(enemy, TraitPeaceful);
-}
-
-// The keys of a step in the direction: a blow when an enemy stands there.
-Keys Go(int direction)
-{
-    CCharacter& h = *g_pCharacter;
-    if (g_pEnemy->GetEnemyAt(h.cellX + kDirectionDx[direction], h.cellY + kDirectionDy[direction]) != nullptr) {
-        h.facing = direction;  // the blow records the facing it is made in
-        return {kKeyAttack, 0};
-    }
-    return {0, kDirectionBits[direction]};
-}
-
-// The first 4-way step from the heroine toward the nearest cell that `wanted` accepts; -1 when none.
-template <class Wanted>
-int StepToward(Wanted wanted)
-{
-    const CCharacter& h = *g_pCharacter;
-    std::array<int, kMapWidth * kMapHeight> first;
-    first.fill(-2);
-    std::deque<std::pair<int, int>> open{{h.cellX, h.cellY}};
-    first[h.cellX * kMapHeight + h.cellY] = -1;
-    while (!open.empty()) {
-        const auto [x, y] = open.front();
-        open.pop_front();
-        if ((x != h.cellX || y != h.cellY) && wanted(x, y)) {
-            return first[x * kMapHeight + y];
-        }
-        for (const int direction : kOrthogonal) {
-            const int nx = x + kDirectionDx[direction];
-            const int ny = y + kDirectionDy[direction];
-            if (nx < 0 || ny < 0 || nx >= kMapWidth || ny >= kMapHeight || first[nx * kMapHeight + ny] != -2 ||
-                !g_pMap->IsWalkable(nx, ny) || g_pMap->IsWater(nx, ny) || IsPeacefulAt(nx, ny)) {
-                continue;
-            }
-            first[nx * kMapHeight + ny] = first[x * kMapHeight + y] == -1 ? direction : first[x * kMapHeight + y];
-            open.emplace_back(nx, ny);
-        }
-    }
-    return -1;
-}
-
 // The item menu: the inventory, its first item's first command (equipping or taking off the
 // weapon) and whatever that asks.
 std::vector<Keys> ItemMenuScript()
 {
     return std::vector<Keys>(5, Keys{kKeyAttack, 0});
-}
-
-// The other menu's give-up, confirmed with the direction-change key held.
-std::vector<Keys> GiveUpScript()
-{
-    std::vector<Keys> script{{0, kDown}, {0, kDown}, {kKeyAttack, 0}};
-    script.insert(script.end(), 4, Keys{0, kDown});
-    script.insert(script.end(), {{kKeyAttack, 0}, {0, kUp}, {kKeyAttack | kKeyTurn, 0}});
-    return script;
 }
 
 Keys OpenMenu(FloorPlan& plan, std::vector<Keys> script)
@@ -176,6 +122,57 @@ void Append(std::vector<int>& out, std::initializer_list<int> values)
 }
 
 }  // namespace
+
+bool IsPeacefulAt(int x, int y)
+{
+    EnemyData* enemy = g_pEnemy->GetEnemyAt(x, y);
+    return enemy != nullptr && g_pEnemy->HasTrait(enemy, TraitPeaceful);
+}
+
+std::pair<int, int> Go(int direction)
+{
+    CCharacter& h = *g_pCharacter;
+    if (g_pEnemy->GetEnemyAt(h.cellX + kDirectionDx[direction], h.cellY + kDirectionDy[direction]) != nullptr) {
+        h.facing = direction;  // the blow records the facing it is made in
+        return {kKeyAttack, 0};
+    }
+    return {0, kDirectionBits[direction]};
+}
+
+int StepToward(const std::function<bool(int, int)>& wanted)
+{
+    const CCharacter& h = *g_pCharacter;
+    std::array<int, kMapWidth * kMapHeight> first;
+    first.fill(-2);
+    std::deque<std::pair<int, int>> open{{h.cellX, h.cellY}};
+    first[h.cellX * kMapHeight + h.cellY] = -1;
+    while (!open.empty()) {
+        const auto [x, y] = open.front();
+        open.pop_front();
+        if ((x != h.cellX || y != h.cellY) && wanted(x, y)) {
+            return first[x * kMapHeight + y];
+        }
+        for (const int direction : kOrthogonal) {
+            const int nx = x + kDirectionDx[direction];
+            const int ny = y + kDirectionDy[direction];
+            if (nx < 0 || ny < 0 || nx >= kMapWidth || ny >= kMapHeight || first[nx * kMapHeight + ny] != -2 ||
+                !g_pMap->IsWalkable(nx, ny) || g_pMap->IsWater(nx, ny) || IsPeacefulAt(nx, ny)) {
+                continue;
+            }
+            first[nx * kMapHeight + ny] = first[x * kMapHeight + y] == -1 ? direction : first[x * kMapHeight + y];
+            open.emplace_back(nx, ny);
+        }
+    }
+    return -1;
+}
+
+std::vector<std::pair<int, int>> GiveUpScript()
+{
+    std::vector<Keys> script{{0, kDown}, {0, kDown}, {kKeyAttack, 0}};
+    script.insert(script.end(), 4, Keys{0, kDown});
+    script.insert(script.end(), {{kKeyAttack, 0}, {0, kUp}, {kKeyAttack | kKeyTurn, 0}});
+    return script;
+}
 
 void RunFrameWithKeys(HeadlessGame& game, int keys, int directions)
 {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/types.h"
@@ -42,3 +44,15 @@ std::vector<FloorEndState> PlayScriptedRun(HeadlessGame& game, const std::vector
 
 // Feeds the keys of the next frame and runs it.
 void RunFrameWithKeys(HeadlessGame& game, int keys, int directions);
+
+// Pieces of the scripted player, for players of other floors.
+// Whether a peaceful enemy (a shopkeeper) stands on the cell.
+bool IsPeacefulAt(int x, int y);
+// The first 4-way step from the heroine toward the nearest cell that `wanted` accepts (walking round
+// water and shopkeepers); -1 when none.
+int StepToward(const std::function<bool(int, int)>& wanted);
+// The keys (action keys, directions) of a step in the direction: a blow, facing it, when an enemy
+// stands there.
+std::pair<int, int> Go(int direction);
+// The menu keys, after the menu key, that give up the run in the other menu.
+std::vector<std::pair<int, int>> GiveUpScript();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <set>
 
+#include "ReplayPlayer.h"
 #include "support/ScriptedRun.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
@@ -27,7 +28,6 @@ constexpr int kPlaybackFrameLimit = 40000;
 constexpr int kKeyDecide = 1 << 0;
 constexpr int kKeyStepInPlace = 1 << 7;
 constexpr int kKeyForce = 1 << 10;
-constexpr int kAutoContinueSetting = 7;
 const char16_t* const kReplayPath = u"SaveData\\Replay\\run.rilorpl";
 
 std::vector<BYTE> ReadBytes(const std::filesystem::path& path)
@@ -72,37 +72,6 @@ protected:
             GTEST_SKIP() << "the game data was not built";
         }
         ASSERT_TRUE(saved);
-    }
-
-    // Plays floors of the saved replay until the run's end or the last floor's end; the states
-    // seen at every floor end. Floor by floor, each floor is started from the floor selection.
-    static std::vector<FloorEndState> PlayBack(bool chained, bool fastest)
-    {
-        std::vector<FloorEndState> ends;
-        g_pScore->playSettings[kAutoContinueSetting] = chained ? 1 : 0;
-        if (!g_pReplay->StartPlayback(kReplayPath, true, nullptr, 0, false)) {
-            return ends;
-        }
-        g_gameMode = GAMEMODE_REPLAY;
-        const int held = fastest ? kKeyStepInPlace | kKeyForce : 0;
-        RunFrameWithKeys(*game, kKeyDecide, 0);  // the first floor from the selection
-        for (int frame = 0; frame < kPlaybackFrameLimit && !g_hasError; ++frame) {
-            if (g_pReplay->screen == ReplayScreenFloorSelect && g_pReplay->selectState == FloorSelectChoose) {
-                if (static_cast<int>(ends.size()) >= kFloors) {
-                    break;
-                }
-                g_pReplay->StartFloor(static_cast<int>(ends.size()) + 1, false, false);
-            }
-            RunFrameWithKeys(*game, held, 0);
-            if (g_pReplay->screen != ReplayScreenPlayback) {
-                continue;
-            }
-            NoteFloorEnd(ends);
-            if (g_pCharacter->actionState == StateResult) {
-                break;
-            }
-        }
-        return ends;
     }
 
     static inline std::unique_ptr<TemporaryFolder> folder;
@@ -163,17 +132,7 @@ TEST_F(ReplayRunTest, PlaybackEndsEveryFloorAsTheRunDidAndShowsTheRecordedResult
     ASSERT_EQ(recorded.size(), static_cast<std::size_t>(kFloors));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<FloorEndState> played = PlayBack(c.chained, c.fastest);
-        ASSERT_EQ(played.size(), recorded.size());
-        for (std::size_t i = 0; i < played.size(); ++i) {
-            SCOPED_TRACE(i + 1);
-            EXPECT_EQ(played[i].heroine, recorded[i].heroine);
-            EXPECT_EQ(played[i].inventory, recorded[i].inventory);
-            EXPECT_EQ(played[i].enemies, recorded[i].enemies);
-            EXPECT_EQ(played[i].items, recorded[i].items);
-            EXPECT_EQ(played[i].ident, recorded[i].ident);
-            EXPECT_EQ(played[i].nextDraws, recorded[i].nextDraws);
-        }
+        ExpectSameFloorEnds(PlayBackFloors(*game, kReplayPath, kFloors, c.chained, c.fastest), recorded);
         EXPECT_EQ(g_pCharacter->actionState, StateResult);
         EXPECT_EQ(Stored(g_pMessageWindow->runRecord), recordedResult);
         g_pReplay->StopPlayback();
