@@ -17,6 +17,8 @@
 #include "heroine/Character.h"
 #include "heroine/Item.h"
 #include "presentation/MessageWindow.h"
+#include "scenes/Interruption.h"
+#include "scenes/Replay.h"
 #include "support/HeadlessGame.h"
 
 namespace {
@@ -296,6 +298,29 @@ void RebuildFloorFromSeed(DWORD seed, int floor)
     run.BuildSeededFloor(newRun);
 }
 
+// Suspends and resumes the run when it has reached the next suspension; false when that fails.
+bool SuspendWhenDue(EncounterLog& log, const std::vector<Suspension>& suspensions)
+{
+    if (log.resumed >= static_cast<int>(suspensions.size()) || g_pCharacter->actionState != StateCommand) {
+        return true;
+    }
+    const Suspension& due = suspensions[static_cast<std::size_t>(log.resumed)];
+    if (g_pMap->floorNumber != due.floor || g_pReplay->CurrentRecord().commandCount != due.command) {
+        return true;
+    }
+    if (!g_pInterruption->Save()) {
+        return false;
+    }
+    g_pPlayDungeon->ResetAll(true, false);  // the title lies between the two
+    if (!g_pInterruption->Load()) {
+        return false;
+    }
+    g_pRandom->Seed(due.seed0, due.seed1);
+    g_pReplay->AddReseed(due.seed0, due.seed1);
+    ++log.resumed;
+    return true;
+}
+
 void Observe(EncounterLog& log)
 {
     const CCharacter& h = *g_pCharacter;
@@ -361,7 +386,8 @@ std::vector<BYTE> MakeEncounterDungeon()
     return image;
 }
 
-EncounterLog PlayEncounterRun(HeadlessGame& game, const std::vector<BYTE>& dungeon, DWORD seed, int frameLimit)
+EncounterLog PlayEncounterRun(HeadlessGame& game, const std::vector<BYTE>& dungeon, DWORD seed, int frameLimit,
+                              const std::vector<Suspension>& suspensions)
 {
     EncounterLog log;
     if (!g_pPlayDungeon->Start(nullptr, dungeon.data(), static_cast<DWORD>(dungeon.size()), 0, false)) {
@@ -380,7 +406,7 @@ EncounterLog PlayEncounterRun(HeadlessGame& game, const std::vector<BYTE>& dunge
                 }
         Observe(log);
         NoteFloorEnd(log.ends);
-        if (h.actionState == StateResult) {
+        if (h.actionState == StateResult || !SuspendWhenDue(log, suspensions)) {
             break;
         }
         Keys keys{0, 0};

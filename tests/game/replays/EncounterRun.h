@@ -18,6 +18,7 @@ struct EncounterLog {
     bool arrowShotAtHer = false;      // a monster shot its arrows
     bool itemStolen = false;          // a monster stole from her
     bool shopGreeted = false;         // she walked into the shop
+    int resumed = 0;                  // suspensions made and resumed
 };
 
 // The first built-in dungeon, changed: three floors; on floors 1 and 2 weak archers and item
@@ -28,5 +29,17 @@ std::vector<BYTE> MakeEncounterDungeon();
 
 constexpr int kEncounterFloors = 3;
 
-// Plays the run: floor n is built from seeds derived from `seed` and n instead of fresh ones.
-EncounterLog PlayEncounterRun(HeadlessGame& game, const std::vector<BYTE>& dungeon, DWORD seed, int frameLimit);
+// A suspend and resume of the run before the command `command` of floor `floor`. The resumed run's
+// fresh seeds are replaced by the given ones, as a second reseed at the same command replaces the
+// first, so that the run goes on alike every time.
+struct Suspension {
+    int floor = 0;
+    int command = 0;
+    DWORD seed0 = 0;
+    DWORD seed1 = 0;
+};
+
+// Plays the run: floor n is built from seeds derived from `seed` and n instead of fresh ones. Each
+// suspension that the run reaches is made; a failed save or resume ends the run there.
+EncounterLog PlayEncounterRun(HeadlessGame& game, const std::vector<BYTE>& dungeon, DWORD seed, int frameLimit,
+                              const std::vector<Suspension>& suspensions = {});
