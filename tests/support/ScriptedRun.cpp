@@ -40,6 +40,7 @@ constexpr int kReleaseFrames = 4;
 constexpr int kFloorCommandBudget = 300;
 constexpr int kBuiltInDungeonEntry = 3;
 constexpr int kMoneyTopRange = 7;
+constexpr DWORD kItemSeed = 0x5EED17E5;
 
 using Keys = std::pair<int, int>;  // action keys, directions
 
@@ -174,6 +175,33 @@ std::vector<std::pair<int, int>> GiveUpScript()
     return script;
 }
 
+void RebuildFloorFromSeed(DWORD seed, int floor)
+{
+    CPlayDungeon& run = *g_pPlayDungeon;
+    const bool newRun = floor == 1;
+    run.seed0 = seed;
+    run.seed1 = static_cast<DWORD>(floor);
+    run.musicSeed = seed ^ static_cast<DWORD>(floor);
+    g_pRandom->Seed(run.seed0, run.seed1);  // whatever the reset draws, it draws alike
+    if (newRun) {
+        g_pItem->StartRun(true, kItemSeed);
+    }
+    run.ResetAll(newRun, false);
+    run.BuildSeededFloor(newRun);
+}
+
+bool RebuildNewFloorFromSeed(std::optional<DWORD> seed, int& builtFloor)
+{
+    if (g_pMap->floorNumber == builtFloor) {
+        return false;
+    }
+    builtFloor = g_pMap->floorNumber;
+    if (seed) {
+        RebuildFloorFromSeed(*seed, builtFloor);
+    }
+    return true;
+}
+
 void RunFrameWithKeys(HeadlessGame& game, int keys, int directions)
 {
     FakeKeyInput& input = game.engine.keys;
@@ -254,7 +282,8 @@ std::vector<BYTE> MakeTestDungeon(int floors)
     return image;
 }
 
-std::vector<FloorEndState> PlayScriptedRun(HeadlessGame& game, const std::vector<BYTE>& dungeon, int frameLimit)
+std::vector<FloorEndState> PlayScriptedRun(HeadlessGame& game, const std::vector<BYTE>& dungeon, int frameLimit,
+                                           std::optional<DWORD> seed)
 {
     std::vector<FloorEndState> ends;
     if (!g_pPlayDungeon->Start(nullptr, dungeon.data(), static_cast<DWORD>(dungeon.size()), 0, false)) {
@@ -262,8 +291,10 @@ std::vector<FloorEndState> PlayScriptedRun(HeadlessGame& game, const std::vector
     }
     g_gameMode = GAMEMODE_DUNGEON;
     FloorPlan plan;
+    int builtFloor = 0;
     for (int frame = 0; frame < frameLimit && !g_hasError; ++frame) {
         const CCharacter& h = *g_pCharacter;
+        RebuildNewFloorFromSeed(seed, builtFloor);
         NoteFloorEnd(ends);
         if (h.actionState == StateResult) {
             break;

@@ -42,7 +42,6 @@ constexpr int kShotRange = 8;
 constexpr int kReleaseFrames = 4;
 constexpr int kMenuPresses = 6;
 constexpr int kInventoryTabRows = 10;
-constexpr DWORD kItemSeed = 0x5EED17E5;
 
 using Keys = std::pair<int, int>;
 
@@ -279,23 +278,6 @@ Keys ChooseMenuKey(Plan& plan)
         return plan.menuScript[plan.menuStep++];
     }
     return {++plan.menuWait % kMenuPresses == 0 ? kKeyCancel : 0, 0};
-}
-
-// Builds the floor the game has just started again, from fixed seeds instead of fresh ones: every
-// part is reset as the floor start did, then the floor is seeded, recorded and built.
-void RebuildFloorFromSeed(DWORD seed, int floor)
-{
-    CPlayDungeon& run = *g_pPlayDungeon;
-    const bool newRun = floor == 1;
-    run.seed0 = seed;
-    run.seed1 = static_cast<DWORD>(floor);
-    run.musicSeed = seed ^ static_cast<DWORD>(floor);
-    g_pRandom->Seed(run.seed0, run.seed1);  // whatever the reset draws, it draws alike
-    if (newRun) {
-        g_pItem->StartRun(true, kItemSeed);
-    }
-    run.ResetAll(newRun, false);
-    run.BuildSeededFloor(newRun);
 }
 
 // Suspends and resumes the run when it has reached the next suspension; false when that fails.

@@ -23,6 +23,7 @@
 namespace {
 
 constexpr int kFloors = 3;
+constexpr DWORD kSeed = 7;
 constexpr int kRunFrameLimit = 60000;
 constexpr int kPlaybackFrameLimit = 40000;
 constexpr int kKeyDecide = 1 << 0;
@@ -55,7 +56,7 @@ protected:
             return;
         }
         const std::vector<BYTE> dungeon = MakeTestDungeon(kFloors);
-        recorded = PlayScriptedRun(*game, dungeon, kRunFrameLimit);
+        recorded = PlayScriptedRun(*game, dungeon, kRunFrameLimit, kSeed);
         recordedResult = Stored(g_pReplay->result);
         saved = g_pReplay->WriteFile(kReplayPath);
     }
