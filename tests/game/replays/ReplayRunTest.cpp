@@ -11,6 +11,8 @@
 
 #include "ReplayPlayer.h"
 #include "support/ScriptedRun.h"
+#include "enemy/Enemy.h"
+#include "enemy/EnemyData.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "heroine/Character.h"
@@ -29,6 +31,8 @@ constexpr int kPlaybackFrameLimit = 40000;
 constexpr int kKeyDecide = 1 << 0;
 constexpr int kKeyStepInPlace = 1 << 7;
 constexpr int kKeyForce = 1 << 10;
+constexpr int kKeyDash = 1 << 1;
+constexpr int kAutoDashSetting = 6;
 const char16_t* const kReplayPath = u"SaveData\\Replay\\run.rilorpl";
 
 std::vector<BYTE> ReadBytes(const std::filesystem::path& path)
@@ -177,5 +181,47 @@ TEST_F(ReplayRunTest, AFloorWithoutCommandsEndsAtItsFirstStep)
         RunFrameWithKeys(*game, 0, 0);
     }
     EXPECT_EQ(g_pReplay->screen, ReplayScreenFloorSelect);
+    g_pReplay->StopPlayback();
+}
+
+TEST_F(ReplayRunTest, AReplayedStepDashesWhenFastWithAutoDashAndNoFoeNearOrWithTheArmedDashKey)
+{
+    struct Case {
+        const char* name;
+        bool demo, fast, autoDash, foeNear, armed, dashHeld;
+        bool dash;
+    };
+    const Case cases[] = {
+        {"a demo never", true, true, true, false, true, true, false},
+        {"fast-forwarding", false, true, false, true, false, false, true},
+        {"auto-dash with no foe near", false, false, true, false, false, false, true},
+        {"auto-dash with a foe near", false, false, true, true, false, false, false},
+        {"the armed dash key beside a foe", false, false, true, true, true, true, true},
+        {"the dash key not yet armed", false, false, false, false, false, true, false},
+        {"armed but not held", false, false, false, false, true, false, false},
+    };
+    ASSERT_TRUE(g_pReplay->StartPlayback(kReplayPath, true, nullptr, 0, false));
+    g_gameMode = GAMEMODE_REPLAY;
+    g_pReplay->StartFloor(1, false, false);
+    const CCharacter& h = *g_pCharacter;
+    EnemyData foe{};
+    EnemyData*& foeCell = g_pEnemy->grid[h.cellX + 1][h.cellY];
+    ASSERT_EQ(foeCell, nullptr);
+    FakeKeyInput& keys = game->engine.keys;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CReplay& replay = *g_pReplay;
+        replay.demoPlayback = c.demo;
+        replay.fast = c.fast;
+        replay.dashArmed = c.armed;
+        g_pScore->playSettings[kAutoDashSetting] = c.autoDash ? 1 : 0;
+        foeCell = c.foeNear ? &foe : nullptr;
+        keys.script.resize(static_cast<std::size_t>(keys.updates) + 1);
+        keys.script.back() = {c.dashHeld ? kKeyDash : 0, 0};
+        keys.Update();
+        EXPECT_EQ(replay.IsPlaybackDash(), c.dash);
+    }
+    foeCell = nullptr;
+    g_pScore->playSettings[kAutoDashSetting] = 0;
     g_pReplay->StopPlayback();
 }
