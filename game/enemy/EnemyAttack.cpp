@@ -64,7 +64,7 @@ bool Roll(int chance)
 
 bool AnimationsSkipped()
 {
-    return g_pCharacter->skipAnimations != 0;
+    return g_pCharacter->skipAnimation != 0;
 }
 
 int BlowFrames(const EnemyData* enemy)

@@ -27,7 +27,7 @@ bool CanAct(const EnemyData* enemy)
 
 bool AnimationsSkipped()
 {
-    return g_pCharacter->skipAnimations != 0;
+    return g_pCharacter->skipAnimation != 0;
 }
 
 }  // namespace

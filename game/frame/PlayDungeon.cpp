@@ -182,6 +182,11 @@ void CPlayDungeon::StartFloor(bool newRun, bool playback)
         }
         musicSeed = bits;
     }
+    BuildSeededFloor(newRun);
+}
+
+void CPlayDungeon::BuildSeededFloor(bool newRun)
+{
     g_pRandom->Seed(seed0, seed1);
     if (newRun) {
         g_pMap->runSeeds[0] = seed0;
@@ -192,10 +197,10 @@ void CPlayDungeon::StartFloor(bool newRun, bool playback)
     g_pCharacter->BeginFloorEntry(false);
 }
 
-void CPlayDungeon::GoToFloor(int n, bool playback)
+void CPlayDungeon::GoToFloor(int n, bool fromReplay, [[maybe_unused]] DWORD seed0, [[maybe_unused]] DWORD seed1)
 {
     SetFloor(n);
-    StartFloor(n == 1, playback);
+    StartFloor(n == 1, fromReplay);
 }
 
 void CPlayDungeon::ResetAll(bool newRun, bool playback)

@@ -424,8 +424,10 @@ public:
     void GiveUp();
 
     // ---- Stairs (CharacterStairs.cpp)
+    // The stairs command: records itself unless carried out by the replay, then starts the descent.
+    void TakeStairs(bool sound, bool fromReplay);
     // Starts the descent: byStairs for the stairs command, else a fall through a pitfall.
-    void TakeStairs(bool byStairs, bool withSound);
+    void StartDescent(bool byStairs, bool sound);
     void UpdateStairs();
 
     // ---- The shop (CharacterShop.cpp)
@@ -745,7 +747,6 @@ public:
     int resultCause;  // EndCause of the run's result
     BYTE pendingParalysisRelease, noRegenThisTurn, frozenThisTurn, asleepWhenFrozen;
     BYTE faceAttackerOnRevival, revivalFlash, lowHp;
-    BYTE skipAnimations;  // fast replay playback: no popups or log lines
     BYTE resultStanding, resultJingle;
     int eatenCategory, eatenKind, eatingStep, eatingFrame, shieldMealHp;
     BYTE identLinePending, identLineFlushed, brokenLinePending;

@@ -497,8 +497,7 @@ void CCharacter::UpdateMenu()
         ReadScroll(action);
         break;
     case MenuActionTakeStairs:
-        g_pReplay->RecordCommand(CommandStairs, static_cast<BYTE>(facing), 0, noteByte);
-        TakeStairs(true, true);
+        TakeStairs(true, false);
         break;
     case MenuActionGiveUp:
         g_pReplay->RecordCommand(CommandGiveUp, static_cast<BYTE>(facing), 0, noteByte);

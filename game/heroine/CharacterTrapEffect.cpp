@@ -522,7 +522,7 @@ void CCharacter::EndPitfall()
     }
     if (trapVictim == VictimHeroine) {
         spriteModifier = 0;
-        TakeStairs(false, false);
+        StartDescent(false, false);
         return;
     }
     if (trapVictim != VictimEnemy) {

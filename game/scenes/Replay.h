@@ -188,6 +188,7 @@ public:
 
 private:
     bool FillSummary();
+    void SetFast(bool on);
     void ApplySideData(BYTE sideData);
     void CarryOut(const ReplayCommand& command, bool underfoot);
     void ReadSelectKeys();

@@ -5,6 +5,7 @@
 
 #include "Vemo.h"
 #include "common/FloorData.h"
+#include "enemy/EnemySec.h"
 #include "frame/DrawSortObject.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
@@ -42,6 +43,7 @@ constexpr int kSoundMenu = 3;
 
 // Play settings.
 constexpr int kFastSpeedSetting = 2;
+constexpr int kAutoDashSetting = 6;
 
 constexpr int kSpeedFrames[] = {2, 3, 4, 8, 16};
 constexpr int kTopSpeed = 4;
@@ -89,7 +91,7 @@ int CReplay::LastFloor() const
 void CReplay::StartFloor(int floor, bool keepSettings, bool demo)
 {
     const int n = std::clamp(floor, 1, LastFloor());
-    g_pPlayDungeon->GoToFloor(n, true);
+    g_pPlayDungeon->GoToFloor(n, true, floorRecords[n].seed0, floorRecords[n].seed1);
     currentCommand = {};
     std::fill(std::begin(stepText), std::end(stepText), WCHAR{0});
     std::fill(std::begin(commandCountText), std::end(commandCountText), WCHAR{0});
@@ -145,7 +147,7 @@ void CReplay::UpdatePlayback()
 {
     ++blinkCounter;
     previousFast = fast;
-    fast = false;
+    SetFast(false);
     if (pauseState == ReplayFloorEndFade) {
         RunPlaybackFrame();
         if (++fadeCounter >= kFloorEndFrames) {
@@ -189,7 +191,7 @@ void CReplay::UpdatePlayback()
         }
     }
     const int frames = GetFramesPerUpdate();
-    fast = frames >= 2;
+    SetFast(frames >= 2);
     if (fast && !previousFast) {
         blinkCounter = 0;
     }
@@ -203,6 +205,13 @@ void CReplay::UpdatePlayback()
         }
         RunPlaybackFrame();
     }
+}
+
+// Fast-forwarded frames skip the heroine's animations: effects end at once and the log stays quiet.
+void CReplay::SetFast(bool on)
+{
+    fast = on;
+    g_pCharacter->skipAnimation = on ? 1 : 0;
 }
 
 void CReplay::RunPlaybackFrame()
@@ -372,6 +381,9 @@ bool CReplay::IsPlaybackDash() const
     if (fast) {
         return true;
     }
+    if (g_pScore->playSettings[kAutoDashSetting] != 0 && !g_pEnemySec->IsEnemyNearHeroine()) {
+        return true;
+    }
     return dashArmed && Held(kKeyDash);
 }
 
@@ -472,6 +484,7 @@ void CReplay::StopPlayback()
 {
     playingBack = false;
     demoPlayback = false;
+    SetFast(false);
 }
 
 // ---------------------------------------------------------------------------------------------

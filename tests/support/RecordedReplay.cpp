@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int kFloors = 2;
+constexpr DWORD kSeed = 3;
 constexpr int kRunFrameLimit = 40000;
 constexpr int kResultOffset = 62;  // magic, summary and head come first
 
@@ -21,7 +22,7 @@ RecordedReplay Record()
         return replay;
     }
     const std::vector<BYTE> dungeon = MakeTestDungeon(kFloors);
-    if (PlayScriptedRun(game, dungeon, kRunFrameLimit).size() != kFloors || !g_pReplay->BuildFileImage(replay.file) ||
+    if (PlayScriptedRun(game, dungeon, kRunFrameLimit, kSeed).size() != kFloors || !g_pReplay->BuildFileImage(replay.file) ||
         replay.file.size() < kResultOffset + kScoreRecordSize) {
         replay.file.clear();
         return replay;

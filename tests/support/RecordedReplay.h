@@ -1,6 +1,6 @@
 // A real replay file, recorded once per test program by playing a short scripted run of two floors
-// through the game and saving it, for tests that need a replay the reader accepts and the player
-// can play to its end.
+// (built from fixed seeds, so the same every time) through the game and saving it, for tests that
+// need a replay the reader accepts and the player can play to its end.
 #pragma once
 
 #include <vector>

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cstdio>
 #include <deque>
+#include <functional>
 
 #include "Vemo.h"
 #include "common/DungeonFileWriter.h"
@@ -39,6 +40,7 @@ constexpr int kReleaseFrames = 4;
 constexpr int kFloorCommandBudget = 300;
 constexpr int kBuiltInDungeonEntry = 3;
 constexpr int kMoneyTopRange = 7;
+constexpr DWORD kItemSeed = 0x5EED17E5;
 
 using Keys = std::pair<int, int>;  // action keys, directions
 
@@ -55,66 +57,11 @@ struct FloorPlan {
     int menuWait = 0;
 };
 
-bool IsPeacefulAt(int x, int y)
-{
-    EnemyData* enemy = g_pEnemy->GetEnemyAt(x, y);
-    return enemy != nullptr && g_pEnemy->HasTrait(enemy, TraitPeaceful);
-}
-
-// The keys of a step in the direction: a blow when an enemy stands there.
-Keys Go(int direction)
-{
-    CCharacter& h = *g_pCharacter;
-    if (g_pEnemy->GetEnemyAt(h.cellX + kDirectionDx[direction], h.cellY + kDirectionDy[direction]) != nullptr) {
-        h.facing = direction;  // the blow records the facing it is made in
-        return {kKeyAttack, 0};
-    }
-    return {0, kDirectionBits[direction]};
-}
-
-// The first 4-way step from the heroine toward the nearest cell that `wanted` accepts; -1 when none.
-template <class Wanted>
-int StepToward(Wanted wanted)
-{
-    const CCharacter& h = *g_pCharacter;
-    std::array<int, kMapWidth * kMapHeight> first;
-    first.fill(-2);
-    std::deque<std::pair<int, int>> open{{h.cellX, h.cellY}};
-    first[h.cellX * kMapHeight + h.cellY] = -1;
-    while (!open.empty()) {
-        const auto [x, y] = open.front();
-        open.pop_front();
-        if ((x != h.cellX || y != h.cellY) && wanted(x, y)) {
-            return first[x * kMapHeight + y];
-        }
-        for (const int direction : kOrthogonal) {
-            const int nx = x + kDirectionDx[direction];
-            const int ny = y + kDirectionDy[direction];
-            if (nx < 0 || ny < 0 || nx >= kMapWidth || ny >= kMapHeight || first[nx * kMapHeight + ny] != -2 ||
-                !g_pMap->IsWalkable(nx, ny) || g_pMap->IsWater(nx, ny) || IsPeacefulAt(nx, ny)) {
-                continue;
-            }
-            first[nx * kMapHeight + ny] = first[x * kMapHeight + y] == -1 ? direction : first[x * kMapHeight + y];
-            open.emplace_back(nx, ny);
-        }
-    }
-    return -1;
-}
-
 // The item menu: the inventory, its first item's first command (equipping or taking off the
 // weapon) and whatever that asks.
 std::vector<Keys> ItemMenuScript()
 {
     return std::vector<Keys>(5, Keys{kKeyAttack, 0});
-}
-
-// The other menu's give-up, confirmed with the direction-change key held.
-std::vector<Keys> GiveUpScript()
-{
-    std::vector<Keys> script{{0, kDown}, {0, kDown}, {kKeyAttack, 0}};
-    script.insert(script.end(), 4, Keys{0, kDown});
-    script.insert(script.end(), {{kKeyAttack, 0}, {0, kUp}, {kKeyAttack | kKeyTurn, 0}});
-    return script;
 }
 
 Keys OpenMenu(FloorPlan& plan, std::vector<Keys> script)
@@ -176,6 +123,84 @@ void Append(std::vector<int>& out, std::initializer_list<int> values)
 }
 
 }  // namespace
+
+bool IsPeacefulAt(int x, int y)
+{
+    EnemyData* enemy = g_pEnemy->GetEnemyAt(x, y);
+    return enemy != nullptr && g_pEnemy->HasTrait(enemy, TraitPeaceful);
+}
+
+std::pair<int, int> Go(int direction)
+{
+    CCharacter& h = *g_pCharacter;
+    if (g_pEnemy->GetEnemyAt(h.cellX + kDirectionDx[direction], h.cellY + kDirectionDy[direction]) != nullptr) {
+        h.facing = direction;  // the blow records the facing it is made in
+        return {kKeyAttack, 0};
+    }
+    return {0, kDirectionBits[direction]};
+}
+
+int StepToward(const std::function<bool(int, int)>& wanted)
+{
+    const CCharacter& h = *g_pCharacter;
+    std::array<int, kMapWidth * kMapHeight> first;
+    first.fill(-2);
+    std::deque<std::pair<int, int>> open{{h.cellX, h.cellY}};
+    first[h.cellX * kMapHeight + h.cellY] = -1;
+    while (!open.empty()) {
+        const auto [x, y] = open.front();
+        open.pop_front();
+        if ((x != h.cellX || y != h.cellY) && wanted(x, y)) {
+            return first[x * kMapHeight + y];
+        }
+        for (const int direction : kOrthogonal) {
+            const int nx = x + kDirectionDx[direction];
+            const int ny = y + kDirectionDy[direction];
+            if (nx < 0 || ny < 0 || nx >= kMapWidth || ny >= kMapHeight || first[nx * kMapHeight + ny] != -2 ||
+                !g_pMap->IsWalkable(nx, ny) || g_pMap->IsWater(nx, ny) || IsPeacefulAt(nx, ny)) {
+                continue;
+            }
+            first[nx * kMapHeight + ny] = first[x * kMapHeight + y] == -1 ? direction : first[x * kMapHeight + y];
+            open.emplace_back(nx, ny);
+        }
+    }
+    return -1;
+}
+
+std::vector<std::pair<int, int>> GiveUpScript()
+{
+    std::vector<Keys> script{{0, kDown}, {0, kDown}, {kKeyAttack, 0}};
+    script.insert(script.end(), 4, Keys{0, kDown});
+    script.insert(script.end(), {{kKeyAttack, 0}, {0, kUp}, {kKeyAttack | kKeyTurn, 0}});
+    return script;
+}
+
+void RebuildFloorFromSeed(DWORD seed, int floor)
+{
+    CPlayDungeon& run = *g_pPlayDungeon;
+    const bool newRun = floor == 1;
+    run.seed0 = seed;
+    run.seed1 = static_cast<DWORD>(floor);
+    run.musicSeed = seed ^ static_cast<DWORD>(floor);
+    g_pRandom->Seed(run.seed0, run.seed1);  // whatever the reset draws, it draws alike
+    if (newRun) {
+        g_pItem->StartRun(true, kItemSeed);
+    }
+    run.ResetAll(newRun, false);
+    run.BuildSeededFloor(newRun);
+}
+
+bool RebuildNewFloorFromSeed(std::optional<DWORD> seed, int& builtFloor)
+{
+    if (g_pMap->floorNumber == builtFloor) {
+        return false;
+    }
+    builtFloor = g_pMap->floorNumber;
+    if (seed) {
+        RebuildFloorFromSeed(*seed, builtFloor);
+    }
+    return true;
+}
 
 void RunFrameWithKeys(HeadlessGame& game, int keys, int directions)
 {
@@ -257,7 +282,8 @@ std::vector<BYTE> MakeTestDungeon(int floors)
     return image;
 }
 
-std::vector<FloorEndState> PlayScriptedRun(HeadlessGame& game, const std::vector<BYTE>& dungeon, int frameLimit)
+std::vector<FloorEndState> PlayScriptedRun(HeadlessGame& game, const std::vector<BYTE>& dungeon, int frameLimit,
+                                           std::optional<DWORD> seed)
 {
     std::vector<FloorEndState> ends;
     if (!g_pPlayDungeon->Start(nullptr, dungeon.data(), static_cast<DWORD>(dungeon.size()), 0, false)) {
@@ -265,8 +291,10 @@ std::vector<FloorEndState> PlayScriptedRun(HeadlessGame& game, const std::vector
     }
     g_gameMode = GAMEMODE_DUNGEON;
     FloorPlan plan;
+    int builtFloor = 0;
     for (int frame = 0; frame < frameLimit && !g_hasError; ++frame) {
         const CCharacter& h = *g_pCharacter;
+        RebuildNewFloorFromSeed(seed, builtFloor);
         NoteFloorEnd(ends);
         if (h.actionState == StateResult) {
             break;

@@ -94,7 +94,6 @@ void EnemyPhase(benchmark::State& state)
     CCharacter& heroine = *g_pCharacter;
     heroine.hpCap = 999;
     heroine.SetMaxHP(999, true);
-    heroine.skipAnimations = 1;
     heroine.skipAnimation = 1;
     std::vector<double> micros;
     micros.reserve(kPhases);

@@ -247,7 +247,7 @@ TEST_F(EnemyPhaseTest, AMonsterBlowInTheDarkLandsAtOnce)
 TEST_F(EnemyPhaseTest, WithAnimationsSkippedTheAttackTakesTwoFrames)
 {
     EnemyData* enemy = Place(1, 0);
-    H().skipAnimations = 1;
+    H().skipAnimation = 1;
     g_pEnemy->AddSpeedPoints(2);
     g_pEnemy->BeginPhase();
     ASSERT_TRUE(g_pEnemy->StartActing());

@@ -151,11 +151,27 @@ TEST_F(StairsTest, TheLastFrameOfTheDescent)
     }
 }
 
+TEST_F(StairsTest, TheStairsCommandIsRecordedOnceAndAFallThroughAPitfallNever)
+{
+    CCharacter& h = Heroine();
+    world.Floor().Basic().floorCount = 3;
+    g_pReplay->playingBack = false;
+    g_pReplay->CurrentRecord().commandCount = 0;
+    h.facing = 5;
+    h.TakeStairs(true, false);
+    ASSERT_EQ(g_pReplay->CurrentRecord().commandCount, 1);
+    EXPECT_EQ(g_pReplay->CurrentRecord().commands[0].kind, CommandStairs);
+    EXPECT_EQ(g_pReplay->CurrentRecord().commands[0].direction, 5);
+    h.TakeStairs(true, true);  // carried out by the replay: already in the record
+    h.StartDescent(false, false);
+    EXPECT_EQ(g_pReplay->CurrentRecord().commandCount, 1);
+}
+
 TEST_F(StairsTest, AFallThroughAPitfallIsSilent)
 {
     CCharacter& h = Heroine();
     world.Floor().Basic().floorCount = 3;
-    h.TakeStairs(false, false);
+    h.StartDescent(false, false);
     EXPECT_FALSE(SoundPlayed(kStairsSound));
     EXPECT_EQ(h.actionState, StateStairs);
     EXPECT_FALSE(h.tookStairs);

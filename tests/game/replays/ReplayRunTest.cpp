@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <set>
 
+#include "ReplayPlayer.h"
 #include "support/ScriptedRun.h"
+#include "enemy/Enemy.h"
+#include "enemy/EnemyData.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "heroine/Character.h"
@@ -22,12 +25,14 @@
 namespace {
 
 constexpr int kFloors = 3;
+constexpr DWORD kSeed = 7;
 constexpr int kRunFrameLimit = 60000;
 constexpr int kPlaybackFrameLimit = 40000;
 constexpr int kKeyDecide = 1 << 0;
 constexpr int kKeyStepInPlace = 1 << 7;
 constexpr int kKeyForce = 1 << 10;
-constexpr int kAutoContinueSetting = 7;
+constexpr int kKeyDash = 1 << 1;
+constexpr int kAutoDashSetting = 6;
 const char16_t* const kReplayPath = u"SaveData\\Replay\\run.rilorpl";
 
 std::vector<BYTE> ReadBytes(const std::filesystem::path& path)
@@ -55,7 +60,7 @@ protected:
             return;
         }
         const std::vector<BYTE> dungeon = MakeTestDungeon(kFloors);
-        recorded = PlayScriptedRun(*game, dungeon, kRunFrameLimit);
+        recorded = PlayScriptedRun(*game, dungeon, kRunFrameLimit, kSeed);
         recordedResult = Stored(g_pReplay->result);
         saved = g_pReplay->WriteFile(kReplayPath);
     }
@@ -72,37 +77,6 @@ protected:
             GTEST_SKIP() << "the game data was not built";
         }
         ASSERT_TRUE(saved);
-    }
-
-    // Plays floors of the saved replay until the run's end or the last floor's end; the states
-    // seen at every floor end. Floor by floor, each floor is started from the floor selection.
-    static std::vector<FloorEndState> PlayBack(bool chained, bool fastest)
-    {
-        std::vector<FloorEndState> ends;
-        g_pScore->playSettings[kAutoContinueSetting] = chained ? 1 : 0;
-        if (!g_pReplay->StartPlayback(kReplayPath, true, nullptr, 0, false)) {
-            return ends;
-        }
-        g_gameMode = GAMEMODE_REPLAY;
-        const int held = fastest ? kKeyStepInPlace | kKeyForce : 0;
-        RunFrameWithKeys(*game, kKeyDecide, 0);  // the first floor from the selection
-        for (int frame = 0; frame < kPlaybackFrameLimit && !g_hasError; ++frame) {
-            if (g_pReplay->screen == ReplayScreenFloorSelect && g_pReplay->selectState == FloorSelectChoose) {
-                if (static_cast<int>(ends.size()) >= kFloors) {
-                    break;
-                }
-                g_pReplay->StartFloor(static_cast<int>(ends.size()) + 1, false, false);
-            }
-            RunFrameWithKeys(*game, held, 0);
-            if (g_pReplay->screen != ReplayScreenPlayback) {
-                continue;
-            }
-            NoteFloorEnd(ends);
-            if (g_pCharacter->actionState == StateResult) {
-                break;
-            }
-        }
-        return ends;
     }
 
     static inline std::unique_ptr<TemporaryFolder> folder;
@@ -163,17 +137,7 @@ TEST_F(ReplayRunTest, PlaybackEndsEveryFloorAsTheRunDidAndShowsTheRecordedResult
     ASSERT_EQ(recorded.size(), static_cast<std::size_t>(kFloors));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<FloorEndState> played = PlayBack(c.chained, c.fastest);
-        ASSERT_EQ(played.size(), recorded.size());
-        for (std::size_t i = 0; i < played.size(); ++i) {
-            SCOPED_TRACE(i + 1);
-            EXPECT_EQ(played[i].heroine, recorded[i].heroine);
-            EXPECT_EQ(played[i].inventory, recorded[i].inventory);
-            EXPECT_EQ(played[i].enemies, recorded[i].enemies);
-            EXPECT_EQ(played[i].items, recorded[i].items);
-            EXPECT_EQ(played[i].ident, recorded[i].ident);
-            EXPECT_EQ(played[i].nextDraws, recorded[i].nextDraws);
-        }
+        ExpectSameFloorEnds(PlayBackFloors(*game, kReplayPath, kFloors, c.chained, c.fastest), recorded);
         EXPECT_EQ(g_pCharacter->actionState, StateResult);
         EXPECT_EQ(Stored(g_pMessageWindow->runRecord), recordedResult);
         g_pReplay->StopPlayback();
@@ -217,5 +181,47 @@ TEST_F(ReplayRunTest, AFloorWithoutCommandsEndsAtItsFirstStep)
         RunFrameWithKeys(*game, 0, 0);
     }
     EXPECT_EQ(g_pReplay->screen, ReplayScreenFloorSelect);
+    g_pReplay->StopPlayback();
+}
+
+TEST_F(ReplayRunTest, AReplayedStepDashesWhenFastWithAutoDashAndNoFoeNearOrWithTheArmedDashKey)
+{
+    struct Case {
+        const char* name;
+        bool demo, fast, autoDash, foeNear, armed, dashHeld;
+        bool dash;
+    };
+    const Case cases[] = {
+        {"a demo never", true, true, true, false, true, true, false},
+        {"fast-forwarding", false, true, false, true, false, false, true},
+        {"auto-dash with no foe near", false, false, true, false, false, false, true},
+        {"auto-dash with a foe near", false, false, true, true, false, false, false},
+        {"the armed dash key beside a foe", false, false, true, true, true, true, true},
+        {"the dash key not yet armed", false, false, false, false, false, true, false},
+        {"armed but not held", false, false, false, false, true, false, false},
+    };
+    ASSERT_TRUE(g_pReplay->StartPlayback(kReplayPath, true, nullptr, 0, false));
+    g_gameMode = GAMEMODE_REPLAY;
+    g_pReplay->StartFloor(1, false, false);
+    const CCharacter& h = *g_pCharacter;
+    EnemyData foe{};
+    EnemyData*& foeCell = g_pEnemy->grid[h.cellX + 1][h.cellY];
+    ASSERT_EQ(foeCell, nullptr);
+    FakeKeyInput& keys = game->engine.keys;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CReplay& replay = *g_pReplay;
+        replay.demoPlayback = c.demo;
+        replay.fast = c.fast;
+        replay.dashArmed = c.armed;
+        g_pScore->playSettings[kAutoDashSetting] = c.autoDash ? 1 : 0;
+        foeCell = c.foeNear ? &foe : nullptr;
+        keys.script.resize(static_cast<std::size_t>(keys.updates) + 1);
+        keys.script.back() = {c.dashHeld ? kKeyDash : 0, 0};
+        keys.Update();
+        EXPECT_EQ(replay.IsPlaybackDash(), c.dash);
+    }
+    foeCell = nullptr;
+    g_pScore->playSettings[kAutoDashSetting] = 0;
     g_pReplay->StopPlayback();
 }

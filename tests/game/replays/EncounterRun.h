@@ -1,0 +1,45 @@
+// A run over floors with monsters and a shop, played by a scripted player on floors built from fixed
+// seeds, so that the same keys meet the same monsters on every run: blows both ways, arrows shot,
+// the monsters' special actions (arrows and a theft), a shop with its sale and payment prompts, the
+// stairs and the give-up.
+#pragma once
+
+#include <vector>
+
+#include "platform/types.h"
+#include "support/ScriptedRun.h"
+
+class HeadlessGame;
+
+// What the scripted player saw happen during the run, beyond the recorded commands.
+struct EncounterLog {
+    std::vector<FloorEndState> ends;  // the state at every floor end
+    bool heroineStruck = false;       // a monster's blow hurt her
+    bool arrowShotAtHer = false;      // a monster shot its arrows
+    bool itemStolen = false;          // a monster stole from her
+    bool shopGreeted = false;         // she walked into the shop
+    int resumed = 0;                  // suspensions made and resumed
+};
+
+// The first built-in dungeon, changed: three floors; on floors 1 and 2 weak archers and item
+// thieves (their special actions always tried when she is in reach or sight), arrows and gold on
+// the floor; on floor 3 a shop whose goods are arrows and no other monster. No traps. Empty when
+// the pack is missing.
+std::vector<BYTE> MakeEncounterDungeon();
+
+constexpr int kEncounterFloors = 3;
+
+// A suspend and resume of the run before the command `command` of floor `floor`. The resumed run's
+// fresh seeds are replaced by the given ones, as a second reseed at the same command replaces the
+// first, so that the run goes on alike every time.
+struct Suspension {
+    int floor = 0;
+    int command = 0;
+    DWORD seed0 = 0;
+    DWORD seed1 = 0;
+};
+
+// Plays the run: floor n is built from seeds derived from `seed` and n instead of fresh ones. Each
+// suspension that the run reaches is made; a failed save or resume ends the run there.
+EncounterLog PlayEncounterRun(HeadlessGame& game, const std::vector<BYTE>& dungeon, DWORD seed, int frameLimit,
+                              const std::vector<Suspension>& suspensions = {});

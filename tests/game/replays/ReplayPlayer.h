@@ -1,0 +1,18 @@
+// Plays a saved replay back through the real replay screens, the way a player watches it, and
+// compares what each floor's end looked like with the run that was recorded.
+#pragma once
+
+#include <vector>
+
+#include "support/ScriptedRun.h"
+
+class HeadlessGame;
+
+// Plays the floors of the replay file at `path` until the run's end or the end of floor `floors`:
+// floor by floor, each started from the floor selection, or chained with the auto-continue setting;
+// at normal speed or with the keys held that give the fastest. The states seen at every floor end.
+std::vector<FloorEndState> PlayBackFloors(HeadlessGame& game, const char16_t* path, int floors, bool chained,
+                                          bool fastest);
+
+// Every floor end of the playback equals the recorded one.
+void ExpectSameFloorEnds(const std::vector<FloorEndState>& played, const std::vector<FloorEndState>& recorded);
