@@ -197,10 +197,10 @@ void CPlayDungeon::BuildSeededFloor(bool newRun)
     g_pCharacter->BeginFloorEntry(false);
 }
 
-void CPlayDungeon::GoToFloor(int n, bool fromReplay, [[maybe_unused]] DWORD seed0, [[maybe_unused]] DWORD seed1)
+void CPlayDungeon::GoToFloor(int n, bool playback)
 {
     SetFloor(n);
-    StartFloor(n == 1, fromReplay);
+    StartFloor(n == 1, playback);
 }
 
 void CPlayDungeon::ResetAll(bool newRun, bool playback)

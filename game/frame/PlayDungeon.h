@@ -32,7 +32,7 @@ public:
     void BuildSeededFloor(bool newRun);
     // Makes floor n current and starts it (a new run on floor 1). In playback the seeds are the
     // recorded ones of the floor, which the floor start takes from the floor's record.
-    void GoToFloor(int n, bool fromReplay, DWORD seed0, DWORD seed1);
+    void GoToFloor(int n, bool playback);
     void ResetAll(bool newRun, bool playback);
     void MeasureName();
     // value raised to lo, then lowered to hi (hi wins when lo is above it).

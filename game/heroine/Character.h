@@ -424,10 +424,8 @@ public:
     void GiveUp();
 
     // ---- Stairs (CharacterStairs.cpp)
-    // The stairs command: records itself unless carried out by the replay, then starts the descent.
-    void TakeStairs(bool sound, bool fromReplay);
     // Starts the descent: byStairs for the stairs command, else a fall through a pitfall.
-    void StartDescent(bool byStairs, bool sound);
+    void TakeStairs(bool byStairs, bool withSound);
     void UpdateStairs();
 
     // ---- The shop (CharacterShop.cpp)

@@ -497,7 +497,8 @@ void CCharacter::UpdateMenu()
         ReadScroll(action);
         break;
     case MenuActionTakeStairs:
-        TakeStairs(true, false);
+        g_pReplay->RecordCommand(CommandStairs, static_cast<BYTE>(facing), 0, noteByte);
+        TakeStairs(true, true);
         break;
     case MenuActionGiveUp:
         g_pReplay->RecordCommand(CommandGiveUp, static_cast<BYTE>(facing), 0, noteByte);

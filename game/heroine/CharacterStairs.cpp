@@ -24,17 +24,9 @@ constexpr int kAutoContinueSetting = 7;  // "自動継続": playback goes on int
 
 }  // namespace
 
-void CCharacter::TakeStairs(bool sound, bool fromReplay)
+void CCharacter::TakeStairs(bool byStairs, bool withSound)
 {
-    if (!fromReplay) {
-        g_pReplay->RecordCommand(CommandStairs, static_cast<BYTE>(facing), 0, noteByte);
-    }
-    StartDescent(true, sound);
-}
-
-void CCharacter::StartDescent(bool byStairs, bool sound)
-{
-    if (sound) {
+    if (withSound) {
         g_pPlaySE->Play(kStairsSound, true);
     }
     actionState = StateStairs;
@@ -62,7 +54,7 @@ void CCharacter::UpdateStairs()
         return;
     }
     if (g_gameMode != GAMEMODE_REPLAY) {
-        g_pPlayDungeon->GoToFloor(floor + 1, false, 0, 0);
+        g_pPlayDungeon->GoToFloor(floor + 1, false);
         return;
     }
     if (g_pReplay->demoPlayback) {

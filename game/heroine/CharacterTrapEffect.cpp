@@ -522,7 +522,7 @@ void CCharacter::EndPitfall()
     }
     if (trapVictim == VictimHeroine) {
         spriteModifier = 0;
-        StartDescent(false, false);
+        TakeStairs(false, false);
         return;
     }
     if (trapVictim != VictimEnemy) {

@@ -145,7 +145,7 @@ public:
     void NoteShopKinds(BYTE* flags);
     void NoteShopGoods();
     void NoteScrollRead(const ItemData* item);
-    void LearnScrollKind(int kind, bool message);
+    void LearnScrollKind(int kind, int readVariant);
     void ShuffleAppearances(DWORD seed);
     AppearanceName GetAppearance(int category, int index) const;
     ItemText GetShuffledAppearance(int category, int kind) const;

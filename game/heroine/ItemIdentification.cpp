@@ -517,7 +517,7 @@ void CItem::NoteScrollRead(const ItemData* item)
     LearnScrollKind(item->kind, true);
 }
 
-void CItem::LearnScrollKind(int kind, bool message)
+void CItem::LearnScrollKind(int kind, int readVariant)
 {
     // Replay playback passes the recorded kind: one out of range is ignored.
     if (!IsValidRowKind(IdentRowScroll, kind)) {
@@ -530,7 +530,7 @@ void CItem::LearnScrollKind(int kind, bool message)
             item->read = 1;
         }
     }
-    if (message) {
+    if (readVariant) {
         CheckCandidatesRead(IdentRowScroll, kind);
     } else {
         CheckCandidates(IdentRowScroll, kind);

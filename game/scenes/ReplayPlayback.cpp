@@ -91,7 +91,7 @@ int CReplay::LastFloor() const
 void CReplay::StartFloor(int floor, bool keepSettings, bool demo)
 {
     const int n = std::clamp(floor, 1, LastFloor());
-    g_pPlayDungeon->GoToFloor(n, true, floorRecords[n].seed0, floorRecords[n].seed1);
+    g_pPlayDungeon->GoToFloor(n, true);
     currentCommand = {};
     std::fill(std::begin(stepText), std::end(stepText), WCHAR{0});
     std::fill(std::begin(commandCountText), std::end(commandCountText), WCHAR{0});

@@ -49,7 +49,7 @@ PlayedRun PlayFirstFloors(const std::u16string& path, int floors)
         run.floorCount = g_pFloorData->basic.floorCount;
         run.floors.push_back(SeeFloor());
         for (int floor = 2; floor <= floors; ++floor) {
-            g_pPlayDungeon->GoToFloor(floor, false, 0, 0);
+            g_pPlayDungeon->GoToFloor(floor, false);
             run.floors.push_back(SeeFloor());
         }
     }

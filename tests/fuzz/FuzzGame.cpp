@@ -26,6 +26,6 @@ void PlayDungeonImage(const std::uint8_t* image, std::size_t size)
     }
     const int lastFloor = g_pFloorData->basic.floorCount;
     if (lastFloor > 1) {
-        g_pPlayDungeon->GoToFloor(lastFloor, false, 0, 0);
+        g_pPlayDungeon->GoToFloor(lastFloor, false);
     }
 }

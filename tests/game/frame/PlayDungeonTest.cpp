@@ -168,7 +168,7 @@ TEST_F(PlayDungeonTest, TheNextFloorKeepsTheRunsSeeds)
     ASSERT_TRUE(StartBuiltIn(0));
     const DWORD runSeed0 = g_pMap->runSeeds[0];
     const DWORD runSeed1 = g_pMap->runSeeds[1];
-    run->GoToFloor(2, false, 0, 0);
+    run->GoToFloor(2, false);
     EXPECT_EQ(g_pMap->floorNumber, 2);
     EXPECT_EQ(g_curFloorSettings, &g_pFloorData->floors[2]);
     EXPECT_EQ(g_pMap->runSeeds[0], runSeed0);

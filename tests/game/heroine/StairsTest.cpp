@@ -151,27 +151,22 @@ TEST_F(StairsTest, TheLastFrameOfTheDescent)
     }
 }
 
-TEST_F(StairsTest, TheStairsCommandIsRecordedOnceAndAFallThroughAPitfallNever)
+TEST_F(StairsTest, TheDescentRecordsNothingOfItsOwn)
 {
+    // The stairs command is recorded by the menu before the descent; a pitfall's fall is no command.
     CCharacter& h = Heroine();
     world.Floor().Basic().floorCount = 3;
     g_pReplay->playingBack = false;
     g_pReplay->CurrentRecord().commandCount = 0;
-    h.facing = 5;
-    h.TakeStairs(true, false);
-    ASSERT_EQ(g_pReplay->CurrentRecord().commandCount, 1);
-    EXPECT_EQ(g_pReplay->CurrentRecord().commands[0].kind, CommandStairs);
-    EXPECT_EQ(g_pReplay->CurrentRecord().commands[0].direction, 5);
-    h.TakeStairs(true, true);  // carried out by the replay: already in the record
-    h.StartDescent(false, false);
-    EXPECT_EQ(g_pReplay->CurrentRecord().commandCount, 1);
+    h.TakeStairs(false, false);
+    EXPECT_EQ(g_pReplay->CurrentRecord().commandCount, 0);
 }
 
 TEST_F(StairsTest, AFallThroughAPitfallIsSilent)
 {
     CCharacter& h = Heroine();
     world.Floor().Basic().floorCount = 3;
-    h.StartDescent(false, false);
+    h.TakeStairs(false, false);
     EXPECT_FALSE(SoundPlayed(kStairsSound));
     EXPECT_EQ(h.actionState, StateStairs);
     EXPECT_FALSE(h.tookStairs);
