@@ -433,8 +433,9 @@ void TransferRect(Cursor<P>& io, CellRect& rect)
     io.Require(IsOnFloor({x0, y0, x1, y1}));
 }
 
+// Returns the floor number the pass sees.
 template <Pass P>
-void TransferMap(Cursor<P>& io, CMap& map)
+int TransferMap(Cursor<P>& io, CMap& map)
 {
     io.At(kGuardPostsOffset);
     for (ShopGuardPost& post : map.guardPosts) {
@@ -473,7 +474,7 @@ void TransferMap(Cursor<P>& io, CMap& map)
     io.Int(map.stairsX, 0, kMapWidth - 1);
     io.Int(map.stairsY, 0, kMapHeight - 1);
     io.Int(map.guardPostCount, 0, CMap::kMaxGuardPosts);
-    io.Int(map.floorNumber, 1, kMaxFloor);
+    const int floorNumber = io.Int(map.floorNumber, 1, kMaxFloor);
     io.Require(IsRoomIndex(io.Int(map.shopRoom)));
     io.Require(IsRoomIndex(io.Int(map.houseRoom)));
     io.Int(map.themedHouseKind, 0, kThemedHouseCount - 1);
@@ -494,6 +495,7 @@ void TransferMap(Cursor<P>& io, CMap& map)
                        &map.hasSpecialEnemy}) {
         io.Flag(*flag);
     }
+    return floorNumber;
 }
 
 template <Pass P>
@@ -577,8 +579,10 @@ void TransferDungeonRun(Cursor<P>& io, CPlayDungeon& run)
     }
 }
 
+// Every floor's start records that floor as the replay's last, so a run stands on its replay's last
+// floor: the replay goes on recording into that floor's record and is written up to it.
 template <Pass P>
-void TransferReplay(Cursor<P>& io, CReplay& replay)
+void TransferReplay(Cursor<P>& io, CReplay& replay, int floorNumber)
 {
     io.At(kSnapshotReplayHeadOffset);
     if constexpr (P == Pass::Write) {
@@ -589,6 +593,7 @@ void TransferReplay(Cursor<P>& io, CReplay& replay)
         ReadReplayHead(io.Here(), head);
     }
     io.Require(head.lastFloor >= 1 && head.lastFloor <= static_cast<DWORD>(kReplayMaxFloor));
+    io.Require(head.lastFloor == static_cast<DWORD>(floorNumber));
     if constexpr (P == Pass::Read) {
         replay.head = head;
     }
@@ -623,13 +628,13 @@ bool TransferParts(Cursor<P>& io)
     TransferEnemyCounts(io, *g_pEnemy, *g_pEnemySec);
     TransferItemTables(io, *g_pItem);
     TransferTraps(io, *g_pTrap);
-    TransferMap(io, *g_pMap);
+    const int floorNumber = TransferMap(io, *g_pMap);
     TransferMiniMap(io, *g_pMiniMap);
     io.At(kEffectsOffset);
     io.Byte(g_pEffect->enabled);
     TransferMessages(io, *g_pMessageWindow);
     TransferDungeonRun(io, *g_pPlayDungeon);
-    TransferReplay(io, *g_pReplay);
+    TransferReplay(io, *g_pReplay, floorNumber);
     return io.Ok();
 }
 

@@ -1,5 +1,6 @@
 // Suspending a run and resuming it from the title: once, by the user who made the save, from the
 // very file, and never from a snapshot the game cannot hold.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -52,6 +53,19 @@ void SetPath(std::vector<BYTE>& snapshot, const std::u16string& name)
     for (std::size_t i = 0; i < name.size(); ++i) {
         StoreLE16(snapshot.data() + 124420 + 2 * i, name[i]);
     }
+}
+
+// The snapshot's enemies replaced by one enemy at (5, 5), whole but for what the change makes of it.
+void SetOnlyEnemy(std::vector<BYTE>& snapshot, const std::function<void(EnemyData&)>& change)
+{
+    EnemyData enemy{};
+    enemy.x = enemy.previousX = 5;
+    enemy.y = enemy.previousY = 5;
+    change(enemy);
+    WriteEnemyData(enemy, snapshot.data() + 11772);
+    std::fill_n(snapshot.data() + 36732, 16, BYTE{0});  // no pack links
+    snapshot[37376] = 0;                               // no scapegoat
+    Set32(snapshot, 37380, 1);
 }
 
 }  // namespace
@@ -185,6 +199,21 @@ TEST_F(SuspendRefusalTest, ASnapshotWithACountIndexCellKindOrPathOutOfRangeIsRef
              WriteEnemyData(enemy, s.data() + 11772 + kEnemyDataSize);
              Set32(s, 37380, 2);
          }},
+        {"an enemy that stepped from a cell right of the grid",
+         [](auto& s) { SetOnlyEnemy(s, [](EnemyData& e) { e.previousX = kMapWidth; }); }},
+        {"an enemy that stepped from a cell above the grid",
+         [](auto& s) { SetOnlyEnemy(s, [](EnemyData& e) { e.previousY = -1; }); }},
+        {"an enemy's shot landing left of the grid",
+         [](auto& s) { SetOnlyEnemy(s, [](EnemyData& e) { e.specialTargetX = -1; }); }},
+        {"an enemy's shot landing below the grid",
+         [](auto& s) { SetOnlyEnemy(s, [](EnemyData& e) { e.specialTargetY = kMapHeight; }); }},
+        {"an enemy's second step facing 8", [](auto& s) { SetOnlyEnemy(s, [](EnemyData& e) { e.secondStepFacing = 8; }); }},
+        {"an enemy walking fixed in direction -1",
+         [](auto& s) { SetOnlyEnemy(s, [](EnemyData& e) { e.fixedDirection = -1; }); }},
+        {"an enemy's cannon facing 8", [](auto& s) { SetOnlyEnemy(s, [](EnemyData& e) { e.cannonFacing = 8; }); }},
+        {"an enemy held by a trap until it faces 8",
+         [](auto& s) { SetOnlyEnemy(s, [](EnemyData& e) { e.trapSavedFacing = 8; }); }},
+        {"an enemy's blow result 3", [](auto& s) { SetOnlyEnemy(s, [](EnemyData& e) { e.lastBlowResult = 3; }); }},
         {"9 monster-house kinds", [](auto& s) { Set32(s, 37420, 9); }},
         {"a monster-house kind beyond the kinds",
          [](auto& s) {
@@ -225,6 +254,10 @@ TEST_F(SuspendRefusalTest, ASnapshotWithACountIndexCellKindOrPathOutOfRangeIsRef
              Set32(s, 105200, 10);
          }},
         {"a replay ending on floor 100", [](auto& s) { Set32(s, 124944 + 20, 100); }},
+        {"a floor past its replay's last floor",
+         [](auto& s) { Set32(s, 91852, LoadLE32(s.data() + 124944 + 20) + 1); }},
+        {"a reseed sum the reseed records do not add up to",
+         [](auto& s) { Set32(s, 124944 + 28, LoadLE32(s.data() + 124944 + 28) + 1); }},
         {"a floor-table entry for floor 0", [](auto& s) { Set32(s, 124976 + 4, 10); }},
         {"a floor-table entry for a floor not reached",
          [](auto& s) { Set32(s, 124976 + 12 * (LoadLE32(s.data() + 124944 + 20) + 1), 1000); }},
