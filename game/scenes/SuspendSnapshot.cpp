@@ -77,6 +77,8 @@ constexpr int kLitModes = 4;
 constexpr int kSpeedClasses = 3;
 constexpr int kFacings = 8;
 constexpr int kBuiltInDungeons = CPlayDungeon::kBuiltInDungeonCount;
+// The status window pads her experience and the experience to the next level into eight places.
+constexpr int kStatusWindowDigits = 8;
 // The user-named kinds of each identification row, in row order, as the snapshot keeps them.
 constexpr int kNamedKinds[CItem::kIdentRows] = {27, 20, 23, 28, 30};
 constexpr WCHAR kDungeonFolder[] = u"SaveData\\Dungeon\\";
@@ -251,6 +253,23 @@ private:
 
 bool InRange(int value, int lo, int hi) { return value >= lo && value <= hi; }
 
+// The number prints in at most `units` characters, its sign included.
+bool FitsUnits(int value, int units)
+{
+    std::int64_t limit = 1;
+    for (int i = 0; i < units; ++i) {
+        limit *= 10;
+    }
+    return value > -limit / 10 && value < limit;
+}
+
+// The status texts are padded into fixed arrays: a value must print within its array.
+template <std::size_t N>
+bool FitsText(int value, const WCHAR (&)[N])
+{
+    return FitsUnits(value, static_cast<int>(N) - 1);
+}
+
 bool IsRoomIndex(int value)
 {
     return InRange(value, -1, CMap::kMaxRooms - 1) || value == CMap::kNoRoom;
@@ -322,21 +341,21 @@ void TransferHeroine(Cursor<P>& io, CCharacter& h)
     io.Int(h.prevCellY, 0, kMapHeight - 1);
     io.Int(h.facing, 0, kFacings - 1);
     io.Int(h.litMode, 0, kLitModes - 1);
-    io.Int(h.floorTurns);
+    io.Require(FitsText(io.Int(h.floorTurns), h.floorTurnsText));
     io.Int(h.totalTurns);
-    io.Int(h.gold);
+    io.Require(FitsText(io.Int(h.gold), h.goldText));
     io.Int(h.itemCount, 0, CCharacter::kMaxItems);
-    io.Int(h.exp);
-    io.Int(h.strength);
+    io.Require(FitsUnits(io.Int(h.exp), kStatusWindowDigits));
+    io.Require(FitsText(io.Int(h.strength), h.strengthText));
     io.Int(h.maxStrength);
-    io.Int(h.hp);
-    io.Int(h.maxHp);
-    io.Int(h.belly);
+    io.Require(FitsText(io.Int(h.hp), h.hpText));
+    io.Require(FitsText(io.Int(h.maxHp), h.maxHpText));
+    io.Require(FitsText(io.Int(h.belly), h.bellyText));
     io.Int(h.maxBelly);
     io.Int(h.hungerCounter);
     io.Int(h.shownConditionCount, 0, kConditionMarkBits);
     io.Int(h.level, 1, kMaxLevel);
-    io.Int(h.expToNext);
+    io.Require(FitsUnits(io.Int(h.expToNext), kStatusWindowDigits));
     io.Int(h.attackWeakening, 0, kMaxWeakening);
     io.Int(h.defenseWeakening, 0, kMaxWeakening);
     io.Int(h.wakeOriginX);
