@@ -733,12 +733,17 @@ bool AreEnemiesRestorable(const BYTE* snapshot)
 bool AreFloorItemsRestorable(const BYTE* snapshot)
 {
     const int count = StoredInt(snapshot, kFloorItemCountOffset);
+    // The item grid holds one item a cell: a second on the same cell would be lost to it, and taking
+    // the first away would empty the cell under the second.
+    bool occupied[kMapCells] = {};
     for (int i = 0; i < count; ++i) {
         ItemData item{};
         ReadItemData(snapshot + kFloorItemsOffset + i * kItemDataSize, item);
-        if (!IsStoredItemValid(item) || !IsInGrid(item.cellX, item.cellY)) {
+        if (!IsStoredItemValid(item) || !IsInGrid(item.cellX, item.cellY) ||
+            occupied[CellIndex(item.cellX, item.cellY)]) {
             return false;
         }
+        occupied[CellIndex(item.cellX, item.cellY)] = true;
     }
     return true;
 }

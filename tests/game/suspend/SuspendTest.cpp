@@ -16,6 +16,7 @@
 #include "frame/PlayDungeon.h"
 #include "frame/Random.h"
 #include "heroine/Character.h"
+#include "heroine/ItemData.h"
 #include "platform/registry.h"
 #include "scenes/Interruption.h"
 #include "scenes/Replay.h"
@@ -240,6 +241,15 @@ TEST_F(SuspendRefusalTest, ASnapshotWithACountIndexCellKindOrPathOutOfRangeIsRef
              Set32(s, 37424, 58);
          }},
         {"257 floor items", [](auto& s) { Set32(s, 72132, 257); }},
+        {"two floor items on one cell",
+         [](auto& s) {
+             ItemData item{};
+             item.cellX = 5;
+             item.cellY = 5;
+             WriteItemData(item, s.data() + 37824);
+             WriteItemData(item, s.data() + 37824 + kItemDataSize);
+             Set32(s, 72132, 2);
+         }},
         {"a trap kind beyond the kinds", [](auto& s) { s[79274] = 24; }},
         {"17 rooms", [](auto& s) { Set32(s, 91828, 17); }},
         {"a room reaching past the floor's right edge", [](auto& s) { Set32(s, 91540 + 2 * 64, kMapWidth + 1); }},
