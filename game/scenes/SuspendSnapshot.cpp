@@ -657,6 +657,9 @@ bool TransferParts(Cursor<P>& io)
     return io.Ok();
 }
 
+// The slots of an enemy's pack link entry.
+enum LinkSlot { LinkLeader = 0, LinkFirstFollower = 1, LinkSecondFollower = 2 };
+
 void WriteLink(BYTE* entry, int slot, const EnemyData* linked)
 {
     StoreLE32(entry + 4 * slot, static_cast<DWORD>(linked != nullptr ? CInterruption::IndexOfEnemy(linked) : 0));
@@ -670,9 +673,9 @@ void CaptureEnemies(BYTE* snapshot)
          enemy = enemy->next, ++index) {
         WriteEnemyData(*enemy, snapshot + kEnemiesOffset + index * kEnemyDataSize);
         BYTE* link = snapshot + kEnemyLinksOffset + index * kEnemyLinkSize;
-        WriteLink(link, 0, enemy->packLeader);
-        WriteLink(link, 1, enemy->firstFollower);
-        WriteLink(link, 2, enemy->secondFollower);
+        WriteLink(link, LinkLeader, enemy->packLeader);
+        WriteLink(link, LinkFirstFollower, enemy->firstFollower);
+        WriteLink(link, LinkSecondFollower, enemy->secondFollower);
     }
     const EnemyData* scapegoat = g_pEnemy->scapegoat;
     StoreLE32(snapshot + kScapegoatOffset, static_cast<DWORD>(scapegoat != nullptr ? CInterruption::IndexOfEnemy(scapegoat) : 0));
@@ -706,6 +709,40 @@ int StoredInt(const BYTE* snapshot, std::size_t offset)
     return static_cast<int>(LoadLE32(snapshot + offset));
 }
 
+// The saved enemy a stored link names, by its index, or -1 for none.
+int StoredLink(const BYTE* snapshot, int enemy, int slot)
+{
+    const BYTE* link = snapshot + kEnemyLinksOffset + enemy * kEnemyLinkSize;
+    return link[12 + slot] != 0 ? StoredInt(link, 4 * slot) : -1;
+}
+
+// A pack is a leader and one or two followers, linked both ways; a leader follows no one, a follower
+// leads no one and no enemy links to itself. Each turn the game moves every first follower behind
+// its leader in the list, and a stuck pack turns about by its links: links of another shape make it
+// move enemies round in a loop for ever or take a follower that is not there.
+bool ArePacksWhole(const BYTE* snapshot, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const int leader = StoredLink(snapshot, i, LinkLeader);
+        const int first = StoredLink(snapshot, i, LinkFirstFollower);
+        const int second = StoredLink(snapshot, i, LinkSecondFollower);
+        if (leader == i || first == i || second == i || (second >= 0 && (first < 0 || second == first))) {
+            return false;
+        }
+        const bool listedByLeader = leader >= 0 && (StoredLink(snapshot, leader, LinkFirstFollower) == i ||
+                                                    StoredLink(snapshot, leader, LinkSecondFollower) == i);
+        if (leader >= 0 && (first >= 0 || !listedByLeader || StoredLink(snapshot, leader, LinkLeader) >= 0)) {
+            return false;
+        }
+        for (const int follower : {first, second}) {
+            if (follower >= 0 && StoredLink(snapshot, follower, LinkLeader) != i) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool AreEnemiesRestorable(const BYTE* snapshot)
 {
     const int count = StoredInt(snapshot, kEnemyCountOffset);
@@ -727,7 +764,8 @@ bool AreEnemiesRestorable(const BYTE* snapshot)
         }
     }
     const BYTE scapegoatFlag = snapshot[kScapegoatOffset + 4];
-    return scapegoatFlag <= 1 && (scapegoatFlag == 0 || InRange(StoredInt(snapshot, kScapegoatOffset), 0, count - 1));
+    return scapegoatFlag <= 1 && (scapegoatFlag == 0 || InRange(StoredInt(snapshot, kScapegoatOffset), 0, count - 1)) &&
+           ArePacksWhole(snapshot, count);
 }
 
 bool AreFloorItemsRestorable(const BYTE* snapshot)
@@ -760,9 +798,10 @@ bool AreTempTilesRestorable(const BYTE* snapshot)
     return true;
 }
 
-EnemyData* Linked(EnemyData* const (&restored)[kSnapshotEnemySlots], const BYTE* link, int slot)
+EnemyData* Linked(EnemyData* const (&restored)[kSnapshotEnemySlots], const BYTE* snapshot, int enemy, int slot)
 {
-    return link[12 + slot] != 0 ? restored[StoredInt(link, 4 * slot)] : nullptr;
+    const int index = StoredLink(snapshot, enemy, slot);
+    return index >= 0 ? restored[index] : nullptr;
 }
 
 bool RestoreEnemies(const BYTE* snapshot, EnemyData* (&restored)[kSnapshotEnemySlots])
@@ -780,10 +819,9 @@ bool RestoreEnemies(const BYTE* snapshot, EnemyData* (&restored)[kSnapshotEnemyS
         g_pEnemy->grid[enemy->x][enemy->y] = enemy;
     }
     for (int i = 0; i < count; ++i) {
-        const BYTE* link = snapshot + kEnemyLinksOffset + i * kEnemyLinkSize;
-        restored[i]->packLeader = Linked(restored, link, 0);
-        restored[i]->firstFollower = Linked(restored, link, 1);
-        restored[i]->secondFollower = Linked(restored, link, 2);
+        restored[i]->packLeader = Linked(restored, snapshot, i, LinkLeader);
+        restored[i]->firstFollower = Linked(restored, snapshot, i, LinkFirstFollower);
+        restored[i]->secondFollower = Linked(restored, snapshot, i, LinkSecondFollower);
     }
     if (snapshot[kScapegoatOffset + 4] != 0) {
         g_pEnemy->scapegoat = restored[StoredInt(snapshot, kScapegoatOffset)];

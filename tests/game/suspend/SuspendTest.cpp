@@ -56,17 +56,34 @@ void SetPath(std::vector<BYTE>& snapshot, const std::u16string& name)
     }
 }
 
-// The snapshot's enemies replaced by one enemy at (5, 5), whole but for what the change makes of it.
+// The snapshot's enemies replaced by `count` enemies in a row from (5, 5), without packs or a
+// scapegoat; the first is whole but for what the change makes of it.
+void SetEnemies(std::vector<BYTE>& snapshot, int count, const std::function<void(EnemyData&)>& change = {})
+{
+    for (int i = 0; i < count; ++i) {
+        EnemyData enemy{};
+        enemy.x = enemy.previousX = 5 + i;
+        enemy.y = enemy.previousY = 5;
+        if (i == 0 && change) {
+            change(enemy);
+        }
+        WriteEnemyData(enemy, snapshot.data() + 11772 + i * kEnemyDataSize);
+        std::fill_n(snapshot.data() + 36732 + i * 16, 16, BYTE{0});
+    }
+    snapshot[37376] = 0;
+    Set32(snapshot, 37380, static_cast<DWORD>(count));
+}
+
 void SetOnlyEnemy(std::vector<BYTE>& snapshot, const std::function<void(EnemyData&)>& change)
 {
-    EnemyData enemy{};
-    enemy.x = enemy.previousX = 5;
-    enemy.y = enemy.previousY = 5;
-    change(enemy);
-    WriteEnemyData(enemy, snapshot.data() + 11772);
-    std::fill_n(snapshot.data() + 36732, 16, BYTE{0});  // no pack links
-    snapshot[37376] = 0;                               // no scapegoat
-    Set32(snapshot, 37380, 1);
+    SetEnemies(snapshot, 1, change);
+}
+
+// Pack link slots: 0 its leader, 1 its first follower, 2 its second.
+void Link(std::vector<BYTE>& snapshot, int enemy, int slot, int linked)
+{
+    Set32(snapshot, 36732 + enemy * 16 + 4 * slot, static_cast<DWORD>(linked));
+    snapshot[36732 + enemy * 16 + 12 + slot] = 1;
 }
 
 }  // namespace
@@ -198,6 +215,48 @@ TEST_F(SuspendRefusalTest, ASnapshotWithACountIndexCellKindOrPathOutOfRangeIsRef
              Set32(s, 37380, 1);
              Set32(s, 37372, 1);
              s[37376] = 1;
+         }},
+        {"an enemy that follows itself",
+         [](auto& s) {
+             SetEnemies(s, 1);
+             Link(s, 0, 1, 0);
+         }},
+        {"two enemies each the other's first follower: they change places in the list for ever",
+         [](auto& s) {
+             SetEnemies(s, 2);
+             Link(s, 0, 1, 1);
+             Link(s, 1, 1, 0);
+         }},
+        {"one follower named as both followers",
+         [](auto& s) {
+             SetEnemies(s, 2);
+             Link(s, 0, 1, 1);
+             Link(s, 0, 2, 1);
+             Link(s, 1, 0, 0);
+         }},
+        {"a second follower without a first",
+         [](auto& s) {
+             SetEnemies(s, 2);
+             Link(s, 0, 2, 1);
+             Link(s, 1, 0, 0);
+         }},
+        {"a follower its leader does not name",
+         [](auto& s) {
+             SetEnemies(s, 2);
+             Link(s, 1, 0, 0);
+         }},
+        {"a follower that does not name its leader",
+         [](auto& s) {
+             SetEnemies(s, 2);
+             Link(s, 0, 1, 1);
+         }},
+        {"a leader that follows another leader",
+         [](auto& s) {
+             SetEnemies(s, 3);
+             Link(s, 0, 1, 1);
+             Link(s, 1, 0, 0);
+             Link(s, 2, 1, 0);
+             Link(s, 0, 0, 2);
          }},
         {"two enemies on one cell",
          [](auto& s) {
