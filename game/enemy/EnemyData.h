@@ -255,6 +255,6 @@ constexpr int kEnemyDataSize = 624;
 // Writes the stored form. The five list and pack links are written as 0: they are rebuilt from the
 // save's link table, never taken from the bytes.
 void WriteEnemyData(const EnemyData& enemy, BYTE* out);
-// Reads the stored form; the links become null. False when a kind, cell, facing, speed class or
-// guard post index lies outside what the game can index, so a damaged save cannot make a record.
+// Reads the stored form; the links become null. False when a kind, cell, facing, speed class, guard
+// post or blow result lies outside what the game can index, so a damaged save cannot make a record.
 bool ReadEnemyData(const BYTE* in, EnemyData& enemy);

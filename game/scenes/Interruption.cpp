@@ -286,7 +286,9 @@ bool CInterruption::ReadAndRestore(int fd)
     ReadReplayHead(snapshot.data() + kSnapshotReplayHeadOffset, head);
     const std::uint64_t imageOffset = kHeaderSize + packedLength;
     const std::uint64_t reseedOffset = imageOffset + head.imageSize;
-    if (reseedOffset + std::uint64_t{head.reseedCount} * kReseedRecordSize != fileSize ||
+    const std::uint64_t reseedBytes = std::uint64_t{head.reseedCount} * kReseedRecordSize;
+    if (reseedOffset + reseedBytes != fileSize ||
+        AddChecksum(file.data() + reseedOffset, static_cast<std::size_t>(reseedBytes / 4)) != head.reseedSum ||
         !IsSnapshotRestorable(snapshot.data())) {
         return false;
     }
@@ -299,10 +301,10 @@ bool CInterruption::ReadAndRestore(int fd)
     }
     g_pPlayDungeon->SetFloor(static_cast<int>(LoadLE32(snapshot.data() + kSnapshotFloorOffset)));
     g_pPlayDungeon->ResetAll(true, false);
-    if (!RestoreSnapshot(snapshot.data(), m_restored) ||
-        !RestoreReseeds(file.data() + reseedOffset, head.reseedCount)) {
+    if (!RestoreSnapshot(snapshot.data(), m_restored)) {
         return false;
     }
+    RestoreReseeds(file.data() + reseedOffset, head.reseedCount);
     DWORD seed0 = 0;
     DWORD seed1 = 0;
     if (!CRandom::MakeSeeds(seed0, seed1)) {
@@ -332,14 +334,13 @@ bool CInterruption::TakeToken(DWORD token)
     return RegDeleteKeyW(HKEY_CURRENT_USER, kRegistryKey) == ERROR_SUCCESS;
 }
 
-bool CInterruption::RestoreReseeds(const BYTE* records, DWORD count)
+void CInterruption::RestoreReseeds(const BYTE* records, DWORD count)
 {
     CReplay& replay = *g_pReplay;
     replay.reseeds.assign(count, ReseedRecord{});
     for (DWORD i = 0; i < count; ++i) {
         ReadReseedRecord(records + std::size_t{i} * kReseedRecordSize, replay.reseeds[i]);
     }
-    return AddChecksum(records, std::size_t{count} * kReseedRecordSize / 4) == replay.head.reseedSum;
 }
 
 void CInterruption::RefreshHeroineDisplay()

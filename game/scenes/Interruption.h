@@ -57,7 +57,7 @@ private:
     bool ReadAndRestore(int fd);
     static bool StoreToken(DWORD token);
     static bool TakeToken(DWORD token);
-    static bool RestoreReseeds(const BYTE* records, DWORD count);
+    static void RestoreReseeds(const BYTE* records, DWORD count);
     static void RefreshHeroineDisplay();
 
     InterruptHeader m_header = {};

@@ -77,6 +77,8 @@ constexpr int kLitModes = 4;
 constexpr int kSpeedClasses = 3;
 constexpr int kFacings = 8;
 constexpr int kBuiltInDungeons = CPlayDungeon::kBuiltInDungeonCount;
+// The status window pads her experience and the experience to the next level into eight places.
+constexpr int kStatusWindowDigits = 8;
 // The user-named kinds of each identification row, in row order, as the snapshot keeps them.
 constexpr int kNamedKinds[CItem::kIdentRows] = {27, 20, 23, 28, 30};
 constexpr WCHAR kDungeonFolder[] = u"SaveData\\Dungeon\\";
@@ -251,6 +253,23 @@ private:
 
 bool InRange(int value, int lo, int hi) { return value >= lo && value <= hi; }
 
+// The number prints in at most `units` characters, its sign included.
+bool FitsUnits(int value, int units)
+{
+    std::int64_t limit = 1;
+    for (int i = 0; i < units; ++i) {
+        limit *= 10;
+    }
+    return value > -limit / 10 && value < limit;
+}
+
+// The status texts are padded into fixed arrays: a value must print within its array.
+template <std::size_t N>
+bool FitsText(int value, const WCHAR (&)[N])
+{
+    return FitsUnits(value, static_cast<int>(N) - 1);
+}
+
 bool IsRoomIndex(int value)
 {
     return InRange(value, -1, CMap::kMaxRooms - 1) || value == CMap::kNoRoom;
@@ -322,21 +341,21 @@ void TransferHeroine(Cursor<P>& io, CCharacter& h)
     io.Int(h.prevCellY, 0, kMapHeight - 1);
     io.Int(h.facing, 0, kFacings - 1);
     io.Int(h.litMode, 0, kLitModes - 1);
-    io.Int(h.floorTurns);
+    io.Require(FitsText(io.Int(h.floorTurns), h.floorTurnsText));
     io.Int(h.totalTurns);
-    io.Int(h.gold);
+    io.Require(FitsText(io.Int(h.gold), h.goldText));
     io.Int(h.itemCount, 0, CCharacter::kMaxItems);
-    io.Int(h.exp);
-    io.Int(h.strength);
+    io.Require(FitsUnits(io.Int(h.exp), kStatusWindowDigits));
+    io.Require(FitsText(io.Int(h.strength), h.strengthText));
     io.Int(h.maxStrength);
-    io.Int(h.hp);
-    io.Int(h.maxHp);
-    io.Int(h.belly);
+    io.Require(FitsText(io.Int(h.hp), h.hpText));
+    io.Require(FitsText(io.Int(h.maxHp), h.maxHpText));
+    io.Require(FitsText(io.Int(h.belly), h.bellyText));
     io.Int(h.maxBelly);
     io.Int(h.hungerCounter);
     io.Int(h.shownConditionCount, 0, kConditionMarkBits);
     io.Int(h.level, 1, kMaxLevel);
-    io.Int(h.expToNext);
+    io.Require(FitsUnits(io.Int(h.expToNext), kStatusWindowDigits));
     io.Int(h.attackWeakening, 0, kMaxWeakening);
     io.Int(h.defenseWeakening, 0, kMaxWeakening);
     io.Int(h.wakeOriginX);
@@ -433,8 +452,9 @@ void TransferRect(Cursor<P>& io, CellRect& rect)
     io.Require(IsOnFloor({x0, y0, x1, y1}));
 }
 
+// Returns the floor number the pass sees.
 template <Pass P>
-void TransferMap(Cursor<P>& io, CMap& map)
+int TransferMap(Cursor<P>& io, CMap& map)
 {
     io.At(kGuardPostsOffset);
     for (ShopGuardPost& post : map.guardPosts) {
@@ -473,7 +493,7 @@ void TransferMap(Cursor<P>& io, CMap& map)
     io.Int(map.stairsX, 0, kMapWidth - 1);
     io.Int(map.stairsY, 0, kMapHeight - 1);
     io.Int(map.guardPostCount, 0, CMap::kMaxGuardPosts);
-    io.Int(map.floorNumber, 1, kMaxFloor);
+    const int floorNumber = io.Int(map.floorNumber, 1, kMaxFloor);
     io.Require(IsRoomIndex(io.Int(map.shopRoom)));
     io.Require(IsRoomIndex(io.Int(map.houseRoom)));
     io.Int(map.themedHouseKind, 0, kThemedHouseCount - 1);
@@ -494,6 +514,7 @@ void TransferMap(Cursor<P>& io, CMap& map)
                        &map.hasSpecialEnemy}) {
         io.Flag(*flag);
     }
+    return floorNumber;
 }
 
 template <Pass P>
@@ -577,8 +598,10 @@ void TransferDungeonRun(Cursor<P>& io, CPlayDungeon& run)
     }
 }
 
+// Every floor's start records that floor as the replay's last, so a run stands on its replay's last
+// floor: the replay goes on recording into that floor's record and is written up to it.
 template <Pass P>
-void TransferReplay(Cursor<P>& io, CReplay& replay)
+void TransferReplay(Cursor<P>& io, CReplay& replay, int floorNumber)
 {
     io.At(kSnapshotReplayHeadOffset);
     if constexpr (P == Pass::Write) {
@@ -589,6 +612,7 @@ void TransferReplay(Cursor<P>& io, CReplay& replay)
         ReadReplayHead(io.Here(), head);
     }
     io.Require(head.lastFloor >= 1 && head.lastFloor <= static_cast<DWORD>(kReplayMaxFloor));
+    io.Require(head.lastFloor == static_cast<DWORD>(floorNumber));
     if constexpr (P == Pass::Read) {
         replay.head = head;
     }
@@ -623,15 +647,18 @@ bool TransferParts(Cursor<P>& io)
     TransferEnemyCounts(io, *g_pEnemy, *g_pEnemySec);
     TransferItemTables(io, *g_pItem);
     TransferTraps(io, *g_pTrap);
-    TransferMap(io, *g_pMap);
+    const int floorNumber = TransferMap(io, *g_pMap);
     TransferMiniMap(io, *g_pMiniMap);
     io.At(kEffectsOffset);
     io.Byte(g_pEffect->enabled);
     TransferMessages(io, *g_pMessageWindow);
     TransferDungeonRun(io, *g_pPlayDungeon);
-    TransferReplay(io, *g_pReplay);
+    TransferReplay(io, *g_pReplay, floorNumber);
     return io.Ok();
 }
+
+// The slots of an enemy's pack link entry.
+enum LinkSlot { LinkLeader = 0, LinkFirstFollower = 1, LinkSecondFollower = 2 };
 
 void WriteLink(BYTE* entry, int slot, const EnemyData* linked)
 {
@@ -646,9 +673,9 @@ void CaptureEnemies(BYTE* snapshot)
          enemy = enemy->next, ++index) {
         WriteEnemyData(*enemy, snapshot + kEnemiesOffset + index * kEnemyDataSize);
         BYTE* link = snapshot + kEnemyLinksOffset + index * kEnemyLinkSize;
-        WriteLink(link, 0, enemy->packLeader);
-        WriteLink(link, 1, enemy->firstFollower);
-        WriteLink(link, 2, enemy->secondFollower);
+        WriteLink(link, LinkLeader, enemy->packLeader);
+        WriteLink(link, LinkFirstFollower, enemy->firstFollower);
+        WriteLink(link, LinkSecondFollower, enemy->secondFollower);
     }
     const EnemyData* scapegoat = g_pEnemy->scapegoat;
     StoreLE32(snapshot + kScapegoatOffset, static_cast<DWORD>(scapegoat != nullptr ? CInterruption::IndexOfEnemy(scapegoat) : 0));
@@ -682,6 +709,40 @@ int StoredInt(const BYTE* snapshot, std::size_t offset)
     return static_cast<int>(LoadLE32(snapshot + offset));
 }
 
+// The saved enemy a stored link names, by its index, or -1 for none.
+int StoredLink(const BYTE* snapshot, int enemy, int slot)
+{
+    const BYTE* link = snapshot + kEnemyLinksOffset + enemy * kEnemyLinkSize;
+    return link[12 + slot] != 0 ? StoredInt(link, 4 * slot) : -1;
+}
+
+// A pack is a leader and one or two followers, linked both ways; a leader follows no one, a follower
+// leads no one and no enemy links to itself. Each turn the game moves every first follower behind
+// its leader in the list, and a stuck pack turns about by its links: links of another shape make it
+// move enemies round in a loop for ever or take a follower that is not there.
+bool ArePacksWhole(const BYTE* snapshot, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const int leader = StoredLink(snapshot, i, LinkLeader);
+        const int first = StoredLink(snapshot, i, LinkFirstFollower);
+        const int second = StoredLink(snapshot, i, LinkSecondFollower);
+        if (leader == i || first == i || second == i || (second >= 0 && (first < 0 || second == first))) {
+            return false;
+        }
+        const bool listedByLeader = leader >= 0 && (StoredLink(snapshot, leader, LinkFirstFollower) == i ||
+                                                    StoredLink(snapshot, leader, LinkSecondFollower) == i);
+        if (leader >= 0 && (first >= 0 || !listedByLeader || StoredLink(snapshot, leader, LinkLeader) >= 0)) {
+            return false;
+        }
+        for (const int follower : {first, second}) {
+            if (follower >= 0 && StoredLink(snapshot, follower, LinkLeader) != i) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool AreEnemiesRestorable(const BYTE* snapshot)
 {
     const int count = StoredInt(snapshot, kEnemyCountOffset);
@@ -703,18 +764,24 @@ bool AreEnemiesRestorable(const BYTE* snapshot)
         }
     }
     const BYTE scapegoatFlag = snapshot[kScapegoatOffset + 4];
-    return scapegoatFlag <= 1 && (scapegoatFlag == 0 || InRange(StoredInt(snapshot, kScapegoatOffset), 0, count - 1));
+    return scapegoatFlag <= 1 && (scapegoatFlag == 0 || InRange(StoredInt(snapshot, kScapegoatOffset), 0, count - 1)) &&
+           ArePacksWhole(snapshot, count);
 }
 
 bool AreFloorItemsRestorable(const BYTE* snapshot)
 {
     const int count = StoredInt(snapshot, kFloorItemCountOffset);
+    // The item grid holds one item a cell: a second on the same cell would be lost to it, and taking
+    // the first away would empty the cell under the second.
+    bool occupied[kMapCells] = {};
     for (int i = 0; i < count; ++i) {
         ItemData item{};
         ReadItemData(snapshot + kFloorItemsOffset + i * kItemDataSize, item);
-        if (!IsStoredItemValid(item) || !IsInGrid(item.cellX, item.cellY)) {
+        if (!IsStoredItemValid(item) || !IsInGrid(item.cellX, item.cellY) ||
+            occupied[CellIndex(item.cellX, item.cellY)]) {
             return false;
         }
+        occupied[CellIndex(item.cellX, item.cellY)] = true;
     }
     return true;
 }
@@ -731,9 +798,10 @@ bool AreTempTilesRestorable(const BYTE* snapshot)
     return true;
 }
 
-EnemyData* Linked(EnemyData* const (&restored)[kSnapshotEnemySlots], const BYTE* link, int slot)
+EnemyData* Linked(EnemyData* const (&restored)[kSnapshotEnemySlots], const BYTE* snapshot, int enemy, int slot)
 {
-    return link[12 + slot] != 0 ? restored[StoredInt(link, 4 * slot)] : nullptr;
+    const int index = StoredLink(snapshot, enemy, slot);
+    return index >= 0 ? restored[index] : nullptr;
 }
 
 bool RestoreEnemies(const BYTE* snapshot, EnemyData* (&restored)[kSnapshotEnemySlots])
@@ -751,10 +819,9 @@ bool RestoreEnemies(const BYTE* snapshot, EnemyData* (&restored)[kSnapshotEnemyS
         g_pEnemy->grid[enemy->x][enemy->y] = enemy;
     }
     for (int i = 0; i < count; ++i) {
-        const BYTE* link = snapshot + kEnemyLinksOffset + i * kEnemyLinkSize;
-        restored[i]->packLeader = Linked(restored, link, 0);
-        restored[i]->firstFollower = Linked(restored, link, 1);
-        restored[i]->secondFollower = Linked(restored, link, 2);
+        restored[i]->packLeader = Linked(restored, snapshot, i, LinkLeader);
+        restored[i]->firstFollower = Linked(restored, snapshot, i, LinkFirstFollower);
+        restored[i]->secondFollower = Linked(restored, snapshot, i, LinkSecondFollower);
     }
     if (snapshot[kScapegoatOffset + 4] != 0) {
         g_pEnemy->scapegoat = restored[StoredInt(snapshot, kScapegoatOffset)];

@@ -22,7 +22,8 @@ constexpr int kSnapshotEnemySlots = 40;
 void CaptureSnapshot(BYTE* snapshot);
 
 // Every count, index, cell, kind, text length and name in the snapshot lies in the range the game
-// can hold, and the dungeon path is a bare file name.
+// can hold, her status values print within their texts, the pack links make whole packs, the floor
+// is the replay's last and the dungeon path is a bare file name.
 bool IsSnapshotRestorable(const BYTE* snapshot);
 
 // Copies the snapshot back into the game parts, which were reset for the snapshot's floor: the

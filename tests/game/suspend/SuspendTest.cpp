@@ -1,5 +1,6 @@
 // Suspending a run and resuming it from the title: once, by the user who made the save, from the
 // very file, and never from a snapshot the game cannot hold.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "frame/PlayDungeon.h"
 #include "frame/Random.h"
 #include "heroine/Character.h"
+#include "heroine/ItemData.h"
 #include "platform/registry.h"
 #include "scenes/Interruption.h"
 #include "scenes/Replay.h"
@@ -52,6 +54,36 @@ void SetPath(std::vector<BYTE>& snapshot, const std::u16string& name)
     for (std::size_t i = 0; i < name.size(); ++i) {
         StoreLE16(snapshot.data() + 124420 + 2 * i, name[i]);
     }
+}
+
+// The snapshot's enemies replaced by `count` enemies in a row from (5, 5), without packs or a
+// scapegoat; the first is whole but for what the change makes of it.
+void SetEnemies(std::vector<BYTE>& snapshot, int count, const std::function<void(EnemyData&)>& change = {})
+{
+    for (int i = 0; i < count; ++i) {
+        EnemyData enemy{};
+        enemy.x = enemy.previousX = 5 + i;
+        enemy.y = enemy.previousY = 5;
+        if (i == 0 && change) {
+            change(enemy);
+        }
+        WriteEnemyData(enemy, snapshot.data() + 11772 + i * kEnemyDataSize);
+        std::fill_n(snapshot.data() + 36732 + i * 16, 16, BYTE{0});
+    }
+    snapshot[37376] = 0;
+    Set32(snapshot, 37380, static_cast<DWORD>(count));
+}
+
+void SetOnlyEnemy(std::vector<BYTE>& snapshot, const std::function<void(EnemyData&)>& change)
+{
+    SetEnemies(snapshot, 1, change);
+}
+
+// Pack link slots: 0 its leader, 1 its first follower, 2 its second.
+void Link(std::vector<BYTE>& snapshot, int enemy, int slot, int linked)
+{
+    Set32(snapshot, 36732 + enemy * 16 + 4 * slot, static_cast<DWORD>(linked));
+    snapshot[36732 + enemy * 16 + 12 + slot] = 1;
 }
 
 }  // namespace
@@ -163,6 +195,14 @@ TEST_F(SuspendRefusalTest, ASnapshotWithACountIndexCellKindOrPathOutOfRangeIsRef
         {"21 items carried", [](auto& s) { Set32(s, 11676, 21); }},
         {"her cell on the edge", [](auto& s) { Set32(s, 11640, 0); }},
         {"facing 8", [](auto& s) { Set32(s, 11656, 8); }},
+        {"hp 1000: past her hp text", [](auto& s) { Set32(s, 11692, 1000); }},
+        {"max hp 1000", [](auto& s) { Set32(s, 11696, 1000); }},
+        {"belly -100", [](auto& s) { Set32(s, 11700, static_cast<DWORD>(-100)); }},
+        {"gold 1000000", [](auto& s) { Set32(s, 11672, 1000000); }},
+        {"strength 100", [](auto& s) { Set32(s, 11684, 100); }},
+        {"10000 turns on the floor", [](auto& s) { Set32(s, 11664, 10000); }},
+        {"experience 100000000", [](auto& s) { Set32(s, 11680, 100000000); }},
+        {"experience to the next level -10000000", [](auto& s) { Set32(s, 11720, static_cast<DWORD>(-10000000)); }},
         {"41 enemies", [](auto& s) { Set32(s, 37380, 41); }},
         {"a pack leader beyond the enemies",
          [](auto& s) {
@@ -176,6 +216,48 @@ TEST_F(SuspendRefusalTest, ASnapshotWithACountIndexCellKindOrPathOutOfRangeIsRef
              Set32(s, 37372, 1);
              s[37376] = 1;
          }},
+        {"an enemy that follows itself",
+         [](auto& s) {
+             SetEnemies(s, 1);
+             Link(s, 0, 1, 0);
+         }},
+        {"two enemies each the other's first follower: they change places in the list for ever",
+         [](auto& s) {
+             SetEnemies(s, 2);
+             Link(s, 0, 1, 1);
+             Link(s, 1, 1, 0);
+         }},
+        {"one follower named as both followers",
+         [](auto& s) {
+             SetEnemies(s, 2);
+             Link(s, 0, 1, 1);
+             Link(s, 0, 2, 1);
+             Link(s, 1, 0, 0);
+         }},
+        {"a second follower without a first",
+         [](auto& s) {
+             SetEnemies(s, 2);
+             Link(s, 0, 2, 1);
+             Link(s, 1, 0, 0);
+         }},
+        {"a follower its leader does not name",
+         [](auto& s) {
+             SetEnemies(s, 2);
+             Link(s, 1, 0, 0);
+         }},
+        {"a follower that does not name its leader",
+         [](auto& s) {
+             SetEnemies(s, 2);
+             Link(s, 0, 1, 1);
+         }},
+        {"a leader that follows another leader",
+         [](auto& s) {
+             SetEnemies(s, 3);
+             Link(s, 0, 1, 1);
+             Link(s, 1, 0, 0);
+             Link(s, 2, 1, 0);
+             Link(s, 0, 0, 2);
+         }},
         {"two enemies on one cell",
          [](auto& s) {
              EnemyData enemy{};
@@ -185,6 +267,21 @@ TEST_F(SuspendRefusalTest, ASnapshotWithACountIndexCellKindOrPathOutOfRangeIsRef
              WriteEnemyData(enemy, s.data() + 11772 + kEnemyDataSize);
              Set32(s, 37380, 2);
          }},
+        {"an enemy that stepped from a cell right of the grid",
+         [](auto& s) { SetOnlyEnemy(s, [](EnemyData& e) { e.previousX = kMapWidth; }); }},
+        {"an enemy that stepped from a cell above the grid",
+         [](auto& s) { SetOnlyEnemy(s, [](EnemyData& e) { e.previousY = -1; }); }},
+        {"an enemy's shot landing left of the grid",
+         [](auto& s) { SetOnlyEnemy(s, [](EnemyData& e) { e.specialTargetX = -1; }); }},
+        {"an enemy's shot landing below the grid",
+         [](auto& s) { SetOnlyEnemy(s, [](EnemyData& e) { e.specialTargetY = kMapHeight; }); }},
+        {"an enemy's second step facing 8", [](auto& s) { SetOnlyEnemy(s, [](EnemyData& e) { e.secondStepFacing = 8; }); }},
+        {"an enemy walking fixed in direction -1",
+         [](auto& s) { SetOnlyEnemy(s, [](EnemyData& e) { e.fixedDirection = -1; }); }},
+        {"an enemy's cannon facing 8", [](auto& s) { SetOnlyEnemy(s, [](EnemyData& e) { e.cannonFacing = 8; }); }},
+        {"an enemy held by a trap until it faces 8",
+         [](auto& s) { SetOnlyEnemy(s, [](EnemyData& e) { e.trapSavedFacing = 8; }); }},
+        {"an enemy's blow result 3", [](auto& s) { SetOnlyEnemy(s, [](EnemyData& e) { e.lastBlowResult = 3; }); }},
         {"9 monster-house kinds", [](auto& s) { Set32(s, 37420, 9); }},
         {"a monster-house kind beyond the kinds",
          [](auto& s) {
@@ -203,6 +300,15 @@ TEST_F(SuspendRefusalTest, ASnapshotWithACountIndexCellKindOrPathOutOfRangeIsRef
              Set32(s, 37424, 58);
          }},
         {"257 floor items", [](auto& s) { Set32(s, 72132, 257); }},
+        {"two floor items on one cell",
+         [](auto& s) {
+             ItemData item{};
+             item.cellX = 5;
+             item.cellY = 5;
+             WriteItemData(item, s.data() + 37824);
+             WriteItemData(item, s.data() + 37824 + kItemDataSize);
+             Set32(s, 72132, 2);
+         }},
         {"a trap kind beyond the kinds", [](auto& s) { s[79274] = 24; }},
         {"17 rooms", [](auto& s) { Set32(s, 91828, 17); }},
         {"a room reaching past the floor's right edge", [](auto& s) { Set32(s, 91540 + 2 * 64, kMapWidth + 1); }},
@@ -225,6 +331,10 @@ TEST_F(SuspendRefusalTest, ASnapshotWithACountIndexCellKindOrPathOutOfRangeIsRef
              Set32(s, 105200, 10);
          }},
         {"a replay ending on floor 100", [](auto& s) { Set32(s, 124944 + 20, 100); }},
+        {"a floor past its replay's last floor",
+         [](auto& s) { Set32(s, 91852, LoadLE32(s.data() + 124944 + 20) + 1); }},
+        {"a reseed sum the reseed records do not add up to",
+         [](auto& s) { Set32(s, 124944 + 28, LoadLE32(s.data() + 124944 + 28) + 1); }},
         {"a floor-table entry for floor 0", [](auto& s) { Set32(s, 124976 + 4, 10); }},
         {"a floor-table entry for a floor not reached",
          [](auto& s) { Set32(s, 124976 + 12 * (LoadLE32(s.data() + 124944 + 20) + 1), 1000); }},
