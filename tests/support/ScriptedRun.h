@@ -1,13 +1,12 @@
-// A run of the real game played by a small scripted player through the keys, and what the game
+// A run of the real game played by the scripted player through the keys, and what the game
 // looks like at the end of each floor, for comparing a run with its playback.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "headless/ScriptedPlayer.h"
 #include "platform/types.h"
-
-class HeadlessGame;
 
 // The state of the game at the moment a floor ends (stairs taken, or the result sequence opened).
 struct FloorEndState {
@@ -36,9 +35,6 @@ void NoteFloorEnd(std::vector<FloorEndState>& ends);
 // is missing.
 std::vector<BYTE> MakeTestDungeon(int floors);
 
-// Plays a run of the dungeon image: on each floor she attacks, collects items, uses the item menu
-// and takes the stairs (striking what stands in her way); on the last floor she gives up. Returns the state at every floor end, in order. At most `frameLimit` frames.
+// Plays a run of the dungeon image with the scripted player, who gives up on the last floor.
+// Returns the state at every floor end, in order. At most `frameLimit` frames.
 std::vector<FloorEndState> PlayScriptedRun(HeadlessGame& game, const std::vector<BYTE>& dungeon, int frameLimit);
-
-// Feeds the keys of the next frame and runs it.
-void RunFrameWithKeys(HeadlessGame& game, int keys, int directions);
