@@ -52,13 +52,13 @@ bool IsPeacefulAt(int x, int y)
     return enemy != nullptr && g_pEnemy->HasTrait(enemy, TraitPeaceful);
 }
 
-// The keys of a step in the direction: a blow when an enemy stands there.
+// The keys of a step in the direction; when an enemy stands there, a turn toward it (the
+// direction with the turn key held, which takes no turn) and then a blow.
 Keys Go(int direction)
 {
-    CCharacter& h = *g_pCharacter;
+    const CCharacter& h = *g_pCharacter;
     if (g_pEnemy->GetEnemyAt(h.cellX + kDirectionDx[direction], h.cellY + kDirectionDy[direction]) != nullptr) {
-        h.facing = direction;  // the blow records the facing it is made in
-        return {kKeyAttack, 0};
+        return h.facing == direction ? Keys{kKeyAttack, 0} : Keys{kKeyTurn, kDirectionBits[direction]};
     }
     return {0, kDirectionBits[direction]};
 }
