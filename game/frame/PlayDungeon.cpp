@@ -13,7 +13,6 @@
 #include "heroine/Item.h"
 #include "heroine/Trap.h"
 #include "platform/path.h"
-#include "platform/random.h"
 #include "platform/text.h"
 #include "presentation/Effect.h"
 #include "presentation/MessageWindow.h"
@@ -176,11 +175,9 @@ void CPlayDungeon::StartFloor(bool newRun, bool playback)
         if (!CRandom::MakeSeeds(seed0, seed1)) {
             FailRandomSource(__LINE__);
         }
-        unsigned int bits = 0;
-        if (rand_s(&bits) != 0) {
+        if (!CRandom::MakeFreshSeed(musicSeed)) {
             FailRandomSource(__LINE__);
         }
-        musicSeed = bits;
     }
     BuildSeededFloor(newRun);
 }

@@ -17,13 +17,43 @@ void CRandom::Seed(DWORD seed0, DWORD seed1)
 
 bool CRandom::MakeSeeds(DWORD& seed0, DWORD& seed1)
 {
+    if (!MakeFreshSeed(seed0)) {
+        return false;
+    }
+    seed1 = s_fixedSeeds ? NextFixedSeed() : static_cast<DWORD>(std::time(nullptr));
+    return true;
+}
+
+bool CRandom::MakeFreshSeed(DWORD& seed)
+{
+    if (s_fixedSeeds) {
+        seed = NextFixedSeed();
+        return true;
+    }
     unsigned int bits = 0;
     if (rand_s(&bits) != 0) {
         return false;
     }
-    seed0 = bits;
-    seed1 = static_cast<DWORD>(std::time(nullptr));
+    seed = bits;
     return true;
+}
+
+void CRandom::UseFixedSeeds(DWORD start)
+{
+    s_fixedSeeds = true;
+    s_fixedSeedState = start;
+}
+
+void CRandom::UseSystemSeeds()
+{
+    s_fixedSeeds = false;
+}
+
+DWORD CRandom::NextFixedSeed()
+{
+    // The 32-bit multiplier of Numerical Recipes' generator: every word of the sequence differs.
+    s_fixedSeedState = s_fixedSeedState * 1664525u + 1013904223u;
+    return s_fixedSeedState;
 }
 
 int CRandom::Next16()

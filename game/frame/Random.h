@@ -13,8 +13,16 @@ public:
     // Reseeds the game generator from the two words through a seed sequence, in this order.
     void Seed(DWORD seed0, DWORD seed1);
     // seed0 from the system's random source, seed1 the calendar time in seconds; false (seed1
-    // untouched) when the random source fails.
+    // untouched) when the random source fails. Both come from the fixed sequence while one is set.
     static bool MakeSeeds(DWORD& seed0, DWORD& seed1);
+    // A new word from the system's random source (or the fixed sequence); false when it fails.
+    static bool MakeFreshSeed(DWORD& seed);
+
+    // For the build's demo recorder only: every fresh seed (MakeSeeds, MakeFreshSeed) is the next
+    // word of a fixed sequence that starts from `start`, so that a run played from a key script
+    // is the same on every build. UseSystemSeeds goes back to the random source and the clock.
+    static void UseFixedSeeds(DWORD start);
+    static void UseSystemSeeds();
 
     // The low 16 bits of the game generator's next output.
     int Next16();
@@ -34,6 +42,10 @@ private:
     static constexpr int kCosmeticTableSize = 128;
 
     int NextLcg();
+    static DWORD NextFixedSeed();
+
+    static inline bool s_fixedSeeds = false;
+    static inline DWORD s_fixedSeedState = 0;
 
     std::mt19937 m_engine;  // default seed 5489 until the first Seed
     DWORD m_seeds[2] = {0, 0};

@@ -8,8 +8,8 @@
 #include "frame/Globals.h"
 #include "frame/PlayDungeon.h"
 #include "frame/PlaySE.h"
+#include "frame/Random.h"
 #include "heroine/Character.h"
-#include "platform/random.h"
 #include "presentation/MessageWindow.h"
 #include "scenes/Replay.h"
 #include "vemo/CError.h"
@@ -24,17 +24,6 @@ constexpr int kChargeSound = 29;
 constexpr int kChargesUsedEvent = 2;
 constexpr int kStartingRiceBall = 1;
 constexpr int kRowKindCounts[CItem::kIdentRows] = {27, 20, 23, 28, 30};
-
-// A new run's item seed from the system's random source.
-bool MakeItemSeed(DWORD& seed)
-{
-    unsigned int bits = 0;
-    if (rand_s(&bits) != 0) {
-        return false;
-    }
-    seed = bits;
-    return true;
-}
 
 }  // namespace
 
@@ -94,7 +83,7 @@ bool CItem::StartRun(bool useGivenSeed, DWORD seed)
     std::memset(known, 0, sizeof known);
     std::memset(seen, 0, sizeof seen);
     std::memset(read, 0, sizeof read);
-    if (!useGivenSeed && !MakeItemSeed(seed)) {
+    if (!useGivenSeed && !CRandom::MakeFreshSeed(seed)) {
         g_pError->Report("Item", kSeedErrorLine, 22);
         return false;
     }

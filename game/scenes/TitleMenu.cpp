@@ -35,21 +35,6 @@ bool AnyKeyHeld()
     return g_pKeyInput->GetPressedDirections() != 0 || g_pKeyInput->GetPressedMask(kActionKeyCount) != 0;
 }
 
-// A demo to play: a file in the demo folder or the data pack's entry.
-bool DemoAvailable()
-{
-    WIN32_FIND_DATAW any;
-    HANDLE find = FindFirstFileW(kDemoPattern, &any);
-    if (find != INVALID_HANDLE_VALUE) {
-        FindClose(find);
-        return true;
-    }
-    int size = 0;
-    void* image = g_pFilePack->LoadData(0, kDemoPackEntry, &size, true, nullptr);
-    g_pFilePack->FreeData(image);
-    return image != nullptr && size > 0;  // the pack holds an empty entry until a demo is recorded
-}
-
 }  // namespace
 
 void CTitle::UpdateMenu()
@@ -103,8 +88,6 @@ void CTitle::UpdateMenu()
         idleFrames = AnyKeyHeld() ? 0 : idleFrames + 1;
         if (idleFrames < kIdleFramesBeforeDemo) {
             menuCursor = CMenuWindow::WrapCursor(menuCursor, g_pMenuWindow->ReadVerticalRepeat(), kMenuRows, true);
-        } else if (!DemoAvailable()) {
-            idleFrames = 0;  // nothing to show: the count starts again
         } else {
             menuSubState = MenuDemo;
             menuFrames = 0;

@@ -7,7 +7,7 @@
 #include "frame/PlayDungeon.h"
 #include "heroine/Item.h"
 #include "heroine/Trap.h"
-#include "support/HeadlessGame.h"
+#include "headless/HeadlessGame.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "common/FloorData.h"
 #include "frame/Globals.h"
 #include "frame/PlayDungeon.h"
-#include "support/HeadlessGame.h"
+#include "headless/HeadlessGame.h"
 
 HeadlessGame& FuzzGame()
 {

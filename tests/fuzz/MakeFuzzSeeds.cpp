@@ -19,7 +19,7 @@
 #include "frame/Globals.h"
 #include "frame/PlayBGM.h"
 #include "scenes/Score.h"
-#include "support/HeadlessGame.h"
+#include "headless/HeadlessGame.h"
 #include "PackDirectory.h"
 #include "packwriter/PackWriter.h"
 

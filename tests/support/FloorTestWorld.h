@@ -7,7 +7,7 @@
 
 #include "common/DungeonRecords.h"
 #include "platform/types.h"
-#include "support/HeadlessGame.h"
+#include "headless/HeadlessGame.h"
 
 class CFloorData;
 class CRandom;

@@ -2,7 +2,7 @@
 
 #include "frame/Globals.h"
 #include "scenes/Replay.h"
-#include "support/HeadlessGame.h"
+#include "headless/HeadlessGame.h"
 #include "support/ScriptedRun.h"
 #include "support/TemporaryFolder.h"
 

@@ -1,16 +1,13 @@
-// A run of the real game played by a small scripted player through the keys, and what the game
+// A run of the real game played by the scripted player through the keys, and what the game
 // looks like at the end of each floor, for comparing a run with its playback.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <utility>
 #include <vector>
 
+#include "headless/ScriptedPlayer.h"
 #include "platform/types.h"
-
-class HeadlessGame;
 
 // The state of the game at the moment a floor ends (stairs taken, or the result sequence opened).
 struct FloorEndState {
@@ -39,10 +36,9 @@ void NoteFloorEnd(std::vector<FloorEndState>& ends);
 // is missing.
 std::vector<BYTE> MakeTestDungeon(int floors);
 
-// Plays a run of the dungeon image: on each floor she attacks, collects items, uses the item menu
-// and takes the stairs (striking what stands in her way); on the last floor she gives up. Returns the
-// state at every floor end, in order. At most `frameLimit` frames. With a seed, every floor is built
-// from fixed seeds (RebuildNewFloorFromSeed), so that the run is the same every time.
+// Plays a run of the dungeon image with the scripted player, who gives up on the last floor.
+// Returns the state at every floor end, in order. At most `frameLimit` frames. With a seed, every
+// floor is built from fixed seeds (RebuildNewFloorFromSeed), so that the run is the same every time.
 std::vector<FloorEndState> PlayScriptedRun(HeadlessGame& game, const std::vector<BYTE>& dungeon, int frameLimit,
                                            std::optional<DWORD> seed = std::nullopt);
 
@@ -53,18 +49,3 @@ void RebuildFloorFromSeed(DWORD seed, int floor);
 // Once a frame: when the game has started a floor other than `builtFloor`, notes it there and, with
 // a seed, rebuilds it from that seed; true when the floor changed.
 bool RebuildNewFloorFromSeed(std::optional<DWORD> seed, int& builtFloor);
-
-// Feeds the keys of the next frame and runs it.
-void RunFrameWithKeys(HeadlessGame& game, int keys, int directions);
-
-// Pieces of the scripted player, for players of other floors.
-// Whether a peaceful enemy (a shopkeeper) stands on the cell.
-bool IsPeacefulAt(int x, int y);
-// The first 4-way step from the heroine toward the nearest cell that `wanted` accepts (walking round
-// water and shopkeepers); -1 when none.
-int StepToward(const std::function<bool(int, int)>& wanted);
-// The keys (action keys, directions) of a step in the direction: a blow, facing it, when an enemy
-// stands there.
-std::pair<int, int> Go(int direction);
-// The menu keys, after the menu key, that give up the run in the other menu.
-std::vector<std::pair<int, int>> GiveUpScript();

@@ -1,14 +1,17 @@
-// DataBuilder --pack <Pack.dat> [--icons <folder>] [--bgm <folder>] [--contact-sheet <png>]
-//             [--contact-entries <first>-<last>] [--contact-zoom <n>] [--threads <n>]
+// DataBuilder --pack <Pack.dat> [--demo <replay file>] [--icons <folder>] [--bgm <folder>]
+//             [--contact-sheet <png>] [--contact-entries <first>-<last>] [--contact-zoom <n>]
+//             [--threads <n>]
 //
 // Draws every texture of the data pack, makes the rest of its entries and writes the pack; with
-// --icons also the programs' icons; with --bgm the music files, made alongside the pack; with
-// --contact-sheet one picture of the textures (all, or those in the given range) for a person to
-// review.
+// --demo the recorded replay file becomes the title's demo (entry 29); with --icons also the
+// programs' icons; with --bgm the music files, made alongside the pack; with --contact-sheet one
+// picture of the textures (all, or those in the given range) for a person to review.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -22,8 +25,11 @@
 
 namespace {
 
+constexpr int kDemoEntry = 29;
+
 struct Options {
     std::string pack;
+    std::string demo;
     std::string icons;
     std::string bgm;
     std::string contactSheet;
@@ -56,6 +62,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
         const std::string value = argv[++i];
         if (name == "--pack") {
             options.pack = value;
+        } else if (name == "--demo") {
+            options.demo = value;
         } else if (name == "--icons") {
             options.icons = value;
         } else if (name == "--bgm") {
@@ -88,6 +96,15 @@ bool WriteContactSheet(const CEntryRegistry& registry, const Options& options)
     return WritePngFile(MakeContactSheet(chosen, options.zoom), options.contactSheet);
 }
 
+// The demo replay is read partially scrambled, as the title loads it.
+bool AddDemo(CEntryRegistry& registry, const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes;
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !bytes.empty() && registry.AddEntry(kDemoEntry, std::move(bytes), true);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -95,8 +112,9 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: DataBuilder --pack <Pack.dat> [--icons <folder>] [--bgm <folder>] [--contact-sheet <png>]\n"
-                     "       [--contact-entries <first>-<last>] [--contact-zoom <n>] [--threads <n>]\n");
+                     "usage: DataBuilder --pack <Pack.dat> [--demo <replay file>] [--icons <folder>] [--bgm <folder>]\n"
+                     "       [--contact-sheet <png>] [--contact-entries <first>-<last>] [--contact-zoom <n>]\n"
+                     "       [--threads <n>]\n");
         return 2;
     }
     CEntryRegistry registry(!options.contactSheet.empty());
@@ -113,6 +131,10 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!built) {
+        return 1;
+    }
+    if (!options.demo.empty() && !AddDemo(registry, options.demo)) {
+        std::fprintf(stderr, "DataBuilder: cannot pack the demo replay %s\n", options.demo.c_str());
         return 1;
     }
     if (!options.pack.empty() && !registry.WritePack(options.pack)) {

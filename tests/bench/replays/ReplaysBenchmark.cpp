@@ -13,7 +13,7 @@
 #include "heroine/Character.h"
 #include "scenes/Replay.h"
 #include "scenes/Score.h"
-#include "support/HeadlessGame.h"
+#include "headless/HeadlessGame.h"
 #include "support/TemporaryFolder.h"
 
 namespace {

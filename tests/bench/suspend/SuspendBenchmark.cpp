@@ -12,7 +12,7 @@
 #include "heroine/Item.h"
 #include "presentation/MessageWindow.h"
 #include "scenes/Interruption.h"
-#include "support/HeadlessGame.h"
+#include "headless/HeadlessGame.h"
 #include "support/TemporaryFolder.h"
 
 namespace {

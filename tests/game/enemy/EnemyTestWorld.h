@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "enemy/Enemy.h"
-#include "support/HeadlessGame.h"
+#include "headless/HeadlessGame.h"
 
 class EnemyTestWorld {
 public:

@@ -10,7 +10,7 @@
 #include "frame/PlaySE.h"
 #include "heroine/Character.h"
 #include "presentation/MessageWindow.h"
-#include "support/FakeEngine.h"
+#include "headless/FakeEngine.h"
 
 void SpecialActionTest::SetUp()
 {

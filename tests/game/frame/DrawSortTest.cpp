@@ -13,7 +13,7 @@
 #include "frame/Map.h"
 #include "heroine/Character.h"
 #include "presentation/Effect.h"
-#include "support/HeadlessGame.h"
+#include "headless/HeadlessGame.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "Vemo.h"
 #include "platform/types.h"
-#include "support/FakeEngine.h"
+#include "headless/FakeEngine.h"
 
 class CRandom;
 class CFloorData;

@@ -9,7 +9,7 @@
 #include "frame/Globals.h"
 #include "frame/PlayBGM.h"
 #include "platform/time.h"
-#include "support/FakeEngine.h"
+#include "headless/FakeEngine.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "frame/PlayDungeon.h"
 #include "frame/WinMain.h"
 #include "platform/window.h"
-#include "support/HeadlessGame.h"
+#include "headless/HeadlessGame.h"
 
 namespace {
 

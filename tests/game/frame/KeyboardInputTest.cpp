@@ -9,7 +9,7 @@
 #include "frame/Globals.h"
 #include "frame/PlaySE.h"
 #include "platform/window.h"
-#include "support/FakeEngine.h"
+#include "headless/FakeEngine.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "heroine/Character.h"
 #include "platform/d3d9.h"
 #include "scenes/Score.h"
-#include "support/HeadlessGame.h"
+#include "headless/HeadlessGame.h"
 #include "support/TempFolder.h"
 
 namespace {

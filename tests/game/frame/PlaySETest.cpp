@@ -14,7 +14,7 @@
 #include "platform/dsound.h"
 #include "platform/library.h"
 #include "platform/time.h"
-#include "support/FakeEngine.h"
+#include "headless/FakeEngine.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "packwriter/PackWriter.h"
 #include "platform/d3d9.h"
 #include "platform/gamepixelprograms.h"
-#include "support/HeadlessGame.h"
+#include "headless/HeadlessGame.h"
 #include "support/TempFolder.h"
 
 namespace {

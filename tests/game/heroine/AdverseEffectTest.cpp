@@ -17,7 +17,7 @@
 #include "heroine/Item.h"
 #include "heroine/ItemData.h"
 #include "heroine/Trap.h"
-#include "support/FakeEngine.h"
+#include "headless/FakeEngine.h"
 #include "support/TempFolder.h"
 
 namespace {

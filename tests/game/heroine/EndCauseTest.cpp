@@ -4,7 +4,7 @@
 #include "heroine/Character.h"
 #include "presentation/EndCause.h"
 #include "presentation/MessageWindow.h"
-#include "support/HeadlessGame.h"
+#include "headless/HeadlessGame.h"
 
 namespace {
 

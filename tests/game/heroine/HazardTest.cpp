@@ -11,7 +11,7 @@
 #include "frame/Map.h"
 #include "frame/PlaySE.h"
 #include "heroine/Character.h"
-#include "support/FakeEngine.h"
+#include "headless/FakeEngine.h"
 #include "support/TempFolder.h"
 
 namespace {

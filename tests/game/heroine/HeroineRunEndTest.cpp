@@ -11,7 +11,7 @@
 #include "presentation/MessageWindow.h"
 #include "scenes/Replay.h"
 #include "scenes/ReplayCommand.h"
-#include "support/FakeEngine.h"
+#include "headless/FakeEngine.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "heroine/Trap.h"
 #include "heroine/Character.h"
 #include "scenes/Replay.h"
-#include "support/FakeEngine.h"
+#include "headless/FakeEngine.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "presentation/EndCause.h"
 #include "scenes/Replay.h"
 #include "scenes/Score.h"
-#include "support/FakeEngine.h"
+#include "headless/FakeEngine.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "heroine/Character.h"
 #include "heroine/Item.h"
 #include "heroine/Trap.h"
-#include "support/FakeEngine.h"
+#include "headless/FakeEngine.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "frame/Globals.h"
 #include "heroine/Character.h"
 #include "presentation/EndCause.h"
-#include "support/FakeEngine.h"
+#include "headless/FakeEngine.h"
 #include "support/TempFolder.h"
 
 namespace {

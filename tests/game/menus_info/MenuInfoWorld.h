@@ -9,7 +9,7 @@
 #include "frame/Globals.h"
 #include "heroine/Character.h"
 #include "presentation/MenuWindow.h"
-#include "support/FakeEngine.h"
+#include "headless/FakeEngine.h"
 #include "support/TempFolder.h"
 
 class MenuInfoTest : public TempFolderTest {

@@ -2,7 +2,7 @@
 // one part's input directly.
 #pragma once
 
-#include "support/FakeEngine.h"
+#include "headless/FakeEngine.h"
 
 inline void PressForOneFrame(FakeKeyInput& input, int keys, int directions)
 {

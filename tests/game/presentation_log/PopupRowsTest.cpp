@@ -8,7 +8,7 @@
 #include "heroine/Character.h"
 #include "platform/d3d9.h"
 #include "scenes/Replay.h"
-#include "support/FakeEngine.h"
+#include "headless/FakeEngine.h"
 #include "support/TempFolder.h"
 
 namespace {

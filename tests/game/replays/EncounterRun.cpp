@@ -19,7 +19,7 @@
 #include "presentation/MessageWindow.h"
 #include "scenes/Interruption.h"
 #include "scenes/Replay.h"
-#include "support/HeadlessGame.h"
+#include "headless/HeadlessGame.h"
 
 namespace {
 

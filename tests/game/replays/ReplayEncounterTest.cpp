@@ -19,7 +19,7 @@
 #include "heroine/Character.h"
 #include "presentation/MessageWindow.h"
 #include "scenes/Replay.h"
-#include "support/HeadlessGame.h"
+#include "headless/HeadlessGame.h"
 #include "support/TemporaryFolder.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "support/HeadlessGame.h"
+#include "headless/HeadlessGame.h"
 #include "support/TemporaryFolder.h"
 
 class ReplayFixture : public ::testing::Test {

@@ -6,7 +6,7 @@
 #include "heroine/Character.h"
 #include "scenes/Replay.h"
 #include "scenes/Score.h"
-#include "support/HeadlessGame.h"
+#include "headless/HeadlessGame.h"
 
 namespace {
 

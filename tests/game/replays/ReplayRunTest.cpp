@@ -19,7 +19,7 @@
 #include "presentation/MessageWindow.h"
 #include "scenes/Replay.h"
 #include "scenes/Score.h"
-#include "support/HeadlessGame.h"
+#include "headless/HeadlessGame.h"
 #include "support/TemporaryFolder.h"
 
 namespace {

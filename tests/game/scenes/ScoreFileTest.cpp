@@ -13,7 +13,7 @@
 #include "frame/PlayDungeon.h"
 #include "presentation/MessageWindow.h"
 #include "scenes/Score.h"
-#include "support/HeadlessGame.h"
+#include "headless/HeadlessGame.h"
 #include "support/TempFolder.h"
 #include "ScoreTestRecords.h"
 

@@ -12,7 +12,7 @@
 
 #include "support/ScriptedRun.h"
 #include "platform/types.h"
-#include "support/HeadlessGame.h"
+#include "headless/HeadlessGame.h"
 #include "support/TemporaryFolder.h"
 
 // Points $XDG_CONFIG_HOME at a folder of its own for the object's lifetime.

@@ -88,14 +88,16 @@ TEST_F(TitleTest, TheDemoStartsAfterTheIdleFramesAndHeldKeysKeepTheCountAtZero)
     EXPECT_TRUE(NoErrorReported());
 }
 
-// A cosmetic seed whose next two draws pick the one demo file and then that floor of a replay
-// of `floors` floors.
-DWORD SeedPickingFloor(int floor, int floors)
+// A cosmetic seed whose draws pick the demo (one draw for the one demo file, none for the data
+// pack's) and then that floor among `floors` floors.
+DWORD SeedPickingFloor(int floor, int floors, int demoPicks)
 {
     for (DWORD seed = 1;; ++seed) {
         CRandom random;
         random.SeedCosmetic(seed);
-        random.NextCosmetic();
+        for (int pick = 0; pick < demoPicks; ++pick) {
+            random.NextCosmetic();
+        }
         if (random.NextCosmetic() * floors / 32768 + 1 == floor) {
             return seed;
         }
@@ -114,7 +116,7 @@ TEST_F(TitleTest, TheDemoPlaysItsFloorToTheEndAndReturnsToTheTitle)
         WriteBytes("SaveData/Replay/Demo/Demo.rilorpl", replay.file);
         StartGame();
         Wait(CTitle::kIdleFramesBeforeDemo + kStartDelay - 1);
-        g_pRandom->SeedCosmetic(SeedPickingFloor(floor, floors));
+        g_pRandom->SeedCosmetic(SeedPickingFloor(floor, floors, 1));
         Wait(1);
         ASSERT_EQ(g_gameMode, GAMEMODE_REPLAY);
         ASSERT_EQ(g_pMap->floorNumber, floor);
@@ -148,19 +150,28 @@ TEST_F(TitleTest, AHeldKeyEndsTheDemo)
     EXPECT_TRUE(NoErrorReported());
 }
 
-TEST_F(TitleTest, WithoutAnyDemoTheIdleCountStartsAgain)
+// Without demo files the data pack's demo plays: any floor but its last, where the run was given
+// up, to the end, and the title comes back.
+TEST_F(TitleTest, WithoutDemoFilesThePacksDemoPlaysEachFloorButTheLastToItsEnd)
 {
-    StartGame();
-    int size = 0;
-    void* packDemo = g_pFilePack->LoadData(0, 29, &size, true, nullptr);
-    g_pFilePack->FreeData(packDemo);
-    if (packDemo != nullptr && size > 0) {
-        GTEST_SKIP() << "the data pack holds a demo";
+    const int choices = 2;  // the pack's demo goes down to floor 3
+    for (int floor = 1; floor <= choices; ++floor) {
+        SCOPED_TRACE(floor);
+        StartGame();
+        Wait(CTitle::kIdleFramesBeforeDemo + kStartDelay - 1);
+        g_pRandom->SeedCosmetic(SeedPickingFloor(floor, choices, 0));
+        Wait(1);
+        ASSERT_EQ(g_gameMode, GAMEMODE_REPLAY);
+        EXPECT_TRUE(g_pReplay->demoPlayback);
+        EXPECT_EQ(g_pReplay->LastFloor(), choices + 1);
+        ASSERT_EQ(g_pMap->floorNumber, floor);
+        EXPECT_TRUE(HoldUntil(0, kPlaybackFrameLimit, [] { return g_gameMode == GAMEMODE_TITLE; }))
+            << "the demo did not come back to the title";
+        EXPECT_EQ(Title().state, TitleMenu);
+        EXPECT_TRUE(NoErrorReported());
+        TearDown();
+        SetUp();
     }
-    Wait(CTitle::kIdleFramesBeforeDemo + 5);
-    EXPECT_EQ(Title().menuSubState, 1);
-    EXPECT_EQ(Title().idleFrames, 5);
-    EXPECT_EQ(g_gameMode, GAMEMODE_TITLE);
 }
 
 // A demo file that is no replay leaves the title running with the failure shown.

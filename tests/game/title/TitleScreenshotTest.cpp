@@ -157,4 +157,18 @@ TEST_F(TitleScreenshotTest, SettingsAndInformationScreens)
     Shoot("title-information.png", {68, 194, 600, 290}, 300);
 }
 
+// The data pack's demo a while into its floor: the floor, the heroine and the status line, without
+// the playback's step counter.
+TEST_F(TitleScreenshotTest, ThePacksDemo)
+{
+    StartGame();
+    Wait(CTitle::kIdleFramesBeforeDemo + kStartDelay + 600);
+    ASSERT_EQ(g_gameMode, GAMEMODE_REPLAY);
+    m_folder = std::filesystem::path(QUILL_GAME_DIR).parent_path() / "tests" / "screenshots";
+    g_pGameMain->Render();
+    EXPECT_TRUE(Game().SaveScreenshot((m_folder / "title-demo.png").string().c_str()));
+    EXPECT_GT(CountBrightBackBufferPixels(0, 0, 640, 40), 100) << "the status line";
+    EXPECT_TRUE(NoErrorReported());
+}
+
 }  // namespace

@@ -18,7 +18,7 @@
 #include "scenes/Replay.h"
 #include "scenes/Score.h"
 #include "scenes/Title.h"
-#include "support/HeadlessGame.h"
+#include "headless/HeadlessGame.h"
 #include "support/RecordedReplay.h"
 #include "support/TempFolder.h"
 

@@ -1,5 +1,6 @@
 // Stand-ins for the engine objects, for driving the game without a device, a sound card or a
 // keyboard. Each records what the game asked of it; the key input plays a script of key states.
+// The game's tests and the build's demo recorder drive the game through them.
 #pragma once
 
 #include <functional>
@@ -200,6 +201,15 @@ public:
     int scenes = 0;
 };
 
+// The built game data a headless game opens: the data pack and the font of the text textures.
+struct GameDataFiles {
+    std::string pack;
+    std::string font;
+
+    // Those of this build's game folder.
+    static GameDataFiles OfBuiltGame();
+};
+
 // Which device the game draws on: the stand-in that draws nothing (its results scripted by the
 // test), or the engine's software device, whose back buffer a test can read.
 enum class EngineDevice { Fake, Software };
@@ -210,7 +220,8 @@ enum class EngineDevice { Fake, Software };
 // text textures, the random generators and the dungeon definition.
 class FakeEngine {
 public:
-    explicit FakeEngine(EngineDevice drawing = EngineDevice::Fake);
+    explicit FakeEngine(EngineDevice drawing = EngineDevice::Fake,
+                        const GameDataFiles& data = GameDataFiles::OfBuiltGame());
     ~FakeEngine();
     FakeEngine(const FakeEngine&) = delete;
     FakeEngine& operator=(const FakeEngine&) = delete;
@@ -233,6 +244,7 @@ private:
     void ReleaseTextTextures();
     void ReleaseEngineObjects();
 
+    const GameDataFiles m_data;
     // Owned here whatever a test later puts into the globals.
     Vemo::CGraphic* m_graphic = nullptr;
     Vemo::CFilePack* m_pack = nullptr;

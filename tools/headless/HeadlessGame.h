@@ -3,11 +3,12 @@
 // fake key input's script.
 #pragma once
 
-#include "support/FakeEngine.h"
+#include "headless/FakeEngine.h"
 
 class HeadlessGame {
 public:
-    explicit HeadlessGame(EngineDevice drawing = EngineDevice::Software);
+    explicit HeadlessGame(EngineDevice drawing = EngineDevice::Software,
+                          const GameDataFiles& data = GameDataFiles::OfBuiltGame());
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;

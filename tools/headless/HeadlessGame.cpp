@@ -1,4 +1,4 @@
-#include "support/HeadlessGame.h"
+#include "headless/HeadlessGame.h"
 
 #include "common/ZeroFilled.h"
 #include "frame/FrameLoop.h"
@@ -9,7 +9,7 @@
 #include "platform/d3d9.h"
 #include "platform/d3dx9.h"
 
-HeadlessGame::HeadlessGame(EngineDevice drawing) : engine(drawing)
+HeadlessGame::HeadlessGame(EngineDevice drawing, const GameDataFiles& data) : engine(drawing, data)
 {
     g_isActive = true;
     g_isDeviceLost = false;

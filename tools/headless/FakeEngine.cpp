@@ -1,4 +1,4 @@
-#include "support/FakeEngine.h"
+#include "headless/FakeEngine.h"
 
 #include <map>
 #include <string>
@@ -91,8 +91,6 @@ HRESULT FakeDevice::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value)
 }
 
 namespace {
-
-const std::string kGameDir = QUILL_GAME_DIR;
 
 template <class T>
 void ReleaseAndClear(T*& object)
@@ -188,7 +186,13 @@ void ClearIfOwn(T*& global, T* own)
 
 }  // namespace
 
-FakeEngine::FakeEngine(EngineDevice drawing)
+GameDataFiles GameDataFiles::OfBuiltGame()
+{
+    const std::string data = std::string(QUILL_GAME_DIR) + "/Data";
+    return GameDataFiles{data + "/Pack.dat", data + "/ume-tgc5.ttf"};
+}
+
+FakeEngine::FakeEngine(EngineDevice drawing, const GameDataFiles& data) : m_data(data)
 {
     g_hasError = false;
     error.Initialize(&g_hasError, nullptr);
@@ -239,7 +243,7 @@ void FakeEngine::OpenGameData()
     Vemo::CFilePack* pack = CreateFilePack();
     m_pack = pack != nullptr ? new TextureKeepingPack(pack) : nullptr;
     g_pFilePack = m_pack;
-    if (m_pack == nullptr || !m_pack->Initialize(1) || !m_pack->OpenPack((kGameDir + "/Data/Pack.dat").c_str(), 0)) {
+    if (m_pack == nullptr || !m_pack->Initialize(1) || !m_pack->OpenPack(m_data.pack.c_str(), 0)) {
         return;
     }
     m_itemTablesLoaded = LoadItemTables(m_pack);
@@ -248,7 +252,7 @@ void FakeEngine::OpenGameData()
 
 void FakeEngine::CreateTextTextures()
 {
-    m_fontAdded = AddFontResourceExA((kGameDir + "/Data/ume-tgc5.ttf").c_str(), FR_PRIVATE, nullptr) != 0;
+    m_fontAdded = AddFontResourceExA(m_data.font.c_str(), FR_PRIVATE, nullptr) != 0;
     g_pTextShadow = g_pTextEdge = g_pTextLarge = nullptr;
     const bool made = CInitialize::MakeTextTextures(reinterpret_cast<void*>(&CreateTextTexture), m_fontAdded);
     m_texts[0] = g_pTextShadow;
@@ -272,7 +276,7 @@ void FakeEngine::ReleaseEngineObjects()
 {
     ReleaseTextTextures();
     if (m_fontAdded) {
-        RemoveFontResourceExA((kGameDir + "/Data/ume-tgc5.ttf").c_str(), FR_PRIVATE, nullptr);
+        RemoveFontResourceExA(m_data.font.c_str(), FR_PRIVATE, nullptr);
     }
     FreeItemTables(m_pack);
     ClearIfOwn(g_pFilePack, m_pack);

@@ -1,0 +1,141 @@
+// The game program opens on its title and a player walks it with real key presses on a virtual
+// display: the sound settings, the information, the dungeon select and the quit row, which ends
+// the program; and a built-in dungeon started from the title. The in-process title tests walk
+// every other path of the title.
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "GameProcess.h"
+#include "VirtualDisplay.h"
+#include "common/ConfigFile.h"
+#include "common/ZeroFilled.h"
+#include "scenes/Score.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kFadeIn = 1s;        // the title menu's fade-in takes 32 frames
+constexpr auto kRunStart = 3s;      // the dungeon select's fade-out takes 60 frames
+constexpr auto kKeysLimit = 30s;
+constexpr auto kAnswerWait = 1s;
+
+bool HasScreenshot()
+{
+    std::error_code error;
+    return std::filesystem::exists("ScreenShot", error) && !std::filesystem::is_empty("ScreenShot", error);
+}
+
+// The dungeon attempts the game stored at exit.
+DWORD StoredAttempts()
+{
+    CScore* score = CreateZeroFilled<CScore>();
+    score->Load();
+    const DWORD attempts = score->attempts;
+    DestroyZeroFilled(score);
+    return attempts;
+}
+
+class TitleWalkTest : public TempFolderTest {
+protected:
+    // Starts the game on a virtual display in the test's folder and waits until its window takes
+    // keys and the title menu has faded in; skips the test without the display's programs.
+    void StartGame()
+    {
+        m_display = std::make_unique<VirtualDisplay>();
+        if (!m_display->Started()) {
+            GTEST_SKIP() << "Xvfb and xdotool are needed to press keys in the game's window";
+        }
+        std::filesystem::current_path(Folder());
+        LayOutGameFolder();
+        WriteSettingsWithoutPosition();  // music volume 3
+        m_game = std::make_unique<GameProcess>(
+            std::vector<std::string>{"SDL_VIDEODRIVER=x11", "DISPLAY=" + m_display->Name()});
+        ASSERT_TRUE(m_game->Started());
+        ASSERT_TRUE(m_game->WaitForQuitHandlers()) << ReadText("output.txt");
+        ASSERT_TRUE(FocusUntilKeysArrive()) << "the game's window took no keys";
+        std::this_thread::sleep_for(kFadeIn);
+    }
+
+    void TearDown() override
+    {
+        m_game.reset();
+        m_display.reset();
+        TempFolderTest::TearDown();
+    }
+
+    // Gives the game's window the focus until the game answers a key (F2 saves a screenshot): a
+    // focus that arrives while the program is still starting up may not reach its window.
+    bool FocusUntilKeysArrive()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kKeysLimit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (m_display->FocusWindowOf(m_game->Pid()) && m_display->PressKeys({"F2"})) {
+                const auto answer = std::chrono::steady_clock::now() + kAnswerWait;
+                while (std::chrono::steady_clock::now() < answer && !HasScreenshot()) {
+                    std::this_thread::sleep_for(50ms);
+                }
+            }
+            if (HasScreenshot()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void ExpectNoErrorLogs()
+    {
+        for (const char* log : {"ErrorLog.txt", "ExeErrorLog.txt", "DLLErrorLog.txt"}) {
+            EXPECT_FALSE(std::filesystem::exists(log)) << log << ": " << ReadText(log);
+        }
+    }
+
+    std::unique_ptr<VirtualDisplay> m_display;
+    std::unique_ptr<GameProcess> m_game;
+};
+
+// The default bindings: z decides, x cancels. The menu opens on its first row, as no suspend save
+// exists.
+TEST_F(TitleWalkTest, APlayerWalksTheTitleWithKeysAndQuitsFromItsMenu)
+{
+    StartGame();
+    const std::vector<std::string> walk = {
+        "Down", "Down", "Down", "Down", "z",  // settings
+        "z", "Left", "z",                    // the music gauge from 3 down to 2, stored
+        "x",                                 // back to the title menu, on the settings row
+        "Down", "z", "z",                    // the information, and back
+        "Up", "Up", "Up", "Up", "Up", "z",   // the dungeon select
+        "x",                                 // back, on its row
+        "Up", "z",                           // the quit row (the cursor wraps)
+    };
+    ASSERT_TRUE(m_display->PressKeys(walk));
+    EXPECT_EQ(m_game->WaitForExit(), 0) << ReadText("output.txt");
+
+    ConfigFileRecord settings;
+    ASSERT_TRUE(ParseConfigFile(ReadText("SaveData/Config.cfg"), settings));
+    EXPECT_EQ(settings.bgmVol, 2) << "the settings screen was not walked";
+    ExpectNoErrorLogs();
+}
+
+// The run of the first built-in dungeon starts: the attempt it counts is in the statistics the
+// game writes when it is closed during the run.
+TEST_F(TitleWalkTest, TheFirstBuiltInDungeonStartsFromTheTitle)
+{
+    StartGame();
+    ASSERT_TRUE(m_display->PressKeys({"z", "z"}));  // the dungeon select, its first dungeon
+    std::this_thread::sleep_for(kRunStart);
+    m_game->Send(SIGTERM);
+    EXPECT_EQ(m_game->WaitForExit(), 0) << ReadText("output.txt");
+    EXPECT_EQ(StoredAttempts(), 1u);
+    ExpectNoErrorLogs();
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+// A virtual X display (Xvfb) for the test's lifetime, and real key presses sent to the window
+// that has the focus there (xdotool). Both programs are optional: without them Started is false.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+class VirtualDisplay {
+public:
+    VirtualDisplay();
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    bool Started() const { return !m_name.empty(); }
+    // ":n", for DISPLAY.
+    const std::string& Name() const { return m_name; }
+
+    // Waits until a window of that process shows and gives it the keyboard focus; false when
+    // none showed in time.
+    bool FocusWindowOf(pid_t process) const;
+    // Presses and releases each key in turn (X key names such as "Down" or "z"), each held for a
+    // few frames of the game, so that no frame misses a press.
+    bool PressKeys(const std::vector<std::string>& keys) const;
+
+private:
+    bool RunTool(std::vector<std::string> arguments) const;
+
+    pid_t m_server = -1;
+    std::string m_name;
+};
