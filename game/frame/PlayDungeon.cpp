@@ -179,11 +179,6 @@ void CPlayDungeon::StartFloor(bool newRun, bool playback)
             FailRandomSource(__LINE__);
         }
     }
-    BuildSeededFloor(newRun);
-}
-
-void CPlayDungeon::BuildSeededFloor(bool newRun)
-{
     g_pRandom->Seed(seed0, seed1);
     if (newRun) {
         g_pMap->runSeeds[0] = seed0;

@@ -27,9 +27,6 @@ public:
     void SetFloor(int n);
     // Resets every floor part, takes the floor's seeds and builds it.
     void StartFloor(bool newRun, bool playback);
-    // The second half of a floor start, once every floor part is reset and the floor's seeds are
-    // chosen: seeds the game generator, records the floor's start and builds the floor.
-    void BuildSeededFloor(bool newRun);
     // Makes floor n current and starts it (a new run on floor 1). In playback the seeds are the
     // recorded ones of the floor, which the floor start takes from the floor's record.
     void GoToFloor(int n, bool playback);

@@ -18,9 +18,10 @@ public:
     // A new word from the system's random source (or the fixed sequence); false when it fails.
     static bool MakeFreshSeed(DWORD& seed);
 
-    // For the build's demo recorder only: every fresh seed (MakeSeeds, MakeFreshSeed) is the next
-    // word of a fixed sequence that starts from `start`, so that a run played from a key script
-    // is the same on every build. UseSystemSeeds goes back to the random source and the clock.
+    // For runs that must repeat (the build's demo recorder, the tests): every fresh seed (MakeSeeds,
+    // MakeFreshSeed) is the next word of a fixed sequence that starts from `start`, so that a run
+    // played from a key script is the same every time. UseSystemSeeds goes back to the random
+    // source and the clock.
     static void UseFixedSeeds(DWORD start);
     static void UseSystemSeeds();
 

@@ -2,6 +2,7 @@
 
 #include "frame/Globals.h"
 #include "scenes/Replay.h"
+#include "headless/FixedSeeds.h"
 #include "headless/HeadlessGame.h"
 #include "support/ScriptedRun.h"
 #include "support/TemporaryFolder.h"
@@ -17,12 +18,13 @@ RecordedReplay Record()
 {
     RecordedReplay replay;
     TemporaryFolder folder("quill-recorded-replay");
+    const FixedSeeds fixedSeeds(kSeed);
     HeadlessGame game(EngineDevice::Software);
     if (!game.engine.HasGameData()) {
         return replay;
     }
     const std::vector<BYTE> dungeon = MakeTestDungeon(kFloors);
-    if (PlayScriptedRun(game, dungeon, kRunFrameLimit, kSeed).size() != kFloors || !g_pReplay->BuildFileImage(replay.file) ||
+    if (PlayScriptedRun(game, dungeon, kRunFrameLimit).size() != kFloors || !g_pReplay->BuildFileImage(replay.file) ||
         replay.file.size() < kResultOffset + kScoreRecordSize) {
         replay.file.clear();
         return replay;

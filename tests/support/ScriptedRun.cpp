@@ -9,7 +9,6 @@
 #include "enemy/EnemyData.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
-#include "frame/PlayDungeon.h"
 #include "frame/Random.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
@@ -18,7 +17,6 @@ namespace {
 
 constexpr int kBuiltInDungeonEntry = 3;
 constexpr int kMoneyTopRange = 7;
-constexpr DWORD kItemSeed = 0x5EED17E5;
 
 void Append(std::vector<int>& out, std::initializer_list<int> values)
 {
@@ -99,42 +97,9 @@ std::vector<BYTE> MakeTestDungeon(int floors)
     return image;
 }
 
-void RebuildFloorFromSeed(DWORD seed, int floor)
-{
-    CPlayDungeon& run = *g_pPlayDungeon;
-    const bool newRun = floor == 1;
-    run.seed0 = seed;
-    run.seed1 = static_cast<DWORD>(floor);
-    run.musicSeed = seed ^ static_cast<DWORD>(floor);
-    g_pRandom->Seed(run.seed0, run.seed1);  // whatever the reset draws, it draws alike
-    if (newRun) {
-        g_pItem->StartRun(true, kItemSeed);
-    }
-    run.ResetAll(newRun, false);
-    run.BuildSeededFloor(newRun);
-}
-
-bool RebuildNewFloorFromSeed(std::optional<DWORD> seed, int& builtFloor)
-{
-    if (g_pMap->floorNumber == builtFloor) {
-        return false;
-    }
-    builtFloor = g_pMap->floorNumber;
-    if (seed) {
-        RebuildFloorFromSeed(*seed, builtFloor);
-    }
-    return true;
-}
-
-std::vector<FloorEndState> PlayScriptedRun(HeadlessGame& game, const std::vector<BYTE>& dungeon, int frameLimit,
-                                           std::optional<DWORD> seed)
+std::vector<FloorEndState> PlayScriptedRun(HeadlessGame& game, const std::vector<BYTE>& dungeon, int frameLimit)
 {
     std::vector<FloorEndState> ends;
-    int builtFloor = 0;
-    const auto beforeFrame = [&] {
-        RebuildNewFloorFromSeed(seed, builtFloor);
-        NoteFloorEnd(ends);
-    };
-    PlayScriptedRun(game, dungeon, ScriptedRunPlan{0, frameLimit, beforeFrame});
+    PlayScriptedRun(game, dungeon, ScriptedRunPlan{0, frameLimit, [&ends] { NoteFloorEnd(ends); }});
     return ends;
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "headless/ScriptedPlayer.h"
@@ -37,15 +36,6 @@ void NoteFloorEnd(std::vector<FloorEndState>& ends);
 std::vector<BYTE> MakeTestDungeon(int floors);
 
 // Plays a run of the dungeon image with the scripted player, who gives up on the last floor.
-// Returns the state at every floor end, in order. At most `frameLimit` frames. With a seed, every
-// floor is built from fixed seeds (RebuildNewFloorFromSeed), so that the run is the same every time.
-std::vector<FloorEndState> PlayScriptedRun(HeadlessGame& game, const std::vector<BYTE>& dungeon, int frameLimit,
-                                           std::optional<DWORD> seed = std::nullopt);
-
-// Builds the floor the game has just started again, from fixed seeds instead of fresh ones (seed 0
-// `seed`, seed 1 the floor number; the run's item seed fixed too on floor 1): every part is reset as
-// the floor start did, then the floor is seeded, recorded and built.
-void RebuildFloorFromSeed(DWORD seed, int floor);
-// Once a frame: when the game has started a floor other than `builtFloor`, notes it there and, with
-// a seed, rebuilds it from that seed; true when the floor changed.
-bool RebuildNewFloorFromSeed(std::optional<DWORD> seed, int& builtFloor);
+// Returns the state at every floor end, in order. At most `frameLimit` frames. A run played while
+// the fresh seeds are fixed (FixedSeeds) is the same every time.
+std::vector<FloorEndState> PlayScriptedRun(HeadlessGame& game, const std::vector<BYTE>& dungeon, int frameLimit);

@@ -3,7 +3,7 @@
 #include "Vemo.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
-#include "frame/Random.h"
+#include "headless/FixedSeeds.h"
 #include "headless/HeadlessGame.h"
 #include "headless/ScriptedPlayer.h"
 #include "heroine/Character.h"
@@ -33,7 +33,7 @@ std::vector<BYTE> LoadDungeon()
 
 bool RecordFrom(DWORD seedStart, const GameDataFiles& data, std::vector<BYTE>& file)
 {
-    CRandom::UseFixedSeeds(seedStart);
+    const FixedSeeds fixedSeeds(seedStart);
     HeadlessGame game(EngineDevice::Fake, data);
     if (!game.engine.HasGameData()) {
         return false;
@@ -54,6 +54,5 @@ bool RecordDemo(const GameDataFiles& data, std::vector<BYTE>& file)
         file.clear();
         recorded = RecordFrom(kFirstSeedStart + static_cast<DWORD>(i), data, file);
     }
-    CRandom::UseSystemSeeds();
     return recorded;
 }

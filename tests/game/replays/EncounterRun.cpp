@@ -297,8 +297,7 @@ bool SuspendWhenDue(EncounterLog& log, const std::vector<Suspension>& suspension
     if (!g_pInterruption->Load()) {
         return false;
     }
-    g_pRandom->Seed(due.seed0, due.seed1);
-    g_pReplay->AddReseed(due.seed0, due.seed1);
+    log.resumeSeeds.push_back({g_pRandom->GetSeed(0), g_pRandom->GetSeed(1)});
     ++log.resumed;
     return true;
 }
@@ -368,7 +367,7 @@ std::vector<BYTE> MakeEncounterDungeon()
     return image;
 }
 
-EncounterLog PlayEncounterRun(HeadlessGame& game, const std::vector<BYTE>& dungeon, DWORD seed, int frameLimit,
+EncounterLog PlayEncounterRun(HeadlessGame& game, const std::vector<BYTE>& dungeon, int frameLimit,
                               const std::vector<Suspension>& suspensions)
 {
     EncounterLog log;
@@ -376,16 +375,13 @@ EncounterLog PlayEncounterRun(HeadlessGame& game, const std::vector<BYTE>& dunge
         return log;
     }
     g_gameMode = GAMEMODE_DUNGEON;
-    int builtFloor = 0;
     Plan plan;
     for (int frame = 0; frame < frameLimit && !g_hasError; ++frame) {
         const CCharacter& h = *g_pCharacter;
-        if (g_pMap->floorNumber != builtFloor) {
-            builtFloor = g_pMap->floorNumber;
-            RebuildFloorFromSeed(seed, builtFloor);
+        if (g_pMap->floorNumber != plan.floor) {
             plan = Plan{};
-            plan.floor = builtFloor;
-                }
+            plan.floor = g_pMap->floorNumber;
+        }
         Observe(log);
         NoteFloorEnd(log.ends);
         if (h.actionState == StateResult || !SuspendWhenDue(log, suspensions)) {

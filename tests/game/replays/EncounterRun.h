@@ -1,9 +1,10 @@
-// A run over floors with monsters and a shop, played by a scripted player on floors built from fixed
-// seeds, so that the same keys meet the same monsters on every run: blows both ways, arrows shot,
+// A run over floors with monsters and a shop, played by a scripted player; played while the fresh
+// seeds are fixed (FixedSeeds), the same keys meet the same monsters on every run: blows both ways, arrows shot,
 // the monsters' special actions (arrows and a theft), a shop with its sale and payment prompts, the
 // stairs and the give-up.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "platform/types.h"
@@ -19,6 +20,7 @@ struct EncounterLog {
     bool itemStolen = false;          // a monster stole from her
     bool shopGreeted = false;         // she walked into the shop
     int resumed = 0;                  // suspensions made and resumed
+    std::vector<std::pair<DWORD, DWORD>> resumeSeeds;  // the game generator's seeds after each resume
 };
 
 // The first built-in dungeon, changed: three floors; on floors 1 and 2 weak archers and item
@@ -29,17 +31,13 @@ std::vector<BYTE> MakeEncounterDungeon();
 
 constexpr int kEncounterFloors = 3;
 
-// A suspend and resume of the run before the command `command` of floor `floor`. The resumed run's
-// fresh seeds are replaced by the given ones, as a second reseed at the same command replaces the
-// first, so that the run goes on alike every time.
+// A suspend and resume of the run before the command `command` of floor `floor`.
 struct Suspension {
     int floor = 0;
     int command = 0;
-    DWORD seed0 = 0;
-    DWORD seed1 = 0;
 };
 
-// Plays the run: floor n is built from seeds derived from `seed` and n instead of fresh ones. Each
-// suspension that the run reaches is made; a failed save or resume ends the run there.
-EncounterLog PlayEncounterRun(HeadlessGame& game, const std::vector<BYTE>& dungeon, DWORD seed, int frameLimit,
+// Plays the run. Each suspension that the run reaches is made; a failed save or resume ends the run
+// there.
+EncounterLog PlayEncounterRun(HeadlessGame& game, const std::vector<BYTE>& dungeon, int frameLimit,
                               const std::vector<Suspension>& suspensions = {});

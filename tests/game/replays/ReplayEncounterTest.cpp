@@ -19,6 +19,7 @@
 #include "heroine/Character.h"
 #include "presentation/MessageWindow.h"
 #include "scenes/Replay.h"
+#include "headless/FixedSeeds.h"
 #include "headless/HeadlessGame.h"
 #include "support/TemporaryFolder.h"
 
@@ -81,13 +82,14 @@ struct RecordedEncounter {
     void Record(const char* prefix, const std::vector<Suspension>& suspensions)
     {
         folder = std::make_unique<TemporaryFolder>(prefix);
+        const FixedSeeds fixedSeeds(kSeed);
         game = std::make_unique<HeadlessGame>(EngineDevice::Fake);
         if (!game->engine.HasGameData()) {
             return;
         }
         const UserStoreInFolder store(folder->Path());
         const std::vector<BYTE> dungeon = MakeEncounterDungeon();
-        log = PlayEncounterRun(*game, dungeon, kSeed, kRunFrameLimit, suspensions);
+        log = PlayEncounterRun(*game, dungeon, kRunFrameLimit, suspensions);
         result = Stored(g_pReplay->result);
         saved = g_pReplay->WriteFile(kReplayPath);
     }
@@ -198,10 +200,11 @@ TEST_F(ReplayEncounterTest, PlaybackEndsEveryFloorAsTheRunDidAndShowsTheRecorded
 class ReplayResumedRunTest : public ::testing::Test {
 protected:
     static constexpr int kSuspensions = 2;
+    static inline const std::vector<Suspension> suspensions{{1, 6}, {2, 9}};
 
     static void SetUpTestSuite()
     {
-        run.Record("quill-replay-resumed", {{1, 6, 4, 104}, {2, 9, 204, 304}});
+        run.Record("quill-replay-resumed", suspensions);
     }
     static void TearDownTestSuite() { run.Release(); }
 
@@ -220,11 +223,14 @@ TEST_F(ReplayResumedRunTest, TheReplayHoldsOneReseedForEachResumeAndReadsBackToT
 {
     ASSERT_EQ(run.log.resumed, kSuspensions);
     ASSERT_EQ(g_pReplay->reseeds.size(), static_cast<std::size_t>(kSuspensions));
-    EXPECT_EQ(g_pReplay->reseeds[0].floor, 1u);
-    EXPECT_EQ(g_pReplay->reseeds[0].step, 6u);
-    EXPECT_EQ(g_pReplay->reseeds[0].seed0, 4u);
-    EXPECT_EQ(g_pReplay->reseeds[1].floor, 2u);
-    EXPECT_EQ(g_pReplay->reseeds[1].step, 9u);
+    ASSERT_EQ(run.log.resumeSeeds.size(), static_cast<std::size_t>(kSuspensions));
+    for (std::size_t i = 0; i < suspensions.size(); ++i) {
+        const ReseedRecord& reseed = g_pReplay->reseeds[i];
+        EXPECT_EQ(reseed.floor, static_cast<DWORD>(suspensions[i].floor));
+        EXPECT_EQ(reseed.step, static_cast<DWORD>(suspensions[i].command));
+        EXPECT_EQ(reseed.seed0, run.log.resumeSeeds[i].first);
+        EXPECT_EQ(reseed.seed1, run.log.resumeSeeds[i].second);
+    }
     EXPECT_EQ(g_pReplay->head.reseedCount, static_cast<DWORD>(kSuspensions));
     run.ExpectFileReadsBackToTheSameBytes();
     EXPECT_EQ(g_pReplay->reseeds.size(), static_cast<std::size_t>(kSuspensions));

@@ -19,6 +19,7 @@
 #include "presentation/MessageWindow.h"
 #include "scenes/Replay.h"
 #include "scenes/Score.h"
+#include "headless/FixedSeeds.h"
 #include "headless/HeadlessGame.h"
 #include "support/TemporaryFolder.h"
 
@@ -55,12 +56,13 @@ protected:
     static void SetUpTestSuite()
     {
         folder = std::make_unique<TemporaryFolder>("quill-replays");
+        const FixedSeeds fixedSeeds(kSeed);
         game = std::make_unique<HeadlessGame>(EngineDevice::Fake);
         if (!game->engine.HasGameData()) {
             return;
         }
         const std::vector<BYTE> dungeon = MakeTestDungeon(kFloors);
-        recorded = PlayScriptedRun(*game, dungeon, kRunFrameLimit, kSeed);
+        recorded = PlayScriptedRun(*game, dungeon, kRunFrameLimit);
         recordedResult = Stored(g_pReplay->result);
         saved = g_pReplay->WriteFile(kReplayPath);
     }

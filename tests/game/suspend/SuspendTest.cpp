@@ -15,6 +15,7 @@
 #include "frame/Map.h"
 #include "frame/PlayDungeon.h"
 #include "frame/Random.h"
+#include "headless/FixedSeeds.h"
 #include "heroine/Character.h"
 #include "heroine/ItemData.h"
 #include "platform/registry.h"
@@ -441,15 +442,14 @@ TEST_F(SuspendTest, AResumedRunPlaysOnExactlyAsItsReplayDoes)
 }
 
 // The resume cannot put the game generator back as it was and reseeds it with fresh seeds where the
-// run was suspended. Given those same seeds at that command, the uninterrupted run and the resumed
-// one, fed the same keys, must reach the same state and record the same replay.
+// run was suspended. With the fresh seeds fixed, the resume takes the same words as the
+// uninterrupted run is reseeded with at that command; fed the same keys, the two must reach the same
+// state and record the same replay.
 TEST_F(SuspendTest, AResumedRunPlaysOnAsTheUninterruptedRunWithTheSameSeedsAndKeys)
 {
     constexpr int kCommandsAfterResume = 8;
-    static constexpr DWORD kSeeds[2] = {0x2545F491u, 0x6A09E667u};
+    constexpr DWORD kResumeSeedStart = 0x2545F491u;
     const auto playOn = [this](FloorEndState& state, std::vector<BYTE>& replay) {
-        g_pRandom->Seed(kSeeds[0], kSeeds[1]);
-        g_pReplay->AddReseed(kSeeds[0], kSeeds[1]);
         for (int i = 0; i < kCommandsAfterResume; ++i) {
             PlayCommand(kCommandsBeforeSuspend + i);
             ASSERT_TRUE(RunToCommand());
@@ -459,12 +459,23 @@ TEST_F(SuspendTest, AResumedRunPlaysOnAsTheUninterruptedRunWithTheSameSeedsAndKe
     };
     SuspendAfterSomeCommands();
     ASSERT_TRUE(g_pInterruption->Save());
+    {
+        const FixedSeeds fixedSeeds(kResumeSeedStart);
+        DWORD seed0 = 0;
+        DWORD seed1 = 0;
+        ASSERT_TRUE(CRandom::MakeSeeds(seed0, seed1));
+        g_pRandom->Seed(seed0, seed1);
+        g_pReplay->AddReseed(seed0, seed1);
+    }
     FloorEndState uninterrupted;
     std::vector<BYTE> uninterruptedReplay;
     playOn(uninterrupted, uninterruptedReplay);
 
     g_pPlayDungeon->ResetAll(true, false);
-    ASSERT_TRUE(g_pTitle->Resume());
+    {
+        const FixedSeeds fixedSeeds(kResumeSeedStart);
+        ASSERT_TRUE(g_pTitle->Resume());
+    }
     ASSERT_TRUE(RunToCommand());
     FloorEndState resumed;
     std::vector<BYTE> resumedReplay;
