@@ -5,11 +5,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
-sanitized="$root/build-fuzz"
-"$root/scripts/build.sh" "$sanitized" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DQUILL_SANITIZE=ON -DQUILL_FUZZ=ON -DQUILL_BENCHMARKS=OFF
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/fuzz/lsan.supp" \
+"$root/scripts/build-sanitized.sh"
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=offscreen \
+  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/fuzz/lsan.supp" \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --test-dir "$sanitized" --output-on-failure --parallel "$(nproc)"
+  ctest --test-dir "$root/build-fuzz" --output-on-failure --parallel "$(nproc)"
 "$root/scripts/fuzz.sh" "${1:-30}"
