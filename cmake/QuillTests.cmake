@@ -4,7 +4,7 @@ function(quill_add_test_run test program environment)
   add_test(NAME ${test} COMMAND ${program})
   set_tests_properties(${test} PROPERTIES
     ENVIRONMENT "${environment};XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${test}-config"
-    TIMEOUT 300)
+    TIMEOUT ${QUILL_TEST_TIMEOUT})
 endfunction()
 
 # One GoogleTest program per test folder: every *.cpp in the folder is part of it. With

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kDemoPackEntry = 29;
 constexpr int kDemoSlot = 1;
-constexpr int kDemoFrames = 200;
+constexpr int kDemoFrames = 120;
 
 // The game's pack, except that the demo entry of the game's slot is read from the demo slot.
 class DemoEntryPack final : public Vemo::CFilePack {

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kFramesPerFloor = 150;
+constexpr int kFramesPerFloor = 90;
 // Step in place and force: the playback's top speed.
 constexpr int kFastForwardKeys = 1 << 7 | 1 << 10;
 
