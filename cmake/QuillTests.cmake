@@ -1,4 +1,14 @@
-# One GoogleTest program per test folder: every *.cpp in the folder is part of it.
+# One ctest entry running the program; each entry keeps its per-user store (the registry stand-in)
+# to itself, since entries run at once.
+function(quill_add_test_run test program environment)
+  add_test(NAME ${test} COMMAND ${program})
+  set_tests_properties(${test} PROPERTIES
+    ENVIRONMENT "${environment};XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${test}-config"
+    TIMEOUT ${QUILL_TEST_TIMEOUT})
+endfunction()
+
+# One GoogleTest program per test folder: every *.cpp in the folder is part of it. With
+# QUILL_TEST_SHARDS above 1 the program runs as that many ctest entries, each a part of its tests.
 function(quill_test_dir name dir)
   file(GLOB _sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT _sources)
@@ -9,9 +19,14 @@ function(quill_test_dir name dir)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     QUILL_GAME_DIR="${GAME_DIR}" QUILL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  add_test(NAME ${name} COMMAND ${name})
-  # Each program keeps its per-user store (the registry stand-in) to itself, since programs run at once.
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}-config"
-    TIMEOUT 300)
+  set(_environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;QT_QPA_PLATFORM=offscreen")
+  if(QUILL_TEST_SHARDS GREATER 1)
+    math(EXPR _last "${QUILL_TEST_SHARDS} - 1")
+    foreach(_shard RANGE ${_last})
+      quill_add_test_run(${name}_${_shard} ${name}
+        "${_environment};GTEST_TOTAL_SHARDS=${QUILL_TEST_SHARDS};GTEST_SHARD_INDEX=${_shard}")
+    endforeach()
+  else()
+    quill_add_test_run(${name} ${name} "${_environment}")
+  endif()
 endfunction()

@@ -11,16 +11,12 @@ build="$root/build-fuzz"
 seconds="${1:-60}"
 shift || true
 
-"$root/scripts/configure.sh" "$build" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DQUILL_SANITIZE=ON -DQUILL_FUZZ=ON
-export CCACHE_BASEDIR="$root"
-
 if [ $# -gt 0 ]; then
   targets=("$@")
 else
   mapfile -t targets < <(sed -n 's/^quill_fuzz_target(\([a-z_]*\) .*/\1/p' "$root/tests/fuzz/CMakeLists.txt")
 fi
-cmake --build "$build" --parallel "$(nproc)" --target FuzzSeeds "${targets[@]/#/fuzz_}"
+"$root/scripts/build-sanitized.sh" FuzzSeeds "${targets[@]/#/fuzz_}"
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test headless (no display, no sound card).
+# Builds everything and runs every test headless (no display, no sound card), then the sanitizer
+# pass: the same suite built with clang under the address and undefined-behaviour sanitisers and a
+# short run of every fuzz target (scripts/run-sanitized.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 # The virtual display and the key tool let one test walk the real game's title with keys.
 "$root/scripts/install-deps.sh" xvfb xdotool
 "$root/scripts/build.sh"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-ctest --test-dir "$root/build" --output-on-failure --parallel "$(nproc)"
-
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+  ctest --test-dir "$root/build" --output-on-failure --parallel "$(nproc)"
+"$root/scripts/run-sanitized.sh"

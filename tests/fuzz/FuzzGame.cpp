@@ -1,13 +1,28 @@
 #include "FuzzGame.h"
 
+#include <cstdlib>
+
+#include "FuzzInputFile.h"
 #include "common/FloorData.h"
 #include "frame/Globals.h"
 #include "frame/PlayDungeon.h"
 #include "headless/HeadlessGame.h"
 
+namespace {
+
+// The per-user store (suspend tokens, creation times) of the fuzz process is a folder of its own.
+HeadlessGame& MakeGame()
+{
+    setenv("XDG_CONFIG_HOME", (FuzzFolder() / "config").c_str(), 1);
+    static HeadlessGame game;
+    return game;
+}
+
+}  // namespace
+
 HeadlessGame& FuzzGame()
 {
-    static HeadlessGame game;
+    static HeadlessGame& game = MakeGame();
     return game;
 }
 

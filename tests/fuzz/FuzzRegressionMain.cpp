@@ -30,13 +30,17 @@ bool RunFile(const std::filesystem::path& path)
 
 int main(int argc, char** argv)
 {
+    // The targets make a folder of their own the current folder: the inputs' paths are taken first.
+    std::vector<std::filesystem::path> paths;
+    for (int i = 1; i < argc; ++i) {
+        paths.push_back(std::filesystem::absolute(argv[i]));
+    }
     if (LLVMFuzzerInitialize != nullptr) {
         LLVMFuzzerInitialize(&argc, &argv);
     }
     int inputs = 0;
     bool allRead = true;
-    for (int i = 1; i < argc; ++i) {
-        const std::filesystem::path path(argv[i]);
+    for (const std::filesystem::path& path : paths) {
         if (!std::filesystem::is_directory(path)) {
             allRead = RunFile(path) && allRead;
             ++inputs;

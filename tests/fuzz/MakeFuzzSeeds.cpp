@@ -15,11 +15,19 @@
 #include "common/ConfigFile.h"
 #include "common/FloorData.h"
 #include "common/LittleEndian.h"
+#include "common/LzoCodec.h"
 #include "common/ZeroFilled.h"
 #include "frame/Globals.h"
 #include "frame/PlayBGM.h"
+#include "frame/PlayDungeon.h"
+#include "heroine/Character.h"
+#include "scenes/Replay.h"
 #include "scenes/Score.h"
 #include "headless/HeadlessGame.h"
+#include "scenes/SuspendSnapshot.h"
+#include "support/RecordedReplay.h"
+#include "support/ScriptedRun.h"
+#include "support/TemporaryFolder.h"
 #include "PackDirectory.h"
 #include "packwriter/PackWriter.h"
 
@@ -223,6 +231,98 @@ bool MakeScoreSeeds()
     return saved;
 }
 
+// The replay's fixed part and image, then each floor record unpacked, then the reseed records: the
+// form the replay_floors target frames itself. Empty when the file does not hold what its table says.
+Bytes UnpackReplayFloors(const Bytes& file)
+{
+    constexpr std::size_t kHeadOffset = 4 + kReplaySummarySize;
+    ReplayHead head{};
+    ReadReplayHead(file.data() + kHeadOffset, head);
+    const std::size_t tableAt = kReplayFixedSize + head.imageSize;
+    if (!InitLzo() || tableAt + kReplayFloorTableSize > file.size()) {
+        return {};
+    }
+    Bytes unpacked(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(tableAt));
+    for (DWORD floor = 1; floor <= head.lastFloor; ++floor) {
+        const std::uint8_t* entry = file.data() + tableAt + 12 * floor;
+        const std::size_t offset = LoadLE32(entry);
+        const std::size_t packedSize = LoadLE32(entry + 4);
+        Bytes record(kReplayFloorRecordSize);
+        std::size_t size = 0;
+        if (offset + packedSize > file.size() ||
+            !UnpackLzo1x(file.data() + offset, packedSize, record.data(), record.size(), size) ||
+            size != record.size()) {
+            return {};
+        }
+        unpacked.insert(unpacked.end(), record.begin(), record.end());
+    }
+    const std::size_t reseeds = std::size_t{head.reseedCount} * kReseedRecordSize;
+    unpacked.insert(unpacked.end(), file.end() - static_cast<std::ptrdiff_t>(reseeds), file.end());
+    return unpacked;
+}
+
+// A replay recorded by playing a short run: as the replay file, as the demo entry and unpacked.
+bool MakeReplaySeeds()
+{
+    const Bytes& file = RecordReplay().file;
+    const Bytes floors = file.empty() ? Bytes{} : UnpackReplayFloors(file);
+    if (floors.empty()) {
+        return false;
+    }
+    WriteSeed("replay_file", "recorded", file);
+    WriteSeed("demo_entry", "recorded", file);
+    WriteSeed("replay_floors", "recorded", floors);
+    return true;
+}
+
+// The snapshot of a run a few turns into its first floor, in the suspend_save target's framing: the
+// snapshot's length, the snapshot without its trailing zeros, the dungeon image and the reseeds.
+bool MakeSuspendSeed()
+{
+    constexpr int kFloors = 2;
+    constexpr int kFrames = 600;
+    constexpr int kKeyCancel = 1 << 1;
+    constexpr int kDown = 2;
+    constexpr int kSteps = 3;
+    TemporaryFolder folder("quill-fuzz-seeds");
+    HeadlessGame game(EngineDevice::Fake);
+    const Bytes dungeon = MakeTestDungeon(kFloors);
+    if (dungeon.empty() ||
+        !g_pPlayDungeon->Start(nullptr, dungeon.data(), static_cast<DWORD>(dungeon.size()), 0, false)) {
+        return false;
+    }
+    g_gameMode = GAMEMODE_DUNGEON;
+    // A few steps down; a menu that opens by itself (the stairs underfoot) is closed.
+    int steps = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        const int state = g_pCharacter->actionState;
+        if (state == StateCommand && steps == kSteps) {
+            break;
+        }
+        steps += state == StateCommand ? 1 : 0;
+        RunFrameWithKeys(game, state == StateMenu ? kKeyCancel : 0, state == StateCommand ? kDown : 0);
+    }
+    if (g_pCharacter->actionState != StateCommand) {
+        return false;
+    }
+    Bytes snapshot(kSnapshotSize);
+    CaptureSnapshot(snapshot.data());
+    const auto last = std::find_if(snapshot.rbegin(), snapshot.rend(), [](std::uint8_t b) { return b != 0; });
+    snapshot.erase(last.base(), snapshot.end());
+    Bytes seed(4);
+    StoreLE32(seed.data(), static_cast<std::uint32_t>(snapshot.size()));
+    seed.insert(seed.end(), snapshot.begin(), snapshot.end());
+    const CReplay& replay = *g_pReplay;
+    seed.insert(seed.end(), replay.dungeonImage.begin(), replay.dungeonImage.end());
+    for (const ReseedRecord& reseed : replay.reseeds) {
+        std::uint8_t record[kReseedRecordSize];
+        WriteReseedRecord(reseed, record);
+        seed.insert(seed.end(), record, record + sizeof record);
+    }
+    WriteSeed("suspend_save", "first_floor", seed);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -245,6 +345,10 @@ int main(int argc, char** argv)
     DestroyPackDirectory();
     if (!MakeScoreSeeds()) {
         std::fprintf(stderr, "the score files cannot be written\n");
+        return 1;
+    }
+    if (!MakeReplaySeeds() || !MakeSuspendSeed()) {
+        std::fprintf(stderr, "the replay or the suspend save cannot be made\n");
         return 1;
     }
     return 0;

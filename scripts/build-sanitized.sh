@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Configures build-fuzz/ with clang under the address and undefined-behaviour sanitisers, with the
+# fuzz targets, and builds the given targets (default: everything).
+# Usage: build-sanitized.sh [target ...]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build-fuzz"
+"$root/scripts/configure.sh" "$build" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DQUILL_SANITIZE=ON -DQUILL_FUZZ=ON -DQUILL_BENCHMARKS=OFF
+targets=()
+for target in "$@"; do
+  targets+=(--target "$target")
+done
+CCACHE_BASEDIR="$root" cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"
