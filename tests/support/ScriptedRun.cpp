@@ -60,29 +60,39 @@ FloorEndState CaptureFloorEnd()
     return state;
 }
 
-std::vector<BYTE> MakeTestDungeon(int floors)
+CFloorData* LoadStartingDungeon(int floors)
 {
     int size = 0;
     void* data = g_pFilePack->LoadData(0, kBuiltInDungeonEntry, &size, false, nullptr);
     if (data == nullptr) {
-        return {};
+        return nullptr;
     }
     const bool loaded = g_pFloorData->Load(data, static_cast<unsigned>(size));
     g_pFilePack->FreeData(data);
     if (!loaded) {
-        return {};
+        return nullptr;
     }
     CFloorData& dungeon = *g_pFloorData;
     dungeon.basic.floorCount = floors;
     dungeon.basic.hasStartWeapon = dungeon.basic.hasStartShield = 1;
     dungeon.basic.autoSpawnTurns = 0;
+    return &dungeon;
+}
+
+std::vector<BYTE> MakeTestDungeon(int floors)
+{
+    CFloorData* loaded = LoadStartingDungeon(floors);
+    if (loaded == nullptr) {
+        return {};
+    }
+    CFloorData& dungeon = *loaded;
     for (int floor = 1; floor <= floors; ++floor) {
         FloorSettings& settings = dungeon.floors[floor];
-        settings.shopLevel = 0;  // no keeper guards a shop yet
+        settings.shopLevel = 0;
         settings.bigRoomLevel = 0;
         settings.monsterHouseLevel = 0;
         settings.itemCountLevel = 7;
-        settings.enemyCountLevel = 0;  // the enemies' own attacks are not finished yet: she would die
+        settings.enemyCountLevel = 0;
     }
     for (ItemSet* set : {&dungeon.itemSets[0], &dungeon.shopSets[0]}) {
         std::memset(set->weights, 0, sizeof set->weights);

@@ -8,6 +8,8 @@
 #include "headless/ScriptedPlayer.h"
 #include "platform/types.h"
 
+class CFloorData;
+
 // The state of the game at the moment a floor ends (stairs taken, or the result sequence opened).
 struct FloorEndState {
     int floor = 0;
@@ -29,6 +31,10 @@ FloorEndState CaptureFloorEnd();
 // run has ended on it, once a floor. Nothing of the game changes during the stairs descent or the
 // first frames of the result, so any frame of them shows the same state.
 void NoteFloorEnd(std::vector<FloorEndState>& ends);
+
+// Loads the first built-in dungeon into the game's dungeon definition with `floors` floors, the
+// heroine starting equipped and no enemies appearing over time; null when the pack is missing.
+CFloorData* LoadStartingDungeon(int floors);
 
 // Loads the first built-in dungeon, changed so that the floor items are arrows and gold, no
 // monsters live there, and the heroine starts equipped; `floors` floors. Empty when the pack

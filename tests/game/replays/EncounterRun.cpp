@@ -28,7 +28,6 @@ constexpr int kKeyCancel = 1 << 1;
 constexpr int kKeyMenu = 1 << 2;
 constexpr int kKeyShoot = 1 << 5;
 constexpr int kDown = 2;
-constexpr int kBuiltInDungeonEntry = 3;
 constexpr int kMonsterFloors = 2;
 constexpr int kShopFloor = 3;
 constexpr int kMoneyTopRange = 7;
@@ -317,20 +316,11 @@ void Observe(EncounterLog& log)
 
 std::vector<BYTE> MakeEncounterDungeon()
 {
-    int size = 0;
-    void* data = g_pFilePack->LoadData(0, kBuiltInDungeonEntry, &size, false, nullptr);
-    if (data == nullptr) {
+    CFloorData* loaded = LoadStartingDungeon(kEncounterFloors);
+    if (loaded == nullptr) {
         return {};
     }
-    const bool loaded = g_pFloorData->Load(data, static_cast<unsigned>(size));
-    g_pFilePack->FreeData(data);
-    if (!loaded) {
-        return {};
-    }
-    CFloorData& dungeon = *g_pFloorData;
-    dungeon.basic.floorCount = kEncounterFloors;
-    dungeon.basic.hasStartWeapon = dungeon.basic.hasStartShield = 1;
-    dungeon.basic.autoSpawnTurns = 0;
+    CFloorData& dungeon = *loaded;
     const int archer = PrepareKind(dungeon, SpecialArrow, 0);
     const int thief = PrepareKind(dungeon, SpecialStealItem, kAlways);
     if (archer < 0 || thief < 0) {
