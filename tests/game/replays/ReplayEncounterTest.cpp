@@ -21,6 +21,7 @@
 #include "scenes/Replay.h"
 #include "headless/FixedSeeds.h"
 #include "headless/HeadlessGame.h"
+#include "support/FileBytes.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -31,19 +32,6 @@ constexpr BYTE kPaymentAnswered = 1;
 constexpr BYTE kSaleAnswered = 2;
 const char16_t* const kReplayPath = u"SaveData\\Replay\\encounter.rilorpl";
 const char* const kReplayFile = "SaveData/Replay/encounter.rilorpl";
-
-std::vector<BYTE> ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::vector<BYTE> Stored(const ScoreRecord& record)
-{
-    std::vector<BYTE> bytes(kScoreRecordSize);
-    WriteScoreRecord(record, bytes.data());
-    return bytes;
-}
 
 // The per-user store that keeps the suspend token lives in the temporary folder while the run is
 // recorded.
@@ -90,7 +78,7 @@ struct RecordedEncounter {
         const UserStoreInFolder store(folder->Path());
         const std::vector<BYTE> dungeon = MakeEncounterDungeon();
         log = PlayEncounterRun(*game, dungeon, kRunFrameLimit, suspensions);
-        result = Stored(g_pReplay->result);
+        result = StoredScore(g_pReplay->result);
         saved = g_pReplay->WriteFile(kReplayPath);
     }
 
@@ -120,19 +108,19 @@ struct RecordedEncounter {
             SCOPED_TRACE(c.name);
             ExpectSameFloorEnds(PlayBackFloors(*game, kReplayPath, kEncounterFloors, c.chained, c.fastest), log.ends);
             EXPECT_EQ(g_pCharacter->actionState, StateResult);
-            EXPECT_EQ(Stored(g_pMessageWindow->runRecord), result);
+            EXPECT_EQ(StoredScore(g_pMessageWindow->runRecord), result);
             g_pReplay->StopPlayback();
         }
     }
 
     void ExpectFileReadsBackToTheSameBytes()
     {
-        const std::vector<BYTE> onDisk = ReadBytes(kReplayFile);
+        const std::vector<BYTE> onDisk = ReadFileBytes(kReplayFile);
         std::vector<BYTE> built;
         ASSERT_TRUE(g_pReplay->ReadFile(kReplayPath));
         ASSERT_TRUE(g_pReplay->BuildFileImage(built));
         EXPECT_EQ(built, onDisk);
-        EXPECT_EQ(Stored(g_pReplay->result), result);
+        EXPECT_EQ(StoredScore(g_pReplay->result), result);
     }
 };
 

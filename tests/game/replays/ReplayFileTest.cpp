@@ -8,6 +8,7 @@
 #include "common/LittleEndian.h"
 #include "frame/Globals.h"
 #include "scenes/Replay.h"
+#include "support/FileBytes.h"
 
 namespace {
 
@@ -17,12 +18,6 @@ constexpr std::size_t kLastFloorAt = kHead + 20;
 constexpr std::size_t kReseedCountAt = kHead + 24;
 constexpr std::size_t kReseedSumAt = kHead + 28;
 constexpr std::size_t kImageAt = 450;
-
-std::vector<BYTE> ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 void WriteBytes(const std::filesystem::path& path, const std::vector<BYTE>& bytes)
 {
@@ -156,18 +151,18 @@ TEST_F(ReplayFileTest, ARefusedReplayStartsNoPlayback)
     EXPECT_FALSE(g_pReplay->StartPlayback(nullptr, false, bad.data(), bad.size(), true));
     EXPECT_FALSE(g_pReplay->playingBack);
     EXPECT_EQ(g_gameMode, mode);
-    EXPECT_EQ(ReadBytes("bad.rilorpl"), bad);
+    EXPECT_EQ(ReadFileBytes("bad.rilorpl"), bad);
 }
 
 TEST_F(ReplayFileTest, WritingNeverReplacesAnExistingReplayNorLeavesAPartialFile)
 {
     const char16_t* path = u"SaveData\\Replay\\same.rilorpl";
     ASSERT_TRUE(g_pReplay->WriteFile(path));
-    const std::vector<BYTE> first = ReadBytes("SaveData/Replay/same.rilorpl");
+    const std::vector<BYTE> first = ReadFileBytes("SaveData/Replay/same.rilorpl");
     EXPECT_EQ(first, FileImage());
     g_pReplay->floorRecords[1].commandCount = 2;
     EXPECT_FALSE(g_pReplay->WriteFile(path));
-    EXPECT_EQ(ReadBytes("SaveData/Replay/same.rilorpl"), first);
+    EXPECT_EQ(ReadFileBytes("SaveData/Replay/same.rilorpl"), first);
     // A result whose floor text has no terminator cannot be summarised: nothing is written.
     std::fill(std::begin(g_pReplay->result.floorText), std::end(g_pReplay->result.floorText), u'9');
     EXPECT_FALSE(g_pReplay->WriteFile(u"SaveData\\Replay\\other.rilorpl"));
@@ -177,11 +172,11 @@ TEST_F(ReplayFileTest, WritingNeverReplacesAnExistingReplayNorLeavesAPartialFile
 TEST_F(ReplayFileTest, TheBackupIsReplacedOnlyByAWholeSuccessor)
 {
     ASSERT_TRUE(g_pReplay->Save(true));
-    const std::vector<BYTE> backup = ReadBytes("SaveData/RplBackUp.rilorpl");
+    const std::vector<BYTE> backup = ReadFileBytes("SaveData/RplBackUp.rilorpl");
     EXPECT_EQ(backup, FileImage());
     std::fill(std::begin(g_pReplay->result.dungeonName), std::end(g_pReplay->result.dungeonName), u'x');
     EXPECT_FALSE(g_pReplay->Save(true));
-    EXPECT_EQ(ReadBytes("SaveData/RplBackUp.rilorpl"), backup);
+    EXPECT_EQ(ReadFileBytes("SaveData/RplBackUp.rilorpl"), backup);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("SaveData"), {}), 1);
 }
 
@@ -191,7 +186,7 @@ TEST_F(ReplayFileTest, ADeletedReplayBecomesTheBackup)
     WriteBytes("SaveData/RplBackUp.rilorpl", {1, 2, 3});
     WriteBytes("SaveData/Replay/a.rilorpl", {4, 5});
     EXPECT_TRUE(CReplay::RemoveFile(u"SaveData\\Replay\\a.rilorpl", true));
-    EXPECT_EQ(ReadBytes("SaveData/RplBackUp.rilorpl"), (std::vector<BYTE>{4, 5}));
+    EXPECT_EQ(ReadFileBytes("SaveData/RplBackUp.rilorpl"), (std::vector<BYTE>{4, 5}));
     EXPECT_FALSE(std::filesystem::exists("SaveData/Replay/a.rilorpl"));
     EXPECT_FALSE(CReplay::RemoveFile(u"SaveData\\Replay\\a.rilorpl", true));
     EXPECT_TRUE(CReplay::RemoveFile(u"SaveData\\RplBackUp.rilorpl", false));

@@ -4,6 +4,7 @@
 
 #include "frame/Globals.h"
 #include "heroine/Character.h"
+#include "presentation/ScoreRecord.h"
 #include "scenes/Replay.h"
 #include "scenes/Score.h"
 #include "headless/HeadlessGame.h"
@@ -60,4 +61,11 @@ void ExpectSameFloorEnds(const std::vector<FloorEndState>& played, const std::ve
         EXPECT_EQ(played[i].ident, recorded[i].ident);
         EXPECT_EQ(played[i].nextDraws, recorded[i].nextDraws);
     }
+}
+
+std::vector<BYTE> StoredScore(const ScoreRecord& record)
+{
+    std::vector<BYTE> bytes(kScoreRecordSize);
+    WriteScoreRecord(record, bytes.data());
+    return bytes;
 }

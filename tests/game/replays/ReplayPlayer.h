@@ -7,6 +7,7 @@
 #include "support/ScriptedRun.h"
 
 class HeadlessGame;
+struct ScoreRecord;
 
 // Plays the floors of the replay file at `path` until the run's end or the end of floor `floors`:
 // floor by floor, each started from the floor selection, or chained with the auto-continue setting;
@@ -16,3 +17,6 @@ std::vector<FloorEndState> PlayBackFloors(HeadlessGame& game, const char16_t* pa
 
 // Every floor end of the playback equals the recorded one.
 void ExpectSameFloorEnds(const std::vector<FloorEndState>& played, const std::vector<FloorEndState>& recorded);
+
+// A result record as the score files store it.
+std::vector<BYTE> StoredScore(const ScoreRecord& record);

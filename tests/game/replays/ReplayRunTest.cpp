@@ -10,6 +10,7 @@
 #include <set>
 
 #include "ReplayPlayer.h"
+#include "support/FileBytes.h"
 #include "support/ScriptedRun.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemyData.h"
@@ -36,19 +37,6 @@ constexpr int kKeyDash = 1 << 1;
 constexpr int kAutoDashSetting = 6;
 const char16_t* const kReplayPath = u"SaveData\\Replay\\run.rilorpl";
 
-std::vector<BYTE> ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::vector<BYTE> Stored(const ScoreRecord& record)
-{
-    std::vector<BYTE> bytes(kScoreRecordSize);
-    WriteScoreRecord(record, bytes.data());
-    return bytes;
-}
-
 }  // namespace
 
 class ReplayRunTest : public ::testing::Test {
@@ -63,7 +51,7 @@ protected:
         }
         const std::vector<BYTE> dungeon = MakeTestDungeon(kFloors);
         recorded = PlayScriptedRun(*game, dungeon, kRunFrameLimit);
-        recordedResult = Stored(g_pReplay->result);
+        recordedResult = StoredScore(g_pReplay->result);
         saved = g_pReplay->WriteFile(kReplayPath);
     }
 
@@ -113,14 +101,14 @@ TEST_F(ReplayRunTest, TheRunMovesFightsUsesTheMenuTakesTheStairsAndGivesUp)
 
 TEST_F(ReplayRunTest, TheSavedFileReadsBackToTheSameBytes)
 {
-    const std::vector<BYTE> onDisk = ReadBytes("SaveData/Replay/run.rilorpl");
+    const std::vector<BYTE> onDisk = ReadFileBytes("SaveData/Replay/run.rilorpl");
     std::vector<BYTE> built;
     ASSERT_TRUE(g_pReplay->BuildFileImage(built));
     EXPECT_EQ(built, onDisk);
     ASSERT_TRUE(g_pReplay->ReadFile(kReplayPath));
     ASSERT_TRUE(g_pReplay->BuildFileImage(built));
     EXPECT_EQ(built, onDisk);
-    EXPECT_EQ(Stored(g_pReplay->result), recordedResult);
+    EXPECT_EQ(StoredScore(g_pReplay->result), recordedResult);
 }
 
 TEST_F(ReplayRunTest, PlaybackEndsEveryFloorAsTheRunDidAndShowsTheRecordedResult)
@@ -141,7 +129,7 @@ TEST_F(ReplayRunTest, PlaybackEndsEveryFloorAsTheRunDidAndShowsTheRecordedResult
         SCOPED_TRACE(c.name);
         ExpectSameFloorEnds(PlayBackFloors(*game, kReplayPath, kFloors, c.chained, c.fastest), recorded);
         EXPECT_EQ(g_pCharacter->actionState, StateResult);
-        EXPECT_EQ(Stored(g_pMessageWindow->runRecord), recordedResult);
+        EXPECT_EQ(StoredScore(g_pMessageWindow->runRecord), recordedResult);
         g_pReplay->StopPlayback();
     }
 }

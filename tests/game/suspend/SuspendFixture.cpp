@@ -18,6 +18,7 @@
 #include "scenes/Interruption.h"
 #include "scenes/Replay.h"
 #include "scenes/SaveFile.h"
+#include "support/FileBytes.h"
 
 namespace {
 
@@ -132,8 +133,7 @@ std::string SuspendFixture::SavePath()
 
 std::vector<BYTE> SuspendFixture::ReadSave()
 {
-    std::ifstream in(SavePath(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return ReadFileBytes(SavePath());
 }
 
 void SuspendFixture::RewriteSave(const std::vector<BYTE>& bytes)
