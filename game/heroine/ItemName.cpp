@@ -112,7 +112,8 @@ int ColourClass(const ItemData* item)
 
 int CItem::AppendNumber(WCHAR* text, int position, int value, int style)
 {
-    const int magnitude = value < 0 ? -value : value;
+    // Unsigned, so that the most negative value a stored record may carry has a magnitude too.
+    const unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
     const auto digits = [&](int at) {
         if (magnitude >= 10) {
             text[at++] = kDigits[magnitude % 100 / 10];

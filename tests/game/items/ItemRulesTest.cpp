@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 #include "ItemTestWorld.h"
 #include "common/DungeonRecords.h"
 #include "common/ItemKindLayout.h"
@@ -351,6 +354,25 @@ TEST_F(ItemRulesTest, UsingMoreChargesThanLeftRevealsTheCount)
     digger.usesHigh = 3;
     items.UseCharges(&digger, true, 1, false);
     EXPECT_EQ(digger.usesLow, 1);
+}
+
+TEST(ItemNameNumberTest, NumbersInNamesShowTheirLastTwoDigits)
+{
+    struct Case {
+        int value;
+        int style;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {3, 0, u"+3"},          {-12, 0, u"-12"},  {0, 0, u""},
+        {INT_MIN, 0, u"-48"},   {5, 1, u"5本の"},  {1, 1, u""},      {INT_MIN, 2, u""},
+        {INT_MIN, 3, u"[48]"},  {7, 4, u"[-7]"},
+    };
+    for (const Case& c : cases) {
+        WCHAR text[16] = {};
+        const int end = CItem::AppendNumber(text, 0, c.value, c.style);
+        EXPECT_EQ(std::u16string(text, static_cast<std::size_t>(end)), c.text) << c.value << " style " << c.style;
+    }
 }
 
 }  // namespace
