@@ -6,7 +6,7 @@
 
 // The error object: keeps the first report of a run, logs it to "ErrorLog.txt" and raises the
 // host's error flag; shows warnings when the host allows them.
-class CErrorDerived : public Vemo::CError {
+class CErrorDerived final : public Vemo::CError {
 public:
     CErrorDerived();
 

@@ -4,7 +4,7 @@
 
 // The data pack reader. The directory it fills is library-wide (PackDirectory), so the object
 // itself holds nothing.
-class CFilePackDerived : public Vemo::CFilePack {
+class CFilePackDerived final : public Vemo::CFilePack {
 public:
     bool Initialize(unsigned packCount) override;
     bool OpenPack(const char* path, int pack) override;

@@ -5,7 +5,7 @@
 
 // The graphics object: creates and owns the library's Direct3D 9 device with its depth surface and
 // fixed render states, resets it between window and full screen, and takes screenshots.
-class CGraphicDerived : public Vemo::CGraphic {
+class CGraphicDerived final : public Vemo::CGraphic {
 public:
     HRESULT Initialize(int windowMode, unsigned width, unsigned height, bool alphaBlend, int reserved,
                        bool createSprite) override;

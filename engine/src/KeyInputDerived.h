@@ -18,7 +18,7 @@ struct PadState {
 };
 
 // Keyboard and one game controller through DirectInput, sampled once a frame by Update.
-class CKeyInputDerived : public Vemo::CKeyInput {
+class CKeyInputDerived final : public Vemo::CKeyInput {
 public:
     HRESULT Initialize(HINSTANCE instance, bool useKeyboard, bool useController, int boundCount, unsigned char key0,
                        unsigned char key1, unsigned char key2, unsigned char key3, unsigned char key4,

@@ -4,7 +4,7 @@
 #include "vemo/CMidi.h"
 
 // Standard MIDI files in numbered slots, played one at a time by the player thread.
-class CMidiDerived : public Vemo::CMidi {
+class CMidiDerived final : public Vemo::CMidi {
 public:
     bool Initialize(unsigned songCount, bool highResTimer) override;
     void UpdateFade() override;

@@ -4,7 +4,7 @@
 #include "vemo/COggVorbis.h"
 
 // Ogg Vorbis music on numbered streams, each with its own looping buffer and thread.
-class COggVorbisDerived : public Vemo::COggVorbis {
+class COggVorbisDerived final : public Vemo::COggVorbis {
 public:
     COggVorbisDerived();
 

@@ -58,7 +58,7 @@ struct WaveChannel {
 
 // Raw PCM entries of the data pack streamed on numbered channels, each with two banks so that a
 // new entry starts on one while the old one fades out on the other.
-class CSoundDerived : public Vemo::CSound {
+class CSoundDerived final : public Vemo::CSound {
 public:
     CSoundDerived();
 

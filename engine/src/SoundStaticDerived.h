@@ -25,7 +25,7 @@ struct SoundEffect {
 };
 
 // Short sounds held whole in memory, all at one volume level, each voice with its own fade.
-class CSoundStaticDerived : public Vemo::CSoundStatic {
+class CSoundStaticDerived final : public Vemo::CSoundStatic {
 public:
     CSoundStaticDerived();
 

@@ -13,7 +13,7 @@ static_assert(sizeof(SpriteVertex) == 28);
 
 // Text textures: each character rendered once from the font's outline into a texture of its own
 // (with an optional edge and drop shadow), cached by code, and drawn as one quad per character.
-class CTextTextureDerived : public Vemo::CTextTexture {
+class CTextTextureDerived final : public Vemo::CTextTexture {
 public:
     CTextTextureDerived();
 

@@ -37,7 +37,6 @@ constexpr int kThrowOffsetFrames = 18;
 constexpr float kThrowOffsets[kThrowOffsetFrames] = {0, 0, -1, -3, -5, -6, -5, 4, 7, 8, 8, 8, 8, 8, 7, 5, 3, 1};
 constexpr int kThrowLaunchFrame = 6;
 constexpr int kShotLaunchFrame = 12;
-constexpr int kThrowRange = 10;  // the short trace kind
 constexpr int kPiercingSteps = 116;
 constexpr int kFinalWait = 40;
 

@@ -54,7 +54,6 @@ constexpr int kTrapWeakeningLevels = 4;
 constexpr int kStripAll = 3;
 
 constexpr int kAdverseFeetBound = 0;
-constexpr int kAdverseConfusion = 4;
 constexpr int kAdverseWeakening = 8;
 constexpr int kAdverseRot = 9;
 constexpr int kAdverseCurse = 10;

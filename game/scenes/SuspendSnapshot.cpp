@@ -43,7 +43,6 @@ constexpr std::size_t kEnemyCountOffset = 37380;
 constexpr std::size_t kHouseKindsOffset = 37388;
 constexpr std::size_t kHouseKindCountOffset = 37420;
 constexpr std::size_t kMimicsOffset = 37424;
-constexpr std::size_t kMimicSize = 16;
 constexpr std::size_t kFloorItemsOffset = 37824;
 constexpr std::size_t kAppearanceOffset = 71616;
 constexpr std::size_t kFloorItemCountOffset = 72132;

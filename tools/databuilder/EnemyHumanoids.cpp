@@ -127,7 +127,7 @@ void BuildPigWarrior(EnemyBuild& b, const EnemyFrame& f, int tier, int)
             m.Ellipsoid(c + Vec3{0, -0.5f, 4.0f * scale}, Vec3{6.6f, 6.6f, 3.6f} * scale, kAccent);
         }
     };
-    s.hand = [mo, scale, shopkeeper](CModel& m, int side) {
+    s.hand = [scale, shopkeeper](CModel& m, int side) {
         if (side > 0 && !shopkeeper) {
             AddClub(m, 11 * scale, kDetail);
         }

@@ -152,7 +152,7 @@ TEST_F(KeyboardInputTest, BeginTakesAnInitialTextOnlyWhenItFits)
 
 TEST_F(KeyboardInputTest, NothingHappensUntilAKeyArrives)
 {
-    m_table['A'] = 1;
+    m_table[static_cast<unsigned char>('A')] = 1;
     g_keyArrived = false;
     EXPECT_FALSE(m_entry.Update());
     EXPECT_EQ(Text(), u"");

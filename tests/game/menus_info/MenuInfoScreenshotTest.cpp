@@ -93,7 +93,7 @@ TEST_F(MenuInfoScreenshotTest, NamingByGridAndByKeyboard)
     for (int setting : {1, 2}) {
         g_pScore->playSettings[1] = static_cast<BYTE>(setting);
         OpenFrom(MenuItemCommands, MenuNaming);
-        g_keyDownTable['K'] = 1;  // romaji waits for its vowel; kana keys type at once
+        g_keyDownTable[static_cast<unsigned char>('K')] = 1;  // romaji waits for its vowel; kana keys type at once
         g_keyArrived = true;
         g_pKeyboardInput->Update();
         const std::string name = "menu-naming-keyboard-" + std::to_string(setting) + ".png";
