@@ -34,9 +34,10 @@ constexpr int kMoneyTopRange = 7;
 constexpr int kSpawnWeightLevel = 5;
 constexpr int kFewEnemies = 1;  // 4 to 8
 constexpr int kAlways = 100;
+constexpr int kSometimes = 25;
 constexpr int kFloorCommandBudget = 250;
 constexpr int kMaxPickUps = 4;
-constexpr int kMaxShots = 3;
+constexpr int kMaxShots = 1;
 constexpr int kShotRange = 8;
 constexpr int kReleaseFrames = 4;
 constexpr int kMenuPresses = 6;
@@ -322,7 +323,7 @@ std::vector<BYTE> MakeEncounterDungeon()
     }
     CFloorData& dungeon = *loaded;
     const int archer = PrepareKind(dungeon, SpecialArrow, 0);
-    const int thief = PrepareKind(dungeon, SpecialStealItem, kAlways);
+    const int thief = PrepareKind(dungeon, SpecialStealItem, kSometimes);
     if (archer < 0 || thief < 0) {
         return {};
     }

@@ -23,10 +23,10 @@ struct EncounterLog {
     std::vector<std::pair<DWORD, DWORD>> resumeSeeds;  // the game generator's seeds after each resume
 };
 
-// The first built-in dungeon, changed: three floors; on floors 1 and 2 weak archers and item
-// thieves (their special actions always tried when she is in reach or sight), arrows and gold on
-// the floor; on floor 3 a shop whose goods are arrows and no other monster. No traps. Empty when
-// the pack is missing.
+// The first built-in dungeon, changed: three floors; on floors 1 and 2 weak archers (they shoot
+// whenever she is in sight and strike when she is in reach) and item thieves (they steal now and
+// then when she is in reach), arrows and gold on the floor; on floor 3 a shop whose goods are arrows
+// and no other monster. No traps. Empty when the pack is missing.
 std::vector<BYTE> MakeEncounterDungeon();
 
 constexpr int kEncounterFloors = 3;
