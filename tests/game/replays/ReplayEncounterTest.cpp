@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr DWORD kSeed = 4;
+constexpr DWORD kSeed = 11;
 constexpr int kRunFrameLimit = 60000;
 constexpr BYTE kPaymentAnswered = 1;
 constexpr BYTE kSaleAnswered = 2;
