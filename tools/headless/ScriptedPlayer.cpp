@@ -17,12 +17,6 @@
 
 namespace {
 
-constexpr int kKeyAttack = 1 << 0;
-constexpr int kKeyMenu = 1 << 2;
-constexpr int kKeyCancel = 1 << 1;
-constexpr int kKeyTurn = 1 << 3;
-constexpr int kUp = 1;
-constexpr int kDown = 2;
 constexpr int kDirectionBits[8] = {1, 1 | 4, 4, 2 | 4, 2, 2 | 8, 8, 1 | 8};
 constexpr int kOrthogonal[4] = {0, 2, 4, 6};
 constexpr int kMaxPickUps = 8;

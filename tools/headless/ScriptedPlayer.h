@@ -12,6 +12,15 @@
 
 class HeadlessGame;
 
+// The keys a scripted player presses: action-key bits and direction bits.
+constexpr int kKeyAttack = 1 << 0;  // also the menus' decide key
+constexpr int kKeyCancel = 1 << 1;
+constexpr int kKeyMenu = 1 << 2;
+constexpr int kKeyTurn = 1 << 3;
+constexpr int kKeyShoot = 1 << 5;
+constexpr int kUp = 1;
+constexpr int kDown = 2;
+
 struct ScriptedRunPlan {
     int giveUpFloor = 0;  // she gives up on this floor, or on the dungeon's last floor when 0
     int frameLimit = 0;

@@ -23,11 +23,6 @@
 
 namespace {
 
-constexpr int kKeyDecide = 1 << 0;
-constexpr int kKeyCancel = 1 << 1;
-constexpr int kKeyMenu = 1 << 2;
-constexpr int kKeyShoot = 1 << 5;
-constexpr int kDown = 2;
 constexpr int kMonsterFloors = 2;
 constexpr int kShopFloor = 3;
 constexpr int kMoneyTopRange = 7;
@@ -114,11 +109,11 @@ bool IsRiceBall(const ItemData& item) { return item.category == ItemRiceBall; }
 // The inventory's row `slot`, then its command `command` (counted from the top of its list).
 std::vector<Keys> ItemCommandScript(int slot, int command)
 {
-    std::vector<Keys> script{{kKeyDecide, 0}};
+    std::vector<Keys> script{{kKeyAttack, 0}};
     script.insert(script.end(), static_cast<std::size_t>(slot), Keys{0, kDown});
-    script.push_back({kKeyDecide, 0});
+    script.push_back({kKeyAttack, 0});
     script.insert(script.end(), static_cast<std::size_t>(command), Keys{0, kDown});
-    script.push_back({kKeyDecide, 0});
+    script.push_back({kKeyAttack, 0});
     return script;
 }
 
@@ -179,7 +174,7 @@ Keys MonsterFloorCommand(Plan& plan)
 {
     const bool overBudget = plan.commands > kFloorCommandBudget;
     if (const int direction = AdjacentMonster(); direction >= 0 && !overBudget) {
-        return Face(direction, kKeyDecide);
+        return Face(direction, kKeyAttack);
     }
     if (!plan.arrowsEquipped) {
         if (const int slot = FindSlot(IsLooseArrows); slot >= 0) {
@@ -231,7 +226,7 @@ Keys ShopFloorCommand(Plan& plan)
             if (g_pMap->IsInShop(h.cellX, h.cellY) &&
                 IsPeacefulAt(h.cellX + kDirectionDx[direction], h.cellY + kDirectionDy[direction])) {
                 plan.talked = true;
-                return Face(direction, kKeyDecide);
+                return Face(direction, kKeyAttack);
             }
         }
         const int step = StepToward([](int x, int y) {
@@ -271,7 +266,7 @@ Keys ChooseMenuKey(Plan& plan)
         if (plan.menuScript.empty()) {
             const CCharacter& h = *g_pCharacter;
             const bool onItem = g_pItem->GetFloorItem(h.cellX, h.cellY) != nullptr;
-            plan.menuScript = {{onItem || g_pMap->floorNumber != kShopFloor ? kKeyDecide : kKeyCancel, 0}};
+            plan.menuScript = {{onItem || g_pMap->floorNumber != kShopFloor ? kKeyAttack : kKeyCancel, 0}};
         }
     }
     if (plan.menuStep < plan.menuScript.size()) {
@@ -384,7 +379,7 @@ EncounterLog PlayEncounterRun(HeadlessGame& game, const std::vector<BYTE>& dunge
         } else if (h.actionState == StateMenu) {
             keys = ChooseMenuKey(plan);
         } else if (h.actionState == StateShopkeeper && g_pMessageWindow->promptOpen) {
-            keys = {kKeyDecide, 0};  // yes
+            keys = {kKeyAttack, 0};  // yes
         } else if (plan.inMenu) {
             plan.inMenu = false;
             plan.menuScript.clear();

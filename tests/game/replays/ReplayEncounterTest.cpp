@@ -93,24 +93,7 @@ struct RecordedEncounter {
     // Plays the replay back in the four ways and compares every floor's end and the result.
     void ExpectPlaybackAsRecorded()
     {
-        struct Case {
-            const char* name;
-            bool chained;
-            bool fastest;
-        };
-        const Case cases[] = {
-            {"floor by floor at normal speed", false, false},
-            {"floor by floor at the fastest speed", false, true},
-            {"chained at normal speed", true, false},
-            {"chained at the fastest speed", true, true},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
-            ExpectSameFloorEnds(PlayBackFloors(*game, kReplayPath, kEncounterFloors, c.chained, c.fastest), log.ends);
-            EXPECT_EQ(g_pCharacter->actionState, StateResult);
-            EXPECT_EQ(StoredScore(g_pMessageWindow->runRecord), result);
-            g_pReplay->StopPlayback();
-        }
+        ExpectPlaybackInEveryWay(*game, kReplayPath, log.ends, result);
     }
 
     void ExpectFileReadsBackToTheSameBytes()

@@ -4,6 +4,7 @@
 
 #include "frame/Globals.h"
 #include "heroine/Character.h"
+#include "presentation/MessageWindow.h"
 #include "presentation/ScoreRecord.h"
 #include "scenes/Replay.h"
 #include "scenes/Score.h"
@@ -68,4 +69,28 @@ std::vector<BYTE> StoredScore(const ScoreRecord& record)
     std::vector<BYTE> bytes(kScoreRecordSize);
     WriteScoreRecord(record, bytes.data());
     return bytes;
+}
+
+void ExpectPlaybackInEveryWay(HeadlessGame& game, const char16_t* path, const std::vector<FloorEndState>& recorded,
+                              const std::vector<BYTE>& result)
+{
+    struct Case {
+        const char* name;
+        bool chained;
+        bool fastest;
+    };
+    const Case cases[] = {
+        {"floor by floor at normal speed", false, false},
+        {"floor by floor at the fastest speed", false, true},
+        {"chained at normal speed", true, false},
+        {"chained at the fastest speed", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectSameFloorEnds(PlayBackFloors(game, path, static_cast<int>(recorded.size()), c.chained, c.fastest),
+                            recorded);
+        EXPECT_EQ(g_pCharacter->actionState, StateResult);
+        EXPECT_EQ(StoredScore(g_pMessageWindow->runRecord), result);
+        g_pReplay->StopPlayback();
+    }
 }

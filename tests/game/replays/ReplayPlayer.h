@@ -18,5 +18,10 @@ std::vector<FloorEndState> PlayBackFloors(HeadlessGame& game, const char16_t* pa
 // Every floor end of the playback equals the recorded one.
 void ExpectSameFloorEnds(const std::vector<FloorEndState>& played, const std::vector<FloorEndState>& recorded);
 
+// Plays the replay back floor by floor and chained, at normal and at the fastest speed: every floor
+// end equals the recorded one, and the run ends on the result screen with the recorded result.
+void ExpectPlaybackInEveryWay(HeadlessGame& game, const char16_t* path, const std::vector<FloorEndState>& recorded,
+                              const std::vector<BYTE>& result);
+
 // A result record as the score files store it.
 std::vector<BYTE> StoredScore(const ScoreRecord& record);

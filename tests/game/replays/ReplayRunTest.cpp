@@ -113,25 +113,8 @@ TEST_F(ReplayRunTest, TheSavedFileReadsBackToTheSameBytes)
 
 TEST_F(ReplayRunTest, PlaybackEndsEveryFloorAsTheRunDidAndShowsTheRecordedResult)
 {
-    struct Case {
-        const char* name;
-        bool chained;
-        bool fastest;
-    };
-    const Case cases[] = {
-        {"floor by floor at normal speed", false, false},
-        {"floor by floor at the fastest speed", false, true},
-        {"chained at normal speed", true, false},
-        {"chained at the fastest speed", true, true},
-    };
     ASSERT_EQ(recorded.size(), static_cast<std::size_t>(kFloors));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ExpectSameFloorEnds(PlayBackFloors(*game, kReplayPath, kFloors, c.chained, c.fastest), recorded);
-        EXPECT_EQ(g_pCharacter->actionState, StateResult);
-        EXPECT_EQ(StoredScore(g_pMessageWindow->runRecord), recordedResult);
-        g_pReplay->StopPlayback();
-    }
+    ExpectPlaybackInEveryWay(*game, kReplayPath, recorded, recordedResult);
 }
 
 TEST_F(ReplayRunTest, TheAutoStopHoldsBeforeItsCommandUntilDecideIsPressed)
