@@ -175,6 +175,7 @@ void CEnemy::StrikeHeroine(EnemyData* enemy)
         return;
     }
     enemy->lastBlowResult = kBlowHit;
+    heroine.NoteMonsterHit(*enemy);
     blowResult = 0;
     const int damage = CalcBlowOnHeroine(enemy, true);
     // A special blow strikes through this same path; her damage code scales it by the blow's kind.

@@ -100,6 +100,7 @@ bool CEnemySec::UpdateBlowAway(EnemyData* enemy)
             enemies.NoteAttackOnHeroine(enemy, enemy->facing);
             enemy->popupsOutsideLight = 1;
             const int damage = At(SpecialDamageTable, enemies.kindParams[enemy->kind].specialParam);
+            heroine.NoteMonsterHit(*enemy);  // a wall she is blown into kills her by this monster
             heroine.StartBlowback(nullptr, damage, kBlowAwayCells, enemy->facing, 1, 1, 0);
         }
         if (blowbackEnded == 0 || frame < kEndFrame) {

@@ -262,6 +262,7 @@ void CEnemySec::ApplyOnHeroine(EnemyData* enemy, int damage, int cause)
 {
     CCharacter& heroine = *g_pCharacter;
     int result = 0;
+    heroine.NoteMonsterHit(*enemy);
     const int taken = heroine.TakeDamage(damage, cause, enemy->facing, &result, true);
     heroine.AddHP(-taken, false);
     heroine.ClearPendingParalysis();

@@ -494,6 +494,8 @@ public:
 
     // ---- Damage intake, guard amulets and hazard tiles (CharacterHazard.cpp)
     int TakeDamage(int damage, int cause, int direction, int* out, bool noteHurt);
+    // A monster's attack reached her: the end of the run names that monster when the hit kills her.
+    void NoteMonsterHit(const EnemyData& attacker);
     int CalcBlowIntake(int damage, int direction, bool ignoreFacing);
     // Lowers HP by damage that TakeDamage computed, with its sound, line and paralysis release.
     void ApplyDamage(int damage);

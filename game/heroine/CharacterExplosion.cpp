@@ -191,9 +191,11 @@ void CCharacter::HurtByBlast(bool enemiesDestroyed)
         cause = DamageBigExplosion;
         break;
     case ExplosionSelfDestruct:
-        damage = blastEnemy != nullptr
-                     ? g_pEnemySec->SelfDestructDamage(g_pEnemy->kindParams[blastEnemy->kind].specialParam)
-                     : hp / 2;
+        damage = hp / 2;
+        if (blastEnemy != nullptr) {
+            damage = g_pEnemySec->SelfDestructDamage(g_pEnemy->kindParams[blastEnemy->kind].specialParam);
+            NoteMonsterHit(*blastEnemy);
+        }
         cause = DamageEnemyExplosion;
         break;
     default:

@@ -169,6 +169,12 @@ int CCharacter::TakeDamage(int damage, int cause, int direction, int* out, bool 
     return d;
 }
 
+void CCharacter::NoteMonsterHit(const EnemyData& attacker)
+{
+    hitByEnemy = true;
+    lastAttackerKind = attacker.kind;
+}
+
 void CCharacter::ApplyDamage(int damage)
 {
     AddHP(-damage, false);
