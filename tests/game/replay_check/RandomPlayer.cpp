@@ -59,6 +59,18 @@ bool IsAvoidedWindow(int kind)
     }
 }
 
+// The direction of a non-peaceful enemy next to the heroine, or -1.
+int AdjacentEnemy()
+{
+    const CCharacter& h = *g_pCharacter;
+    for (int direction = 0; direction < 8; ++direction) {
+        if (IsEnemyAt(h.cellX + kDirectionDx[direction], h.cellY + kDirectionDy[direction])) {
+            return direction;
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 RandomPlayer::RandomPlayer(std::uint32_t seed) : m_random(seed), m_giveUpFloor(1 + Roll(kMostFloors)) {}
@@ -118,6 +130,11 @@ void RandomPlayer::ChooseCommand()
         for (const auto& keys : GiveUpScript()) {
             Press(keys);
         }
+        return;
+    }
+    const int foe = AdjacentEnemy();
+    if (foe >= 0 && Roll(4) != 0) {
+        Press(Go(foe));  // turns toward it first when needed
         return;
     }
     const int roll = Roll(100);

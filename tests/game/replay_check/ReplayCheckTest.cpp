@@ -1,11 +1,12 @@
-// The replay check over seeded random-player runs. The suite runs a few; scripts/replay-check.sh
-// runs as many as asked (QUILL_REPLAY_CHECK_RUNS, from the seed QUILL_REPLAY_CHECK_FIRST_SEED) and
-// prints the runs, floors and comparisons.
+// The replay check over seeded random-player runs. The suite runs a few fixed seeds;
+// scripts/replay-check.sh runs as many as asked (QUILL_REPLAY_CHECK_RUNS, from the seed
+// QUILL_REPLAY_CHECK_FIRST_SEED on) and prints the runs, floors and comparisons.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -16,8 +17,8 @@
 
 namespace {
 
-constexpr int kSuiteRuns = 4;
-constexpr std::uint32_t kSuiteFirstSeed = 21184;
+// The suite's runs: among them seeds that once showed runs going out of step with their playback.
+constexpr std::uint32_t kSuiteSeeds[] = {21184, 20303, 21345, 21446, 20000, 20004};
 
 int EnvironmentNumber(const char* name, int fallback)
 {
@@ -35,17 +36,17 @@ TEST(ReplayCheckTest, RandomRunsPlayBackAsTheyWerePlayedInEveryWay)
     if (!game->engine.HasGameData()) {
         GTEST_SKIP() << "the game data was not built";
     }
-    const int runs = EnvironmentNumber("QUILL_REPLAY_CHECK_RUNS", kSuiteRuns);
-    const auto firstSeed =
-        static_cast<std::uint32_t>(EnvironmentNumber("QUILL_REPLAY_CHECK_FIRST_SEED", static_cast<int>(kSuiteFirstSeed)));
+    const int longRuns = EnvironmentNumber("QUILL_REPLAY_CHECK_RUNS", 0);
+    const auto firstSeed = static_cast<std::uint32_t>(EnvironmentNumber("QUILL_REPLAY_CHECK_FIRST_SEED", 0));
+    const int runs = longRuns > 0 ? longRuns : static_cast<int>(std::size(kSuiteSeeds));
     ReplayCheckFigures figures;
     for (int i = 0; i < runs; ++i) {
         const std::size_t faultsBefore = figures.faults.size();
-        CheckRun(game, firstSeed + static_cast<std::uint32_t>(i), figures);
+        CheckRun(game, longRuns > 0 ? firstSeed + static_cast<std::uint32_t>(i) : kSuiteSeeds[i], figures);
         for (std::size_t f = faultsBefore; f < figures.faults.size(); ++f) {
             std::printf("%s\n", figures.faults[f].c_str());
         }
-        if (runs > kSuiteRuns && (i + 1) % 50 == 0) {
+        if (longRuns > 0 && (i + 1) % 50 == 0) {
             std::printf("%d of %d runs checked, %zu faults\n", i + 1, runs, figures.faults.size());
             std::fflush(stdout);
         }
