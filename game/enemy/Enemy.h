@@ -247,6 +247,9 @@ public:
     void StartDrop(EnemyData* enemy, int kind);
     bool FillDropItem(EnemyData* enemy, int kind);
     bool UpdateDropFlight();
+    // A dying enemy's drop: started on frame dropFrame, flying on every later frame; true while
+    // nothing is in flight.
+    bool AdvanceDeathDrop(EnemyData* enemy, int frame, int dropFrame);
     void LandDrop();
 
     // Pursuit, waking, packs, disguises and blows

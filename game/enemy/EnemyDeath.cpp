@@ -131,6 +131,14 @@ bool CEnemy::UpdateDropFlight()
     return true;
 }
 
+bool CEnemy::AdvanceDeathDrop(EnemyData* enemy, int frame, int dropFrame)
+{
+    if (frame == dropFrame) {
+        return !DropOnDeath(enemy, nullptr);
+    }
+    return frame < dropFrame || UpdateDropFlight();
+}
+
 void CEnemy::LandDrop()
 {
     dropPending = 0;

@@ -114,10 +114,7 @@ bool CEnemy::UpdateHeatDamage()
         CreditHeatKill();
         return false;
     case EnemyKilledByHeat:
-        if (frame == kDropFrame) {
-            DropOnDeath(victim, nullptr);
-        }
-        if (dropPending != 0 || frame < levelUpWaits[kHeatWait] + kDropFrame) {
+        if (!AdvanceDeathDrop(victim, frame, kDropFrame) || frame < levelUpWaits[kHeatWait] + kDropFrame) {
             return false;
         }
         if (heatLevelUpPending == 0) {
@@ -175,10 +172,7 @@ int CEnemy::UpdateDeathInPhase(EnemyData** enemy)
         CreditPhaseKill(actor);
         return 0;
     case EnemyKilledByHeatInPhase:
-        if (frame == kDropFrame) {
-            DropOnDeath(actor, nullptr);
-        }
-        if (dropPending != 0 || frame < levelUpWaits[kPhaseWait] + kDropFrame) {
+        if (!AdvanceDeathDrop(actor, frame, kDropFrame) || frame < levelUpWaits[kPhaseWait] + kDropFrame) {
             return 0;
         }
         if (phaseLevelUpPending != 0) {

@@ -179,13 +179,7 @@ bool CEnemySec::UpdateProjectileHit()
     case HitTargetHurt:
         return hitFrame >= kHurtFrames && EndTargetHit();
     case HitTargetDying: {
-        CEnemy& enemies = *g_pEnemy;
-        if (hitFrame == kDropFrame) {
-            enemies.DropOnDeath(targetEnemy, nullptr);
-        } else if (hitFrame > kDropFrame && !enemies.UpdateDropFlight()) {
-            return false;
-        }
-        if (hitFrame <= kRemovalFrame || enemies.dropPending != 0) {
+        if (!g_pEnemy->AdvanceDeathDrop(targetEnemy, hitFrame, kDropFrame) || hitFrame <= kRemovalFrame) {
             return false;
         }
         return EndTargetHit();

@@ -240,6 +240,7 @@ void CCharacter::StartFloor(bool newRun, bool fromReplay)
     cancelPressed = stepPressed = attackPressed = 0;
     mapView = lookView = hidesEnemies = 0;
     enteredRoom = floorRevealed = scrollReveal = 0;
+    trapGuard = missileGuard = startedInMonsterHouse = 0;
     enemyInSight = enemyInSightAtStart = stopMark = stopMarkAtStart = 0;
     attackHeldAccepted = menuHeldAccepted = stepHeldAccepted = 0;
     turnMode = turnTap = 0;

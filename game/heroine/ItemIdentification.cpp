@@ -377,11 +377,12 @@ void CItem::NoteScrollUse(const ItemData* item)
 
 void CItem::Identify(ItemData* item, bool rebuildName, bool force)
 {
-    if (item->curseKnown && !force) {
-        return;
+    if (!item->curseKnown || force) {
+        item->curseKnown = 1;
+        ApplyIdentify(item);
     }
-    item->curseKnown = 1;
-    ApplyIdentify(item);
+    // A caller may have learnt something else about the item (its values on equipping), so the
+    // shown fields are rebuilt even when the curse was known before.
     if (rebuildName) {
         UpdateName(item);
     }

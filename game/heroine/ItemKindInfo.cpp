@@ -1,6 +1,8 @@
 // Kind information for the menus' kind lists.
 #include "heroine/Item.h"
 
+#include <string>
+
 #include "frame/Globals.h"
 #include "frame/ItemTables.h"
 #include "heroine/ItemKindInfo.h"
@@ -8,11 +10,14 @@
 
 namespace {
 
+// A text with its length in UTF-16 units, taken from the text itself.
+constexpr ItemText TextOf(const WCHAR* text)
+{
+    return {text, static_cast<int>(std::char_traits<WCHAR>::length(text))};
+}
+
 constexpr int kWeaponSealCount = 25;
 constexpr int kShieldSealCount = 22;
-// Description lengths of an inherent seal's text, by single and doubled form.
-constexpr int kWeaponSealTextLength[2] = {28, 27};
-constexpr int kShieldSealTextLength[2] = {42, 34};
 // Name lengths of the trap kinds.
 constexpr int kTrapNameLength[kTrapKindCount] = {2, 3, 4, 4, 5, 5, 5, 4, 5, 4, 4, 4,
                                                  4, 4, 4, 4, 4, 7, 4, 4, 6, 4, 4, 4};
@@ -126,38 +131,38 @@ constexpr const WCHAR* kShieldSealTexts[2][kShieldSealCount] = {
     },
 };
 constexpr ItemText kTrapDescriptions[kTrapKindCount] = {
-    {u"なし", 2},
-    {u"前から木の矢が飛んでくる\nリロ：最大HPの15%のダメージ\n敵：最大HPの30%のダメージ", 45},
-    {u"前から毒の矢が飛んでくる\nリロ：最大HPの15%のダメージを受け\n　　　力が1下がる\n敵：最大HPの30%ダメージを受け\n　　力が0になる", 69},
-    {u"爆発して中心と周囲1マスに爆発効果\nリロはHPの半分のダメージ\n敵、道具、壁などは消滅する", 45},
-    {u"爆発して中心と周囲1マスに爆発効果\nリロはHPの8分の7のダメージ\n敵、道具、壁などは消滅する", 47},
-    {u"他の場所にワープする", 10},
-    {u"移動ができない状態になる", 12},
-    {u"HPが自動で回復しない状態になる\n敵の場合 毎ターンHPが半減する", 33},
-    {u"攻撃が当たらない状態になる", 13},
-    {u"移動や攻撃する方向がランダムに\nなる", 18},
-    {u"周りが見えない状態になる", 12},
-    {u"食べたり読んだりできない\n状態になる\n敵の場合 特技が使えない状態になる", 36},
-    {u"行動ができない状態になる", 12},
-    {u"攻撃力か防御力が減少する", 12},
-    {u"おにぎりが1つ腐る\n敵は死亡し 腐ったおにぎりになる", 26},
-    {u"道具が1つ呪われる\n敵の場合 麻痺状態になる", 22},
-    {u"行動速度が遅くなる", 9},
-    {u"装備をはがされる\n敵の場合 特技が使えない状態になる\n武器を持っている敵は さらに\n力が0になる", 48},
-    {u"転んで 道具を落としてしまう", 14},
-    {u"敵を識別できない状態になる\n敵の場合 おびえて逃げ出す", 27},
-    {u"全ての敵が目を覚ます", 10},
-    {u"下の階に移動する\n敵や道具は消滅する", 18},
-    {u"周りに敵を3体召喚する", 11},
-    {u"フロアの敵を ランダムで1体\n暴走状態と加速状態にする", 27},
+    TextOf(u"なし"),
+    TextOf(u"前から木の矢が飛んでくる\nリロ：最大HPの15%のダメージ\n敵：最大HPの30%のダメージ"),
+    TextOf(u"前から毒の矢が飛んでくる\nリロ：最大HPの15%のダメージを受け\n　　　力が1下がる\n敵：最大HPの30%ダメージを受け\n　　力が0になる"),
+    TextOf(u"爆発して中心と周囲1マスに爆発効果\nリロはHPの半分のダメージ\n敵、道具、壁などは消滅する"),
+    TextOf(u"爆発して中心と周囲1マスに爆発効果\nリロはHPの8分の7のダメージ\n敵、道具、壁などは消滅する"),
+    TextOf(u"他の場所にワープする"),
+    TextOf(u"移動ができない状態になる"),
+    TextOf(u"HPが自動で回復しない状態になる\n敵の場合 毎ターンHPが半減する"),
+    TextOf(u"攻撃が当たらない状態になる"),
+    TextOf(u"移動や攻撃する方向がランダムに\nなる"),
+    TextOf(u"周りが見えない状態になる"),
+    TextOf(u"食べたり読んだりできない\n状態になる\n敵の場合 特技が使えない状態になる"),
+    TextOf(u"行動ができない状態になる"),
+    TextOf(u"攻撃力か防御力が減少する"),
+    TextOf(u"おにぎりが1つ腐る\n敵は死亡し 腐ったおにぎりになる"),
+    TextOf(u"道具が1つ呪われる\n敵の場合 麻痺状態になる"),
+    TextOf(u"行動速度が遅くなる"),
+    TextOf(u"装備をはがされる\n敵の場合 特技が使えない状態になる\n武器を持っている敵は さらに\n力が0になる"),
+    TextOf(u"転んで 道具を落としてしまう"),
+    TextOf(u"敵を識別できない状態になる\n敵の場合 おびえて逃げ出す"),
+    TextOf(u"全ての敵が目を覚ます"),
+    TextOf(u"下の階に移動する\n敵や道具は消滅する"),
+    TextOf(u"周りに敵を3体召喚する"),
+    TextOf(u"フロアの敵を ランダムで1体\n暴走状態と加速状態にする"),
 };
-constexpr ItemText kBombName = {u"爆弾", 2};
-constexpr ItemText kBombDescription = {
-    u"投げて壁や敵に当たると 爆発して\n中心と周囲1マスに爆発効果\nリロはHPの半分のダメージ\n敵、道具、壁などは消滅する", 59};
-constexpr ItemText kBombBuyPrice = {u"500", 3};
-constexpr ItemText kBombSellPrice = {u"125", 3};
-constexpr ItemText kMoneyName = {u"ゴールド", 4};
-constexpr ItemText kMoneyDescription = {u"投げると 金額の10分の1のダメージ", 18};
+constexpr ItemText kBombName = TextOf(u"爆弾");
+constexpr ItemText kBombDescription = TextOf(
+    u"投げて壁や敵に当たると 爆発して\n中心と周囲1マスに爆発効果\nリロはHPの半分のダメージ\n敵、道具、壁などは消滅する");
+constexpr ItemText kBombBuyPrice = TextOf(u"500");
+constexpr ItemText kBombSellPrice = TextOf(u"125");
+constexpr ItemText kMoneyName = TextOf(u"ゴールド");
+constexpr ItemText kMoneyDescription = TextOf(u"投げると 金額の10分の1のダメージ");
 
 // Record offsets of a category's texts: name, second text, description and the two price texts,
 // each with the offset of its length; the description's stored length counts one unit more.
@@ -230,13 +235,13 @@ void ClearPrices(ItemKindInfo* info)
 ItemText InherentSealText(int category, int seal, bool doubledSeal)
 {
     const int form = doubledSeal ? 1 : 0;
+    const WCHAR* text = nullptr;
     if (category == ItemWeapon && seal > 0 && seal < kWeaponSealCount) {
-        return {kWeaponSealTexts[form][seal], kWeaponSealTextLength[form]};
+        text = kWeaponSealTexts[form][seal];
+    } else if (category == ItemShield && seal > 0 && seal < kShieldSealCount) {
+        text = kShieldSealTexts[form][seal];
     }
-    if (category == ItemShield && seal > 0 && seal < kShieldSealCount) {
-        return {kShieldSealTexts[form][seal], kShieldSealTextLength[form]};
-    }
-    return {nullptr, 0};
+    return text != nullptr ? TextOf(text) : ItemText{nullptr, 0};
 }
 
 const TextLayout* LayoutOf(int category)

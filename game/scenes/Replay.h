@@ -140,6 +140,10 @@ public:
     BYTE staging[kReplayStagingSize] = {};
     std::vector<BYTE> packedFloors[kReplayFloorSlots];
 
+    // Called with the command's index on its floor just before a command is recorded, or carried
+    // out in playback; lets a checker compare a run with its playback command by command.
+    void (*commandObserver)(int step) = nullptr;
+
     // Playback.
     bool playingBack = false;  // the recorders return at once while set
     bool demoPlayback = false;

@@ -282,6 +282,9 @@ void CReplay::PlayStep()
     frameCounter = 0;
     lastMessageFrame = 0;
     waitLength = kItemCommandWait;
+    if (commandObserver != nullptr) {
+        commandObserver(step);
+    }
     CarryOut(currentCommand, underfoot);
 }
 

@@ -114,6 +114,9 @@ void CReplay::RecordCommand(BYTE kind, BYTE byte1, BYTE byte2, BYTE byte3)
         return;
     }
     ReplayFloorRecord& record = CurrentRecord();
+    if (commandObserver != nullptr) {
+        commandObserver(record.commandCount);
+    }
     if (record.commandCount >= 0 && record.commandCount < kReplayMaxCommands) {
         record.commands[record.commandCount++] = {kind, byte1, byte2, byte3};
     }

@@ -8,6 +8,7 @@
 #include "frame/Map.h"
 #include "frame/TileKind.h"
 #include "heroine/Character.h"
+#include "heroine/Item.h"
 
 namespace {
 
@@ -184,6 +185,41 @@ TEST_F(EnemyHeatTest, ASilentDeathInThePhaseHandsBackTheRecordBeforeIt)
     EXPECT_EQ(frames, 23) << "5 frames of defeat wait without experience, after frame 18";
     EXPECT_EQ(acting, enemy);
     EXPECT_EQ(g_pEnemy->enemyCount, 1);
+}
+
+// A victim carrying an item drops it in view: the item flies to its cell, and only when it has
+// landed does the death go on, both at the end of her turn and inside the phase.
+TEST_F(EnemyHeatTest, AHeatedDeathWaitsForItsDropToLandAndThenEnds)
+{
+    constexpr int kRiceBallCategory = 6;
+    struct Case {
+        const char* name;
+        bool inPhase;
+    };
+    const Case cases[] = {{"at the end of her turn", false}, {"inside the phase", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyData* victim = OnHeat(22, 10, 1, c.inPhase ? 0 : 1);
+        victim->carriesItem = 1;
+        g_pItem->InitItem(&victim->carriedItem, kRiceBallCategory, 0, false, false, true, false, 0, nullptr);
+        const int floorItems = g_pItem->floorItemCount;
+        EnemyData* acting = victim;
+        ASSERT_TRUE(c.inPhase ? g_pEnemy->CheckHeatInPhase(&acting) == 1 : g_pEnemy->StartHeatDamage());
+        bool flew = false;
+        bool over = false;
+        for (int frame = 0; frame < 400 && !over; ++frame) {
+            over = c.inPhase ? g_pEnemy->UpdateDeathInPhase(&acting) == 2 : g_pEnemy->UpdateHeatDamage();
+            flew = flew || g_pEnemy->dropPending != 0;
+        }
+        EXPECT_TRUE(flew) << "the drop is seen flying";
+        ASSERT_TRUE(over) << "the death never ended";
+        EXPECT_EQ(g_pEnemy->dropPending, 0);
+        EXPECT_EQ(g_pEnemy->enemyCount, 0);
+        EXPECT_EQ(g_pItem->floorItemCount, floorItems + 1);
+        const ItemData* dropped = g_pItem->GetFloorItem(g_pEnemy->dropX, g_pEnemy->dropY);
+        ASSERT_NE(dropped, nullptr);
+        EXPECT_EQ(dropped->category, kRiceBallCategory);
+    }
 }
 
 // Seeing the whole floor, her near view is the 11 x 9 block around her; else the lit rectangle.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ItemTestWorld.h"
 #include "common/DungeonRecords.h"
 #include "frame/Globals.h"
@@ -160,6 +162,40 @@ TEST_F(InventoryTest, EquippingAndUnequippingFollowCursesAndCategories)
     heroine.Unequip(1);
     EXPECT_FALSE(heroine.items[1].equipped);
     EXPECT_FALSE(heroine.weaponOn);
+}
+
+TEST_F(InventoryTest, EquippingRefreshesTheShownFieldsOfWhatBecameKnown)
+{
+    struct Case {
+        int category;
+        bool cursed;
+        bool curseKnown;
+    };
+    // With the curse already known only the values become known on equipping; the shown name,
+    // strength and colour must follow all the same.
+    const Case cases[] = {{ItemWeapon, false, true}, {ItemWeapon, true, true},  {ItemShield, false, true},
+                          {ItemShield, true, true},  {ItemWeapon, false, false}, {ItemShield, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "category " << c.category << " cursed " << c.cursed << " curse known "
+                                        << c.curseKnown);
+        heroine.itemCount = 0;
+        ItemData gear = ItemTestWorld::MakeItem(c.category, 2);
+        gear.plus = 3;
+        gear.cursed = c.cursed;
+        gear.curseKnown = c.curseKnown;
+        gear.valuesKnown = 0;
+        items.UpdateName(&gear);
+        heroine.AddItem(&gear);
+        heroine.Equip(0);
+        const ItemData& equipped = heroine.items[0];
+        ASSERT_TRUE(equipped.valuesKnown);
+        ItemData rebuilt = equipped;
+        items.UpdateName(&rebuilt);
+        EXPECT_EQ(std::u16string(equipped.name, equipped.nameLength), std::u16string(rebuilt.name, rebuilt.nameLength));
+        EXPECT_EQ(equipped.strength, CItem::BaseStrength(c.category, 2) + 3);
+        EXPECT_EQ(equipped.colourClass, rebuilt.colourClass);
+        EXPECT_NE(equipped.colourClass, gear.colourClass);
+    }
 }
 
 TEST_F(InventoryTest, SlotsFromRecordsOutsideTheInventoryAreIgnored)

@@ -39,7 +39,7 @@ public:
 };
 
 // Weapons and shields describe the seal their kind always carries, in the form asked for, with the
-// length of the form's text slot.
+// length of that text.
 TEST_F(KindInfoTest, EquipmentDescribesItsInherentSeal)
 {
     struct Case {
@@ -50,11 +50,11 @@ TEST_F(KindInfoTest, EquipmentDescribesItsInherentSeal)
         int length;
     };
     const Case cases[] = {
-        {ItemWeapon, 9, false, u"1度に前3方向を攻撃できる", 28},
-        {ItemWeapon, 1, true, u"竜、蛇に2倍ダメージ", 27},
+        {ItemWeapon, 9, false, u"1度に前3方向を攻撃できる", 13},
+        {ItemWeapon, 1, true, u"竜、蛇に2倍ダメージ", 10},
         {ItemWeapon, 0, false, nullptr, 0},
         {ItemShield, 12, true, u"食べると HPが全回復し\nお腹も25回復する\n何度か食べると 壊れる", 34},
-        {ItemShield, 21, false, u"杖の使用回数減少を無効化する", 42},
+        {ItemShield, 21, false, u"杖の使用回数減少を無効化する", 14},
         {ItemShield, 22, false, nullptr, 0},  // no such seal
     };
     for (const Case& c : cases) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstddef>
+#include <string>
 
 #include "MenuInfoWorld.h"
+#include "frame/ItemTables.h"
 #include "frame/Map.h"
 #include "frame/PlaySE.h"
 #include "heroine/Item.h"
+#include "heroine/ItemKindInfo.h"
 #include "heroine/Trap.h"
 #include "scenes/Replay.h"
 
@@ -63,6 +67,43 @@ TEST_F(DescriptionTest, AWeaponWithOnlyItsBuiltInAbilityHasNoSecondPage)
     EXPECT_EQ(menu.description.page, 1);
     Press(kCancel);
     EXPECT_EQ(menu.kind, MenuItemCommands);
+}
+
+// Every kind's description page, a weapon's or shield's in both forms of its built-in ability, is
+// drawn from a text whose length stays within the text itself.
+TEST_F(DescriptionTest, EveryKindsDescriptionIsDrawnWithinItsText)
+{
+    OpenMenuInPlay();
+    for (int category = 0; category < kItemTableCategoryCount; ++category) {
+        if (category == ItemMoneyOrTrap) {
+            continue;  // money and traps are never described from the inventory
+        }
+        const bool gear = category == ItemWeapon || category == ItemShield;
+        for (int kind = 0; kind < kExpectedKindCounts[category]; ++kind) {
+            for (const bool doubled : {false, true}) {
+                if (doubled && !gear) {
+                    continue;
+                }
+                SCOPED_TRACE(testing::Message() << "category " << category << " kind " << kind
+                                                << (doubled ? " doubled" : ""));
+                ItemData item = HeroineTestWorld::MakeKnownItem(category, kind);
+                if (gear) {
+                    const int inherent = CItem::InherentSeal(category, kind);
+                    item.seals = inherent > 0 ? 1u << inherent : 0u;
+                    item.doubledSeals = doubled ? item.seals : 0u;
+                }
+                Carry(item);
+                OpenFrom(MenuItemCommands, MenuDescription);
+                const ItemKindInfo& info = menu.description.info;
+                if (info.description != nullptr) {
+                    EXPECT_LE(static_cast<std::size_t>(info.descriptionLength),
+                              std::char_traits<WCHAR>::length(info.description));
+                }
+                world.Hold(0, 0, 1);  // draws the page
+                ASSERT_EQ(menu.kind, MenuDescription);
+            }
+        }
+    }
 }
 
 TEST_F(DescriptionTest, AShieldsAbilitiesAreListedInDisplayOrderStrongWhenDoubled)

@@ -10,25 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "support/ConfigFolder.h"
 #include "support/ScriptedRun.h"
 #include "platform/types.h"
 #include "headless/HeadlessGame.h"
 #include "support/TemporaryFolder.h"
-
-// Points $XDG_CONFIG_HOME at a folder of its own for the object's lifetime.
-class ConfigFolder {
-public:
-    ConfigFolder();
-    ~ConfigFolder();
-    ConfigFolder(const ConfigFolder&) = delete;
-    ConfigFolder& operator=(const ConfigFolder&) = delete;
-    void MakeCurrent() const;
-
-private:
-    std::string m_folder;
-    std::string m_previous;
-    bool m_hadPrevious = false;
-};
 
 class SuspendFixture : public ::testing::Test {
 protected:
