@@ -348,6 +348,11 @@ void CMiniMap::Refresh(int x0, int y0, int x1, int y1, bool force, bool withEdge
     UpdateScreenRect();
 }
 
+void CMiniMap::RedrawCell(int x, int y)
+{
+    Refresh(x, y, x + 1, y + 1, true, false);
+}
+
 void CMiniMap::DrawCell(const D3DLOCKED_RECT& locked, int x, int y, bool clear)
 {
     DWORD* rows[4];
@@ -609,10 +614,6 @@ void CMiniMap::DrawGuideCell(float x0, float y0, float x1, float y1)
     for (int i = 0; i < 4; ++i) {
         guideQuad[i].x = xs[i] - 0.5f;
         guideQuad[i].y = ys[i] - 0.5f;
-    }
-    if (g_currentTexture != nullptr) {
-        g_pDevice->SetTexture(0, nullptr);
-        g_currentTexture = nullptr;
     }
     DrawFlatQuad(guideQuad);
 }

@@ -33,6 +33,9 @@ public:
     // cleared first) and those with edges when withEdges.
     void Refresh(int x0, int y0, int x1, int y1, bool force, bool withEdges);
     bool HasChanges(int x0, int y0, int x1, int y1) const;
+    // A cell whose contents changed (an item or a trap came or went): an explored cell's block is
+    // cleared and drawn again, which the change test alone would skip on a cell already drawn.
+    void RedrawCell(int x, int y);
     void ExtendBounds(int x, int y, bool recompute);
     void SetFullBounds();
 

@@ -25,8 +25,14 @@ void DrawSpriteQuad(IDirect3DBaseTexture9* texture, const SpriteVertex (&quad)[4
     g_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(SpriteVertex));
 }
 
+// The quad has no texture coordinates: a texture left bound on stage 0 would be sampled at one
+// texel and tint or hide it.
 void DrawFlatQuad(const FlatVertex (&quad)[4])
 {
+    if (g_currentTexture != nullptr) {
+        g_pDevice->SetTexture(0, nullptr);
+        g_currentTexture = nullptr;
+    }
     UseVertexFormat(kFlatVertexFormat);
     g_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(FlatVertex));
 }

@@ -31,6 +31,6 @@ struct FlatVertex {
 static_assert(sizeof(FlatVertex) == 20);
 
 // Draws four vertices as a triangle strip, setting the texture and the vertex format on the device
-// only when the render-state caches say they differ.
+// only when the render-state caches say they differ; a flat quad is drawn with no texture.
 void DrawSpriteQuad(IDirect3DBaseTexture9* texture, const SpriteVertex (&quad)[4]);
 void DrawFlatQuad(const FlatVertex (&quad)[4]);

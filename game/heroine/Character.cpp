@@ -215,6 +215,8 @@ void CCharacter::StartFloor(bool newRun, bool fromReplay)
             items[i].origin = ItemOriginNone;
         }
     }
+    // The experience shown as left to the next level follows the values just set, not the last run's.
+    UpdateExpToNext();
 
     std::memset(trail, 0, sizeof(trail));
     std::memset(roomTrail, 0, sizeof(roomTrail));

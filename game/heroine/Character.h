@@ -256,6 +256,8 @@ public:
     void RestoreHp(int amount, int maxHpRaise);
     int ApplyHunger();
     void AddExp(int n, bool set = false);
+    // The experience still needed for the next level, from the experience, level and level cap.
+    void UpdateExpToNext();
     void StartDying(int deathKind = 1, bool faceAttacker = true, bool wakeRolls = true, bool periodicSpawn = true);
     bool TryRevive();
     void ResetBodyAtFloorStart();

@@ -174,6 +174,12 @@ void CCharacter::AddExp(int n, bool set)
 {
     const long long next = set ? n : static_cast<long long>(exp) + n;
     exp = static_cast<int>(std::clamp<long long>(next, 0, kMaxExp));
+    UpdateExpToNext();
+    RefreshStatusText();
+}
+
+void CCharacter::UpdateExpToNext()
+{
     expToNext = 0;
     if (exp < ExpForLevel(levelCap)) {
         int l = exp < ExpForLevel(level) ? 0 : std::clamp(level, 0, kMaxLevel);
@@ -184,7 +190,6 @@ void CCharacter::AddExp(int n, bool set)
             expToNext = ExpForLevel(l + 1) - exp;
         }
     }
-    RefreshStatusText();
 }
 
 void CCharacter::FillBelly(int n)

@@ -58,6 +58,9 @@ void CCharacter::MoveTo(int x, int y, bool plainFloorMark, bool wakeRolls, bool 
     g_pMap->SetCamera(pixelX, pixelY, pixelX, pixelY, litMode, 0.0f, cellX, cellY, stepDirection, true, false);
     UpdateViewRect();
     UpdateLitRect();
+    // Wherever she is put (floor start, warp, swap), the minimap knows her surroundings at once:
+    // its frame and origin come from the explored cells.
+    RevealMiniMapAround(cellX, cellY, false);
     if (!quiet) {
         g_pEnemy->ForgetTargetCell(oldX, oldY, true, excluded);
         g_pEnemy->NoticeHeroine(oldX, oldY, cellX, cellY, true, facing, excluded);

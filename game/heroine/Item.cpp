@@ -154,7 +154,7 @@ void CItem::RemoveFromFloor(ItemData* item, bool refreshMinimap, bool shopDebt)
     const int y = item->cellY;
     UnlinkFloorItem(item, shopDebt);
     if (refreshMinimap) {
-        g_pMiniMap->Refresh(x, y, x + 1, y + 1, false, false);
+        g_pMiniMap->RedrawCell(x, y);
     }
 }
 
@@ -204,7 +204,7 @@ bool CItem::DropAt(int x, int y, const ItemData* item, bool refreshMinimap, bool
     grid[CellIndex(x, y)] = record;
     AddFloorItem(record, true);
     if (refreshMinimap) {
-        g_pMiniMap->Refresh(x, y, x + 1, y + 1, false, false);
+        g_pMiniMap->RedrawCell(x, y);
     }
     if (shopNote && g_pCharacter->inShop && g_pMap->shopRect.Contains(x, y) &&
         NoteKindSeen(record->category, record->kind)) {

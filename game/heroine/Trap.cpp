@@ -41,11 +41,6 @@ bool IsTrapKind(int kind)
     return kind >= 0 && kind < kTrapKindCount;
 }
 
-void RefreshMiniMapCell(int x, int y)
-{
-    g_pMiniMap->Refresh(x, y, x + 1, y + 1, false, false);
-}
-
 }  // namespace
 
 CTrap::CTrap()
@@ -271,7 +266,7 @@ bool CTrap::PlaceFromItem(int x, int y, int kind, bool refreshMinimap)
     SetCell(x, y, kind, true, true);
     g_pMap->UnmarkRoomFloor(x, y);
     if (refreshMinimap) {
-        RefreshMiniMapCell(x, y);
+        g_pMiniMap->RedrawCell(x, y);
     }
     return true;
 }
@@ -292,7 +287,7 @@ bool CTrap::Reveal(int x, int y, bool markFloor)
         return false;
     }
     cell.revealed = 1;
-    RefreshMiniMapCell(x, y);
+    g_pMiniMap->RedrawCell(x, y);
     return true;
 }
 
@@ -320,7 +315,7 @@ void CTrap::Remove(int x, int y, bool skipBreakTest, bool markFloor)
     TrapCell& cell = *CellAt(x, y);
     cell.kind = TrapNone;
     cell.revealed = 0;
-    RefreshMiniMapCell(x, y);
+    g_pMiniMap->RedrawCell(x, y);
     if (markFloor) {
         g_pMap->MarkRoomFloor(x, y);
     }

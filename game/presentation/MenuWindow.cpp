@@ -324,12 +324,8 @@ void CMenuWindow::Draw()
     case MenuGiveUp: DrawGiveUp(); break;
     case MenuSuspend: DrawSuspend(); break;
     case MenuSuspended: DrawSuspendedNotice(); break;
-    case MenuSettings:
-        if (returnKind[MenuSettings] == MenuOther) {
-            DrawOtherMenu(false);
-        }
-        DrawSettings(true);
-        break;
+    // The settings window stands where its caller's window stood, so the caller is not drawn under it.
+    case MenuSettings: DrawSettings(true); break;
     case MenuMusicVolume: DrawMusicVolume(); break;
     case MenuSoundVolume: DrawSoundVolume(); break;
     case MenuSettingChoice0:

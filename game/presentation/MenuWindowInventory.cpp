@@ -275,10 +275,6 @@ void CMenuWindow::DrawPriceBox(float left, float top, float right, float bottom,
         vertex.rhw = 1.0f;
         vertex.colour = colour;
     }
-    if (g_currentTexture != nullptr) {
-        g_pDevice->SetTexture(0, nullptr);
-        g_currentTexture = nullptr;
-    }
     DrawFlatQuad(priceBoxQuad);
 }
 

@@ -268,11 +268,6 @@ void CMenuWindow::DrawCaret(float x, float y)
         vertex.rhw = 1.0f;
         vertex.colour = kWhite;
     }
-    // An untextured box: the stage's texture would be sampled without coordinates.
-    if (g_currentTexture != nullptr) {
-        g_pDevice->SetTexture(0, nullptr);
-        g_currentTexture = nullptr;
-    }
     DrawFlatQuad(caretQuad);
 }
 

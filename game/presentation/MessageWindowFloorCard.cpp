@@ -56,10 +56,6 @@ void CMessageWindow::DrawFloorCard()
         cardQuad[corner].z = kBackdropDepth;
         cardQuad[corner].colour = static_cast<DWORD>(std::clamp(backdropAlpha, 0, 255)) << 24;
     }
-    if (g_currentTexture != nullptr) {
-        g_pDevice->SetTexture(0, nullptr);
-        g_currentTexture = nullptr;
-    }
     DrawFlatQuad(cardQuad);
     const DWORD textColour = static_cast<DWORD>(std::clamp(textAlpha, 0, 255)) << 24 | 0x00FFFFFF;
     const float nameX = 320.0f - static_cast<float>(g_pPlayDungeon->nameWidth) / 2.0f;

@@ -162,12 +162,6 @@ void CReplay::DrawFade(int count, int base, int step, float depth)
     for (int i = 0; i < 4; ++i) {
         fadeQuad[i] = {corners[i][0], corners[i][1], depth, 1.0f, alpha << 24};
     }
-    // The quad has no texture coordinates: a texture left bound by the last sprite would be
-    // sampled and make the black see-through.
-    if (g_currentTexture != nullptr) {
-        g_pDevice->SetTexture(0, nullptr);
-        g_currentTexture = nullptr;
-    }
     DrawFlatQuad(fadeQuad);
 }
 

@@ -39,7 +39,7 @@ FloorEndState CaptureFloorEnd()
     const CCharacter& h = *g_pCharacter;
     state.floor = g_pMap->floorNumber;
     Append(state.heroine, {h.cellX, h.cellY, h.facing, h.level, h.hp, h.maxHp, h.belly, h.maxBelly, h.hungerCounter,
-                           h.strength, h.maxStrength, h.exp, h.gold, h.itemCount, h.floorTurns,
+                           h.strength, h.maxStrength, h.exp, h.expToNext, h.gold, h.itemCount, h.floorTurns,
                            static_cast<int>(h.conditions), h.debt});
     state.inventory.resize(static_cast<std::size_t>(CCharacter::kMaxItems) * kItemDataSize);
     for (int i = 0; i < CCharacter::kMaxItems; ++i) {

@@ -13,8 +13,9 @@ class CFloorData;
 // The state of the game at the moment a floor ends (stairs taken, or the result sequence opened).
 struct FloorEndState {
     int floor = 0;
-    // Cell, values, the floor's turns, conditions, facing. The run's total of turns is not among them:
-    // a floor record does not hold it, and the result shows the recorded one.
+    // Cell, values (the experience left to the next level among them), the floor's turns,
+    // conditions, facing. The run's total of turns is not among them: a floor record does not hold
+    // it, and the result shows the recorded one.
     std::vector<int> heroine;
     std::vector<BYTE> inventory;
     std::vector<int> enemies;  // kind, cell and hit points of every enemy, in list order

@@ -182,7 +182,7 @@ TEST_F(MenuInfoScreenshotTest, SettingsVolumesAndEveryChoice)
 {
     OpenFrom(MenuOther, MenuSettings);
     EXPECT_GT(Shoot("menu-settings.png", 50, 90, 220, 270), 150);
-    EXPECT_GT(CountBackBufferColour(50, 278, 220, 306, 0x686868), 0);  // the other menu's last row below it
+    EXPECT_EQ(CountBackBufferColour(48, 80, 220, 308, 0x686868), 0);  // nothing of the other menu under it
     menu.Open(MenuMusicVolume, false);
     EXPECT_GT(Shoot("menu-music-volume.png", 110, 176, 530, 304), 200);
     menu.SetKind(MenuSettings);
@@ -196,6 +196,45 @@ TEST_F(MenuInfoScreenshotTest, SettingsVolumesAndEveryChoice)
         menu.Open(kinds[i], false);
         const std::string name = "menu-setting-choice-" + std::to_string(i) + ".png";
         EXPECT_GT(Shoot(name.c_str(), 80, 110, 560, 370), 200) << i;
+    }
+}
+
+// Each window is drawn over its caller as its layout says: the settings window stands where the
+// other menu or the replay menu stood and hides it; the confirmations and the volume and choice
+// windows show their caller greyed behind them.
+TEST_F(MenuInfoScreenshotTest, EachWindowShowsItsCallerGreyedBehindOrNotAtAll)
+{
+    struct Case {
+        const char* name;
+        int from;
+        int kind;
+        bool playingBack;
+        int left, top, right, bottom;  // where the caller's grey rows would show
+        bool callerShown;
+    };
+    const Case cases[] = {
+        {"settings from the other menu", MenuOther, MenuSettings, false, 48, 80, 220, 308, false},
+        {"settings from the replay menu", MenuReplay, MenuSettings, true, 48, 80, 276, 308, false},
+        {"conditions from the other menu", MenuOther, MenuConditions, false, 48, 80, 122, 308, false},
+        {"give up", MenuOther, MenuGiveUp, false, 78, 100, 106, 290, true},
+        {"suspend", MenuOther, MenuSuspend, false, 78, 100, 106, 290, true},
+        {"music volume", MenuSettings, MenuMusicVolume, false, 78, 100, 106, 270, true},
+        {"a play-setting choice", MenuSettings, MenuSettingChoice0, false, 78, 100, 106, 140, true},
+        {"the replay's minimap choice", MenuReplay, MenuReplayMinimap, true, 78, 100, 106, 140, true},
+        {"the auto-stop turn", MenuReplay, MenuAutoStop, true, 78, 100, 94, 300, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_pReplay->playingBack = c.playingBack;
+        OpenFrom(c.from, c.kind);
+        const std::string name = std::string("menu-layering-") + std::to_string(&c - cases) + ".png";
+        Shoot(name.c_str(), 0, 0, 1, 1);
+        const int grey = CountBackBufferColour(c.left, c.top, c.right, c.bottom, 0x686868);
+        if (c.callerShown) {
+            EXPECT_GT(grey, 20);
+        } else {
+            EXPECT_EQ(grey, 0);
+        }
     }
 }
 
