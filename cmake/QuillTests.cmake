@@ -1,9 +1,13 @@
 # One ctest entry running the program; each entry keeps its per-user store (the registry stand-in)
-# to itself, since entries run at once.
+# and its single-instance locks (the runtime folder) to itself, since entries run at once and the
+# game, the editor or the settings program may be open on the same machine.
 function(quill_add_test_run test program environment)
+  set(_runtime ${CMAKE_CURRENT_BINARY_DIR}/${test}-runtime)
+  file(MAKE_DIRECTORY ${_runtime})
+  file(CHMOD ${_runtime} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   add_test(NAME ${test} COMMAND ${program})
   set_tests_properties(${test} PROPERTIES
-    ENVIRONMENT "${environment};XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${test}-config"
+    ENVIRONMENT "${environment};XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${test}-config;XDG_RUNTIME_DIR=${_runtime}"
     TIMEOUT ${QUILL_TEST_TIMEOUT})
 endfunction()
 

@@ -109,20 +109,29 @@ void CEditorDialog::SetIcons()
 
 void CEditorDialog::PlaceDialog()
 {
+    winId();  // the window frame is known once the window exists, on some window systems only once shown
+    m_centred = !LoadEditorConfig();
+    MoveToPlace();
+}
+
+// The dialog's outer rectangle, frame and caption included, is what is centred, clamped to the work
+// area and moved: a window's position is that of its frame.
+void CEditorDialog::MoveToPlace()
+{
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect work = screen != nullptr ? screen->availableGeometry() : QRect();
-    winId();  // the window frame is known once the window exists
-    const QSize size = frameGeometry().size();
-    if (!LoadEditorConfig()) {
-        m_left = work.left() + work.width() / 2 - size.width() / 2;
-        m_top = work.top() + work.height() / 2 - size.height() / 2;
+    const QSize outer = frameGeometry().size();
+    if (m_centred) {
+        m_left = work.left() + work.width() / 2 - outer.width() / 2;
+        m_top = work.top() + work.height() / 2 - outer.height() / 2;
     }
     const int workRight = work.left() + work.width();
     const int workBottom = work.top() + work.height();
     m_left = m_left < work.left() ? work.left() : m_left;
-    m_left = m_left + size.width() > workRight ? workRight - size.width() : m_left;
+    m_left = m_left + outer.width() > workRight ? workRight - outer.width() : m_left;
     m_top = m_top < work.top() ? work.top() : m_top;
-    m_top = m_top + size.height() > workBottom ? workBottom - size.height() : m_top;
+    m_top = m_top + outer.height() > workBottom ? workBottom - outer.height() : m_top;
+    m_placedOuterSize = outer;
     m_placing = true;
     move(m_left, m_top);
     m_placing = false;
@@ -240,9 +249,16 @@ void CEditorDialog::moveEvent(QMoveEvent* event)
 {
     QDialog::moveEvent(event);
     // Only the user's moves are remembered; the window system reports them as spontaneous.
-    if (event->spontaneous() && !m_placing) {
-        StoreEditorWindowPosition();
+    if (!event->spontaneous() || m_placing) {
+        return;
     }
+    // A window manager that frames the dialog only once it shows reports the frame with a move:
+    // the dialog is placed again by its outer size, rather than where the frame happened to land.
+    if (frameGeometry().size() != m_placedOuterSize) {
+        MoveToPlace();
+        return;
+    }
+    StoreEditorWindowPosition();
 }
 
 void CEditorDialog::StoreEditorWindowPosition()
@@ -250,6 +266,7 @@ void CEditorDialog::StoreEditorWindowPosition()
     if (isVisible() && (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) == 0) {
         m_left = frameGeometry().left();
         m_top = frameGeometry().top();
+        m_centred = false;
     }
 }
 

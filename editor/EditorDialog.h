@@ -7,6 +7,7 @@
 #include "EditorState.h"
 
 #include <QDialog>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -110,6 +111,7 @@ private:
     void CreateControls();
     void SetIcons();
     void PlaceDialog();
+    void MoveToPlace();
     bool CreatePages();
     void OnTabChange(int index);
     void OnCommand(int id);
@@ -127,6 +129,8 @@ private:
     bool m_initialised = false;
     bool m_refreshing = false;
     bool m_placing = false;  // the program moves the dialog
+    bool m_centred = false;  // placed in the middle of the work area, not yet moved by the user
+    QSize m_placedOuterSize;
     int m_left = 0;
     int m_top = 0;
     QString m_filePath;

@@ -2,6 +2,7 @@
 
 #include "EditorDialog.h"
 #include "EditorMessages.h"
+#include "common/AlreadyRunning.h"
 #include "platform/sync.h"
 
 #include <QApplication>
@@ -91,6 +92,7 @@ int wWinMain()
     SetLastError(ERROR_SUCCESS);
     CreateMutexA(nullptr, FALSE, "RiloMapEditorConfirm");
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        ReportAlreadyRunning("RiloMapEditor");
         return -1;
     }
     SetDialogFont();

@@ -6,6 +6,7 @@
 #include "ConfigSettings.h"
 #include "Resources.h"
 #include "SettingsDialog.h"
+#include "common/AlreadyRunning.h"
 #include "platform/sync.h"
 
 namespace {
@@ -32,6 +33,7 @@ int RunQuillmoorConfig(int argc, char** argv)
     SetLastError(ERROR_SUCCESS);
     HANDLE instance = CreateMutexA(nullptr, FALSE, kInstanceMutex);
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        ReportAlreadyRunning("QuillmoorConfig");
         CloseHandle(instance);
         return -1;
     }

@@ -181,10 +181,14 @@ void SettingsDialog::PlaceButton(int id, const char* text, const QRect& units)
     });
 }
 
+// The window's outer rectangle, frame and caption included, is centred: a window's position is
+// that of its frame, and the frame is known once the window exists.
 void SettingsDialog::CentreOnScreen()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        winId();
         const QRect area = screen->geometry();
-        move(area.x() + area.width() / 2 - width() / 2, area.y() + area.height() / 2 - height() / 2);
+        const QSize outer = frameGeometry().size();
+        move(area.x() + area.width() / 2 - outer.width() / 2, area.y() + area.height() / 2 - outer.height() / 2);
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Vemo.h"
+#include "common/AlreadyRunning.h"
 #include "common/ErrorLogWriter.h"
 #include "common/FloorData.h"
 #include "common/ZeroFilled.h"
@@ -109,6 +110,7 @@ CInitialize::~CInitialize()
 bool CInitialize::Init(HINSTANCE instance, int showCommand)
 {
     if (FindWindowA(kClassName, Utf8ToSjis(kTitleUtf8).c_str()) != nullptr) {
+        ReportAlreadyRunning("Quillmoor");
         EARLY_LOG();
         return false;
     }

@@ -41,8 +41,9 @@ public:
     // The program's exit code, or -1 when it was killed by a signal or did not end in time.
     int WaitForExit();
 
-private:
     bool HasEnded();
+
+private:
     // The signals the program handles, from the "SigCgt" mask of its status.
     bool Catches(int signal) const;
 

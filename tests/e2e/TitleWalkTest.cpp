@@ -7,12 +7,13 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "GameProcess.h"
+#include "GameScreen.h"
 #include "VirtualDisplay.h"
 #include "common/ConfigFile.h"
 #include "common/ZeroFilled.h"
@@ -23,16 +24,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kFadeIn = 1s;        // the title menu's fade-in takes 32 frames
-constexpr auto kRunStart = 3s;      // the dungeon select's fade-out takes 60 frames
-constexpr auto kKeysLimit = 30s;
-constexpr auto kAnswerWait = 1s;
-
-bool HasScreenshot()
-{
-    std::error_code error;
-    return std::filesystem::exists("ScreenShot", error) && !std::filesystem::is_empty("ScreenShot", error);
-}
+constexpr auto kKeysLimit = 60s;
+constexpr auto kAnswerWait = 2s;
 
 // The dungeon attempts the game stored at exit.
 DWORD StoredAttempts()
@@ -47,7 +40,7 @@ DWORD StoredAttempts()
 class TitleWalkTest : public TempFolderTest {
 protected:
     // Starts the game on a virtual display in the test's folder and waits until its window takes
-    // keys and the title menu has faded in; skips the test without the display's programs.
+    // keys; skips the test without the display's programs.
     void StartGame()
     {
         m_display = std::make_unique<VirtualDisplay>();
@@ -61,12 +54,13 @@ protected:
             std::vector<std::string>{"SDL_VIDEODRIVER=x11", "DISPLAY=" + m_display->Name()});
         ASSERT_TRUE(m_game->Started());
         ASSERT_TRUE(m_game->WaitForQuitHandlers()) << ReadText("output.txt");
+        m_screen = std::make_unique<GameScreen>(*m_display, *m_game);
         ASSERT_TRUE(FocusUntilKeysArrive()) << "the game's window took no keys";
-        std::this_thread::sleep_for(kFadeIn);
     }
 
     void TearDown() override
     {
+        m_screen.reset();
         m_game.reset();
         m_display.reset();
         TempFolderTest::TearDown();
@@ -78,13 +72,24 @@ protected:
     {
         const auto deadline = std::chrono::steady_clock::now() + kKeysLimit;
         while (std::chrono::steady_clock::now() < deadline) {
-            if (m_display->FocusWindowOf(m_game->Pid()) && m_display->PressKeys({"F2"})) {
-                const auto answer = std::chrono::steady_clock::now() + kAnswerWait;
-                while (std::chrono::steady_clock::now() < answer && !HasScreenshot()) {
-                    std::this_thread::sleep_for(50ms);
-                }
+            if (m_display->FocusWindowOf(m_game->Pid()) && m_screen->Take(kAnswerWait)) {
+                return true;
             }
-            if (HasScreenshot()) {
+        }
+        return false;
+    }
+
+    // The dungeon select fades out to a black screen, and the run starts as the fade ends: waits
+    // until a still screen shows something.
+    bool WaitForTheFloor()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kKeysLimit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const std::optional<std::string> shown = m_screen->WaitUntilStill();
+            if (!shown) {
+                return false;
+            }
+            if (!GameScreen::IsBlack(*shown)) {
                 return true;
             }
         }
@@ -100,6 +105,7 @@ protected:
 
     std::unique_ptr<VirtualDisplay> m_display;
     std::unique_ptr<GameProcess> m_game;
+    std::unique_ptr<GameScreen> m_screen;
 };
 
 // The default bindings: z decides, x cancels. The menu opens on its first row, as no suspend save
@@ -116,7 +122,7 @@ TEST_F(TitleWalkTest, APlayerWalksTheTitleWithKeysAndQuitsFromItsMenu)
         "x",                                 // back, on its row
         "Up", "z",                           // the quit row (the cursor wraps)
     };
-    ASSERT_TRUE(m_display->PressKeys(walk));
+    ASSERT_TRUE(m_screen->Press(walk)) << "a key was not taken";
     EXPECT_EQ(m_game->WaitForExit(), 0) << ReadText("output.txt");
 
     ConfigFileRecord settings;
@@ -130,8 +136,8 @@ TEST_F(TitleWalkTest, APlayerWalksTheTitleWithKeysAndQuitsFromItsMenu)
 TEST_F(TitleWalkTest, TheFirstBuiltInDungeonStartsFromTheTitle)
 {
     StartGame();
-    ASSERT_TRUE(m_display->PressKeys({"z", "z"}));  // the dungeon select, its first dungeon
-    std::this_thread::sleep_for(kRunStart);
+    ASSERT_TRUE(m_screen->Press({"z", "z"}));  // the dungeon select, its first dungeon
+    ASSERT_TRUE(WaitForTheFloor()) << "the run's floor did not show";
     m_game->Send(SIGTERM);
     EXPECT_EQ(m_game->WaitForExit(), 0) << ReadText("output.txt");
     EXPECT_EQ(StoredAttempts(), 1u);

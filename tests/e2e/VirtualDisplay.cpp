@@ -20,7 +20,6 @@ using namespace std::chrono_literals;
 constexpr int kStartMs = 10000;
 constexpr auto kWindowLimit = 30s;
 constexpr auto kWindowPoll = 100ms;
-constexpr const char* kHoldSeconds = "0.15";  // about nine frames
 
 // The texts as the null-ended array that exec takes; valid while the texts are.
 std::vector<char*> Pointers(std::vector<std::string>& texts)
@@ -115,13 +114,19 @@ bool VirtualDisplay::FocusWindowOf(pid_t process) const
     return false;
 }
 
-bool VirtualDisplay::PressKeys(const std::vector<std::string>& keys) const
+bool VirtualDisplay::KeyDown(const std::string& key) const
 {
-    std::vector<std::string> arguments;
-    for (const std::string& key : keys) {
-        arguments.insert(arguments.end(), {"keydown", key, "sleep", kHoldSeconds, "keyup", key, "sleep", kHoldSeconds});
-    }
-    return RunTool(arguments);
+    return RunTool({"keydown", key});
+}
+
+bool VirtualDisplay::KeyUp(const std::string& key) const
+{
+    return RunTool({"keyup", key});
+}
+
+bool VirtualDisplay::Tap(const std::string& key) const
+{
+    return RunTool({"key", key});
 }
 
 bool VirtualDisplay::RunTool(std::vector<std::string> arguments) const

@@ -22,9 +22,11 @@ public:
     // Waits until a window of that process shows and gives it the keyboard focus; false when
     // none showed in time.
     bool FocusWindowOf(pid_t process) const;
-    // Presses and releases each key in turn (X key names such as "Down" or "z"), each held for a
-    // few frames of the game, so that no frame misses a press.
-    bool PressKeys(const std::vector<std::string>& keys) const;
+    // Puts a key down, lets it up, or both at once (X key names such as "Down", "z" or "F2"). A
+    // program that reads key states once a frame may miss a tap: see GameScreen.
+    bool KeyDown(const std::string& key) const;
+    bool KeyUp(const std::string& key) const;
+    bool Tap(const std::string& key) const;
 
 private:
     bool RunTool(std::vector<std::string> arguments) const;

@@ -88,6 +88,45 @@ TEST_F(EditorFixture, StoredPositionIsUsedAndKeptInsideTheWorkArea)
     }
 }
 
+// The outer rectangle, frame and caption included, is kept inside the work area: a position with
+// the frame on an edge of the work area comes back unchanged at the next start and is written back
+// unchanged; one pixel beyond an edge puts the frame on it.
+TEST_F(EditorFixture, APositionOnEachEdgeOfTheWorkAreaRoundTripsUnchanged)
+{
+    OpenEditor();
+    const QSize outer = m_dialog->frameGeometry().size();
+    ASSERT_GT(outer.width(), m_dialog->width()) << "the window system of the test draws no frame";
+    m_dialog.reset();
+    const QRect work = WorkArea();
+    const int right = work.left() + work.width() - outer.width();
+    const int bottom = work.top() + work.height() - outer.height();
+    const QPoint middle = work.topLeft() + QPoint(40, 30);
+    const struct {
+        const char* edge;
+        QPoint stored;
+        QPoint placed;
+    } cases[] = {
+        {"left", {work.left(), middle.y()}, {work.left(), middle.y()}},
+        {"top", {middle.x(), work.top()}, {middle.x(), work.top()}},
+        {"right", {right, middle.y()}, {right, middle.y()}},
+        {"bottom", {middle.x(), bottom}, {middle.x(), bottom}},
+        {"beyond the right", {right + 1, middle.y()}, {right, middle.y()}},
+        {"beyond the bottom", {middle.x(), bottom + 1}, {middle.x(), bottom}},
+    };
+    QDir().mkpath(FolderPath(QStringLiteral("SaveData")));
+    const auto file = [](QPoint position) {
+        return QStringLiteral("XPos     %1\r\nYPos     %2\r\n").arg(position.x()).arg(position.y()).toLatin1();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edge);
+        WriteFile(FolderPath(QStringLiteral("SaveData/RMEConfig.cfg")), file(c.stored));
+        OpenEditor();
+        EXPECT_EQ(m_dialog->frameGeometry().topLeft(), c.placed);
+        CloseEditor();
+        EXPECT_EQ(ReadFile(FolderPath(QStringLiteral("SaveData/RMEConfig.cfg"))), file(c.placed));
+    }
+}
+
 TEST_F(EditorFixture, OnlyTheUsersMoveIsRemembered)
 {
     OpenEditor();
@@ -164,7 +203,8 @@ TEST(EditorStartUp, MissingEngineLibraryStopsWithItsMessage)
     EXPECT_EQ(answers.Shown()[0].buttons, QStringList{QStringLiteral("OK")});
 }
 
-TEST(EditorStartUp, SecondCopyEndsAtOnceWithoutAMessage)
+// No message box: only one line on standard error says why nothing opened.
+TEST(EditorStartUp, SecondCopyEndsAtOnceSayingSoOnlyOnStandardError)
 {
     SetLastError(ERROR_SUCCESS);
     ASSERT_NE(CreateMutexA(nullptr, FALSE, "RiloMapEditorConfirm"), nullptr);
@@ -176,6 +216,8 @@ TEST(EditorStartUp, SecondCopyEndsAtOnceWithoutAMessage)
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 255);  // -1
+    EXPECT_EQ(second.readAllStandardError().toStdString(),
+              "RiloMapEditor: another copy is already running on this display\n");
 
     SetLastError(ERROR_SUCCESS);
     CreateMutexA(nullptr, FALSE, "RiloMapEditorConfirm");

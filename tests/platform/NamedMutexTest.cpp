@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "support/ScopedVariable.h"
 
 namespace {
 
@@ -44,4 +47,43 @@ TEST(NamedMutex, AnotherProcessFindsTheNameTakenAndItIsFreedWhenTheOwnerEnds)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     waitpid(owner, &status, 0);
     EXPECT_EQ(CreateAndReport(name.c_str()), ERROR_SUCCESS);
+}
+
+// One copy a desktop: a name held on one display is taken there (whatever the screen number), and
+// free on another display, on Wayland and under a headless driver.
+TEST(NamedMutex, ANameIsHeldPerDisplayAndHeadlessDriver)
+{
+    const std::string name = UniqueName("QuillMutexDesktop");
+    ScopedVariable wayland("WAYLAND_DISPLAY", nullptr);
+    std::optional<ScopedVariable> display;
+    std::optional<ScopedVariable> driver;
+    const auto showOn = [&](const char* x11, const char* qtDriver) {
+        display.reset();
+        driver.reset();
+        display.emplace("DISPLAY", x11);
+        driver.emplace("QT_QPA_PLATFORM", qtDriver);
+    };
+    showOn(":7", "xcb");
+    ASSERT_EQ(CreateAndReport(name.c_str()), ERROR_SUCCESS);
+
+    struct Case {
+        const char* what;
+        const char* display;
+        const char* driver;
+        const char* wayland;
+        DWORD expected;
+    };
+    const Case cases[] = {
+        {"the same display", ":7", "xcb", nullptr, ERROR_ALREADY_EXISTS},
+        {"the same display, its first screen", ":7.0", nullptr, nullptr, ERROR_ALREADY_EXISTS},
+        {"another display", ":8", "xcb", nullptr, ERROR_SUCCESS},
+        {"a headless driver", ":7", "offscreen", nullptr, ERROR_SUCCESS},
+        {"a Wayland display", ":7", nullptr, "wayland-3", ERROR_SUCCESS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        showOn(c.display, c.driver);
+        ScopedVariable caseWayland("WAYLAND_DISPLAY", c.wayland);
+        EXPECT_EQ(CreateAndReport(name.c_str()), c.expected);
+    }
 }

@@ -1,7 +1,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 
 #include <filesystem>
 
@@ -226,6 +228,16 @@ TEST_F(SettingsDialogTest, PagesArePictured)
         const QImage picture = m_dialog->grab().toImage();
         EXPECT_TRUE(picture.save(QString(SETTINGS_SCREENSHOT_DIR "/settings-%1.png").arg(names[tab])));
     }
+}
+
+// The outer rectangle, frame and caption included, is centred on the screen.
+TEST_F(SettingsDialogTest, TheWindowWithItsFrameIsCentredOnTheScreen)
+{
+    Open();
+    const QRect outer = m_dialog->frameGeometry();
+    ASSERT_GT(outer.width(), m_dialog->width()) << "the window system of the test draws no frame";
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(outer.topLeft(), QPoint(screen.width() / 2 - outer.width() / 2, screen.height() / 2 - outer.height() / 2));
 }
 
 }  // namespace

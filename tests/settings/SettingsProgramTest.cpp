@@ -60,13 +60,16 @@ protected:
     }
 };
 
-TEST_F(SettingsProgramTest, ASecondCopyEndsAtOnce)
+TEST_F(SettingsProgramTest, ASecondCopyEndsAtOnceSayingSoInOneLine)
 {
     HANDLE first = CreateMutexA(nullptr, FALSE, "SondrelConfigConfirm");
     ASSERT_NE(first, nullptr);
     char name[] = "QuillmoorConfig";
     char* argv[] = {name, nullptr};
+    testing::internal::CaptureStderr();
     EXPECT_EQ(RunQuillmoorConfig(1, argv), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "QuillmoorConfig: another copy is already running on this display\n");
     CloseHandle(first);
     EXPECT_FALSE(std::filesystem::exists("SaveData"));
 }

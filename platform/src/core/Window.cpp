@@ -88,6 +88,8 @@ std::string WindowLockName(const std::string& className, const std::string& titl
 }
 
 constexpr const char* kWindowLock = "window";
+// The windows show through SDL: its driver variable tells a headless run.
+constexpr const char* kDriverVariable = "SDL_VIDEODRIVER";
 
 PlatformWindow* FindOwnWindow(SDL_Window* sdl)
 {
@@ -378,7 +380,8 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DW
     window->title = title != nullptr ? title : "";
     window->style = style;
     window->exStyle = exStyle;
-    window->instanceLock = TakeInstanceLock(kWindowLock, WindowLockName(window->className, window->title));
+    window->instanceLock =
+        TakeInstanceLock(kWindowLock, WindowLockName(window->className, window->title), kDriverVariable);
     const Uint32 flags = (style & WS_VISIBLE) != 0 ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     window->sdl = SDL_CreateWindow(SjisToUtf8(window->title).c_str(), x, y, std::max(width, 1), std::max(height, 1), flags);
     if (window->sdl == nullptr) {
@@ -454,8 +457,8 @@ HWND FindWindowA(const char* className, const char* title)
             return window.get();
         }
     }
-    return IsInstanceLockedElsewhere(kWindowLock, WindowLockName(wantedClass, wantedTitle)) ? &g_foreignWindow
-                                                                                          : nullptr;
+    const bool elsewhere = IsInstanceLockedElsewhere(kWindowLock, WindowLockName(wantedClass, wantedTitle), kDriverVariable);
+    return elsewhere ? &g_foreignWindow : nullptr;
 }
 
 BOOL GetWindowRect(HWND window, RECT* rect)

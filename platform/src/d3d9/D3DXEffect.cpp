@@ -66,6 +66,20 @@ bool ParseEffectSource(const char* text, std::size_t length, EffectSource& sourc
 
 using FloatValue = std::array<float, 4>;
 
+// Each 8-bit level as the fraction of 255 it stands for, divided once rather than for every texel
+// a program samples.
+const std::array<float, 256>& UnitLevels()
+{
+    static const std::array<float, 256> levels = [] {
+        std::array<float, 256> fractions{};
+        for (std::size_t level = 0; level < fractions.size(); ++level) {
+            fractions[level] = static_cast<float>(level) / 255.0f;
+        }
+        return fractions;
+    }();
+    return levels;
+}
+
 // The parameter values of one pass, as the program sees them.
 class CProgramPass final : public CPixelProgramPass, public PixelProgramContext {
 public:
@@ -99,9 +113,10 @@ public:
             texel = SamplePoint(level, u, v, m_device.SamplerState(0, D3DSAMP_ADDRESSU) == D3DTADDRESS_CLAMP,
                                 m_device.SamplerState(0, D3DSAMP_ADDRESSV) == D3DTADDRESS_CLAMP);
         }
+        const std::array<float, 256>& levels = UnitLevels();
         for (int channel = 0; channel < 4; ++channel) {
             int shift = channel == 3 ? 24 : 16 - 8 * channel;
-            rgba[channel] = static_cast<float>((texel >> shift) & 0xFF) / 255.0f;
+            rgba[channel] = levels[(texel >> shift) & 0xFF];
         }
     }
 

@@ -123,10 +123,15 @@ RECT DrawableArea(const PixelPipeline& pipeline)
     return area;
 }
 
+// The nearest of 0..255, halves rounded up. Truncation is the floor here, as the sum is positive
+// (and it spares the per-pixel call of floor).
 std::uint32_t RoundChannel(double value)
 {
-    double rounded = std::floor(value + 0.5);
-    return rounded <= 0.0 ? 0u : (rounded >= 255.0 ? 255u : static_cast<std::uint32_t>(rounded));
+    double halfUp = value + 0.5;
+    if (!(halfUp >= 1.0)) {
+        return 0u;
+    }
+    return halfUp >= 255.0 ? 255u : static_cast<std::uint32_t>(halfUp);
 }
 
 // An attribute as a linear function of the screen position over one triangle.
@@ -135,6 +140,8 @@ struct Plane {
     double perX;
     double perY;
     double At(double dx, double dy) const { return origin + perX * dx + perY * dy; }
+    // Then At gives the origin exactly anywhere on the triangle.
+    bool IsFlat() const { return perX == 0.0 && perY == 0.0; }
 };
 
 struct TriangleGeometry {
@@ -180,22 +187,40 @@ public:
         m_attributes.v = m_geometry.Make(vertices[0]->v, vertices[1]->v, vertices[2]->v);
         m_attributes.z = m_geometry.Make(vertices[0]->z, vertices[1]->z, vertices[2]->z);
         m_depthMax = pipeline.depth != nullptr ? pipeline.depth->DepthMax() : 0;
+        // A sprite has one colour and one depth: what every pixel would compute alike is computed once.
+        m_flatColour = std::all_of(std::begin(m_attributes.channel), std::end(m_attributes.channel),
+                                   [](const Plane& plane) { return plane.IsFlat(); });
+        if (m_flatColour) {
+            ProgramDiffuse(0.0, 0.0, m_flatDiffuse);
+        }
+        m_flatDepth = m_attributes.z.IsFlat();
+        m_flatDepthValue = DepthValue(0.0, 0.0);
     }
 
-    void ShadePixel(int x, int y)
+    // The pixels first..last of a row.
+    void ShadeRow(int y, int first, int last)
     {
-        double dx = x - m_geometry.x0;
+        std::uint32_t* colour = m_pipeline.target->Row(static_cast<UINT>(y));
+        std::uint32_t* depth = m_pipeline.depth != nullptr ? m_pipeline.depth->Row(static_cast<UINT>(y)) : nullptr;
         double dy = y - m_geometry.y0;
-        double u = m_attributes.u.At(dx, dy);
-        double v = m_attributes.v.At(dx, dy);
-        std::uint32_t source = m_pipeline.program != nullptr ? ShadeProgram(dx, dy, u, v) : ShadeFixed(dx, dy, u, v);
-        std::uint32_t* depth = m_pipeline.depth != nullptr ? &m_pipeline.depth->Row(static_cast<UINT>(y))[x] : nullptr;
-        std::uint32_t depthValue =
-            depth != nullptr ? pixel::QuantiseDepth(static_cast<float>(m_attributes.z.At(dx, dy)), m_depthMax) : 0;
-        WritePixel(m_pipeline, m_pipeline.target->Row(static_cast<UINT>(y))[x], depth, depthValue, source);
+        for (int x = first; x <= last; ++x) {
+            double dx = x - m_geometry.x0;
+            double u = m_attributes.u.At(dx, dy);
+            double v = m_attributes.v.At(dx, dy);
+            std::uint32_t source = m_pipeline.program != nullptr ? ShadeProgram(dx, dy, u, v) : ShadeFixed(dx, dy, u, v);
+            std::uint32_t depthValue = depth != nullptr && !m_flatDepth ? DepthValue(dx, dy) : m_flatDepthValue;
+            WritePixel(m_pipeline, colour[x], depth != nullptr ? depth + x : nullptr, depthValue, source);
+        }
     }
 
 private:
+    std::uint32_t DepthValue(double dx, double dy) const
+    {
+        return m_pipeline.depth != nullptr
+                   ? pixel::QuantiseDepth(static_cast<float>(m_attributes.z.At(dx, dy)), m_depthMax)
+                   : 0;
+    }
+
     std::uint32_t ShadeFixed(double dx, double dy, double u, double v) const
     {
         std::uint32_t diffuse = 0;
@@ -208,16 +233,24 @@ private:
         return ShadeFixedFunction(m_pipeline.stage, diffuse, texel);
     }
 
-    std::uint32_t ShadeProgram(double dx, double dy, double u, double v) const
+    // The program takes red, green, blue, alpha; the planes hold alpha, red, green, blue.
+    void ProgramDiffuse(double dx, double dy, float diffuse[4]) const
     {
-        // The program takes red, green, blue, alpha; the planes hold alpha, red, green, blue.
-        float diffuse[4];
         for (int channel = 0; channel < 4; ++channel) {
             double value = m_attributes.channel[(channel + 1) % 4].At(dx, dy) / 255.0;
             diffuse[channel] = static_cast<float>(std::clamp(value, 0.0, 1.0));
         }
+    }
+
+    std::uint32_t ShadeProgram(double dx, double dy, double u, double v) const
+    {
+        float varying[4];
+        if (!m_flatColour) {
+            ProgramDiffuse(dx, dy, varying);
+        }
         float result[4];
-        m_pipeline.program->Shade(diffuse, static_cast<float>(u), static_cast<float>(v), result);
+        m_pipeline.program->Shade(m_flatColour ? m_flatDiffuse : varying, static_cast<float>(u),
+                                  static_cast<float>(v), result);
         std::uint32_t colour = 0;
         for (int channel = 0; channel < 4; ++channel) {
             int shift = channel == 3 ? 24 : 16 - 8 * channel;
@@ -230,6 +263,10 @@ private:
     TriangleGeometry m_geometry{};
     TriangleAttributes m_attributes{};
     std::uint32_t m_depthMax = 0;
+    bool m_flatColour = false;
+    float m_flatDiffuse[4] = {};
+    bool m_flatDepth = false;
+    std::uint32_t m_flatDepthValue = 0;
 };
 
 // One edge as a function of the pixel column on a given row: inside where value >= bias.
@@ -388,8 +425,8 @@ void CRasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, con
         for (const Edge& edge : edges) {
             edge.NarrowRow(row * kSubpixels, first, last);
         }
-        for (std::int64_t column = first; column <= last; ++column) {
-            shader.ShadePixel(static_cast<int>(column), static_cast<int>(row));
+        if (first <= last) {
+            shader.ShadeRow(static_cast<int>(row), static_cast<int>(first), static_cast<int>(last));
         }
     }
 }

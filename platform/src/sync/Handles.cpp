@@ -25,6 +25,10 @@ struct Waitable {
 
 thread_local DWORD t_lastError = ERROR_SUCCESS;
 
+// Named mutexes keep the dialog programs to one copy a desktop; those show through Qt, whose
+// platform variable tells a headless run.
+constexpr const char* kMutexDriverVariable = "QT_QPA_PLATFORM";
+
 struct HandleTable {
     std::mutex lock;
     std::condition_variable changed;
@@ -109,9 +113,9 @@ HANDLE CreateMutexA(void*, BOOL, const char* name)
         return nullptr;
     }
     auto mutex = std::make_shared<Waitable>(Waitable{true, true});
-    mutex->lockFile = TakeInstanceLock("mutex", name);
+    mutex->lockFile = TakeInstanceLock("mutex", name, kMutexDriverVariable);
     const bool taken = mutex->lockFile >= 0;
-    if (!taken && !IsInstanceLockedElsewhere("mutex", name)) {
+    if (!taken && !IsInstanceLockedElsewhere("mutex", name, kMutexDriverVariable)) {
         return nullptr;  // the lock file cannot be made
     }
     SetLastError(taken ? ERROR_SUCCESS : ERROR_ALREADY_EXISTS);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <cstdio>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "frame/Globals.h"
 #include "heroine/Character.h"
 
+#include "support/BackBufferPixel.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -155,13 +157,28 @@ void DrawFrameWithFortyEnemies(benchmark::State& state)
     std::printf("dungeon frame with %d enemies on screen (every family; walking, striking, hurt, asleep, %d frozen, "
                 "condition marks): median %.0f us a frame over %zu frames (goal: at most 2000 us)\n",
                 enemies, frozen, median, static_cast<std::size_t>(state.iterations()));
+    // A print of the last frame's pixels: a change of the drawing code that must keep them shows here.
+    std::uint32_t fingerprint = 2166136261u;  // FNV-1a
+    for (const DWORD pixel : ReadBackBuffer(0, 0, 640, 480)) {
+        fingerprint = (fingerprint ^ pixel) * 16777619u;
+    }
+    std::printf("the last frame's pixels: FNV-1a %08x\n", fingerprint);
+    static double noneFrozenMedian = -1.0;
+    if (frozen == 0) {
+        noneFrozenMedian = median;
+    } else if (noneFrozenMedian >= 0.0) {
+        // The same enemies drawn plainly in the frame without frozen ones.
+        std::printf("the frozen look costs %.1f us an enemy over the plain look (goal: at most 40 us)\n",
+                    (median - noneFrozenMedian) / frozen);
+    }
     HeroineTestWorld::ClearEnemyGrid();
 }
 
 }  // namespace
 
 BENCHMARK(StartUpAndPlay)->Iterations(1)->Unit(benchmark::kMillisecond);
-// Two frozen among forty is a busy monster house; eight shows what the pixel program costs.
-BENCHMARK(DrawFrameWithFortyEnemies)->Arg(2)->Arg(8)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Two frozen among forty is a busy monster house; eight shows what the pixel program costs, against
+// none.
+BENCHMARK(DrawFrameWithFortyEnemies)->Arg(0)->Arg(2)->Arg(8)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
