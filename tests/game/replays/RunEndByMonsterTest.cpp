@@ -213,6 +213,13 @@ bool RanksADefeatBy(const ScoreTable& table, int kind)
 
 class RunEndByMonsterTest : public TempFolderTest {
 protected:
+    // The game writes Global.sav as it goes, so it goes while the temporary folder is current.
+    void TearDown() override
+    {
+        game.reset();
+        TempFolderTest::TearDown();
+    }
+
     // Starts a run of the dungeon and clears the floor of its monsters; false when it cannot.
     bool StartRun(const std::vector<BYTE>& dungeon)
     {
