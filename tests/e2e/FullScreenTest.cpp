@@ -218,7 +218,8 @@ protected:
     // picture, letterboxed, with black around it; keeps the screen as a PNG file either way.
     void SwitchAndExpectWholePicture(bool toFullScreen, const char* screenshot)
     {
-        ASSERT_TRUE(m_display->PressKeys({"alt+Return"}));
+        // The switch is a window message, taken from the queue however slow the frames are.
+        ASSERT_TRUE(m_display->Tap("alt+Return"));
         ScreenPicture screen;
         ScreenArea window;
         ScreenArea area;
