@@ -4,8 +4,9 @@
 # short run of every fuzz target (scripts/run-sanitized.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-# The virtual display and the key tool let one test walk the real game's title with keys.
-"$root/scripts/install-deps.sh" xvfb xdotool
+# The virtual display and the key tool let the end-to-end tests walk the real game with keys; the
+# small window manager shows full screen as a desktop carries it out.
+"$root/scripts/install-deps.sh" xvfb xdotool openbox
 "$root/scripts/build.sh"
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
   ctest --test-dir "$root/build" --output-on-failure --parallel "$(nproc)"

@@ -66,7 +66,7 @@ std::string ReadDisplayNumber(int fd)
 
 }  // namespace
 
-VirtualDisplay::VirtualDisplay()
+VirtualDisplay::VirtualDisplay(const char* screen)
 {
     int fds[2];
     if (pipe(fds) != 0) {
@@ -77,7 +77,7 @@ VirtualDisplay::VirtualDisplay()
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<std::string> arguments = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                          "800x600x24", "-nolisten", "tcp"};
+                                          screen, "-nolisten", "tcp"};
     std::vector<char*> argv = Pointers(arguments);
     const bool spawned = posix_spawnp(&m_server, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);

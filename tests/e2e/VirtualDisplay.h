@@ -9,7 +9,8 @@
 
 class VirtualDisplay {
 public:
-    VirtualDisplay();
+    // `screen` is Xvfb's screen as width x height x depth.
+    explicit VirtualDisplay(const char* screen = "800x600x24");
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;

@@ -1,6 +1,7 @@
 #include "Presenter.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 
@@ -25,6 +26,26 @@ SDL_Rect LetterboxedArea(int windowWidth, int windowHeight, UINT imageWidth, UIN
     return area;
 }
 
+// The part of the window surface that is really on screen. SDL takes a window switched to full
+// screen to be the size of the display at once; where no window manager carries that out, the
+// window keeps its size and a picture made for SDL's size would be shown magnified and cut off.
+// So on X the server is asked for the window's size.
+SDL_Point ShownSize(SDL_Window* window, const SDL_Surface& surface)
+{
+    SDL_Point size{surface.w, surface.h};
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    XWindowAttributes attributes{};
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11 &&
+        XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) != 0) {
+        size.x = std::min(size.x, attributes.width);
+        size.y = std::min(size.y, attributes.height);
+    }
+#endif
+    return size;
+}
+
 }  // namespace
 
 void ShowInWindow(HWND window, const PresentedImage& image)
@@ -44,7 +65,8 @@ void ShowInWindow(HWND window, const PresentedImage& image)
         return;
     }
     SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_Rect area = LetterboxedArea(windowSurface->w, windowSurface->h, image.width, image.height);
+    const SDL_Point shown = ShownSize(sdlWindow, *windowSurface);
+    SDL_Rect area = LetterboxedArea(shown.x, shown.y, image.width, image.height);
     SDL_FillRect(windowSurface, nullptr, SDL_MapRGB(windowSurface->format, 0, 0, 0));
     if (area.w > 0 && area.h > 0) {
         SDL_BlitScaled(source, nullptr, windowSurface, &area);

@@ -1,0 +1,47 @@
+// What an X display shows: pictures of its screen, where a program's window lies on it, whether a
+// window manager runs there, and PNG files of such pictures for a person to look at.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct ScreenPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // 0xRRGGBB, row by row
+
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    // The part of the picture inside the rectangle (which must lie inside it).
+    ScreenPicture Cut(int left, int top, int w, int h) const;
+    bool SavePng(const std::filesystem::path& path) const;
+};
+
+struct ScreenArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class ScreenCapture {
+public:
+    // Connects to the display (":n"); Opened is false when that fails.
+    explicit ScreenCapture(const std::string& display);
+    ~ScreenCapture();
+    ScreenCapture(const ScreenCapture&) = delete;
+    ScreenCapture& operator=(const ScreenCapture&) = delete;
+
+    bool Opened() const { return m_display != nullptr; }
+    ScreenPicture Take() const;
+    // The visible window that the process named as its own, in screen coordinates; false when none.
+    bool FindWindowOf(pid_t process, ScreenArea& area) const;
+    // A window manager that follows the desktop conventions has announced itself.
+    bool HasWindowManager() const;
+
+private:
+    struct _XDisplay* m_display = nullptr;
+};
