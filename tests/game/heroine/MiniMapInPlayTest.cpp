@@ -38,12 +38,13 @@ constexpr int kActionLimit = 2000;
 constexpr int kRiceBall = 6;
 constexpr int kRiceBallKind = 0;
 
-// She stands in the left room; the other room is one column of three cells far to the right.
+// She stands in the right room; the other room is one column of three cells far to the left (so
+// that on the screenshot its minimap cells do not lie over her sprite).
 const std::vector<std::string> kTwoRooms = {
     "##############################",
-    "#rrrrr######################r#",
-    "#rr@rr######################r#",
-    "#rrrrr######################r#",
+    "#r######################rrrrr#",
+    "#r######################rr@rr#",
+    "#r######################rrrrr#",
     "##############################",
 };
 
@@ -141,7 +142,8 @@ protected:
     // Puts an item on the floor the way the game does, with its minimap mark.
     static void DropItem(int x, int y)
     {
-        const ItemData item = W::MakeKnownItem(kRiceBall, kRiceBallKind);
+        ItemData item = W::MakeKnownItem(kRiceBall, kRiceBallKind);
+        g_pItem->UpdateName(&item);
         ASSERT_TRUE(g_pItem->DropAt(x, y, &item, true, false));
     }
 
@@ -176,11 +178,11 @@ TEST_F(MiniMapInPlayTest, HerSurroundingsAreKnownRightAfterAFloorStartsAndAfterA
          [this] {
              world.StartOnMap(kTwoRooms);
              g_pTrap->Clear();
-             ASSERT_FALSE(g_pMiniMap->IsExplored(28, 2));
+             ASSERT_FALSE(g_pMiniMap->IsExplored(1, 2));
              g_pTrap->SetCell(H().cellX, H().cellY, TrapWarp, true, false);
              H().TreadTrapUnderfoot();
              world.RunUntilCommand(kActionLimit);
-             ASSERT_EQ(H().cellX, 28);
+             ASSERT_EQ(H().cellX, 1);
          }},
     };
     for (const Case& c : cases) {
