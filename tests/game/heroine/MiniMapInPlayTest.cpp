@@ -1,6 +1,6 @@
 // The minimap in play: what she has around her is known as soon as she is put somewhere (a floor's
 // start, a warp) with her marker and the enemies' marks inside its frame, her marker in both of its
-// blink phases, and the item marks of cells an item leaves or comes onto. Screenshots of these are
+// blink phases, and the marks of cells an item or a trap leaves or comes onto. Screenshots of these are
 // kept beside the build for a person to look at.
 #include <gtest/gtest.h>
 
@@ -305,4 +305,21 @@ TEST_F(MiniMapInPlayTest, APickUpClearsTheMarkOnScreen)
     EXPECT_EQ(CountBackBufferColour(static_cast<int>(mini.screenLeft), static_cast<int>(mini.screenTop),
                                     static_cast<int>(mini.screenRight), static_cast<int>(mini.screenBottom), 0x28C828),
               0);
+}
+
+TEST_F(MiniMapInPlayTest, ATrapFoundOrRemovedOnAnExploredCellChangesItsMark)
+{
+    if (!HasGameData()) {
+        GTEST_SKIP() << "the game data has not been built";
+    }
+    constexpr DWORD kTrapBlock = 0xFFC0C0C0;
+    world.StartOnEmptyMap(kLongRoom);
+    const int x = H().cellX + 3;
+    const int y = H().cellY;
+    g_pTrap->SetCell(x, y, TrapWarp, false, false);
+    EXPECT_EQ(BlockPixel(x, y), kFloorBlock);  // hidden
+    ASSERT_TRUE(g_pTrap->Reveal(x, y, false));
+    EXPECT_EQ(BlockPixel(x, y), kTrapBlock);
+    g_pTrap->Remove(x, y, true, false);
+    EXPECT_EQ(BlockPixel(x, y), kFloorBlock);
 }
