@@ -170,8 +170,11 @@ protected:
         if (!m_display->Started()) {
             GTEST_SKIP() << "Xvfb and xdotool are needed to press keys in the game's window";
         }
-        m_capture = std::make_unique<ScreenCapture>(m_display->Name());
-        ASSERT_TRUE(m_capture->Opened());
+        // A busy machine may refuse the first connections to a server that has just started.
+        ASSERT_TRUE(WaitFor([this] {
+            m_capture = std::make_unique<ScreenCapture>(m_display->Name());
+            return m_capture->Opened();
+        }));
         if (withWindowManager) {
             m_manager = std::make_unique<WindowManager>(m_display->Name());
             if (!m_manager->Started()) {
