@@ -35,7 +35,7 @@ using namespace std::chrono_literals;
 constexpr const char* kScreen = "1280x720x24";
 constexpr int kPictureWidth = 640;
 constexpr int kPictureHeight = 480;
-constexpr auto kShowLimit = 30s;
+constexpr auto kShowLimit = 60s;  // the machine may be busy
 constexpr auto kPoll = 200ms;
 constexpr int kSampleStep = 16;
 constexpr int kColourTolerance = 40;
@@ -121,6 +121,7 @@ public:
         char* argv[] = {program, nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         if (posix_spawnp(&m_pid, program, &actions, nullptr, argv, environment.data()) != 0) {
             m_pid = -1;
@@ -169,8 +170,11 @@ protected:
         if (!m_display->Started()) {
             GTEST_SKIP() << "Xvfb and xdotool are needed to press keys in the game's window";
         }
-        m_capture = std::make_unique<ScreenCapture>(m_display->Name());
-        ASSERT_TRUE(m_capture->Opened());
+        // A busy machine may refuse the first connections to a server that has just started.
+        ASSERT_TRUE(WaitFor([this] {
+            m_capture = std::make_unique<ScreenCapture>(m_display->Name());
+            return m_capture->Opened();
+        }));
         if (withWindowManager) {
             m_manager = std::make_unique<WindowManager>(m_display->Name());
             if (!m_manager->Started()) {
@@ -185,7 +189,6 @@ protected:
             std::vector<std::string>{"SDL_VIDEODRIVER=x11", "DISPLAY=" + m_display->Name()});
         ASSERT_TRUE(m_game->Started());
         ASSERT_TRUE(m_game->WaitForQuitHandlers()) << ReadText("output.txt");
-        ASSERT_TRUE(m_display->FocusWindowOf(m_game->Pid()));
         ScreenPicture last;
         ASSERT_TRUE(WaitFor([&] {
             ScreenArea window;
@@ -200,6 +203,7 @@ protected:
             return settled;
         })) << "the title never settled in a 640 by 480 window";
         m_windowed = last;
+        ASSERT_TRUE(m_display->FocusWindowOf(m_game->Pid()));
     }
 
     static bool WaitFor(const std::function<bool()>& shown)

@@ -1,6 +1,6 @@
 // The minimap in play: what she has around her is known as soon as she is put somewhere (a floor's
 // start, a warp) with her marker and the enemies' marks inside its frame, her marker in both of its
-// blink phases, and the item marks of cells an item leaves or comes onto. Screenshots of these are
+// blink phases, and the marks of cells an item or a trap leaves or comes onto. Screenshots of these are
 // kept beside the build for a person to look at.
 #include <gtest/gtest.h>
 
@@ -38,12 +38,13 @@ constexpr int kActionLimit = 2000;
 constexpr int kRiceBall = 6;
 constexpr int kRiceBallKind = 0;
 
-// She stands in the left room; the other room is one column of three cells far to the right.
+// She stands in the right room; the other room is one column of three cells far to the left (so
+// that on the screenshot its minimap cells do not lie over her sprite).
 const std::vector<std::string> kTwoRooms = {
     "##############################",
-    "#rrrrr######################r#",
-    "#rr@rr######################r#",
-    "#rrrrr######################r#",
+    "#r######################rrrrr#",
+    "#r######################rr@rr#",
+    "#r######################rrrrr#",
     "##############################",
 };
 
@@ -141,7 +142,8 @@ protected:
     // Puts an item on the floor the way the game does, with its minimap mark.
     static void DropItem(int x, int y)
     {
-        const ItemData item = W::MakeKnownItem(kRiceBall, kRiceBallKind);
+        ItemData item = W::MakeKnownItem(kRiceBall, kRiceBallKind);
+        g_pItem->UpdateName(&item);
         ASSERT_TRUE(g_pItem->DropAt(x, y, &item, true, false));
     }
 
@@ -176,11 +178,11 @@ TEST_F(MiniMapInPlayTest, HerSurroundingsAreKnownRightAfterAFloorStartsAndAfterA
          [this] {
              world.StartOnMap(kTwoRooms);
              g_pTrap->Clear();
-             ASSERT_FALSE(g_pMiniMap->IsExplored(28, 2));
+             ASSERT_FALSE(g_pMiniMap->IsExplored(1, 2));
              g_pTrap->SetCell(H().cellX, H().cellY, TrapWarp, true, false);
              H().TreadTrapUnderfoot();
              world.RunUntilCommand(kActionLimit);
-             ASSERT_EQ(H().cellX, 28);
+             ASSERT_EQ(H().cellX, 1);
          }},
     };
     for (const Case& c : cases) {
@@ -303,4 +305,21 @@ TEST_F(MiniMapInPlayTest, APickUpClearsTheMarkOnScreen)
     EXPECT_EQ(CountBackBufferColour(static_cast<int>(mini.screenLeft), static_cast<int>(mini.screenTop),
                                     static_cast<int>(mini.screenRight), static_cast<int>(mini.screenBottom), 0x28C828),
               0);
+}
+
+TEST_F(MiniMapInPlayTest, ATrapFoundOrRemovedOnAnExploredCellChangesItsMark)
+{
+    if (!HasGameData()) {
+        GTEST_SKIP() << "the game data has not been built";
+    }
+    constexpr DWORD kTrapBlock = 0xFFC0C0C0;
+    world.StartOnEmptyMap(kLongRoom);
+    const int x = H().cellX + 3;
+    const int y = H().cellY;
+    g_pTrap->SetCell(x, y, TrapWarp, false, false);
+    EXPECT_EQ(BlockPixel(x, y), kFloorBlock);  // hidden
+    ASSERT_TRUE(g_pTrap->Reveal(x, y, false));
+    EXPECT_EQ(BlockPixel(x, y), kTrapBlock);
+    g_pTrap->Remove(x, y, true, false);
+    EXPECT_EQ(BlockPixel(x, y), kFloorBlock);
 }
