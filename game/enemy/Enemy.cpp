@@ -10,6 +10,9 @@
 
 int CEnemy::DirectionTo(int x1, int y1, int x2, int y2)
 {
+    if (x2 == x1) {
+        return y2 < y1 ? 0 : 4;  // the cell itself counts as below
+    }
     const int dx = (x2 > x1) - (x2 < x1);
     const int dy = (y2 > y1) - (y2 < y1);
     for (int direction = 0; direction < kDirectionCount; ++direction) {

@@ -507,6 +507,7 @@ private:
     // The enemy phase, attacks and movement
     void ClearPhaseState(EnemyData* enemy);
     void ChooseMode(EnemyData* enemy);
+    static bool IsConfusedWalker(const EnemyData* enemy);
     bool ChooseIf(EnemyData* enemy, bool possible, int action);
     bool IsEscapingAfterTheft(EnemyData* enemy);
     bool IsBlowBlocked(EnemyData* enemy, int direction);

@@ -286,7 +286,7 @@ bool CEnemy::UpdateMonsterBlow(EnemyData* attacker)
             DropOnDeath(blowTarget, nullptr);
         }
         if (dropPending == 0 && attacker->actionFrame > kDropEndFrame) {
-            AfterKillByMonster(attacker);
+            return !AfterKillByMonster(attacker);  // without a level-up the blow ends on this frame
         }
         return false;
     case 3:
@@ -428,7 +428,7 @@ bool CEnemy::CanAttackHeroineFrom(int x, int y, bool seesInvisible, bool cutsCor
         return false;
     }
     const int direction = DirectionTo(x, y, heroine.cellX, heroine.cellY);
-    return !heroine.IsBlockedToward(x, y, direction, crossesWalls, cutsCorners, false);
+    return !heroine.IsBlockedToward(x, y, direction, crossesWalls, cutsCorners, true);
 }
 
 bool CEnemy::HasFoeInDirection(int x, int y, int direction, bool valueInWall, bool includeHelpless)

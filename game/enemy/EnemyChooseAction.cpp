@@ -19,7 +19,7 @@ bool Occupies(const EnemyData* enemy, int x, int y)
 bool CEnemy::IsBlowBlocked(EnemyData* enemy, int direction)
 {
     return g_pCharacter->IsBlockedToward(enemy->x, enemy->y, direction, CanCrossWalls(enemy), CutsCorners(enemy),
-                                         false);
+                                         true);
 }
 
 void CEnemy::ChooseMode(EnemyData* enemy)
@@ -95,6 +95,13 @@ bool CEnemy::ChooseAction(EnemyData* enemy)
         return ChooseIf(enemy, true, EnemyChoiceCatBlow);
     }
     return ChooseIf(enemy, FindHelplessAlly(enemy, &direction), EnemyChoiceRouse);
+}
+
+// A blind enemy walks a fixed direction too, but only a confused one draws a new direction between
+// its moves.
+bool CEnemy::IsConfusedWalker(const EnemyData* enemy)
+{
+    return enemy->fixedWalker != 0 && enemy->blindWalker == 0;
 }
 
 bool CEnemy::ChooseIf(EnemyData* enemy, bool possible, int action)

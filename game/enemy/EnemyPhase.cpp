@@ -110,7 +110,7 @@ void CEnemy::BeginTurnOf(EnemyData* enemy)
     TakeTurn(enemy);
     if (enemy->speedClass == 0 && CanAct(enemy)) {
         enemy->randomSpecialChosen = 0;
-        if (enemy->fixedWalker != 0 && enemy->stepsThisMove > 0) {
+        if (IsConfusedWalker(enemy) && enemy->stepsThisMove > 0) {
             enemy->fixedDirection = g_pRandom->Range(0, kDirectionCount);
         }
         if (enemy->chosenAction == EnemyChoiceMove) {
@@ -266,7 +266,7 @@ EnemyData* CEnemy::EndAct(EnemyData* enemy)
     }
     if (enemy->speedClass == 0 && enemy->speedPointsSpent == 2 &&
         enemy->movesThisPhase + enemy->actionsThisPhase < 2) {
-        if (enemy->fixedWalker != 0 && enemy->chosenAction == EnemyChoiceFixedStrike) {
+        if (IsConfusedWalker(enemy) && enemy->chosenAction == EnemyChoiceFixedStrike) {
             enemy->fixedDirection = g_pRandom->Range(0, kDirectionCount);
         }
         if (enemy->chosenAction == EnemyChoiceAttack || enemy->chosenAction == EnemyChoiceSpecial) {

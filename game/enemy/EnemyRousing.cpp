@@ -3,7 +3,6 @@
 
 #include "frame/Direction.h"
 #include "frame/Globals.h"
-#include "heroine/Character.h"
 
 namespace {
 
@@ -29,8 +28,7 @@ bool CEnemy::FindHelplessAlly(EnemyData* enemy, int* direction)
         if (other == nullptr || !IsOnOwnCell(x, y) || !IsHelplessSameKind(enemy, other)) {
             continue;
         }
-        if (!g_pCharacter->IsBlockedToward(enemy->x, enemy->y, d, CanCrossWalls(enemy),
-                                           HasTrait(enemy, TraitCutsCorners), false)) {
+        if (!IsBlowBlocked(enemy, d)) {
             *direction = d;
             return true;
         }

@@ -1,5 +1,7 @@
 #include "frame/Map.h"
 
+#include <cstdint>
+
 #include "enemy/Condition.h"
 #include "enemy/Enemy.h"
 #include "frame/Direction.h"
@@ -615,7 +617,8 @@ bool CMap::CompareClock(const PlayClock& a, const PlayClock& b)
         return a.hours > b.hours;
     }
     const auto rest = [](const PlayClock& clock) {
-        return static_cast<unsigned int>(clock.minutes * 3600 + clock.seconds * 60 + clock.frames);
+        return static_cast<std::uint64_t>(std::int64_t{clock.minutes} * 3600 + std::int64_t{clock.seconds} * 60 +
+                                          clock.frames);
     };
     return rest(b) <= rest(a);
 }

@@ -437,6 +437,7 @@ void CCharacter::StartSwap(EnemyData* enemy)
     swapActive = 1;
     spriteAlpha = 1.0f;
     enemy->inFront = 1;
+    enemy->fadeScaled = 1;  // the partner fades out and in with her
     const BYTE ownRoom = g_pMap->RoomIdAt(cellX, cellY);
     const bool apart = ownRoom == CMap::kNoRoom || ownRoom != g_pMap->RoomIdAt(enemy->x, enemy->y);
     farSwap = apart && std::max(std::abs(enemy->x - cellX), std::abs(enemy->y - cellY)) > 3;

@@ -128,7 +128,8 @@ public:
     static WCHAR ToggleVoicing(WCHAR c);
     static bool TakesFurtherMark(WCHAR c);
     // Descriptions, candidates and the trap description (MenuWindowDescription.cpp)
-    ItemData* ItemAt(int row, int tab) const;
+    ItemData* ItemAt(int row, int tab);
+    ItemData* UnderfootSubject();
     ItemData* SubjectOfCaller();
     void PrepareDescription();
     void UpdateDescription(MenuAction& action);

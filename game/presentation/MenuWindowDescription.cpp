@@ -105,14 +105,20 @@ float CentredX(int length)
 
 }  // namespace
 
-ItemData* CMenuWindow::ItemAt(int row, int tab) const
+ItemData* CMenuWindow::ItemAt(int row, int tab)
 {
     CCharacter& heroine = *g_pCharacter;
     const int slot = tab == 0 ? row : tab == 1 ? row + 10 : -1;
     if (tab == 2) {
-        return floorItem;
+        return UnderfootSubject();
     }
     return heroine.IsValidSlot(slot) ? &heroine.items[slot] : nullptr;
+}
+
+// A trap usable as an item is described through the menu's copy of its item record.
+ItemData* CMenuWindow::UnderfootSubject()
+{
+    return TrapUsableUnderfoot() ? &trapItem : floorItem;
 }
 
 // The item a window opened from the item commands or the feet menu is about.
@@ -120,7 +126,7 @@ ItemData* CMenuWindow::SubjectOfCaller()
 {
     switch (callerKind) {
     case MenuItemCommands: return ItemAt(inventory.row, inventory.tab);
-    case MenuFeet: return TrapUsableUnderfoot() ? &trapItem : floorItem;
+    case MenuFeet: return UnderfootSubject();
     default: return nullptr;
     }
 }

@@ -205,10 +205,10 @@ void CMenuWindow::MoveGridCursor()
         }
         naming.row = row;
     }
-    naming.column = WrapCursor(naming.column, ReadHorizontalRepeat(), naming.row == 0 ? kButtons : kGridColumns, true);
     if (naming.row != 0) {
-        naming.lastColumn = naming.column;
+        naming.lastColumn = naming.column;  // before the column moves: the top row returns to it
     }
+    naming.column = WrapCursor(naming.column, ReadHorizontalRepeat(), naming.row == 0 ? kButtons : kGridColumns, true);
 }
 
 void CMenuWindow::CommitName()

@@ -4,6 +4,7 @@
 
 #include "common/LittleEndian.h"
 #include "common/MessageTables.h"
+#include "frame/Map.h"
 
 namespace {
 
@@ -149,6 +150,7 @@ void ReadScoreRecord(const BYTE* in, ScoreRecord& record)
 
 void SanitizeScoreRecord(ScoreRecord& record)
 {
+    record.clock = BoundedClock(record.clock, CMap::kRunClockHourCap);
     record.dungeonNameLength = std::clamp(record.dungeonNameLength, 0, kRecordNameUnits - 1);
     Terminate(record.dungeonName, kRecordNameUnits);
     Terminate(record.dungeonAuthor, kRecordNameUnits);

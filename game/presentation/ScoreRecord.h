@@ -76,6 +76,7 @@ const WCHAR* ScoreTextField(const ScoreRecord& record, int text);
 void WriteScoreRecord(const ScoreRecord& record, BYTE* out);
 void ReadScoreRecord(const BYTE* in, ScoreRecord& record);
 
-// A record read from a file may hold anything: brings every length, the end detail and the colour
-// classes into their ranges and terminates every text, so that drawing it stays inside its fields.
+// A record read from a file may hold anything: brings every length, the end detail, the colour
+// classes and the run clock into their ranges and terminates every text, so that drawing and ranking
+// it stay inside its fields.
 void SanitizeScoreRecord(ScoreRecord& record);

@@ -24,7 +24,6 @@ constexpr std::uint64_t kGlobalSaveMaxSize = kGlobalStatsSize + CScore::kBuiltIn
 constexpr DWORD kStatisticsWords = (kGlobalStatsSize - kGlobalStatsScrambledOffset) / 4;
 constexpr int kErrorFileWrite = 14;
 constexpr int kOverLimitLine = 72;
-constexpr int kClockFieldMax = 59;
 constexpr int kIdentityUnits = kScoreIdentitySize / 2;
 
 DWORD SumWords(const BYTE* bytes, DWORD words)
@@ -238,10 +237,7 @@ bool CScore::ReadStatistics(const BYTE* block)
     if (!LoadStatistics(block, fileCopy)) {
         return false;
     }
-    const PlayClock& clock = fileCopy.totalPlayClock;
-    totalPlayClock = {std::clamp(clock.hours, 0, CMap::kTotalClockHourCap),
-                      std::clamp(clock.minutes, 0, kClockFieldMax), std::clamp(clock.seconds, 0, kClockFieldMax),
-                      std::clamp(clock.frames, 0, kClockFieldMax)};
+    totalPlayClock = BoundedClock(fileCopy.totalPlayClock, CMap::kTotalClockHourCap);
     attempts = fileCopy.attempts;
     turns = fileCopy.turns;
     for (int i = 0; i < kPlaySettingCount; ++i) {

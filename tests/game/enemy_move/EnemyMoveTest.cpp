@@ -261,6 +261,91 @@ TEST_F(EnemyMoveTest, ABlockedBlindEnemyTurnsAndABlockedConfusedOneKeepsItsDirec
     }
 }
 
+// A fast fixed-direction walker moves twice in one phase: a blind one keeps its facing for both steps
+// and draws nothing; a confused one (confusion rules over blindness) draws a new direction after its
+// first step.
+TEST_F(EnemyMoveTest, OnlyAConfusedFastWalkerDrawsANewDirectionAfterItsFirstStep)
+{
+    const std::vector<std::string> hall = {
+        "###########", "#@rrrrrrrr#", "#rrrrrrrrr#", "#rrrrrrrrr#", "#rrrrrrrrr#", "#rrrrrrrrr#", "###########",
+    };
+    struct Case {
+        const char* what;
+        std::vector<int> conditions;
+        bool confused;
+    };
+    const Case cases[] = {
+        {"blind", {ConditionBlind}, false},
+        {"confused", {ConditionConfused}, true},
+        {"blind and confused", {ConditionBlind, ConditionConfused}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(hall);
+        EnemyData* enemy = Place(5, 3, 3);
+        enemy->speedClass = 0;
+        for (const int condition : c.conditions) {
+            Afflict(enemy, condition);
+        }
+        CRandom probe = *g_pRandom;
+        const int first = c.confused ? probe.Range(0, kDirectionCount) : 3;
+        const int second = c.confused ? probe.Range(0, kDirectionCount) : 3;
+        enemy->speedPoints = 2;
+        E().BeginPhase();
+        EXPECT_EQ(enemy->fixedDirection, second);
+        EXPECT_EQ(enemy->x, 5 + kDirectionDx[first] + kDirectionDx[second]);
+        EXPECT_EQ(enemy->y, 3 + kDirectionDy[first] + kDirectionDy[second]);
+        EXPECT_EQ(g_pRandom->Next16(), probe.Next16());  // no draw beyond those
+    }
+}
+
+// The floor where a fast blind enemy was seen to wander off after its first step.
+TEST_F(EnemyMoveTest, AFastBlindEnemyStepsTwiceAlongItsFacingOnAGeneratedFloor)
+{
+    world.StartOnGeneratedFloor(1002, 159);
+    W::ClearEnemyGrid();
+    E().Reset();
+    EnemyData* enemy = Place(42, 21, 3);
+    Afflict(enemy, ConditionBlind);
+    Afflict(enemy, ConditionFast);
+    enemy->speedClass = 0;
+    enemy->speedPoints = 4;
+    E().BeginPhase();
+    E().EndSteps();
+    EXPECT_EQ(enemy->x, 40);
+    EXPECT_EQ(enemy->y, 23);
+    EXPECT_EQ(enemy->facing, 3);
+}
+
+// The direction to a cell: same column up 0 else down 4, so the cell itself gives 4.
+TEST_F(EnemyMoveTest, TheDirectionToTheSameCellIsDown)
+{
+    struct Case {
+        int tx, ty;
+        int direction;
+    };
+    const Case cases[] = {
+        {5, 5, 4}, {5, 2, 0}, {5, 9, 4}, {2, 5, 2}, {9, 5, 6}, {2, 2, 1}, {2, 9, 3}, {9, 9, 5}, {9, 2, 7},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(E().DirectionTo(5, 5, c.tx, c.ty), c.direction) << c.tx << "," << c.ty;
+    }
+}
+
+// A chase budget kept after the enemy was put onto its target leads it one step down.
+TEST_F(EnemyMoveTest, AChaserStandingOnItsTargetStepsDown)
+{
+    Start({"############", "#rrrrrrrrrr#", "#r@rrrrrrrr#", "#rrrrrrrrrr#", "#rrrrrrrrrr#", "############"});
+    EnemyData* enemy = Place(8, 2, 2);
+    H().conditions |= 1u << ConditionInvisible;  // so the step cannot renew the chase
+    enemy->chaseX = 8;
+    enemy->chaseY = 2;
+    enemy->chaseBudget = 5;
+    Phase(enemy);
+    EXPECT_EQ(enemy->x, 8);
+    EXPECT_EQ(enemy->y, 3);
+}
+
 TEST_F(EnemyMoveTest, AFrightenedEnemyFleesToTheExitFarthestFromTheThreat)
 {
     const std::vector<std::string> rows = {

@@ -4,16 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "HeroineTestWorld.h"
+#include "common/FloorData.h"
 #include "enemy/Condition.h"
 #include "enemy/Enemy.h"
+#include "enemy/EnemyKindTables.h"
 #include "frame/Direction.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/Random.h"
+#include "frame/TileKind.h"
 #include "heroine/Character.h"
 #include "support/TempFolder.h"
 
@@ -142,6 +146,104 @@ TEST_F(EnemyPhaseTest, ABlindEnemyWalksOnInTheDirectionItFaces)
     EXPECT_EQ(enemy->chosenAction, EnemyChoiceMove);  // the heroine is not in its way
 }
 
+// A fast blind enemy that struck her in its fixed direction strikes the same way again: only a
+// confused walker draws a new direction between its actions.
+TEST_F(EnemyPhaseTest, AFastBlindEnemyStrikesTwiceInItsFixedDirection)
+{
+    EnemyData* enemy = Place(0, 1, 0);  // below her, facing up
+    enemy->conditions = 1u << ConditionBlind;
+    enemy->conditionTurns[ConditionBlind] = 50;
+    H().skipAnimation = 1;
+    WaitOneTurn();
+    EXPECT_EQ(enemy->fixedDirection, 0);
+    EXPECT_EQ(enemy->actionsThisPhase, 2);
+    EXPECT_NE(enemy->lastBlowResult, 0);  // the second action was a blow too
+}
+
+// Corner cutters (kinds 86..89) strike diagonally past a wall at a corner but not past a blocking
+// tile; every other kind is stopped by both.
+TEST_F(EnemyPhaseTest, ACornerCutterStrikesPastAWallCornerButNotPastABlockingTile)
+{
+    struct Case {
+        int kind;
+        int cornerTile;  // -1: open floor
+        bool strikes;
+    };
+    std::vector<Case> cases;
+    for (const int kind : {86, 87, 88, 89}) {
+        cases.push_back({kind, -1, true});
+        cases.push_back({kind, TileWall, true});
+        cases.push_back({kind, TileBlocking, false});
+    }
+    cases.push_back({0, -1, true});
+    cases.push_back({0, TileWall, false});
+    cases.push_back({0, TileBlocking, false});
+    const int x = H().cellX - 1;
+    const int y = H().cellY + 1;  // below-left of her: the blow goes up-right
+    const int cornerX = H().cellX;
+    const int cornerY = H().cellY + 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << ", corner tile " << c.cornerTile);
+        g_pMap->tileKinds[CellIndex(cornerX, cornerY)] = static_cast<BYTE>(c.cornerTile < 0 ? int{TileFloor} : c.cornerTile);
+        EnemyData* enemy = g_pEnemy->Create(c.kind, x, y, 1, false, true, 7, false);
+        enemy->asleep = 0;
+        int direction = -1;
+        EXPECT_EQ(g_pEnemy->CanAttackHeroine(enemy, &direction, false), c.strikes);
+        EXPECT_EQ(direction, 7);
+        EXPECT_EQ(g_pEnemy->CanStrikeAt(enemy, 7, nullptr, true), c.strikes);
+        EXPECT_EQ(g_pEnemy->CanAttackHeroineFrom(x, y, false, g_pEnemy->CutsCorners(enemy), false), c.strikes);
+        g_pEnemy->Remove(enemy);
+    }
+    g_pMap->tileKinds[CellIndex(cornerX, cornerY)] = TileFloor;
+}
+
+// The case found in play: heroine at 28,18, kind 86 below-left of her, a blocking tile below her.
+TEST_F(EnemyPhaseTest, KindEightySixCannotStrikePastABlockingTileBelowHer)
+{
+    std::vector<std::string> rows(24, std::string(40, '#'));
+    for (int y = 15; y <= 21; ++y) {
+        for (int x = 24; x <= 32; ++x) {
+            rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = 'r';
+        }
+    }
+    rows[18][28] = '@';
+    world.StartOnEmptyMap(rows);
+    W::ClearEnemyGrid();
+    g_pEnemy->Reset();
+    ASSERT_EQ(H().cellX, 28);
+    ASSERT_EQ(H().cellY, 18);
+    g_pMap->tileKinds[CellIndex(28, 19)] = TileBlocking;
+    EnemyData* enemy = g_pEnemy->Create(86, 27, 19, 1, false, true, 7, false);
+    enemy->asleep = 0;
+    int direction = -1;
+    EXPECT_FALSE(g_pEnemy->CanAttackHeroine(enemy, &direction, false));
+    g_pMap->tileKinds[CellIndex(28, 19)] = TileWall;
+    EXPECT_TRUE(g_pEnemy->CanAttackHeroine(enemy, &direction, false));
+}
+
+// The same rule for a rousing blow at a helpless ally of its kind.
+TEST_F(EnemyPhaseTest, ARousingBlowPastACornerFollowsTheCornerRule)
+{
+    const int x = H().cellX + 2;
+    const int y = H().cellY + 1;
+    const int cornerX = x + 1;
+    const int cornerY = y;  // the ally stands up-right of the rouser
+    for (const int tile : {TileFloor, TileWall, TileBlocking}) {
+        SCOPED_TRACE(tile);
+        g_pMap->tileKinds[CellIndex(cornerX, cornerY)] = static_cast<BYTE>(tile);
+        EnemyData* rouser = g_pEnemy->Create(86, x, y, 1, false, true, 7, false);
+        EnemyData* ally = g_pEnemy->Create(86, x + 1, y - 1, 1, false, true, 0, false);
+        rouser->asleep = 0;
+        rouser->rousesAllies = 1;
+        ally->conditions = 1u << ConditionAsleep;
+        int direction = -1;
+        EXPECT_EQ(g_pEnemy->FindHelplessAlly(rouser, &direction), tile != TileBlocking);
+        g_pEnemy->Remove(ally);
+        g_pEnemy->Remove(rouser);
+    }
+    g_pMap->tileKinds[CellIndex(cornerX, cornerY)] = TileFloor;
+}
+
 TEST_F(EnemyPhaseTest, AnAdjacentEnemyAttacksAfterEveryActionOfHers)
 {
     EnemyData* enemy = Place(1, 0);
@@ -242,6 +344,44 @@ TEST_F(EnemyPhaseTest, AMonsterBlowInTheDarkLandsAtOnce)
     g_pEnemy->StartMonsterBlow(attacker, 4, false);
     EXPECT_EQ(g_pEnemy->GetEnemyAt(sturdy->x, sturdy->y), nullptr);  // killed and removed
     EXPECT_EQ(g_pEnemy->blowTarget, nullptr);
+}
+
+// A blow that kills a monster in her sight: the pause, the lunge of the hit (24 frames), then the
+// drop frames until frame 23 removes the victim; without a level-up the blow ends on that frame,
+// with one the level-up shows until frame 30.
+TEST_F(EnemyPhaseTest, AKillingMonsterBlowEndsOnTheFrameTheVictimIsRemoved)
+{
+    struct Case {
+        const char* what;
+        BYTE noLevelUp;
+        int frames;
+    };
+    const Case cases[] = {
+        {"no level-up", 1, 18 + 24 + 23},
+        {"a level-up", 0, 18 + 24 + 23 + 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_pFloorData->basic.noLevelUpFromEnemyKills = c.noLevelUp;
+        EnemyData* attacker = Place(2, 0, 1, 30);
+        ASSERT_NE(LevelUpTable[attacker->kind], 0);
+        EnemyData* victim = Place(2, 1);
+        victim->hp = 1;
+        victim->conditions = 1u << ConditionAsleep;  // a sure hit
+        victim->dropBits = 1;                        // nothing to drop
+        g_pEnemy->actingEnemy = attacker;
+        g_pEnemy->BeginAct(attacker);
+        ASSERT_TRUE(g_pEnemy->StartMonsterBlow(attacker, 4, false));
+        int frames = 1;
+        while (!g_pEnemy->UpdateActing() && frames < 200) {
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(g_pEnemy->GetEnemyAt(victim->x, victim->y), nullptr);
+        EXPECT_EQ(attacker->actionState, EnemyIdle);
+        g_pEnemy->Remove(attacker);
+    }
+    g_pFloorData->basic.noLevelUpFromEnemyKills = 0;
 }
 
 TEST_F(EnemyPhaseTest, WithAnimationsSkippedTheAttackTakesTwoFrames)

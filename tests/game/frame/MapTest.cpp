@@ -392,6 +392,9 @@ TEST_F(MapTest, ClocksStopAtTheirHourCapsAndEqualClocksCompareAsNotShorter)
     EXPECT_TRUE(CMap::CompareClock({2, 0, 0, 0}, {1, 59, 59, 59}));
     EXPECT_FALSE(CMap::CompareClock({1, 59, 59, 59}, {2, 0, 0, 0}));
     EXPECT_FALSE(CMap::CompareClock({1, 2, 3, 4}, {1, 2, 3, 5}));
+    // Fields beyond what the clock counts do not overflow the comparison.
+    EXPECT_TRUE(CMap::CompareClock({0, 0x7FFFFFFF, 0, 0}, {0, 59, 59, 59}));
+    EXPECT_FALSE(CMap::CompareClock({0, 59, 59, 59}, {0, 0x7FFFFFFF, 0, 0}));
 }
 
 }  // namespace

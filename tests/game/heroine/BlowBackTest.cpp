@@ -265,6 +265,7 @@ TEST_F(BlowBackTest, PlaceSwapFadesAndMovesHer)
     EnemyData* enemy = PlaceEnemy(9);
     h.StartSwap(enemy);
     EXPECT_EQ(enemy->inFront, 1);
+    EXPECT_EQ(enemy->fadeScaled, 1);  // its alpha follows hers
     EXPECT_EQ(h.farSwap, 1);  // outside any room and 4 cells apart
     int frame = 0;
     bool ended = false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "MenuInfoWorld.h"
 #include "frame/KeyboardInput.h"
@@ -118,6 +119,34 @@ TEST_F(NamingTest, TheButtonRowMapsColumnsBothWays)
     Press(0, kRight);
     Press(0, kDown);
     EXPECT_EQ(menu.naming.column, 7);  // column 5 belongs to 戻る, so 決定 leads to its first column
+}
+
+// The kana column is remembered in the row step of every frame on a kana row, before the column
+// moves: a step along the row followed at once, on the next frame, by a step up to the top row
+// leaves the column the step started from to come back to.
+TEST_F(NamingTest, TheTopRowLeadsBackToTheColumnKeptBeforeTheLastSideStep)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> frames;  // the direction held on each frame, 0 for none
+        int column;
+    };
+    const Case cases[] = {
+        {"right, up on the next frame, release, down", {kRight, kUp, 0, kDown, 0}, 0},
+        {"three rights, a fourth and up at once", {kRight, 0, kRight, 0, kRight, 0, kRight, kUp, 0, kDown, 0}, 3},
+        {"right, release, up, down", {kRight, 0, kUp, 0, kDown, 0}, 1},
+        {"right on the top row", {kUp, 0, kRight, 0, kDown, 0}, 3},
+    };
+    OpenNaming(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenFrom(MenuItemCommands, MenuNaming);
+        for (const int direction : c.frames) {
+            world.Hold(0, direction, 1);
+        }
+        EXPECT_EQ(menu.naming.row, 1);
+        EXPECT_EQ(menu.naming.column, c.column);
+    }
 }
 
 TEST_F(NamingTest, AnEmptyNameIsCommittedToo)

@@ -144,6 +144,39 @@ TEST_F(InventoryCommandsTest, ATrapTakenAsAnItemIsTrodden)
     g_pFloorData->basic.trapsUsableAsItems = 0;
 }
 
+// 説明 on the feet page of a trap taken as an item describes that trap, not the default grass.
+TEST_F(InventoryCommandsTest, TheFeetPageDescribesTheTrapUnderfoot)
+{
+    g_pFloorData->basic.trapsUsableAsItems = 1;
+    struct Case {
+        int trap;
+        const char16_t* title;  // null: the trap table's name
+    };
+    const Case cases[] = {{TrapBindFeet, u"足封じの罠"}, {TrapArrow, nullptr}, {TrapSleep, nullptr}, {TrapRampage, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trap);
+        HeroineTestWorld::ClearFloorItemsAndTraps();
+        g_pTrap->SetCell(CellX(), CellY(), c.trap, true, false);
+        OpenInventory();
+        Press(0, W::kRight);
+        ASSERT_EQ(menu.inventory.tab, 2);
+        Press(kDecide);
+        Choose(u"説明");
+        ASSERT_EQ(menu.kind, MenuDescription);
+        const ItemKindInfo& info = menu.description.info;
+        EXPECT_EQ(info.isTrap, 1);
+        EXPECT_EQ(info.trapKind, c.trap);
+        int length = 0;
+        const WCHAR* name = g_pTrap->GetTrapName(c.trap, &length);
+        const std::u16string expected = c.title != nullptr ? std::u16string(c.title) : std::u16string(name, length);
+        ASSERT_NE(info.name, nullptr);
+        EXPECT_EQ(std::u16string(info.name, static_cast<size_t>(info.nameLength)), expected);
+        Press(kMenu);
+        Finish();
+    }
+    g_pFloorData->basic.trapsUsableAsItems = 0;
+}
+
 TEST_F(InventoryCommandsTest, ArrowsAreEquippedInTheMenuWithoutEndingTheTurn)
 {
     Carry(MakeItem(ItemArrows, 0));

@@ -422,6 +422,44 @@ TEST_F(CustomScoreFileTest, CountsReadFromAScoreFileAreClamped)
     EXPECT_EQ(table->count[1], 0);
 }
 
+// A time-attack record read from a score file has its clock brought into range, so a cleared run
+// entered after it is ranked by a sound comparison.
+TEST_F(CustomScoreFileTest, ClocksReadFromAScoreFileAreBoundedBeforeTheyAreCompared)
+{
+    struct Case {
+        PlayClock stored;
+        PlayClock read;
+    };
+    const Case cases[] = {
+        {{0, 0x7FFFFFFF, 0, 0}, {0, 59, 0, 0}},
+        {{-1, -7, 60, 0x7FFFFFFF}, {0, 0, 59, 59}},
+        {{0x7FFFFFFF, 0, 0, -0x7FFFFFFF - 1}, {9999, 0, 0, 0}},
+        {{12, 34, 56, 7}, {12, 34, 56, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.stored.hours << ":" << c.stored.minutes << ":" << c.stored.seconds
+                                          << ":" << c.stored.frames);
+        Score().custom = {};
+        ScoreRecord stored = Result(1);
+        stored.clock = c.stored;
+        Score().custom.rankings[0][0] = stored;  // names the dungeon
+        Score().custom.rankings[1][0] = stored;
+        Score().custom.count[0] = Score().custom.count[1] = 1;
+        ASSERT_TRUE(Score().SaveCustom(u"Dungeon\\Tower.riloscr"));
+        const PlayClock& read = ReadBack()->rankings[1][0].clock;
+        EXPECT_EQ(read.hours, c.read.hours);
+        EXPECT_EQ(read.minutes, c.read.minutes);
+        EXPECT_EQ(read.seconds, c.read.seconds);
+        EXPECT_EQ(read.frames, c.read.frames);
+
+        ASSERT_TRUE(Enter(MakeScoreRecord(5, {0, 3, 0, 0}, 100, 0, kDungeonName, kAuthor)));
+        const auto table = ReadBack();
+        ASSERT_EQ(table->count[1], 2);
+        const bool newFirst = c.read.hours > 0 || c.read.minutes > 3;
+        EXPECT_EQ(table->rankings[1][newFirst ? 0 : 1].score, 5);
+    }
+}
+
 TEST_F(CustomScoreFileTest, AFailedWriteLosesNothing)
 {
     ASSERT_TRUE(Enter(Result(300)));
