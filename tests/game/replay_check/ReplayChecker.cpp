@@ -201,6 +201,15 @@ bool RunChecker::Play(HeadlessGame& game, Recording& recording)
         return false;
     }
     ++m_figures.runs;
+    for (const CommandState& command : recording.commands) {
+        if (command.floor < 1 || command.floor > kReplayMaxFloor || command.step >= kReplayMaxCommands) {
+            continue;
+        }
+        const ReplayCommand& recorded = g_pReplay->floorRecords[command.floor].commands[command.step];
+        if (recorded.kind < kCommandKindCount) {
+            ++m_figures.commandKinds[recorded.kind];
+        }
+    }
     m_figures.floors += static_cast<int>(recording.floorEnds.size());
     m_figures.commands += static_cast<int>(recording.commands.size());
     return true;
@@ -219,6 +228,7 @@ bool RunChecker::SuspendAndResume()
         return false;
     }
     g_gameMode = GAMEMODE_DUNGEON;
+    ++m_figures.suspends;
     return true;
 }
 
