@@ -25,7 +25,7 @@ constexpr int kDirectionBits[8] = {1, 1 | 4, 4, 2 | 4, 2, 2 | 8, 8, 1 | 8};
 constexpr int kReleaseFrames = 4;
 constexpr int kMostFloors = 6;
 constexpr int kCommandsBeforeGivingUp = 60;
-constexpr int kCommandsBeforeTheStairs = 15;
+constexpr int kCommandsBeforeTheStairs = 10;
 constexpr int kSuspendOneIn = 120;
 constexpr int kStillFramesBeforeAKey = 240;
 
@@ -144,7 +144,7 @@ void RandomPlayer::ChooseCommand()
     } else if (roll < 30) {
         const int step = StepToward(IsEnemyAt);
         Walk(step >= 0 ? step : Roll(8));
-    } else if (roll < 40 || (roll < 58 && m_floorCommands > kCommandsBeforeTheStairs)) {
+    } else if (roll < 40 || (roll < 70 && m_floorCommands > kCommandsBeforeTheStairs)) {
         const int step = m_floorCommands > kCommandsBeforeTheStairs
                              ? StepToward([](int x, int y) { return x == g_pMap->stairsX && y == g_pMap->stairsY; })
                              : -1;

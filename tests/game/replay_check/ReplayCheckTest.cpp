@@ -55,6 +55,11 @@ TEST(ReplayCheckTest, RandomRunsPlayBackAsTheyWerePlayedInEveryWay)
                 "%zu faults\n",
                 figures.runs, runs, figures.floors, figures.commands, figures.playbacks, figures.comparisons,
                 figures.faults.size());
+    std::printf("suspended and resumed: %d; commands by kind:", figures.suspends);
+    for (int kind = 0; kind < kCommandKindCount; ++kind) {
+        std::printf(" %d", figures.commandKinds[kind]);
+    }
+    std::printf("\n");
     EXPECT_TRUE(figures.faults.empty()) << figures.faults.size() << " faults, the first: " << figures.faults.front();
     EXPECT_EQ(figures.runs, runs);
 }

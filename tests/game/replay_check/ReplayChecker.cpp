@@ -11,6 +11,7 @@
 #include "frame/Map.h"
 #include "frame/PlayDungeon.h"
 #include "heroine/Character.h"
+#include "heroine/ItemData.h"
 #include "presentation/MessageWindow.h"
 #include "scenes/Interruption.h"
 #include "scenes/Replay.h"
@@ -31,8 +32,21 @@ struct CommandState {
     int floor;
     int step;
     FloorEndState state;
+    std::vector<int> shown;  // what the inventory shows of each item: name, strength, colour
     bool operator==(const CommandState&) const = default;
 };
+
+std::vector<int> ShownInventory()
+{
+    std::vector<int> shown;
+    const CCharacter& h = *g_pCharacter;
+    for (int i = 0; i < h.itemCount && i < CCharacter::kMaxItems; ++i) {
+        const ItemData& item = h.items[i];
+        shown.insert(shown.end(), {item.strength, item.colourClass, item.nameLength});
+        shown.insert(shown.end(), item.name, item.name + std::clamp(item.nameLength, 0, kItemNameUnits));
+    }
+    return shown;
+}
 
 // The log the command observer writes to.
 std::vector<CommandState>* g_commandLog = nullptr;
@@ -46,7 +60,7 @@ void NoteCommand(int step)
     }
     FloorEndState state = CaptureFloorEnd();
     state.heroine[kFacing] = 0;
-    g_commandLog->push_back({g_pMap->floorNumber, step, std::move(state)});
+    g_commandLog->push_back({g_pMap->floorNumber, step, std::move(state), ShownInventory()});
 }
 
 class CommandLogging {
@@ -187,6 +201,15 @@ bool RunChecker::Play(HeadlessGame& game, Recording& recording)
         return false;
     }
     ++m_figures.runs;
+    for (const CommandState& command : recording.commands) {
+        if (command.floor < 1 || command.floor > kReplayMaxFloor || command.step >= kReplayMaxCommands) {
+            continue;
+        }
+        const ReplayCommand& recorded = g_pReplay->floorRecords[command.floor].commands[command.step];
+        if (recorded.kind < kCommandKindCount) {
+            ++m_figures.commandKinds[recorded.kind];
+        }
+    }
     m_figures.floors += static_cast<int>(recording.floorEnds.size());
     m_figures.commands += static_cast<int>(recording.commands.size());
     return true;
@@ -205,6 +228,7 @@ bool RunChecker::SuspendAndResume()
         return false;
     }
     g_gameMode = GAMEMODE_DUNGEON;
+    ++m_figures.suspends;
     return true;
 }
 
@@ -234,9 +258,10 @@ void RunChecker::CompareOnePlayback(HeadlessGame& game, const Recording& recordi
                    std::to_string(run.step));
             break;
         }
-        if (!(played.state == run.state)) {
+        if (!(played.state == run.state) || played.shown != run.shown) {
+            const std::string shown = played.shown != run.shown ? "the inventory's shown names, strengths or colours" : "";
             report("floor " + std::to_string(run.floor) + " command " + std::to_string(run.step) + ": " +
-                   Difference(run.state, played.state));
+                   Difference(run.state, played.state) + shown);
             break;
         }
     }

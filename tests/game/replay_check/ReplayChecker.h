@@ -11,12 +11,16 @@
 
 class HeadlessGame;
 
+constexpr int kCommandKindCount = 18;
+
 struct ReplayCheckFigures {
     int runs = 0;
     int floors = 0;
     int commands = 0;     // commands of the runs
     int playbacks = 0;
     int comparisons = 0;  // states compared: one a command and one a floor end, for every playback
+    int suspends = 0;     // suspended and resumed runs
+    int commandKinds[kCommandKindCount] = {};  // the runs' commands by HeroineCommand
     std::vector<std::string> faults;  // every difference found, with the run's seed
 };
 
