@@ -144,6 +144,22 @@ bool GameProcess::WaitForQuitHandlers()
     return false;
 }
 
+bool GameProcess::WaitForWindow()
+{
+    const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+    const fs::path descriptors = "/proc/" + std::to_string(m_pid) + "/fd";
+    while (std::chrono::steady_clock::now() < deadline && !HasEnded()) {
+        std::error_code error;
+        for (const fs::directory_entry& descriptor : fs::directory_iterator(descriptors, error)) {
+            if (fs::read_symlink(descriptor.path(), error).filename().string().rfind("quill-window-", 0) == 0) {
+                return true;
+            }
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
 void GameProcess::Send(int signal)
 {
     kill(m_pid, signal);

@@ -36,6 +36,10 @@ public:
     // signals would simply kill the program.
     bool WaitForQuitHandlers();
 
+    // The program keeps its window's single-instance lock file open while the window exists; false
+    // when no window came in time.
+    bool WaitForWindow();
+
     void Send(int signal);
 
     // The program's exit code, or -1 when it was killed by a signal or did not end in time.

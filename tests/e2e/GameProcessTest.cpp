@@ -2,10 +2,8 @@
 // its settings, play list and logs), ended by the quit requests a player's system sends it.
 #include <signal.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -16,9 +14,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
-constexpr auto kPlayTime = 2s;  // start-up takes a fraction of this; a frame is due every 16 ms
 
 class GameProcessTest : public TempFolderTest {};
 
@@ -52,7 +47,7 @@ TEST_F(GameProcessTest, EveryQuitRequestEndsTheGameCleanlyAndSavesItsSettings)
         GameProcess game;
         ASSERT_TRUE(game.Started());
         ASSERT_TRUE(game.WaitForQuitHandlers()) << ReadText("output.txt");
-        std::this_thread::sleep_for(kPlayTime);
+        ASSERT_TRUE(game.WaitForWindow()) << ReadText("output.txt");
         game.Send(c.signal);
         EXPECT_EQ(game.WaitForExit(), 0) << ReadText("output.txt");
         EXPECT_EQ(ReadText("output.txt").find("runtime error"), std::string::npos) << ReadText("output.txt");
