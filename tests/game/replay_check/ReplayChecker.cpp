@@ -298,18 +298,7 @@ void CheckRun(std::unique_ptr<HeadlessGame>& game, std::uint32_t seed, ReplayChe
     if (!checker.Play(*game, recording)) {
         return;
     }
-    struct Way {
-        const char* name;
-        bool chained;
-        bool fastest;
-    };
-    const Way ways[] = {
-        {"floor by floor at normal speed", false, false},
-        {"floor by floor at the fastest speed", false, true},
-        {"chained at normal speed", true, false},
-        {"chained at the fastest speed", true, true},
-    };
-    for (const Way& way : ways) {
+    for (const PlaybackWay& way : kPlaybackWays) {
         checker.CompareOnePlayback(*game, recording, way.name, way.chained, way.fastest);
     }
     game.reset();

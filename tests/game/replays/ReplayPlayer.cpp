@@ -74,20 +74,9 @@ std::vector<BYTE> StoredScore(const ScoreRecord& record)
 void ExpectPlaybackInEveryWay(HeadlessGame& game, const char16_t* path, const std::vector<FloorEndState>& recorded,
                               const std::vector<BYTE>& result)
 {
-    struct Case {
-        const char* name;
-        bool chained;
-        bool fastest;
-    };
-    const Case cases[] = {
-        {"floor by floor at normal speed", false, false},
-        {"floor by floor at the fastest speed", false, true},
-        {"chained at normal speed", true, false},
-        {"chained at the fastest speed", true, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ExpectSameFloorEnds(PlayBackFloors(game, path, static_cast<int>(recorded.size()), c.chained, c.fastest),
+    for (const PlaybackWay& way : kPlaybackWays) {
+        SCOPED_TRACE(way.name);
+        ExpectSameFloorEnds(PlayBackFloors(game, path, static_cast<int>(recorded.size()), way.chained, way.fastest),
                             recorded);
         EXPECT_EQ(g_pCharacter->actionState, StateResult);
         EXPECT_EQ(StoredScore(g_pMessageWindow->runRecord), result);

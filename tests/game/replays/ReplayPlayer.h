@@ -9,6 +9,19 @@
 class HeadlessGame;
 struct ScoreRecord;
 
+// The ways a replay is watched: floor by floor or chained, at normal or at the fastest speed.
+struct PlaybackWay {
+    const char* name;
+    bool chained;
+    bool fastest;
+};
+inline constexpr PlaybackWay kPlaybackWays[] = {
+    {"floor by floor at normal speed", false, false},
+    {"floor by floor at the fastest speed", false, true},
+    {"chained at normal speed", true, false},
+    {"chained at the fastest speed", true, true},
+};
+
 // Plays the floors of the replay file at `path` until the run's end or the end of floor `floors`:
 // floor by floor, each started from the floor selection, or chained with the auto-continue setting;
 // at normal speed or with the keys held that give the fastest. The states seen at every floor end.
