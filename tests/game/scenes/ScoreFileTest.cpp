@@ -446,7 +446,7 @@ TEST_F(CustomScoreFileTest, ClocksReadFromAScoreFileAreBoundedBeforeTheyAreCompa
         Score().custom.rankings[1][0] = stored;
         Score().custom.count[0] = Score().custom.count[1] = 1;
         ASSERT_TRUE(Score().SaveCustom(u"Dungeon\\Tower.riloscr"));
-        const PlayClock& read = ReadBack()->rankings[1][0].clock;
+        const PlayClock read = ReadBack()->rankings[1][0].clock;
         EXPECT_EQ(read.hours, c.read.hours);
         EXPECT_EQ(read.minutes, c.read.minutes);
         EXPECT_EQ(read.seconds, c.read.seconds);
