@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache
-  libsdl2-dev libx11-dev liblzo2-dev libvorbis-dev libogg-dev libfreetype-dev libpng-dev
+  libsdl2-dev libx11-dev libxtst-dev libxdamage-dev liblzo2-dev libvorbis-dev libogg-dev libfreetype-dev libpng-dev
   libfluidsynth-dev timgm6mb-soundfont fonts-horai-umefont
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-translations-l10n

@@ -1,129 +1,187 @@
 #include "GameScreen.h"
 
-#include <png.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <poll.h>
 
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
 #include <thread>
-#include <vector>
 
 #include "GameProcess.h"
-#include "VirtualDisplay.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
-// Generous: the sanitiser build on a busy machine draws slowly.
-constexpr auto kAnswerLimit = 60s;
-constexpr auto kPoll = 5ms;
-constexpr int kStillShots = 3;
-
-// The game numbers its screenshots from the first free number: each is removed once read, so
-// every screenshot comes under this name.
-const fs::path kShotPath = "ScreenShot/ScreenShot000.png";
-
-// A PNG file ends with its IEND chunk (the chunk's name, then its check sum): until then the game
-// is still writing it.
-bool IsWhole(const std::string& png)
-{
-    return png.size() >= 12 && png.compare(png.size() - 8, 4, "IEND") == 0;
-}
+// Generous: the sanitiser build on a busy machine starts and draws slowly.
+constexpr auto kAnswerLimit = 180s;
+// How often a wait for the display looks whether the game has ended.
+constexpr int kEndCheckMs = 100;
+constexpr auto kWindowPoll = 50ms;
+constexpr int kStillFrames = 3;
+// A key stays down until this many frames were drawn after it went down: the second of them has
+// read it (see the header), the third leaves room for a frame skipped by a slow machine.
+constexpr int kHeldFrames = 3;
 
 }  // namespace
 
-std::optional<std::string> GameScreen::Take(std::chrono::milliseconds limit) const
+GameScreen::GameScreen(const std::string& display, GameProcess& game) : m_capture(display), m_game(game) {}
+
+bool GameScreen::Attach(std::chrono::milliseconds limit)
 {
-    std::error_code error;
-    fs::remove(kShotPath, error);
-    if (!m_display.Tap("F2")) {
-        return std::nullopt;
+    Display* display = m_capture.Connection();
+    int errorBase = 0;
+    if (display == nullptr || !XDamageQueryExtension(display, &m_damageEventBase, &errorBase)) {
+        return false;
     }
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline && !m_game.HasEnded()) {
-        if (fs::exists(kShotPath, error)) {
-            const std::string png = ReadText(kShotPath);
-            if (IsWhole(png)) {
-                fs::remove(kShotPath, error);
-                m_lastShot = png;
-                return png;
-            }
+    int major = 0;
+    int minor = 0;
+    if (!XTestQueryExtension(display, &errorBase, &errorBase, &major, &minor)) {
+        return false;
+    }
+    const auto deadline = Clock::now() + limit;
+    ScreenArea area;
+    while (!m_capture.FindWindowOf(m_game.Pid(), area)) {
+        if (Clock::now() >= deadline || m_game.HasEnded()) {
+            return false;
         }
-        std::this_thread::sleep_for(kPoll);
+        std::this_thread::sleep_for(kWindowPoll);
     }
-    return std::nullopt;
+    if (m_window != area.window) {
+        m_window = area.window;
+        m_damage = XDamageCreate(display, m_window, XDamageReportRawRectangles);
+    }
+    XSetInputFocus(display, m_window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    return true;
 }
 
-std::optional<std::string> GameScreen::WaitUntilStill() const
+std::optional<ScreenPicture> GameScreen::NextFrame()
 {
-    const auto deadline = std::chrono::steady_clock::now() + kAnswerLimit;
-    std::string last = m_lastShot.value_or(std::string());
-    int same = m_lastShot ? 1 : 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const std::optional<std::string> shot = Take();
-        if (!shot) {
+    CountArrivedFrames();
+    if (m_framesDrawn == m_framesAtPicture && !WaitForFrames(1)) {
+        return std::nullopt;
+    }
+    ScreenPicture picture = m_capture.TakeWindow(m_window);
+    // The updates that came while the picture was read may be of frames before it: only those
+    // after it count as new.
+    CountArrivedFrames();
+    m_framesAtPicture = m_framesDrawn;
+    if (picture.pixels.empty()) {
+        return std::nullopt;
+    }
+    return picture;
+}
+
+std::optional<ScreenPicture> GameScreen::WaitUntilStill()
+{
+    const auto deadline = Clock::now() + kAnswerLimit;
+    std::optional<ScreenPicture> last;
+    int same = 0;
+    while (Clock::now() < deadline) {
+        std::optional<ScreenPicture> shown = NextFrame();
+        if (!shown) {
             return std::nullopt;
         }
-        same = *shot == last ? same + 1 : 1;
-        last = *shot;
-        if (same == kStillShots) {
+        same = last && shown->pixels == last->pixels ? same + 1 : 1;
+        last = std::move(shown);
+        if (same == kStillFrames) {
             return last;
         }
     }
     return std::nullopt;
 }
 
-bool GameScreen::Press(const std::vector<std::string>& keys) const
+bool GameScreen::Press(const std::vector<std::string>& keys)
 {
-    for (const std::string& key : keys) {
-        if (!PressOne(key)) {
+    return std::all_of(keys.begin(), keys.end(), [this](const std::string& key) { return PressOne(key); });
+}
+
+bool GameScreen::PressOne(const std::string& key)
+{
+    const std::optional<ScreenPicture> still = WaitUntilStill();
+    if (!still || !SendKey(key, true)) {
+        return false;
+    }
+    const long downAt = m_framesDrawn;
+    const auto deadline = Clock::now() + kAnswerLimit;
+    bool answered = false;
+    while (!(answered && m_framesDrawn - downAt >= kHeldFrames)) {
+        const std::optional<ScreenPicture> shown = NextFrame();
+        if (!shown || Clock::now() >= deadline) {
+            break;
+        }
+        answered = answered || shown->pixels != still->pixels;
+    }
+    const bool taken = answered || m_game.HasEnded();
+    return SendKey(key, false) && taken;
+}
+
+bool GameScreen::Tap(const std::string& key)
+{
+    if (!SendKey(key, true)) {
+        return false;
+    }
+    const bool held = WaitForFrames(kHeldFrames);
+    return SendKey(key, false) && held;
+}
+
+bool GameScreen::IsBlack(const ScreenPicture& picture)
+{
+    return std::all_of(picture.pixels.begin(), picture.pixels.end(), [](std::uint32_t pixel) { return pixel == 0; });
+}
+
+bool GameScreen::SendKey(const std::string& key, bool down)
+{
+    Display* display = m_capture.Connection();
+    const KeySym symbol = XStringToKeysym(key.c_str());
+    const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);
+    if (code == 0 || !XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime)) {
+        return false;
+    }
+    // Once the server has answered, the key is down (or up) for the game; the updates that came
+    // before the answer are of frames from before.
+    XSync(display, False);
+    CountArrivedFrames();
+    return true;
+}
+
+bool GameScreen::WaitForFrames(int count)
+{
+    const long wanted = m_framesDrawn + count;
+    const auto deadline = Clock::now() + kAnswerLimit;
+    while (m_framesDrawn < wanted) {
+        if (!WaitForEvent(deadline)) {
             return false;
         }
+        CountArrivedFrames();
     }
     return true;
 }
 
-bool GameScreen::PressOne(const std::string& key) const
+void GameScreen::CountArrivedFrames()
 {
-    const std::optional<std::string> still = WaitUntilStill();
-    if (!still || !m_display.KeyDown(key)) {
-        return false;
-    }
-    // The answer shows in a frame that saw the key down; one more screenshot, and the key was down
-    // across a second frame too.
-    const bool taken = WaitForChangeFrom(*still) && (Take().has_value() || m_game.HasEnded());
-    return m_display.KeyUp(key) && taken;
-}
-
-bool GameScreen::WaitForChangeFrom(const std::string& before) const
-{
-    const auto deadline = std::chrono::steady_clock::now() + kAnswerLimit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const std::optional<std::string> shot = Take();
-        if (!shot) {
-            return m_game.HasEnded();
-        }
-        if (*shot != before) {
-            return true;
+    Display* display = m_capture.Connection();
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == m_damageEventBase + XDamageNotify) {
+            ++m_framesDrawn;
         }
     }
-    return false;
 }
 
-bool GameScreen::IsBlack(const std::string& png)
+bool GameScreen::WaitForEvent(Clock::time_point deadline)
 {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) {
-        return false;
+    Display* display = m_capture.Connection();
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    while (XPending(display) == 0) {
+        if (m_game.HasEnded() || Clock::now() >= deadline) {
+            return false;
+        }
+        poll(&connection, 1, kEndCheckMs);
     }
-    image.format = PNG_FORMAT_RGB;
-    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return false;
-    }
-    return std::all_of(pixels.begin(), pixels.end(), [](unsigned char value) { return value == 0; });
+    return true;
 }

@@ -1,51 +1,72 @@
-// What the game shows, read through its own screenshot key (F2 writes the last drawn frame to
-// "ScreenShot/"), and keys pressed on its window until the game has taken them.
+// What the game's window shows, frame by frame, and keys pressed on it until the game has taken
+// them.
+//
+// The game shows each frame it draws by putting the picture into its window, and the X server
+// reports every such update to whoever asks (the DAMAGE extension): the updates count the game's
+// frames from outside. The server handles the game's update of a frame before the game reads the
+// keys for its next frame, so of the frames shown after a key went down, the second has seen it.
 //
 // The game reads the key states once a frame, so a press and release that both fall between two
-// slow frames are never seen. A key is therefore pressed only once the screen holds still (no fade
-// or change of screen is running), held until the screen shows the game's answer to it and one
-// more screenshot was taken, and the next key waits for the screen to hold still again, which takes
-// screenshots after the release. The game handles one window message between frames and runs a
-// frame whenever none is waiting; each screenshot is asked for only after the one before it was
-// written, so frames run between them.
+// slow frames are never seen. A key therefore goes down (XTEST) only once the screen holds still,
+// stays down until a frame shows the game's answer and the game has drawn at least three frames
+// since, and the next key waits for the screen to hold still again, which takes frames drawn after
+// the release.
 #pragma once
+
+#include <sys/types.h>
 
 #include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "ScreenCapture.h"
+
 class GameProcess;
-class VirtualDisplay;
 
 class GameScreen {
 public:
-    // The game runs in the current folder and has the focus on the display.
-    GameScreen(const VirtualDisplay& display, GameProcess& game) : m_display(display), m_game(game) {}
+    // Watches the game's window on the display (":n").
+    GameScreen(const std::string& display, GameProcess& game);
 
-    // The PNG bytes of a screenshot asked for now; none when the game wrote none within the limit
-    // or ended.
-    std::optional<std::string> Take(std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
+    // Finds the game's window, starts counting its frames and gives it the keyboard focus; false
+    // when no window showed within the limit or the display lacks the extensions.
+    bool Attach(std::chrono::milliseconds limit);
 
-    // Waits until three screenshots in a row (the last one taken before counting) show the same
-    // picture, and returns it.
-    std::optional<std::string> WaitUntilStill() const;
+    // The picture of a frame the game drew after the last picture taken; none when no frame came
+    // within the limit or the game ended.
+    std::optional<ScreenPicture> NextFrame();
 
-    // Takes screenshots until one differs from `before`; true too when the game ended.
-    bool WaitForChangeFrom(const std::string& before) const;
-
-    // Whether the picture of a screenshot is all black (as at the end of a fade-out).
-    static bool IsBlack(const std::string& png);
+    // Waits until three frames in a row show the same picture, and returns it.
+    std::optional<ScreenPicture> WaitUntilStill();
 
     // Presses each key in turn (X key names such as "Down" or "z") once the screen holds still,
     // holding it until the screen answers; the game may end on the last key. False as soon as a
     // key was not taken in time.
-    bool Press(const std::vector<std::string>& keys) const;
+    bool Press(const std::vector<std::string>& keys);
+
+    // Puts a key down for three frames and lets it up again, for keys whose answer is not on the
+    // screen; false when the game drew no frames.
+    bool Tap(const std::string& key);
+
+    // Whether a picture is all black (as at the end of a fade-out).
+    static bool IsBlack(const ScreenPicture& picture);
 
 private:
-    bool PressOne(const std::string& key) const;
+    bool PressOne(const std::string& key);
+    bool SendKey(const std::string& key, bool down);
+    // Reads the display's events until `count` more frames were drawn.
+    bool WaitForFrames(int count);
+    // Counts the frames whose updates have come so far, without waiting.
+    void CountArrivedFrames();
+    // Waits until an event of the display came; false when the game ended or time ran out first.
+    bool WaitForEvent(std::chrono::steady_clock::time_point deadline);
 
-    const VirtualDisplay& m_display;
+    ScreenCapture m_capture;
     GameProcess& m_game;
-    mutable std::optional<std::string> m_lastShot;
+    unsigned long m_window = 0;
+    int m_damageEventBase = 0;
+    unsigned long m_damage = 0;
+    long m_framesDrawn = 0;
+    long m_framesAtPicture = 0;
 };

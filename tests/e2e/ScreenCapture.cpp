@@ -45,7 +45,7 @@ void SearchWindows(Display* display, Window window, unsigned long process, Scree
         int y = 0;
         Window child = None;
         XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-        found = ScreenArea{x, y, attributes.width, attributes.height};
+        found = ScreenArea{window, x, y, attributes.width, attributes.height};
     }
     Window root = None;
     Window parent = None;
@@ -61,6 +61,8 @@ void SearchWindows(Display* display, Window window, unsigned long process, Scree
         XFree(children);
     }
 }
+
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
@@ -89,7 +91,10 @@ bool ScreenPicture::SavePng(const std::filesystem::path& path) const
     return png_image_write_to_file(&image, path.c_str(), 0, opaque.data(), 0, nullptr) != 0;
 }
 
-ScreenCapture::ScreenCapture(const std::string& display) : m_display(XOpenDisplay(display.c_str())) {}
+ScreenCapture::ScreenCapture(const std::string& display) : m_display(XOpenDisplay(display.c_str()))
+{
+    XSetErrorHandler(IgnoreError);
+}
 
 ScreenCapture::~ScreenCapture()
 {
@@ -98,13 +103,16 @@ ScreenCapture::~ScreenCapture()
     }
 }
 
-ScreenPicture ScreenCapture::Take() const
+ScreenPicture ScreenCapture::Take() const { return TakeWindow(DefaultRootWindow(m_display)); }
+
+ScreenPicture ScreenCapture::TakeWindow(unsigned long window) const
 {
     ScreenPicture picture;
-    const Window root = DefaultRootWindow(m_display);
     XWindowAttributes attributes{};
-    XGetWindowAttributes(m_display, root, &attributes);
-    XImage* image = XGetImage(m_display, root, 0, 0, static_cast<unsigned>(attributes.width),
+    if (XGetWindowAttributes(m_display, window, &attributes) == 0) {
+        return picture;
+    }
+    XImage* image = XGetImage(m_display, window, 0, 0, static_cast<unsigned>(attributes.width),
                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
     if (image == nullptr) {
         return picture;

@@ -21,6 +21,7 @@ struct ScreenPicture {
 };
 
 struct ScreenArea {
+    unsigned long window = 0;  // the X window
     int x = 0;
     int y = 0;
     int width = 0;
@@ -36,11 +37,17 @@ public:
     ScreenCapture& operator=(const ScreenCapture&) = delete;
 
     bool Opened() const { return m_display != nullptr; }
+    // The whole screen, or what one window shows (empty when the window is gone).
     ScreenPicture Take() const;
+    ScreenPicture TakeWindow(unsigned long window) const;
     // The visible window that the process named as its own, in screen coordinates; false when none.
     bool FindWindowOf(pid_t process, ScreenArea& area) const;
     // A window manager that follows the desktop conventions has announced itself.
     bool HasWindowManager() const;
+
+    // The connection, for watching and driving the display beyond pictures; X errors (such as a
+    // window that went away) are ignored on it and show as failed calls.
+    struct _XDisplay* Connection() const { return m_display; }
 
 private:
     struct _XDisplay* m_display = nullptr;

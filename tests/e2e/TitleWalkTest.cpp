@@ -24,8 +24,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kKeysLimit = 60s;
-constexpr auto kAnswerWait = 2s;
+// Generous: the sanitiser build on a busy machine starts and draws slowly.
+constexpr auto kKeysLimit = 180s;
+constexpr int kScreenshotFrames = 10;
+const std::filesystem::path kScreenshot = "ScreenShot/ScreenShot000.png";
 
 // The dungeon attempts the game stored at exit.
 DWORD StoredAttempts()
@@ -54,7 +56,7 @@ protected:
             std::vector<std::string>{"SDL_VIDEODRIVER=x11", "DISPLAY=" + m_display->Name()});
         ASSERT_TRUE(m_game->Started());
         ASSERT_TRUE(m_game->WaitForQuitHandlers()) << ReadText("output.txt");
-        m_screen = std::make_unique<GameScreen>(*m_display, *m_game);
+        m_screen = std::make_unique<GameScreen>(m_display->Name(), *m_game);
         ASSERT_TRUE(FocusUntilKeysArrive()) << "the game's window took no keys";
     }
 
@@ -66,17 +68,32 @@ protected:
         TempFolderTest::TearDown();
     }
 
-    // Gives the game's window the focus until the game answers a key (F2 saves a screenshot): a
-    // focus that arrives while the program is still starting up may not reach its window.
+    // Once the title has shown, gives the game's window the focus until the game answers a key (F2
+    // saves a screenshot): a focus that arrives while the program is still starting up may not
+    // reach its window.
     bool FocusUntilKeysArrive()
     {
+        if (!m_screen->Attach(kKeysLimit) || !m_screen->WaitUntilStill()) {
+            return false;
+        }
         const auto deadline = std::chrono::steady_clock::now() + kKeysLimit;
         while (std::chrono::steady_clock::now() < deadline) {
-            if (m_display->FocusWindowOf(m_game->Pid()) && m_screen->Take(kAnswerWait)) {
+            if (m_screen->Attach(kKeysLimit) && m_screen->Tap("F2") && ScreenshotWritten()) {
                 return true;
             }
         }
         return false;
+    }
+
+    // The screenshot is written as the game takes the key's window message, between two frames.
+    bool ScreenshotWritten()
+    {
+        for (int frame = 0; frame < kScreenshotFrames; ++frame) {
+            if (std::filesystem::exists(kScreenshot) || !m_screen->NextFrame()) {
+                break;
+            }
+        }
+        return std::filesystem::exists(kScreenshot);
     }
 
     // The dungeon select fades out to a black screen, and the run starts as the fade ends: waits
@@ -85,7 +102,7 @@ protected:
     {
         const auto deadline = std::chrono::steady_clock::now() + kKeysLimit;
         while (std::chrono::steady_clock::now() < deadline) {
-            const std::optional<std::string> shown = m_screen->WaitUntilStill();
+            const std::optional<ScreenPicture> shown = m_screen->WaitUntilStill();
             if (!shown) {
                 return false;
             }

@@ -114,16 +114,6 @@ bool VirtualDisplay::FocusWindowOf(pid_t process) const
     return false;
 }
 
-bool VirtualDisplay::KeyDown(const std::string& key) const
-{
-    return RunTool({"keydown", key});
-}
-
-bool VirtualDisplay::KeyUp(const std::string& key) const
-{
-    return RunTool({"keyup", key});
-}
-
 bool VirtualDisplay::Tap(const std::string& key) const
 {
     return RunTool({"key", key});

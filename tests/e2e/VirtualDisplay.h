@@ -22,10 +22,8 @@ public:
     // Waits until a window of that process shows and gives it the keyboard focus; false when
     // none showed in time.
     bool FocusWindowOf(pid_t process) const;
-    // Puts a key down, lets it up, or both at once (X key names such as "Down", "z" or "F2"). A
-    // program that reads key states once a frame may miss a tap: see GameScreen.
-    bool KeyDown(const std::string& key) const;
-    bool KeyUp(const std::string& key) const;
+    // Puts a key (X key names such as "alt+Return") down and up at once. A program that reads key
+    // states once a frame may miss it: see GameScreen.
     bool Tap(const std::string& key) const;
 
 private:
