@@ -2,12 +2,6 @@
 // window manager: whatever the window becomes, it shows the whole 640 by 480 picture, scaled to fit
 // with its aspect kept and centred, with black beside it. Screenshots of the display are kept
 // beside the build for a person to look at.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -23,9 +17,8 @@
 #include "GameProcess.h"
 #include "ScreenCapture.h"
 #include "VirtualDisplay.h"
+#include "WindowManager.h"
 #include "support/TempFolder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -100,50 +93,6 @@ bool BlackAround(const ScreenPicture& screen, const ScreenArea& window, const Sc
     return true;
 }
 
-// A small window manager on the display for the test's lifetime.
-class WindowManager {
-public:
-    explicit WindowManager(const std::string& display)
-    {
-        std::vector<std::string> variables;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            if (std::string(*entry).rfind("DISPLAY=", 0) != 0) {
-                variables.emplace_back(*entry);
-            }
-        }
-        variables.push_back("DISPLAY=" + display);
-        std::vector<char*> environment;
-        for (std::string& variable : variables) {
-            environment.push_back(variable.data());
-        }
-        environment.push_back(nullptr);
-        char program[] = "openbox";
-        char* argv[] = {program, nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        if (posix_spawnp(&m_pid, program, &actions, nullptr, argv, environment.data()) != 0) {
-            m_pid = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~WindowManager()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    WindowManager(const WindowManager&) = delete;
-    WindowManager& operator=(const WindowManager&) = delete;
-
-    bool Started() const { return m_pid > 0; }
-
-private:
-    pid_t m_pid = -1;
-};
-
 class FullScreenTest : public TempFolderTest {
 protected:
     void SetUp() override
@@ -176,7 +125,7 @@ protected:
             return m_capture->Opened();
         }));
         if (withWindowManager) {
-            m_manager = std::make_unique<WindowManager>(m_display->Name());
+            m_manager = std::make_unique<WindowManager>(*m_display);
             if (!m_manager->Started()) {
                 GTEST_SKIP() << "the window manager openbox is not installed";
             }

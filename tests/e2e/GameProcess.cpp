@@ -94,7 +94,7 @@ std::string ReadText(const fs::path& path)
     return text.str();
 }
 
-GameProcess::GameProcess(const std::vector<std::string>& environmentOverrides)
+GameProcess::GameProcess(const std::vector<std::string>& environmentOverrides, const std::string& programName)
 {
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
@@ -109,8 +109,8 @@ GameProcess::GameProcess(const std::vector<std::string>& environmentOverrides)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "output.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    const std::string program = (kGameDir / "Quillmoor").string();
-    char* arguments[] = {const_cast<char*>("Quillmoor"), nullptr};
+    const std::string program = (kGameDir / programName).string();
+    char* arguments[] = {const_cast<char*>(programName.c_str()), nullptr};
     std::vector<std::string> environment = GameEnvironment(environmentOverrides);
     std::vector<char*> variables;
     for (std::string& variable : environment) {

@@ -21,10 +21,11 @@ std::string ReadText(const std::filesystem::path& path);
 
 class GameProcess {
 public:
-    // Starts the game in the current folder with the signals at their defaults (a test runner may
-    // ignore SIGINT, and an ignored signal stays ignored across exec); its output goes to
-    // "output.txt". `environment` adds variables or replaces those of the headless default.
-    explicit GameProcess(const std::vector<std::string>& environment = {});
+    // Starts the game (or another program of the game folder) in the current folder with the
+    // signals at their defaults (a test runner may ignore SIGINT, and an ignored signal stays
+    // ignored across exec); its output goes to "output.txt". `environment` adds variables or
+    // replaces those of the headless default.
+    explicit GameProcess(const std::vector<std::string>& environment = {}, const std::string& program = "Quillmoor");
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;

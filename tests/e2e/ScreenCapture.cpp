@@ -138,6 +138,48 @@ bool ScreenCapture::FindWindowOf(pid_t process, ScreenArea& area) const
     return found.width > 0;
 }
 
+ScreenArea ScreenCapture::OuterAreaOf(unsigned long window) const
+{
+    // The outer window is the ancestor just below the root.
+    Window outer = window;
+    for (;;) {
+        Window root = None;
+        Window parent = None;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(m_display, outer, &root, &parent, &children, &count) == 0) {
+            return ScreenArea{};
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        if (parent == root || parent == None) {
+            break;
+        }
+        outer = parent;
+    }
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(m_display, outer, &attributes) == 0) {
+        return ScreenArea{};
+    }
+    return ScreenArea{outer, attributes.x, attributes.y, attributes.width + 2 * attributes.border_width,
+                      attributes.height + 2 * attributes.border_width};
+}
+
+bool ScreenCapture::AskToClose(unsigned long window) const
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(m_display, window, False, NoEventMask, &event) != 0;
+    XSync(m_display, False);
+    return sent;
+}
+
 bool ScreenCapture::HasWindowManager() const
 {
     unsigned long check = 0;

@@ -1,5 +1,6 @@
-// What an X display shows: pictures of its screen, where a program's window lies on it, whether a
-// window manager runs there, and PNG files of such pictures for a person to look at.
+// What an X display shows: pictures of its screen, where a program's window and its frame lie on
+// it, whether a window manager runs there, and PNG files of such pictures for a person to look at;
+// and a window asked to close as its close button does.
 #pragma once
 
 #include <sys/types.h>
@@ -42,6 +43,11 @@ public:
     ScreenPicture TakeWindow(unsigned long window) const;
     // The visible window that the process named as its own, in screen coordinates; false when none.
     bool FindWindowOf(pid_t process, ScreenArea& area) const;
+    // The window's outer rectangle on the screen: the frame a window manager put around it, or
+    // the window itself.
+    ScreenArea OuterAreaOf(unsigned long window) const;
+    // Sends the window the window manager's close request.
+    bool AskToClose(unsigned long window) const;
     // A window manager that follows the desktop conventions has announced itself.
     bool HasWindowManager() const;
 

@@ -32,8 +32,8 @@ std::vector<char*> Pointers(std::vector<std::string>& texts)
     return pointers;
 }
 
-// Runs a program found on the PATH; its exit code, or -1 when it could not run.
-int RunProgram(std::vector<std::string> arguments, char** environment)
+// Starts a program found on the PATH with its output thrown away; its process, or -1.
+pid_t SpawnQuietly(std::vector<std::string> arguments, char** environment)
 {
     std::vector<char*> argv = Pointers(arguments);
     posix_spawn_file_actions_t actions;
@@ -43,12 +43,7 @@ int RunProgram(std::vector<std::string> arguments, char** environment)
     pid_t pid = -1;
     const bool spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environment) == 0;
     posix_spawn_file_actions_destroy(&actions);
-    if (!spawned) {
-        return -1;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return spawned ? pid : -1;
 }
 
 // The display number the server writes to the pipe once it accepts clients.
@@ -119,12 +114,11 @@ bool VirtualDisplay::Tap(const std::string& key) const
     return RunTool({"key", key});
 }
 
-bool VirtualDisplay::RunTool(std::vector<std::string> arguments) const
+pid_t VirtualDisplay::Spawn(const std::vector<std::string>& arguments) const
 {
     if (!Started()) {
-        return false;
+        return -1;
     }
-    arguments.insert(arguments.begin(), "xdotool");
     std::vector<std::string> variables;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         if (std::string(*entry).rfind("DISPLAY=", 0) != 0) {
@@ -132,5 +126,13 @@ bool VirtualDisplay::RunTool(std::vector<std::string> arguments) const
         }
     }
     variables.push_back("DISPLAY=" + m_name);
-    return RunProgram(arguments, Pointers(variables).data()) == 0;
+    return SpawnQuietly(arguments, Pointers(variables).data());
+}
+
+bool VirtualDisplay::RunTool(std::vector<std::string> arguments) const
+{
+    arguments.insert(arguments.begin(), "xdotool");
+    const pid_t tool = Spawn(arguments);
+    int status = 0;
+    return tool > 0 && waitpid(tool, &status, 0) == tool && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

@@ -26,6 +26,10 @@ public:
     // states once a frame may miss it: see GameScreen.
     bool Tap(const std::string& key) const;
 
+    // Starts a program found on the PATH on this display, its output thrown away; its process, or
+    // -1 when it could not start.
+    pid_t Spawn(const std::vector<std::string>& arguments) const;
+
 private:
     bool RunTool(std::vector<std::string> arguments) const;
 
