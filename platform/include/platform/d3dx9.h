@@ -8,6 +8,8 @@
 // Blank lines and lines starting with "//" are ignored. The parameters are the program's own.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/d3d9.h"
 
 constexpr HRESULT D3DXERR_INVALIDDATA = MakeD3DResult(2905);
@@ -143,9 +145,11 @@ HRESULT D3DXCreateEffect(IDirect3DDevice9* pDevice, const void* pSrcData, UINT S
 
 // ---------------------------------------------------------------------------------------------
 // CPU pixel programs: this layer's stand-in for compiled pixel shaders (not part of D3DX).
-// A program computes a pixel's colour from the interpolated diffuse colour and texture coordinate,
-// its float parameters and its texture parameters. Colours are red, green, blue, alpha in 0..1;
-// the result is saturated and rounded to 8 bits, then depth-tested and blended as usual.
+// A program computes a pixel's colour from the interpolated diffuse colour, the pixel's texel and
+// its float parameters. The texel is the program's texture parameter (the first of kind Texture)
+// point-sampled at the pixel's texture coordinate with the device's sampler 0 addressing, opaque
+// white when no texture is set. Colours are red, green, blue, alpha in 0..1; the result is saturated
+// and rounded to 8 bits, then depth-tested and blended as usual.
 
 enum class PixelProgramParameterKind { Float, Texture };
 
@@ -155,26 +159,30 @@ struct PixelProgramParameter {
     UINT floatCount;  // 1 to 4 for Float, 0 for Texture
 };
 
-// What a program sees of one pass: parameter values by the parameter's index in its description.
+// What a program sees of one pass: float parameter values by the parameter's index in its description.
 class PixelProgramContext {
 public:
     virtual const float* Floats(UINT parameter) const = 0;
-    // Point-samples a texture parameter at (u, v) with the device's sampler 0 addressing; opaque
-    // white when no texture is set.
-    virtual void Sample(UINT parameter, float u, float v, float rgba[4]) const = 0;
 
 protected:
     ~PixelProgramContext() = default;
 };
 
-using PixelProgramShade = void (*)(const PixelProgramContext& context, const float diffuse[4], float u, float v,
+using PixelProgramShade = void (*)(const PixelProgramContext& context, const float diffuse[4], const float texel[4],
                                    float result[4]);
+
+// The same as `shade` for `count` pixels of one diffuse colour, from their texels (8-bit ARGB) to
+// their colours (8-bit ARGB, each channel of the result saturated and rounded to the nearest, halves
+// up). Optional: it lets the device run a program over a row without a call a pixel.
+using PixelProgramShadeSpan = void (*)(const PixelProgramContext& context, const float diffuse[4],
+                                       const std::uint32_t* texels, int count, std::uint32_t* colours);
 
 struct PixelProgramDesc {
     const char* name;
     const PixelProgramParameter* parameters;
     UINT parameterCount;
     PixelProgramShade shade;
+    PixelProgramShadeSpan shadeSpan = nullptr;
 };
 
 // Registers (or replaces) a program under its name; the description and its texts must outlive

@@ -11,6 +11,7 @@
 
 #include "Device.h"
 #include "PixelProgramPass.h"
+#include "PixelProgramSpan.h"
 #include "platform/d3dx9.h"
 
 namespace {
@@ -66,24 +67,13 @@ bool ParseEffectSource(const char* text, std::size_t length, EffectSource& sourc
 
 using FloatValue = std::array<float, 4>;
 
-// Each 8-bit level as the fraction of 255 it stands for, divided once rather than for every texel
-// a program samples.
-const std::array<float, 256>& UnitLevels()
-{
-    static const std::array<float, 256> levels = [] {
-        std::array<float, 256> fractions{};
-        for (std::size_t level = 0; level < fractions.size(); ++level) {
-            fractions[level] = static_cast<float>(level) / 255.0f;
-        }
-        return fractions;
-    }();
-    return levels;
-}
-
 // The parameter values of one pass, as the program sees them.
 class CProgramPass final : public CPixelProgramPass, public PixelProgramContext {
 public:
-    CProgramPass(CDevice9& device, const PixelProgramDesc& program) : m_device(device), m_program(program) {}
+    explicit CProgramPass(const PixelProgramDesc& program)
+        : m_program(program), m_textureParameter(FirstTextureParameter(program))
+    {
+    }
     ~CProgramPass() { ReleaseTextures(); }
 
     void Capture(const std::vector<FloatValue>& floats, const std::vector<IDirect3DBaseTexture9*>& textures)
@@ -98,29 +88,38 @@ public:
         }
     }
 
-    void Shade(const float diffuse[4], float u, float v, float result[4]) const override
+    CSurface9* SampledTexture() const override
     {
-        m_program.shade(*this, diffuse, u, v, result);
+        if (m_textureParameter >= m_textures.size() || m_textures[m_textureParameter] == nullptr) {
+            return nullptr;
+        }
+        return &AsSoftwareTexture(m_textures[m_textureParameter])->Level(0);
+    }
+
+    void ShadeSpan(const float diffuse[4], const std::uint32_t* texels, int count,
+                   std::uint32_t* sources) const override
+    {
+        if (m_program.shadeSpan != nullptr) {
+            m_program.shadeSpan(*this, diffuse, texels, count, sources);
+            return;
+        }
+        ShadeTexels([this](const float* d, const float* t, float* r) { m_program.shade(*this, d, t, r); }, diffuse,
+                    texels, count, sources);
     }
 
     const float* Floats(UINT parameter) const override { return m_floats[parameter].data(); }
 
-    void Sample(UINT parameter, float u, float v, float rgba[4]) const override
+private:
+    static std::size_t FirstTextureParameter(const PixelProgramDesc& program)
     {
-        std::uint32_t texel = 0xFFFFFFFFu;
-        if (m_textures[parameter] != nullptr) {
-            CSurface9& level = AsSoftwareTexture(m_textures[parameter])->Level(0);
-            texel = SamplePoint(level, u, v, m_device.SamplerState(0, D3DSAMP_ADDRESSU) == D3DTADDRESS_CLAMP,
-                                m_device.SamplerState(0, D3DSAMP_ADDRESSV) == D3DTADDRESS_CLAMP);
+        for (UINT parameter = 0; parameter < program.parameterCount; ++parameter) {
+            if (program.parameters[parameter].kind == PixelProgramParameterKind::Texture) {
+                return parameter;
+            }
         }
-        const std::array<float, 256>& levels = UnitLevels();
-        for (int channel = 0; channel < 4; ++channel) {
-            int shift = channel == 3 ? 24 : 16 - 8 * channel;
-            rgba[channel] = levels[(texel >> shift) & 0xFF];
-        }
+        return program.parameterCount;
     }
 
-private:
     void ReleaseTextures()
     {
         for (IDirect3DBaseTexture9* texture : m_textures) {
@@ -131,8 +130,8 @@ private:
         m_textures.clear();
     }
 
-    CDevice9& m_device;
     PixelProgramDesc m_program;
+    std::size_t m_textureParameter;  // the parameter sampled at each pixel; none when past the end
     std::vector<FloatValue> m_floats;
     std::vector<IDirect3DBaseTexture9*> m_textures;
 };
@@ -145,7 +144,7 @@ public:
           m_techniques(std::move(techniques)),
           m_floats(program.parameterCount, FloatValue{}),
           m_textures(program.parameterCount, nullptr),
-          m_pass(*m_device, program)
+          m_pass(program)
     {
         m_device->AddRef();
     }

@@ -653,9 +653,10 @@ HRESULT CDevice9::ResolvePipeline(PixelPipeline& pipeline) const
             return D3DERR_INVALIDCALL;
         }
         pipeline.texture = &m_textures[0]->Level(0);
-        pipeline.clampU = sampler[D3DSAMP_ADDRESSU] == D3DTADDRESS_CLAMP;
-        pipeline.clampV = sampler[D3DSAMP_ADDRESSV] == D3DTADDRESS_CLAMP;
     }
+    // A pixel program samples its own texture with sampler 0's addressing too.
+    pipeline.clampU = sampler[D3DSAMP_ADDRESSU] == D3DTADDRESS_CLAMP;
+    pipeline.clampV = sampler[D3DSAMP_ADDRESSV] == D3DTADDRESS_CLAMP;
     DWORD depthFunction = m_renderStates[D3DRS_ZFUNC];
     DWORD cull = m_renderStates[D3DRS_CULLMODE];
     if (depthFunction < D3DCMP_NEVER || depthFunction > D3DCMP_ALWAYS || cull < D3DCULL_NONE || cull > D3DCULL_CCW) {

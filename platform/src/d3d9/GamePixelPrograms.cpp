@@ -4,6 +4,8 @@
 #include "platform/d3dx9.h"
 #include "platform/gamepixelprograms.h"
 
+#include "PixelProgramSpan.h"
+
 namespace {
 
 constexpr float kLevel = 1.0f / 255.0f;
@@ -19,10 +21,8 @@ const PixelProgramParameter kSplashRevealParameters[] = {
     {"g_f2SetMinCol", PixelProgramParameterKind::Float, 2},
 };
 
-void ShadeFrozenTint(const PixelProgramContext& context, const float diffuse[4], float u, float v, float result[4])
+void ShadeFrozenTint(const PixelProgramContext&, const float diffuse[4], const float texel[4], float result[4])
 {
-    float texel[4];
-    context.Sample(0, u, v, texel);
     const float red = texel[0] * diffuse[0];
     const float green = texel[1] * diffuse[1];
     const float blue = texel[2] * diffuse[2];
@@ -33,10 +33,9 @@ void ShadeFrozenTint(const PixelProgramContext& context, const float diffuse[4],
     result[3] = texel[3] * diffuse[3];
 }
 
-void ShadeSplashReveal(const PixelProgramContext& context, const float diffuse[4], float u, float v, float result[4])
+void ShadeSplashReveal(const PixelProgramContext& context, const float diffuse[4], const float texel[4],
+                       float result[4])
 {
-    float texel[4];
-    context.Sample(0, u, v, texel);
     const float* threshold = context.Floats(1);
     const float value = texel[0] + texel[1] * kLevel;
     const bool shown = value + kRevealTolerance >= threshold[0] + threshold[1] * kLevel;
@@ -46,8 +45,10 @@ void ShadeSplashReveal(const PixelProgramContext& context, const float diffuse[4
     result[3] = shown ? texel[3] * diffuse[3] : 0.0f;
 }
 
-const PixelProgramDesc kFrozenTint = {kFrozenTintProgram, kFrozenTintParameters, 1, &ShadeFrozenTint};
-const PixelProgramDesc kSplashReveal = {kSplashRevealProgram, kSplashRevealParameters, 2, &ShadeSplashReveal};
+const PixelProgramDesc kFrozenTint = {kFrozenTintProgram, kFrozenTintParameters, 1, &ShadeFrozenTint,
+                                      &ShadeSpanOf<&ShadeFrozenTint>};
+const PixelProgramDesc kSplashReveal = {kSplashRevealProgram, kSplashRevealParameters, 2, &ShadeSplashReveal,
+                                        &ShadeSpanOf<&ShadeSplashReveal>};
 
 const bool g_registered = SUCCEEDED(PlatformRegisterPixelProgram(kFrozenTint)) &&
                           SUCCEEDED(PlatformRegisterPixelProgram(kSplashReveal));

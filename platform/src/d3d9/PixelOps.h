@@ -74,6 +74,28 @@ constexpr bool DepthPasses(D3DCMPFUNC function, std::uint32_t incoming, std::uin
     }
 }
 
+// The nearest of 0..255 to a value on that scale, halves rounded up. Truncation is the floor here,
+// as the sum is positive (and it spares a per-pixel call of floor).
+inline std::uint32_t RoundChannel(double value)
+{
+    double halfUp = value + 0.5;
+    if (!(halfUp >= 1.0)) {
+        return 0u;
+    }
+    return halfUp >= 255.0 ? 255u : static_cast<std::uint32_t>(halfUp);
+}
+
+// A pixel program's result (red, green, blue, alpha in 0..1) as an 8-bit ARGB colour.
+inline std::uint32_t ProgramColour(const float result[4])
+{
+    std::uint32_t colour = 0;
+    for (int channel = 0; channel < 4; ++channel) {
+        int shift = channel == 3 ? 24 : 16 - 8 * channel;
+        colour |= RoundChannel(static_cast<double>(result[channel]) * 255.0) << shift;
+    }
+    return colour;
+}
+
 // A depth in 0..1 (saturated) as the integer the depth surface stores, rounded to the nearest.
 inline std::uint32_t QuantiseDepth(float z, std::uint32_t depthMax)
 {

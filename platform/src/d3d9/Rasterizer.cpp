@@ -12,6 +12,9 @@
 namespace {
 
 constexpr std::int64_t kSubpixels = 256;
+// Texels from 0 within which a texture coordinate in single precision is within 1/256 of a texel of
+// its exact value.
+constexpr double kSinglePrecisionTexels = 65536.0;
 // Vertices farther out than this are refused rather than risk overflowing the edge arithmetic.
 constexpr float kCoordinateLimit = 4194304.0f;
 
@@ -123,15 +126,15 @@ RECT DrawableArea(const PixelPipeline& pipeline)
     return area;
 }
 
-// The nearest of 0..255, halves rounded up. Truncation is the floor here, as the sum is positive
-// (and it spares the per-pixel call of floor).
-std::uint32_t RoundChannel(double value)
+// A diffuse channel (0..255, interpolated) as a pixel program takes it: saturated to 0..1.
+float ProgramLevel(double channel) { return static_cast<float>(std::clamp(channel / 255.0, 0.0, 1.0)); }
+
+// A diffuse colour as a pixel program takes it: red, green, blue, alpha.
+void ProgramDiffuse(D3DCOLOR colour, float diffuse[4])
 {
-    double halfUp = value + 0.5;
-    if (!(halfUp >= 1.0)) {
-        return 0u;
+    for (int channel = 0; channel < 4; ++channel) {
+        diffuse[channel] = ProgramLevel(pixel::Channel(colour, channel == 3 ? 24 : 16 - 8 * channel));
     }
-    return halfUp >= 255.0 ? 255u : static_cast<std::uint32_t>(halfUp);
 }
 
 // An attribute as a linear function of the screen position over one triangle.
@@ -191,8 +194,9 @@ public:
         m_flatColour = std::all_of(std::begin(m_attributes.channel), std::end(m_attributes.channel),
                                    [](const Plane& plane) { return plane.IsFlat(); });
         if (m_flatColour) {
-            ProgramDiffuse(0.0, 0.0, m_flatDiffuse);
+            ProgramDiffuse(vertices[0]->diffuse, m_flatDiffuse);
         }
+        m_programTexture = pipeline.program != nullptr ? pipeline.program->SampledTexture() : nullptr;
         m_flatDepth = m_attributes.z.IsFlat();
         m_flatDepthValue = DepthValue(0.0, 0.0);
     }
@@ -225,7 +229,7 @@ private:
     {
         std::uint32_t diffuse = 0;
         for (int channel = 0; channel < 4; ++channel) {
-            diffuse |= RoundChannel(m_attributes.channel[channel].At(dx, dy)) << (24 - 8 * channel);
+            diffuse |= pixel::RoundChannel(m_attributes.channel[channel].At(dx, dy)) << (24 - 8 * channel);
         }
         std::uint32_t texel = m_pipeline.texture != nullptr
                                   ? SamplePoint(*m_pipeline.texture, u, v, m_pipeline.clampU, m_pipeline.clampV)
@@ -234,29 +238,27 @@ private:
     }
 
     // The program takes red, green, blue, alpha; the planes hold alpha, red, green, blue.
-    void ProgramDiffuse(double dx, double dy, float diffuse[4]) const
+    void VaryingProgramDiffuse(double dx, double dy, float diffuse[4]) const
     {
         for (int channel = 0; channel < 4; ++channel) {
-            double value = m_attributes.channel[(channel + 1) % 4].At(dx, dy) / 255.0;
-            diffuse[channel] = static_cast<float>(std::clamp(value, 0.0, 1.0));
+            diffuse[channel] = ProgramLevel(m_attributes.channel[(channel + 1) % 4].At(dx, dy));
         }
     }
 
+    // A program samples at the pixel's coordinates rounded to single precision.
     std::uint32_t ShadeProgram(double dx, double dy, double u, double v) const
     {
         float varying[4];
         if (!m_flatColour) {
-            ProgramDiffuse(dx, dy, varying);
+            VaryingProgramDiffuse(dx, dy, varying);
         }
-        float result[4];
-        m_pipeline.program->Shade(m_flatColour ? m_flatDiffuse : varying, static_cast<float>(u),
-                                  static_cast<float>(v), result);
-        std::uint32_t colour = 0;
-        for (int channel = 0; channel < 4; ++channel) {
-            int shift = channel == 3 ? 24 : 16 - 8 * channel;
-            colour |= RoundChannel(static_cast<double>(result[channel]) * 255.0) << shift;
-        }
-        return colour;
+        std::uint32_t texel = m_programTexture != nullptr
+                                  ? SamplePoint(*m_programTexture, static_cast<float>(u), static_cast<float>(v),
+                                                m_pipeline.clampU, m_pipeline.clampV)
+                                  : 0xFFFFFFFFu;
+        std::uint32_t source = 0;
+        m_pipeline.program->ShadeSpan(m_flatColour ? m_flatDiffuse : varying, &texel, 1, &source);
+        return source;
     }
 
     const PixelPipeline& m_pipeline;
@@ -267,6 +269,7 @@ private:
     float m_flatDiffuse[4] = {};
     bool m_flatDepth = false;
     std::uint32_t m_flatDepthValue = 0;
+    CSurface9* m_programTexture = nullptr;
 };
 
 // One edge as a function of the pixel column on a given row: inside where value >= bias.
@@ -342,6 +345,27 @@ struct TexelSpan {
         }
         return false;
     }
+
+    // Whether the coordinates of `count` pixels from `first`, rounded to single precision as a pixel
+    // program samples them, fall in the texels Indices gives. They do when the coordinate steps
+    // exactly one texel a pixel (either way) and stays clear of texel edges by 1/64, and so near 0
+    // that single precision keeps it within 1/256 of a texel.
+    bool SinglePrecisionSamplesAlike(std::int64_t first, int count, int size) const
+    {
+        double head = At(first) * size;
+        double tail = At(first + count - 1) * size;
+        double fraction = head - std::floor(head);
+        return std::fabs((c1 - c0) * size / length) == 1.0 && std::fabs(head) < kSinglePrecisionTexels &&
+               std::fabs(tail) < kSinglePrecisionTexels && fraction > 1.0 / 64 && fraction < 63.0 / 64;
+    }
+};
+
+// The pixels of a rectangle: columns firstColumn..firstColumn + count - 1 of rows firstRow..endRow - 1.
+struct PixelRows {
+    std::int64_t firstRow;
+    std::int64_t endRow;
+    std::int64_t firstColumn;
+    int count;
 };
 
 // A row's texels in pixel order: straight from the texture row when the columns are consecutive,
@@ -381,6 +405,52 @@ void ShadeSpanGeneric(const PixelPipeline& pipeline, std::uint32_t diffuse, std:
         std::uint32_t texel = texels != nullptr ? texels[i] : 0xFFFFFFFFu;
         std::uint32_t source = ShadeFixedFunction(pipeline.stage, diffuse, texel);
         WritePixel(pipeline, colour[i], depth != nullptr ? depth + i : nullptr, depthValue, source);
+    }
+}
+
+void WriteSpan(const PixelPipeline& pipeline, std::uint32_t depthValue, std::uint32_t* colour, std::uint32_t* depth,
+               const std::uint32_t* sources, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        WritePixel(pipeline, colour[i], depth != nullptr ? depth + i : nullptr, depthValue, sources[i]);
+    }
+}
+
+// The rows of a rectangle of one colour and depth through the pixel program, whose texels are
+// sampled as the texel indices found for the rectangle say (opaque white without a texture).
+void DrawProgramRows(const PixelPipeline& pipeline, D3DCOLOR colour, std::uint32_t depthValue, CSurface9* texture,
+                     CRowTexels& rowTexels, const PixelRows& area)
+{
+    float diffuse[4];
+    ProgramDiffuse(colour, diffuse);
+    std::vector<std::uint32_t>& sources = pipeline.scratch->sources;
+    sources.resize(static_cast<std::size_t>(area.count));
+    if (texture == nullptr) {
+        const std::uint32_t white = 0xFFFFFFFFu;
+        pipeline.program->ShadeSpan(diffuse, &white, 1, sources.data());
+        std::fill(sources.begin(), sources.end(), sources[0]);
+    }
+    const std::vector<int>& rows = pipeline.scratch->rows;
+    const bool fast = FastBlendApplies(pipeline);
+    // The programs' colours go to the fast loop as texels under a white diffuse colour, which
+    // leaves them as they are.
+    const SpanConstants constants{0xFFFFFFFFu, depthValue, pipeline.depthWrite,
+                                  pipeline.sourceBlend == D3DBLEND_SRCALPHA, AlphaMask(pipeline)};
+    const CFastSpanShader fastShader(constants, true, pipeline.depth != nullptr);
+    for (std::int64_t row = area.firstRow; row < area.endRow; ++row) {
+        if (texture != nullptr) {
+            const std::uint32_t* texels =
+                rowTexels.For(texture->Row(static_cast<UINT>(rows[static_cast<std::size_t>(row - area.firstRow)])));
+            pipeline.program->ShadeSpan(diffuse, texels, area.count, sources.data());
+        }
+        std::uint32_t* target = pipeline.target->Row(static_cast<UINT>(row)) + area.firstColumn;
+        std::uint32_t* depth =
+            pipeline.depth != nullptr ? pipeline.depth->Row(static_cast<UINT>(row)) + area.firstColumn : nullptr;
+        if (fast) {
+            fastShader.Shade(target, depth, sources.data(), area.count);
+        } else {
+            WriteSpan(pipeline, depthValue, target, depth, sources.data(), area.count);
+        }
     }
 }
 
@@ -445,9 +515,6 @@ void CRasterizer::DrawStripQuad(const RasterVertex quad[4])
 // bottom) (the two triangles' top-left rules split the diagonal), so it is drawn row by row.
 bool CRasterizer::TryDrawRectangle(const RasterVertex q[4])
 {
-    if (m_pipeline.program != nullptr) {
-        return false;
-    }
     SnappedPoint p[4];
     for (int i = 0; i < 4; ++i) {
         if (!Snap(q[i], p[i])) {
@@ -478,19 +545,26 @@ bool CRasterizer::TryDrawRectangle(const RasterVertex q[4])
     double width = (p[1].x - p[0].x) / static_cast<double>(kSubpixels);
     double top = p[0].y / static_cast<double>(kSubpixels);
     double height = (p[2].y - p[0].y) / static_cast<double>(kSubpixels);
-
-    CSurface9* texture = m_pipeline.texture;
     int rowCount = static_cast<int>(endRow - firstRow);
+    TexelSpan across{q[0].u, q[1].u, left, width};
+    TexelSpan down{q[0].v, q[2].v, top, height};
+
+    const CPixelProgramPass* program = m_pipeline.program;
+    CSurface9* texture = program != nullptr ? program->SampledTexture() : m_pipeline.texture;
+    if (program != nullptr && texture != nullptr &&
+        !(across.SinglePrecisionSamplesAlike(firstColumn, count, static_cast<int>(texture->Width())) &&
+          down.SinglePrecisionSamplesAlike(firstRow, rowCount, static_cast<int>(texture->Height())))) {
+        return false;
+    }
     std::vector<int>& columns = m_pipeline.scratch->columns;
     std::vector<int>& rows = m_pipeline.scratch->rows;
     columns.resize(static_cast<std::size_t>(count));
     rows.resize(static_cast<std::size_t>(rowCount));
     bool consecutive = false;
     if (texture != nullptr) {
-        consecutive = TexelSpan{q[0].u, q[1].u, left, width}.Indices(
-            firstColumn, count, static_cast<int>(texture->Width()), m_pipeline.clampU, columns.data());
-        if (TexelSpan{q[0].v, q[2].v, top, height}.Indices(firstRow, rowCount, static_cast<int>(texture->Height()),
-                                                              m_pipeline.clampV, rows.data())) {
+        consecutive = across.Indices(firstColumn, count, static_cast<int>(texture->Width()), m_pipeline.clampU,
+                                     columns.data());
+        if (down.Indices(firstRow, rowCount, static_cast<int>(texture->Height()), m_pipeline.clampV, rows.data())) {
             for (int i = 1; i < rowCount; ++i) {
                 rows[static_cast<std::size_t>(i)] = rows[0] + i;
             }
@@ -498,6 +572,11 @@ bool CRasterizer::TryDrawRectangle(const RasterVertex q[4])
     }
     CRowTexels rowTexels(columns.data(), count, consecutive, m_pipeline.scratch->texels);
     std::uint32_t depthValue = m_pipeline.depth != nullptr ? pixel::QuantiseDepth(q[0].z, m_pipeline.depth->DepthMax()) : 0;
+    if (program != nullptr) {
+        DrawProgramRows(m_pipeline, q[0].diffuse, depthValue, texture, rowTexels,
+                        PixelRows{firstRow, endRow, firstColumn, count});
+        return true;
+    }
     bool fast = FastSpanApplies(m_pipeline);
     SpanConstants constants{q[0].diffuse, depthValue, m_pipeline.depthWrite,
                             m_pipeline.sourceBlend == D3DBLEND_SRCALPHA, AlphaMask(m_pipeline)};

@@ -34,6 +34,7 @@ struct RasterScratch {
     std::vector<int> columns;
     std::vector<int> rows;
     std::vector<std::uint32_t> texels;
+    std::vector<std::uint32_t> sources;  // a pixel program's colours for one row
 };
 
 // Everything a draw needs, resolved from the device's state.
@@ -46,7 +47,7 @@ struct PixelPipeline {
     DWORD destinationBlend = D3DBLEND_ZERO;
     StageSetup stage{};
     CSurface9* texture = nullptr;  // level 0 of the stage-0 texture
-    bool clampU = false;
+    bool clampU = false;  // sampler 0's addressing, for the stage-0 texture or a program's
     bool clampV = false;
     const CPixelProgramPass* program = nullptr;  // replaces the texture stage when set
     RECT clip{};                                 // the pixels that may be written

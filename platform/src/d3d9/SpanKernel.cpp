@@ -68,15 +68,20 @@ void ShadeRemainder(const SpanShape& shape, const SpanConstants& constants, std:
 
 }  // namespace
 
+bool FastBlendApplies(const PixelPipeline& pipeline)
+{
+    bool blend = (pipeline.sourceBlend == D3DBLEND_SRCALPHA && pipeline.destinationBlend == D3DBLEND_INVSRCALPHA) ||
+                 (pipeline.sourceBlend == D3DBLEND_ONE && pipeline.destinationBlend == D3DBLEND_ZERO);
+    bool depth = pipeline.depth == nullptr || pipeline.depthFunction == D3DCMP_LESSEQUAL;
+    return blend && depth;
+}
+
 bool FastSpanApplies(const PixelPipeline& pipeline)
 {
     const StageSetup& stage = pipeline.stage;
     bool modulate = IsModulateOfTextureAndDiffuse(stage.colourOp, stage.colourArg1, stage.colourArg2) &&
                     IsModulateOfTextureAndDiffuse(stage.alphaOp, stage.alphaArg1, stage.alphaArg2);
-    bool blend = (pipeline.sourceBlend == D3DBLEND_SRCALPHA && pipeline.destinationBlend == D3DBLEND_INVSRCALPHA) ||
-                 (pipeline.sourceBlend == D3DBLEND_ONE && pipeline.destinationBlend == D3DBLEND_ZERO);
-    bool depth = pipeline.depth == nullptr || pipeline.depthFunction == D3DCMP_LESSEQUAL;
-    return pipeline.program == nullptr && modulate && blend && depth;
+    return pipeline.program == nullptr && modulate && FastBlendApplies(pipeline);
 }
 
 CFastSpanShader::CFastSpanShader(const SpanConstants& constants, bool textured, bool depthTest)

@@ -10,6 +10,8 @@
 
 // Whether the pipeline's state is one the fast row loop handles.
 bool FastSpanApplies(const PixelPipeline& pipeline);
+// Whether its depth test and blending are, for source colours made elsewhere (a pixel program's).
+bool FastBlendApplies(const PixelPipeline& pipeline);
 
 // The fast row loop for the spans of one draw that share a colour and a depth.
 class CFastSpanShader {
