@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int kRetryIntervalMs = 1000;
+constexpr int kFrameWatchIntervalMs = 20;
+constexpr int kFrameWatchTicks = 250;  // five seconds
 
 void AddMenuItem(QMenu& menu, int id, const char* text)
 {
@@ -64,6 +66,7 @@ SettingsDialog::SettingsDialog(ConfigSettings& settings)
         }
     });
     connect(&m_pollTimer, &QTimer::timeout, this, &SettingsDialog::PollJoystick);
+    connect(&m_frameWatch, &QTimer::timeout, this, &SettingsDialog::CentreOnceFramed);
     InitJoystick();
     m_retryTimer.start(kRetryIntervalMs);
 
@@ -189,6 +192,26 @@ void SettingsDialog::CentreOnScreen()
         winId();
         const QRect area = screen->geometry();
         const QSize outer = frameGeometry().size();
+        m_centredOuterSize = outer;
         move(area.x() + area.width() / 2 - outer.width() / 2, area.y() + area.height() / 2 - outer.height() / 2);
+    }
+}
+
+// A window manager may frame the window only once it shows, and says so by no event: the frame's
+// size is watched for a while, and the window centred again by its outer size once it changes.
+void SettingsDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_frameWatchTicks = 0;
+    m_frameWatch.start(kFrameWatchIntervalMs);
+}
+
+void SettingsDialog::CentreOnceFramed()
+{
+    if (frameGeometry().size() != m_centredOuterSize) {
+        m_frameWatch.stop();
+        CentreOnScreen();
+    } else if (++m_frameWatchTicks >= kFrameWatchTicks) {
+        m_frameWatch.stop();
     }
 }

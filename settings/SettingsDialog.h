@@ -50,12 +50,14 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void SetDefaults();
     void OnTabChanged(int index);
     void PlaceButton(int id, const char* text, const QRect& units);
     void CentreOnScreen();
+    void CentreOnceFramed();
 
     ConfigSettings& m_settings;
     KeyMessageHook m_hook;
@@ -69,4 +71,7 @@ private:
     KeyPage* m_keys;
     JoyPage* m_joy;
     QHash<int, QPushButton*> m_buttons;
+    QSize m_centredOuterSize;
+    QTimer m_frameWatch;
+    int m_frameWatchTicks = 0;
 };

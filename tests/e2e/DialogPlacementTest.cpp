@@ -1,7 +1,8 @@
-// The dungeon editor on a virtual display under a window manager, which frames the dialog only
-// once it shows: the position stored in its settings file is where the frame's corner lands, and
-// the position written at exit is the one read, at the screen's edges; a position below the screen
-// puts the frame on its bottom edge, and that is what is written.
+// The dungeon editor and the settings program on a virtual display under a window manager, which
+// frames a dialog only once it shows. The position stored in the editor's settings file is where
+// the frame's corner lands, and the position written at exit is the one read, at the screen's
+// edges; a position below the screen puts the frame on its bottom edge, and that is what is
+// written. The settings program's frame is centred on the screen.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -23,6 +24,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
+constexpr const char* kScreen = "1920x1080x24";  // the editor's dialog is larger than 800 x 600
+constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
 constexpr auto kShowLimit = 120s;  // the machine may be busy
 constexpr auto kPoll = 100ms;
@@ -33,11 +36,11 @@ std::string SettingsText(int x, int y)
     return "XPos     " + std::to_string(x) + "\r\nYPos     " + std::to_string(y) + "\r\n";
 }
 
-class EditorPlacementTest : public TempFolderTest {
+class DialogPlacementTest : public TempFolderTest {
 protected:
     void TearDown() override
     {
-        m_editor.reset();
+        m_program.reset();
         m_manager.reset();
         m_capture.reset();
         m_display.reset();
@@ -47,7 +50,7 @@ protected:
     // Starts the display with its window manager; false (the test skipped) without their programs.
     bool StartDisplay()
     {
-        m_display = std::make_unique<VirtualDisplay>("1920x1080x24");
+        m_display = std::make_unique<VirtualDisplay>(kScreen);
         if (!m_display->Started()) {
             return false;
         }
@@ -62,16 +65,16 @@ protected:
         });
     }
 
-    // Starts the editor and waits until its framed dialog stands still where `placed` wants it
+    // Starts the program and waits until its framed dialog stands still where `placed` wants it
     // (given the frame's size); the client window, or none.
-    unsigned long OpenEditorPlaced(const std::function<bool(const ScreenArea&)>& placed)
+    unsigned long OpenPlaced(const char* program, const std::function<bool(const ScreenArea&)>& placed)
     {
-        m_editor = std::make_unique<GameProcess>(
-            std::vector<std::string>{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + m_display->Name()}, "RiloMapEditor");
+        m_program = std::make_unique<GameProcess>(
+            std::vector<std::string>{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + m_display->Name()}, program);
         ScreenArea client;
         ScreenArea last;
         const bool shown = WaitFor([&] {
-            if (!m_capture->FindWindowOf(m_editor->Pid(), client)) {
+            if (!m_capture->FindWindowOf(m_program->Pid(), client)) {
                 return false;
             }
             const ScreenArea outer = m_capture->OuterAreaOf(client.window);
@@ -82,6 +85,13 @@ protected:
         });
         m_outer = last;
         return shown ? client.window : 0;
+    }
+
+    void ExpectNotPlaced() const
+    {
+        ADD_FAILURE() << "the frame stood at " << m_outer.x << ", " << m_outer.y << " " << m_outer.width << "x"
+                      << m_outer.height << "\n"
+                      << ReadText("output.txt");
     }
 
     static bool WaitFor(const std::function<bool()>& shown)
@@ -99,11 +109,11 @@ protected:
     std::unique_ptr<VirtualDisplay> m_display;
     std::unique_ptr<WindowManager> m_manager;
     std::unique_ptr<ScreenCapture> m_capture;
-    std::unique_ptr<GameProcess> m_editor;
+    std::unique_ptr<GameProcess> m_program;
     ScreenArea m_outer;
 };
 
-TEST_F(EditorPlacementTest, TheStoredPositionIsWhereTheFrameLandsAndIsWrittenBackUnchanged)
+TEST_F(DialogPlacementTest, TheStoredPositionIsWhereTheFrameLandsAndIsWrittenBackUnchanged)
 {
     if (!StartDisplay()) {
         GTEST_SKIP() << "Xvfb, xdotool and openbox are needed to frame the editor's window";
@@ -130,14 +140,31 @@ TEST_F(EditorPlacementTest, TheStoredPositionIsWhereTheFrameLandsAndIsWrittenBac
             return c.belowTheScreen ? kScreenHeight - outer.height : c.y;
         };
         const unsigned long window =
-            OpenEditorPlaced([&](const ScreenArea& outer) { return outer.x == c.x && outer.y == expectedTop(outer); });
-        ASSERT_NE(window, 0u) << "the frame stood at " << m_outer.x << ", " << m_outer.y << " "
-                              << m_outer.width << "x" << m_outer.height << "\n"
-                              << ReadText("output.txt");
+            OpenPlaced("RiloMapEditor", [&](const ScreenArea& outer) { return outer.x == c.x && outer.y == expectedTop(outer); });
+        if (window == 0) {
+            return ExpectNotPlaced();
+        }
         ASSERT_TRUE(m_capture->AskToClose(window));
-        EXPECT_EQ(m_editor->WaitForExit(), 0) << ReadText("output.txt");
+        EXPECT_EQ(m_program->WaitForExit(), 0) << ReadText("output.txt");
         EXPECT_EQ(ReadText(kSettingsPath), SettingsText(c.x, expectedTop(m_outer)));
     }
+}
+
+TEST_F(DialogPlacementTest, TheSettingsProgramsFrameIsCentred)
+{
+    if (!StartDisplay()) {
+        GTEST_SKIP() << "Xvfb, xdotool and openbox are needed to frame the settings program's window";
+    }
+    std::filesystem::current_path(Folder());
+    LayOutGameFolder();
+    const unsigned long window = OpenPlaced("QuillmoorConfig", [](const ScreenArea& outer) {
+        return outer.x == kScreenWidth / 2 - outer.width / 2 && outer.y == kScreenHeight / 2 - outer.height / 2;
+    });
+    if (window == 0) {
+        return ExpectNotPlaced();
+    }
+    ASSERT_TRUE(m_capture->AskToClose(window));
+    EXPECT_NE(m_program->WaitForExit(), -1) << ReadText("output.txt");
 }
 
 }  // namespace
