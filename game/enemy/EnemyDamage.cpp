@@ -62,7 +62,7 @@ int CEnemy::CalcDamage(EnemyData* target, int cause, ItemData* item, EnemyData* 
         damage = g_pItem->ExplosionDamage(target, item);
         break;
     case EnemyDamageSpecialAgainstDefence:
-        damage = CCharacter::RollDamage(g_pEnemySec->projectileDamage, GetDefence(target), true, true);
+        damage = CalcSpecialDamage(target);
         break;
     case EnemyDamageSpecialBlast:
     case EnemyDamageSpecialFire:

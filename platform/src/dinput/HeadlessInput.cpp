@@ -2,6 +2,7 @@
 
 #include "platform/dinput.h"
 #include "platform/keys.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 struct PlatformVirtualController {

@@ -8,6 +8,7 @@
 #include "frame/Config.h"
 #include "frame/Globals.h"
 #include "frame/PlayBGM.h"
+#include "platform/testing.h"
 #include "platform/time.h"
 #include "headless/FakeEngine.h"
 

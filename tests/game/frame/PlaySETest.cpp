@@ -13,6 +13,7 @@
 #include "frame/Globals.h"
 #include "platform/dsound.h"
 #include "platform/library.h"
+#include "platform/testing.h"
 #include "platform/time.h"
 #include "headless/FakeEngine.h"
 #include "support/TempFolder.h"
@@ -201,7 +202,7 @@ protected:
     void SetUp() override
     {
         PlaySETest::SetUp();
-        PlatformSoundSetManualMixing(true);
+        PlatformSetManualSoundMixing(true);
         PlatformSetClock(&m_clock);
         std::filesystem::create_directory("Sound");
         for (int n = 0; n < kSoundEffectCount; ++n) {
@@ -229,14 +230,14 @@ protected:
             FreeLibrary(m_library);
         }
         PlatformSetClock(nullptr);
-        PlatformSoundSetManualMixing(false);
+        PlatformSetManualSoundMixing(false);
         PlaySETest::TearDown();
     }
 
     static int Mixed()
     {
         std::int16_t frame[2] = {};
-        PlatformSoundMixForTest(frame, 1);
+        PlatformMixSound(frame, 1);
         return frame[0];
     }
 
