@@ -23,7 +23,7 @@ enum EnemyDamageCause : int {
     EnemyDamageStaff = 6,
     EnemyDamageFive = 7,
     EnemyDamageOne = 8,
-    EnemyDamageExplosion = 9,
+    EnemyDamageBlowScroll = 9,
     EnemyDamageSpecialAgainstDefence = 10,
     EnemyDamageSpecialBlast = 11,
     EnemyDamageSpecialFire = 12,

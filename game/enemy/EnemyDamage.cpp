@@ -58,7 +58,7 @@ int CEnemy::CalcDamage(EnemyData* target, int cause, ItemData* item, EnemyData* 
     case EnemyDamageOne:
         damage = 1;
         break;
-    case EnemyDamageExplosion:
+    case EnemyDamageBlowScroll:
         damage = g_pItem->ExplosionDamage(target, item);
         break;
     case EnemyDamageSpecialAgainstDefence:

@@ -293,8 +293,7 @@ void CGameMain::OnResetDevice()
     m_shader.OnResetDevice();
 }
 
-bool CGameMain::RestoreMessageWindow()
+void CGameMain::RestoreMessageWindow()
 {
     m_messageWindow.RestorePopupTextures();
-    return true;
 }

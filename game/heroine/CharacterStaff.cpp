@@ -771,24 +771,26 @@ void CCharacter::StepTileStaff()
         staffStep = StepEndNow;
         return;
     }
-    const int asHeated = g_pMap->PlaceTempTile(tileCellX, tileCellY, false, kTileTurns, 0, firstCell);
-    const int asWall = g_pMap->PlaceTempTile(tileCellX, tileCellY, true, kTileTurns, 0, false);
+    const TempTileResult asHeated =
+        g_pMap->PlaceTempTile(tileCellX, tileCellY, false, kTileTurns, TempTileTest, firstCell);
+    const TempTileResult asWall = g_pMap->PlaceTempTile(tileCellX, tileCellY, true, kTileTurns, TempTileTest, false);
     if (asHeated != asWall) {
         IdentifyStaff();
     }
     const bool blocking = tileMode == 1;
-    switch (g_pMap->PlaceTempTile(tileCellX, tileCellY, blocking, kTileTurns, 1, !blocking && firstCell)) {
-    case 2:
+    const bool drainWater = !blocking && firstCell;
+    switch (g_pMap->PlaceTempTile(tileCellX, tileCellY, blocking, kTileTurns, TempTilePlaceNow, drainWater)) {
+    case TempTilePlaced:
         g_pPlaySE->Play(56, true);
         IdentifyStaff();
         return;
-    case 3:
+    case TempTileWaterDrained:
         g_pPlaySE->Play(56, true);
         IdentifyStaff();
         tilesLeft = 0;
         return;
-    case 1: return;
-    default: staffStep = StepEndNow; return;
+    case TempTileBlocked: return;
+    case TempTileRefused: staffStep = StepEndNow; return;
     }
 }
 

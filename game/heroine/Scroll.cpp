@@ -83,10 +83,6 @@ constexpr int kPopupSound = 63;
 constexpr int kHitSound = 24;
 constexpr int kNoDamageSound = 25;
 constexpr int kHeatSound = 56;
-// Placing modes of a temporary tile: a test only, or placed with the minimap cell queued.
-constexpr int kTileTest = 0;
-constexpr int kTilePlaceQueued = 2;
-constexpr int kTilePlaced = 2;
 // Frame counts of the blows' sub-states.
 constexpr int kPopupFrames = 12;
 constexpr int kAfterPopupsFrames = 8;
@@ -784,19 +780,19 @@ void CScroll::HeatFloor()
     const int turns = EffectValue(ScrollHeatedFloor);
     const int x = heroine.cellX;
     const int y = heroine.cellY;
-    if (g_pMap->PlaceTempTile(x, y, false, turns, kTileTest, false) == 0) {
+    if (g_pMap->PlaceTempTile(x, y, false, turns, TempTileTest, false) == TempTileRefused) {
         NothingHappens();
         return;
     }
-    int inner[3][3] = {};
+    TempTileResult inner[3][3] = {};
     bool neighbourPlaced = false;
     for (int direction = 0; direction < 8; ++direction) {
         int nx = x;
         int ny = y;
         CCharacter::StepToward(nx, ny, direction);
-        const int result = g_pMap->PlaceTempTile(nx, ny, false, turns, kTilePlaceQueued, false);
+        const TempTileResult result = g_pMap->PlaceTempTile(nx, ny, false, turns, TempTilePlaceQueued, false);
         inner[ny - y + 1][nx - x + 1] = result;
-        neighbourPlaced = neighbourPlaced || result == kTilePlaced;
+        neighbourPlaced = neighbourPlaced || result == TempTilePlaced;
     }
     bool ringMarked = false;
     std::memset(area, 0, sizeof area);
@@ -806,9 +802,9 @@ void CScroll::HeatFloor()
                 continue;
             }
             // The inner cells between a ring cell and her: halved toward her, and clamped to one step.
-            const bool reached = inner[dy / 2 + 1][dx / 2 + 1] > 0 ||
-                                 inner[std::clamp(dy, -1, 1) + 1][std::clamp(dx, -1, 1) + 1] > 0;
-            if (reached && g_pMap->PlaceTempTile(x + dx, y + dy, false, turns, kTileTest, false) == kTilePlaced) {
+            const bool reached = inner[dy / 2 + 1][dx / 2 + 1] != TempTileRefused ||
+                                 inner[std::clamp(dy, -1, 1) + 1][std::clamp(dx, -1, 1) + 1] != TempTileRefused;
+            if (reached && g_pMap->PlaceTempTile(x + dx, y + dy, false, turns, TempTileTest, false) == TempTilePlaced) {
                 area[dy + 2][dx + 2] = 1;
                 ringMarked = true;
             }
@@ -832,7 +828,7 @@ void CScroll::FinishHeatedFloor()
     for (int dy = 0; dy < 5; ++dy) {
         for (int dx = 0; dx < 5; ++dx) {
             if (area[dy][dx]) {
-                g_pMap->PlaceTempTile(heroine.cellX + dx - 2, heroine.cellY + dy - 2, false, turns, kTilePlaceQueued,
+                g_pMap->PlaceTempTile(heroine.cellX + dx - 2, heroine.cellY + dy - 2, false, turns, TempTilePlaceQueued,
                                       false);
                 any = true;
             }
