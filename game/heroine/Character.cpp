@@ -543,7 +543,7 @@ bool CCharacter::IsBellyJustEmptied() const
 // The play setting of the minimap (byte 3 in play, byte 5 in replay playback).
 bool CCharacter::IsMiniMapOn()
 {
-    return g_pScore->playSettings[g_gameMode == GAMEMODE_REPLAY ? 5 : 3] != 0;
+    return g_pScore->playSettings[g_pReplay->IsPlayingBack() ? 5 : 3] != 0;
 }
 
 void CCharacter::ToggleMiniMap()

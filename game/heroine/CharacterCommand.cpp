@@ -103,11 +103,11 @@ void CCharacter::UpdateCommand()
     if (newTurn) {
         newTurn = 0;
         BeginNewTurn();
-        if (!g_pReplay->playingBack && !unable && AutoOpenFeetMenu()) {
+        if (!g_pReplay->IsPlayingBack() && !unable && AutoOpenFeetMenu()) {
             return;
         }
     }
-    if (g_pReplay->playingBack) {
+    if (g_pReplay->IsPlayingBack()) {
         g_pReplay->stepRequest = true;
         return;
     }

@@ -409,7 +409,7 @@ void CCharacter::DrawStatusLine()
             return;
         }
     }
-    if (g_pReplay->playingBack) {
+    if (g_pReplay->IsPlayingBack()) {
         g_pReplay->DrawStatus();
     }
 }

@@ -174,7 +174,7 @@ void CCharacter::UpdateResult()
         }
         break;
     case ResultSheet:
-        if (g_gameMode == GAMEMODE_REPLAY && g_pReplay->demoPlayback) {
+        if (g_pReplay->IsPlayingBack() && g_pReplay->demoPlayback) {
             if (++resultFrame >= kDemoSheetFrames) {
                 SetResultStep(ResultHandedToReplay);
                 g_pReplay->Finish();
@@ -183,7 +183,7 @@ void CCharacter::UpdateResult()
         }
         if (const int keys = g_pKeyInput->GetTriggeredMask(3); keys & (kKeyDecide | kKeyCancel | kKeyMenu)) {
             g_pPlaySE->Play(keys & kKeyCancel ? kSoundCancel : kSoundDecide, true);
-            if (g_gameMode == GAMEMODE_REPLAY) {
+            if (g_pReplay->IsPlayingBack()) {
                 SetResultStep(ResultHandedToReplay);
                 g_pReplay->Finish();
             } else {

@@ -432,7 +432,7 @@ void CCharacter::SetArrowsEquipped(int slot, bool on)
     }
     items[slot].equipped = on;
     UpdateEquipment();
-    if (!g_pReplay->playingBack) {
+    if (!g_pReplay->IsPlayingBack()) {
         noteByte = static_cast<BYTE>((noteByte & 0x83) | ((on ? slot + 1 : kNoteUnequipArrows) * 4));
     }
 }

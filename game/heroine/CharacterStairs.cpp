@@ -53,7 +53,7 @@ void CCharacter::UpdateStairs()
         StartResult(EndCauseAllFloorsCleared, 0, false, false, true);
         return;
     }
-    if (g_gameMode != GAMEMODE_REPLAY) {
+    if (!g_pReplay->IsPlayingBack()) {
         g_pPlayDungeon->GoToFloor(floor + 1, false);
         return;
     }

@@ -357,7 +357,7 @@ void CMenuWindow::UpdateMain(MenuAction& action)
         switch (mainCursor) {
         case 0: Open(MenuInventory, false); break;
         case 1: Open(MenuFeet, false); break;
-        default: Open(g_pReplay->playingBack ? MenuReplay : MenuOther, false); break;
+        default: Open(g_pReplay->IsPlayingBack() ? MenuReplay : MenuOther, false); break;
         }
         return;
     }

@@ -148,7 +148,7 @@ void CMenuWindow::BuildCommandList(int tab, int row)
 {
     const CCharacter& heroine = *g_pCharacter;
     const ItemData* item = GetListItem(tab, row, false);
-    const bool playback = g_pReplay->playingBack;
+    const bool playback = g_pReplay->IsPlayingBack();
     const bool floor = tab == 2;
     const int category = item->category;
     commandCount = 0;

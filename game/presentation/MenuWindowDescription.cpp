@@ -315,7 +315,7 @@ void CMenuWindow::UpdateCandidates(MenuAction& action)
         }
         return;
     }
-    if (g_pKeyInput->IsTriggered(kKeyDiagonal) && !g_pReplay->playingBack) {
+    if (g_pKeyInput->IsTriggered(kKeyDiagonal) && !g_pReplay->IsPlayingBack()) {
         if (c.count > 0) {
             g_pPlaySE->Play(kSoundDecide, false);
             const ItemText name = CItem::GetKindRealName(c.category, c.kinds[c.page * kCandidateRows + c.row]);

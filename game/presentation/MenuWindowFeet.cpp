@@ -38,7 +38,7 @@ void CMenuWindow::PrepareFeetMenu(bool direct)
 {
     feetMenuDirect = direct ? 1 : 0;
     feet = FeetState{};
-    const bool playback = g_pReplay->playingBack;
+    const bool playback = g_pReplay->IsPlayingBack();
     const bool trapsAsItems = g_pFloorData->basic.trapsUsableAsItems != 0;
     if (StairsUnderHeroine()) {
         feet.subKind = playback ? FeetStairsPlayback : FeetStairs;
@@ -106,7 +106,7 @@ void CMenuWindow::ThrowFromFeet(MenuAction& action)
     if (subject == nullptr && floorItem == nullptr && trapsAsItems && trapKind != 0) {
         subject = &trapItem;
     }
-    if (g_pReplay->playingBack || subject == nullptr || !CanUseItem(subject, false, true)) {
+    if (g_pReplay->IsPlayingBack() || subject == nullptr || !CanUseItem(subject, false, true)) {
         g_pPlaySE->Play(kSoundRefused, false);
         return;
     }

@@ -164,7 +164,7 @@ void CMenuWindow::UpdateInventory(MenuAction& action)
     if (ReadCloseKeys(action, MenuMain)) {
         return;
     }
-    const bool playback = g_pReplay->playingBack;
+    const bool playback = g_pReplay->IsPlayingBack();
     const bool holdsItem = RowHoldsItem(list.tab, list.row);
     if (g_pKeyInput->IsTriggered(kKeyDecide)) {
         if (!holdsItem) {

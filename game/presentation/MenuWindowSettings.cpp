@@ -62,7 +62,7 @@ void CMenuWindow::PrepareSettingWindow(int windowKind)
     case MenuSettings:
         returnKind[MenuSettings] = callerKind;
         settings.cursor = 0;
-        settings.mode = g_pReplay->playingBack ? 1 : 0;
+        settings.mode = g_pReplay->IsPlayingBack() ? 1 : 0;
         break;
     case MenuMusicVolume:
         settings.musicVolume = std::clamp(g_config.BGMVol, 0, kVolumeSteps - 1);

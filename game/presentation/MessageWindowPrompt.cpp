@@ -29,7 +29,7 @@ void CMessageWindow::OpenPrompt(int defaultChoice)
 
 bool CMessageWindow::UpdatePrompt(int* answer)
 {
-    if (g_pReplay->playingBack) {
+    if (g_pReplay->IsPlayingBack()) {
         if (++promptFrame < kPromptAutoFrames) {
             return false;
         }
