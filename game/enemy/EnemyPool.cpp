@@ -27,7 +27,7 @@ CTexture* LoadTextureOrThrow(int entry, int reportLine)
     CTexture* texture = new (std::nothrow) CTexture();
     if (texture == nullptr) {
         if (g_pError != nullptr) {
-            g_pError->Report("Enemy", reportLine, 1);
+            g_pError->Report("Enemy", reportLine, Vemo::ErrorMemory);
         }
         throw 0;
     }

@@ -75,7 +75,7 @@ CGameMain::CGameMain()
         g_gameMode = GAMEMODE_TITLE;
         m_title.Reset(true);
     } else {
-        g_pError->Report("GameMain", __LINE__, 12);
+        g_pError->Report("GameMain", __LINE__, Vemo::ErrorWaveLoad);
     }
 }
 
@@ -204,7 +204,7 @@ void CGameMain::Render()
     }
     const HRESULT presented = g_pDevice->Present(nullptr, nullptr, nullptr, nullptr);
     if (presented == D3DERR_DRIVERINTERNALERROR) {
-        g_pError->Report("GameMain", __LINE__, 15);
+        g_pError->Report("GameMain", __LINE__, Vemo::ErrorDriver);
     } else if (presented == D3DERR_DEVICELOST) {
         g_isDeviceLost = true;
         ClearTargets(kBlack);

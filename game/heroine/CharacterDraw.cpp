@@ -379,7 +379,7 @@ bool CCharacter::DrawStatusText(float x, float y, const WCHAR* text, int count, 
                               0)) {
         return true;
     }
-    g_pError->Report("Character", __LINE__, 10);
+    g_pError->Report("Character", __LINE__, Vemo::ErrorTextureLoad);
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include "frame/PlayBGM.h"
 #include "frame/PlayDungeon.h"
 #include "frame/PlaySE.h"
+#include "frame/ReportAndThrow.h"
 #include "heroine/Character.h"
 #include "presentation/MenuWindow.h"
 #include "presentation/MessageWindow.h"
@@ -41,8 +42,6 @@ constexpr int kDemoSheetFrames = 240;
 constexpr int kFadeFrames = 30;
 constexpr int kLeaveFrames = 60;
 constexpr unsigned kMusicFadeMs = 400;
-constexpr int kErrorText = 1;
-constexpr int kErrorRestart = 13;
 
 constexpr D3DCOLOR kWhite = 0xFFFFFFFF;
 constexpr float kFrameDepth = 0.0942383f;
@@ -81,8 +80,7 @@ void DrawPromptText(float x, float y, const WCHAR* text)
 {
     if (!g_pTextShadow->DrawText(x, y, kTextDepth, kWhite, text, nullptr, TextLength(text), kLineHeight, 65536.0f,
                                  -1024.0f, 65536.0f, 0)) {
-        g_pError->Report("Character", __LINE__, kErrorText);
-        throw kErrorText;
+        ReportAndThrow("Character", __LINE__, Vemo::ErrorMemory);
     }
 }
 
@@ -240,8 +238,7 @@ void CCharacter::UpdateResult()
         if (resultCursor != 0) {
             g_pTitle->ReturnAfterRun();
         } else if (!g_pPlayDungeon->Start(nullptr, nullptr, 0, 0, true)) {
-            g_pError->Report("Character", __LINE__, kErrorRestart);
-            throw kErrorRestart;
+            ReportAndThrow("Character", __LINE__, Vemo::ErrorFileRead);
         }
         break;
     default:

@@ -84,7 +84,7 @@ bool CItem::StartRun(bool useGivenSeed, DWORD seed)
     std::memset(seen, 0, sizeof seen);
     std::memset(read, 0, sizeof read);
     if (!useGivenSeed && !CRandom::MakeFreshSeed(seed)) {
-        g_pError->Report("Item", kSeedErrorLine, 22);
+        g_pError->Report("Item", kSeedErrorLine, Vemo::ErrorRandomInit);
         return false;
     }
     ShuffleAppearances(seed);

@@ -9,6 +9,7 @@
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/PlaySE.h"
+#include "frame/ReportAndThrow.h"
 #include "frame/Texture.h"
 #include "frame/TileKind.h"
 #include "heroine/Character.h"
@@ -22,7 +23,6 @@ using namespace menu;
 
 namespace {
 
-constexpr int kErrorMemory = 1;
 constexpr int kMainEntries = 3;
 constexpr int kCursorEntry = 540;
 constexpr int kArrowEntry = 545;
@@ -35,8 +35,7 @@ CTexture* NewTexture()
 {
     CTexture* texture = new (std::nothrow) CTexture();
     if (texture == nullptr) {
-        g_pError->Report("MenuWindow", __LINE__, kErrorMemory);
-        throw kErrorMemory;
+        ReportAndThrow("MenuWindow", __LINE__, Vemo::ErrorMemory);
     }
     return texture;
 }
@@ -369,8 +368,7 @@ void CMenuWindow::DrawMenuText(float x, float y, float depth, D3DCOLOR colour, c
 {
     if (count > 0 && !g_pTextShadow->DrawText(x, y, depth, colour, text, nullptr, count, lineHeight, 65536.0f,
                                               -1024.0f, 65536.0f, 0)) {
-        g_pError->Report("MenuWindow", __LINE__, kErrorMemory);
-        throw kErrorMemory;
+        ReportAndThrow("MenuWindow", __LINE__, Vemo::ErrorMemory);
     }
 }
 

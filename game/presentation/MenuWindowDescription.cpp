@@ -5,6 +5,7 @@
 #include "Vemo.h"
 #include "frame/Globals.h"
 #include "frame/PlaySE.h"
+#include "frame/ReportAndThrow.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
 #include "presentation/MenuInfoCommon.h"
@@ -220,8 +221,7 @@ void CMenuWindow::DrawDescriptionFirstPage()
         y += 56;
         if (!g_pTextShadow->DrawText(84, y, kD3, kWhite, info.description, nullptr, info.descriptionLength, 40, 472,
                                      -1024.0f, 65536.0f, 0)) {
-            g_pError->Report("MenuWindow", __LINE__, 1);
-            throw 1;
+            ReportAndThrow("MenuWindow", __LINE__, Vemo::ErrorMemory);
         }
         const float turnsY = y + 40.0f * static_cast<float>(LineCount(info.description, info.descriptionLength));
         float enemyX = 84;
@@ -381,8 +381,7 @@ void CMenuWindow::DrawTrapDescription(int trap)
     DrawMenuText(CentredX(info.nameLength), 100, kD3, kWhite, info.name, info.nameLength, 0);
     if (!g_pTextShadow->DrawText(84, 156, kD3, kWhite, info.description, nullptr, info.descriptionLength, 40, 472,
                                  -1024.0f, 65536.0f, 0)) {
-        g_pError->Report("MenuWindow", __LINE__, 1);
-        throw 1;
+        ReportAndThrow("MenuWindow", __LINE__, Vemo::ErrorMemory);
     }
     const TrapTurns& turns = kTrapTurns[trap];
     if (turns.enemy == nullptr) {

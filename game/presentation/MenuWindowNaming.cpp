@@ -5,6 +5,7 @@
 #include "frame/Globals.h"
 #include "frame/KeyboardInput.h"
 #include "frame/PlaySE.h"
+#include "frame/ReportAndThrow.h"
 #include "heroine/Item.h"
 #include "platform/d3d9.h"
 #include "presentation/MenuInfoCommon.h"
@@ -276,8 +277,7 @@ void CMenuWindow::DrawMenuTextSpaced(float x, float y, float depth, const WCHAR*
 {
     if (!g_pTextShadow->DrawText(x, y, depth, kWhite, text, nullptr, count, lineHeight, 65536.0f, -1024.0f, 65536.0f,
                                  static_cast<int>(minimumAdvance))) {
-        g_pError->Report("MenuWindow", __LINE__, 1);
-        throw 1;
+        ReportAndThrow("MenuWindow", __LINE__, Vemo::ErrorMemory);
     }
 }
 

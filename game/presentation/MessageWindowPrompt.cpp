@@ -2,13 +2,13 @@
 #include "Vemo.h"
 #include "frame/Globals.h"
 #include "frame/PlaySE.h"
+#include "frame/ReportAndThrow.h"
 #include "presentation/MenuWindow.h"
 #include "presentation/MessageWindow.h"
 #include "scenes/Replay.h"
 
 namespace {
 
-constexpr int kErrorMemory = 1;
 constexpr int kKeyDecide = 0;
 constexpr int kKeyCancel = 1;
 constexpr int kSoundDecide = 0;
@@ -58,8 +58,7 @@ void CMessageWindow::DrawPrompt()
     g_pMenuWindow->DrawFrame(20.0f, 260.0f, 164.0f, 360.0f, kWindowDepth, kWhite);
     if (!g_pTextShadow->DrawText(50.0f, 280.0f, kTextDepth, kWhite, u"はい\nいいえ", nullptr, 6, 32.0f, 65536.0f,
                                  -1024.0f, 65536.0f, 0)) {
-        g_pError->Report("MessageWindow", 2290, kErrorMemory);
-        throw kErrorMemory;
+        ReportAndThrow("MessageWindow", 2290, Vemo::ErrorMemory);
     }
     g_pMenuWindow->DrawCursor(34.0f, promptChoice == 0 ? 280.0f : 312.0f, kTextDepth - 1.0f / 65536.0f, 0, kWhite);
 }

@@ -7,6 +7,7 @@
 #include "frame/Map.h"
 #include "frame/PlayBGM.h"
 #include "frame/PlaySE.h"
+#include "frame/ReportAndThrow.h"
 #include "heroine/Character.h"
 #include "presentation/MenuWindow.h"
 #include "scenes/Replay.h"
@@ -29,7 +30,6 @@ constexpr float kNameBoxTop = 28.0f;
 constexpr float kNameBoxRight = 330.0f;
 constexpr float kNameBoxBottom = 96.0f;
 constexpr int kNameCharacters = 8;
-constexpr int kErrorMemory = 1;
 constexpr DWORD kClassColours[6] = {0xFFFFFFFF, 0xFF80FFFF, 0xFFFFFF40, 0xFFFF60F0, 0xFFE89040, 0xFF909090};
 constexpr DWORD kWhite = 0xFFFFFFFF;
 constexpr int kEquipmentCategories[3] = {ItemWeapon, ItemShield, ItemBracelet};
@@ -99,8 +99,7 @@ void CReplay::PrepareFloorSelect()
     const int length = std::clamp(result.dungeonNameLength, 0, kNameCharacters);
     const int width = length == 0 ? 0 : g_pTextShadow->MeasureWidth(result.dungeonName, length);
     if (width < 0) {
-        g_pError->Report("Replay", __LINE__, kErrorMemory);
-        throw kErrorMemory;
+        ReportAndThrow("Replay", __LINE__, Vemo::ErrorMemory);
     }
     nameBox[0] = kNameBoxLeft;
     nameBox[1] = kNameBoxTop;

@@ -6,6 +6,7 @@
 #include "Vemo.h"
 #include "common/LittleEndian.h"
 #include "frame/Globals.h"
+#include "frame/ReportAndThrow.h"
 #include "presentation/MenuWindow.h"
 #include "presentation/MessageWindow.h"
 #include "scenes/Replay.h"
@@ -207,8 +208,7 @@ void CTitle::LoadRankings()
     LoadName(shownHeader.identity, shownDungeonName);
     const int width = g_pTextShadow->MeasureWidth(shownDungeonName, Units(shownDungeonName, kTitleNameUnits - 1));
     if (width < 0) {
-        g_pError->Report("Title", __LINE__, 1);
-        throw 1;
+        ReportAndThrow("Title", __LINE__, Vemo::ErrorMemory);
     }
     rankingsFrame[0] = 52.0f;
     rankingsFrame[1] = 28.0f;

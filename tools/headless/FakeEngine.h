@@ -22,10 +22,10 @@ public:
     };
 
     void Initialize(bool* errorFlag, bool*) override { m_errorFlag = errorFlag; }
-    void Report(const char* file, int, int code, const char* = nullptr, ...) override;
+    void Report(const char* file, int, Vemo::ErrorCode code, const char* = nullptr, ...) override;
     bool HasError() override { return m_errorFlag != nullptr && *m_errorFlag; }
     void ShowError() override { ++shownErrors; }
-    void Warn(int code, const char* = nullptr, ...) override { warnings.push_back(code); }
+    void Warn(Vemo::WarningCode code, const char* = nullptr, ...) override { warnings.push_back(code); }
     void Release() override {}
 
     std::vector<ReportEntry> reports;  // every report, also those after the first

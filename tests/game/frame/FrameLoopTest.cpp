@@ -87,7 +87,7 @@ TEST_F(FrameLoopTest, AnErrorReportedInAFrameEndsTheLoopAfterThatPass)
 {
     m_engine.keys.onUpdate = [](int update) {
         if (update == 2) {
-            g_pError->Report("Test", 1, 9);
+            g_pError->Report("Test", 1, Vemo::ErrorLoad);
         }
     };
     Run();
