@@ -6,6 +6,7 @@
 #include "enemy/EnemyPose.h"
 #include "frame/CellRect.h"
 #include "frame/RecordsFwd.h"
+#include "frame/SoundEffect.h"
 #include "frame/SpriteVertex.h"
 #include "heroine/ItemData.h"
 #include "platform/types.h"
@@ -148,7 +149,7 @@ public:
     void TickConditions(EnemyData* enemy, int count);
     void CureConditions(EnemyData* enemy);
     void GiveTrueSight(EnemyData* enemy);
-    int ConditionSound(int condition);
+    SoundEffect ConditionSound(int condition);
     void AfterTrap(EnemyData* enemy);
 
     // Heated floor
@@ -308,7 +309,7 @@ public:
     void ChangeLevel(EnemyData* enemy, int delta);
     bool LevelUp(EnemyData* enemy, bool byKill);
     bool LevelDown(EnemyData* enemy);
-    void StepLevel(EnemyData* enemy, int delta, int sound, int battleEvent);
+    void StepLevel(EnemyData* enemy, int delta, SoundEffect sound, int battleEvent);
     bool CanLevelUp(EnemyData* enemy);
     bool CanLevelDown(EnemyData* enemy);
     bool HasTrait(EnemyData* enemy, int bit);

@@ -23,8 +23,6 @@ constexpr int kBob[12] = {0, 6, 11, 15, 18, 20, 21, 20, 18, 15, 11, 6};
 constexpr int kRadiusCount = 4;
 constexpr int kRadii[kRadiusCount] = {8, 10, 12, 64};
 
-constexpr int kSoundWoke = 75;
-constexpr int kSoundNoEffect = 26;
 constexpr int kTextWoke = 45;
 constexpr int kTextNoEffect = 46;
 
@@ -91,6 +89,6 @@ void CEnemySec::WakeAround(EnemyData* caster)
         heroine.SetConditions(heroine.conditions & ~kAsleepBit, 0, true, true);
         woke = true;
     }
-    g_pPlaySE->Play(woke ? kSoundWoke : kSoundNoEffect, true);
+    g_pPlaySE->Play(woke ? SoundAllWoke : SoundNoEffect, true);
     g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, woke ? kTextWoke : kTextNoEffect, 0);
 }

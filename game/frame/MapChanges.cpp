@@ -21,8 +21,6 @@ namespace {
 constexpr int kHeroineDigEvent = 21;
 constexpr int kDigRefusedText = 17;
 constexpr int kDigStartedText = 18;
-constexpr int kDigRefusedSound = 11;
-constexpr int kDigSound = 10;
 constexpr int kDigEndFrames = 18;
 constexpr int kDigStepFrames = 10;
 constexpr int kDigViewHalfWidth = 5;
@@ -360,11 +358,11 @@ void CMap::StartDig(int x, int y, int direction)
     digState = 0;
     digCounter = 0;
     if (!IsDiggable(x, y) || IsDiagonal(direction)) {
-        g_pPlaySE->Play(kDigRefusedSound, true);
+        g_pPlaySE->Play(SoundDigFails, true);
         g_pMessageWindow->ShowHeroineEvent(kHeroineDigEvent, kDigRefusedText, 0);
         return;
     }
-    g_pPlaySE->Play(kDigSound, true);
+    g_pPlaySE->Play(SoundWallCrumbles, true);
     digX = x;
     digY = y;
     digDirection = direction;

@@ -58,7 +58,7 @@ bool CPlaySE::Load()
     return true;
 }
 
-void CPlaySE::Play(int effect, bool now)
+void CPlaySE::Play(SoundEffect effect, bool now)
 {
     if (m_muted || effect < 0 || effect >= kSoundEffectCount || m_lastPlayed[effect] == m_frameStamp) {
         return;

@@ -34,8 +34,6 @@ enum ResultStep : int {
 constexpr int kKeyDecide = 1 << 0;
 constexpr int kKeyCancel = 1 << 1;
 constexpr int kKeyMenu = 1 << 2;
-constexpr int kSoundDecide = 0;
-constexpr int kSoundCancel = 1;
 constexpr int kJingleTrack = 1;
 constexpr int kSheetDelay = 30;
 constexpr int kDemoSheetFrames = 240;
@@ -138,13 +136,13 @@ static bool ReadAnswer(int& cursor, bool* first, bool* cancelled)
 {
     const int keys = g_pKeyInput->GetTriggeredMask(3);
     if (keys & kKeyCancel) {
-        g_pPlaySE->Play(kSoundCancel, true);
+        g_pPlaySE->Play(SoundCancel, true);
         *first = false;
         *cancelled = true;
         return true;
     }
     if (keys & kKeyDecide) {
-        g_pPlaySE->Play(kSoundDecide, true);
+        g_pPlaySE->Play(SoundDecide, true);
         *first = cursor == 0;
         *cancelled = false;
         return true;
@@ -180,7 +178,7 @@ void CCharacter::UpdateResult()
             break;
         }
         if (const int keys = g_pKeyInput->GetTriggeredMask(3); keys & (kKeyDecide | kKeyCancel | kKeyMenu)) {
-            g_pPlaySE->Play(keys & kKeyCancel ? kSoundCancel : kSoundDecide, true);
+            g_pPlaySE->Play(keys & kKeyCancel ? SoundCancel : SoundDecide, true);
             if (g_pReplay->IsPlayingBack()) {
                 SetResultStep(ResultHandedToReplay);
                 g_pReplay->Finish();
@@ -206,7 +204,7 @@ void CCharacter::UpdateResult()
     case ResultScoreFailed:
     case ResultReplayFailed:
         if (const int keys = g_pKeyInput->GetTriggeredMask(3); keys & (kKeyDecide | kKeyCancel)) {
-            g_pPlaySE->Play(keys & kKeyDecide ? kSoundDecide : kSoundCancel, true);
+            g_pPlaySE->Play(keys & kKeyDecide ? SoundDecide : SoundCancel, true);
             SetResultStep(resultStep == ResultScoreFailed ? ResultAskReplay : ResultAskAgain);
         }
         break;
@@ -223,7 +221,7 @@ void CCharacter::UpdateResult()
         break;
     case ResultAskAgain:
         if (g_pKeyInput->GetTriggeredMask(3) & kKeyDecide) {
-            g_pPlaySE->Play(kSoundDecide, true);
+            g_pPlaySE->Play(SoundDecide, true);
             const int answer = resultCursor;
             SetResultStep(ResultLeaving);
             resultCursor = answer;

@@ -288,16 +288,16 @@ void CCharacter::UpdateSwingStep()
 void CCharacter::LaunchBolt()
 {
     if (staffItem->count <= 0 || boltClass == 0) {
-        g_pPlaySE->Play(7, true);
+        g_pPlaySE->Play(SoundSwing, true);
         boltDone = 1;
         return;
     }
     if (boltClass == 1) {
-        g_pPlaySE->Play(20, true);
+        g_pPlaySE->Play(SoundBolt, true);
         FireBolt();
         return;
     }
-    g_pPlaySE->Play(21, true);
+    g_pPlaySE->Play(SoundFire, true);
     g_pMap->TraceLine(boltStopX, boltStopY, boltStopCode, boltStartX, boltStartY, boltDirection, 3, false, false);
     boltFlying = 1;
     if (!g_pEffect->StartFlying(4, ItemStaff, boltStartX, boltStartY, boltStopX, boltStopY, boltDirection, false,
@@ -396,7 +396,7 @@ bool CCharacter::FindStaffTarget()
         return true;
     }
     staffStep = StepNoEffect;
-    g_pPlaySE->Play(26, true);
+    g_pPlaySE->Play(SoundNoEffect, true);
     g_pMessageWindow->ShowBattleEvent(13, enemy, nullptr, 0, false);
     return false;
 }
@@ -549,7 +549,7 @@ void CCharacter::ApplyHealingStaff()
         return;
     }
     staffStep = StepNoEffect;
-    g_pPlaySE->Play(27, true);
+    g_pPlaySE->Play(SoundHealed, true);
     if (hp < maxHp) {
         AddHP(kHealAmount, false);
     }
@@ -573,11 +573,11 @@ void CCharacter::ApplyHalvingStaff()
         return;
     }
     if (HasCondition(ConditionInvulnerable) || HasCondition(ConditionFrozen) || hp == 1) {
-        g_pPlaySE->Play(26, true);
+        g_pPlaySE->Play(SoundNoEffect, true);
         g_pMessageWindow->ShowHeroineEvent(21, 15, 0);
         return;
     }
-    g_pPlaySE->Play(29, true);
+    g_pPlaySE->Play(SoundWeakened, true);
     AddHP(hp / 2, true);
     g_pMessageWindow->ShowHeroineEvent(21, 16, 0);
 }
@@ -642,9 +642,9 @@ void CCharacter::ApplySpeedOrSightStaff(int kind)
     AddCondition(condition, HeroineValue(kind), true, false);
     if (kind == KindHaste) {
         skipSpeedGrant = 1;
-        g_pPlaySE->Play(28, true);
+        g_pPlaySE->Play(SoundStrengthened, true);
     } else {
-        g_pPlaySE->Play(60, true);
+        g_pPlaySE->Play(SoundShimmer, true);
     }
     g_pMessageWindow->ShowHeroineEvent(23, condition, 0);
 }
@@ -670,7 +670,7 @@ void CCharacter::NoStaffEffectOnHeroine()
 {
     staffStep = StepNoEffect;
     g_pItem->ExcludeStaffKindsC(staffItem->kind);
-    g_pPlaySE->Play(26, true);
+    g_pPlaySE->Play(SoundNoEffect, true);
     g_pMessageWindow->ShowHeroineEvent(21, 2, 0);
 }
 
@@ -678,7 +678,7 @@ void CCharacter::NoStaffEffectOnEnemy()
 {
     staffStep = StepNoEffect;
     ExcludeStaffKindsByEnemy(staffItem->kind, staffTarget, false);
-    g_pPlaySE->Play(26, true);
+    g_pPlaySE->Play(SoundNoEffect, true);
     g_pMessageWindow->ShowBattleEvent(13, staffTarget, nullptr, 0, false);
 }
 
@@ -704,16 +704,16 @@ void CCharacter::StrikeWithStaff()
     g_pEnemy->OnDamaged(enemy, damage);
     switch (staffItem->kind) {
     case KindDrain:
-        g_pPlaySE->Play(damage > 0 ? 27 : 26, true);
+        g_pPlaySE->Play(damage > 0 ? SoundHealed : SoundNoEffect, true);
         AddHP(damage, false);
         g_pMessageWindow->ShowBattleEvent(17, enemy, nullptr, damage, false);
         return;
     case KindWound:
-        g_pPlaySE->Play(damage > 0 ? 24 : 26, true);
+        g_pPlaySE->Play(damage > 0 ? SoundEnemyHurt : SoundNoEffect, true);
         g_pMessageWindow->ShowBattleEvent(18, enemy, nullptr, damage, false);
         return;
     default:
-        g_pPlaySE->Play(damage > 0 ? 24 : 25, true);
+        g_pPlaySE->Play(damage > 0 ? SoundEnemyHurt : SoundNoDamage, true);
         g_pMessageWindow->ShowBattleEvent(0, enemy, nullptr, damage, false);
         return;
     }
@@ -741,7 +741,7 @@ void CCharacter::SwapHp(EnemyData* enemy)
     if (!(enemyProtected && enemyHp >= enemyNew)) {
         g_pEnemy->AddHp(enemy, enemyNew, true);
     }
-    g_pPlaySE->Play(61, true);
+    g_pPlaySE->Play(SoundHpSwapped, true);
     g_pMessageWindow->ShowBattleEvent(16, enemy, nullptr, 0, false);
 }
 
@@ -781,11 +781,11 @@ void CCharacter::StepTileStaff()
     const bool drainWater = !blocking && firstCell;
     switch (g_pMap->PlaceTempTile(tileCellX, tileCellY, blocking, kTileTurns, TempTilePlaceNow, drainWater)) {
     case TempTilePlaced:
-        g_pPlaySE->Play(56, true);
+        g_pPlaySE->Play(SoundHeatedFloor, true);
         IdentifyStaff();
         return;
     case TempTileWaterDrained:
-        g_pPlaySE->Play(56, true);
+        g_pPlaySE->Play(SoundHeatedFloor, true);
         IdentifyStaff();
         tilesLeft = 0;
         return;
@@ -961,7 +961,7 @@ void CCharacter::ThrownStaffNoEffect()
 {
     SetHitStep(ThrowHitEffectWait, 0);
     ExcludeStaffKindsByEnemy(projectile.kind, projectileTarget, true);
-    g_pPlaySE->Play(26, true);
+    g_pPlaySE->Play(SoundNoEffect, true);
     g_pMessageWindow->ShowBattleEvent(13, projectileTarget, nullptr, 0, false);
 }
 

@@ -347,12 +347,12 @@ void CMenuWindow::UpdateMain(MenuAction& action)
 {
     const bool menuKey = g_pKeyInput->IsTriggered(kKeyMenu);
     if (menuKey || g_pKeyInput->IsTriggered(kKeyCancel)) {
-        g_pPlaySE->Play(menuKey ? kSoundMenu : kSoundCancel, false);
+        g_pPlaySE->Play(menuKey ? SoundMenuOpenClose : SoundCancel, false);
         action.action = MenuActionClose;
         return;
     }
     if (g_pKeyInput->IsTriggered(kKeyDecide)) {
-        g_pPlaySE->Play(kSoundDecide, false);
+        g_pPlaySE->Play(SoundDecide, false);
         switch (mainCursor) {
         case 0: Open(MenuInventory, false); break;
         case 1: Open(MenuFeet, false); break;

@@ -172,7 +172,7 @@ void CMenuWindow::UpdateDescription(MenuAction& action)
     }
     AdvanceBlink();
     if (g_pKeyInput->IsLeftTriggered() || g_pKeyInput->IsRightTriggered()) {
-        g_pPlaySE->Play(kSoundCursor, false);
+        g_pPlaySE->Play(SoundCursor, false);
         description.page ^= 1;
         ResetBlink();
     }
@@ -310,14 +310,14 @@ void CMenuWindow::UpdateCandidates(MenuAction& action)
     CandidateState& c = candidates;
     if (g_pKeyInput->IsTriggered(kKeyDecide)) {
         if (c.count > 0) {
-            g_pPlaySE->Play(kSoundDecide, false);
+            g_pPlaySE->Play(SoundDecide, false);
             Open(MenuDescription, false);
         }
         return;
     }
     if (g_pKeyInput->IsTriggered(kKeyDiagonal) && !g_pReplay->IsPlayingBack()) {
         if (c.count > 0) {
-            g_pPlaySE->Play(kSoundDecide, false);
+            g_pPlaySE->Play(SoundDecide, false);
             const ItemText name = CItem::GetKindRealName(c.category, c.kinds[c.page * kCandidateRows + c.row]);
             // A user name holds six characters; a longer kind name is kept to its first six.
             g_pItem->SetUserName(c.category, c.kind, name.text, std::min(name.length, NamingState::kMaxLength));
@@ -331,7 +331,7 @@ void CMenuWindow::UpdateCandidates(MenuAction& action)
         AdvanceBlink();
         const int step = ReadPageKeys();
         if (step != 0) {
-            g_pPlaySE->Play(kSoundCursor, false);
+            g_pPlaySE->Play(SoundCursor, false);
             c.page = WrapCursor(c.page, step, c.pageCount, false);
             c.pageRows = c.page == c.pageCount - 1 ? c.lastPageRows : kCandidateRows;
             c.row = std::min(c.row, c.pageRows - 1);

@@ -11,8 +11,6 @@ namespace {
 
 constexpr int kKeyDecide = 0;
 constexpr int kKeyCancel = 1;
-constexpr int kSoundDecide = 0;
-constexpr int kSoundCancel = 1;
 constexpr int kAnswerNo = 1;
 constexpr float kWindowDepth = 0.203125f;
 constexpr float kTextDepth = 0.1875f;
@@ -33,17 +31,17 @@ bool CMessageWindow::UpdatePrompt(int* answer)
         if (++promptFrame < kPromptAutoFrames) {
             return false;
         }
-        g_pPlaySE->Play(kSoundDecide, false);
+        g_pPlaySE->Play(SoundDecide, false);
         *answer = promptChoice;
         return true;
     }
     if (g_pKeyInput->IsTriggered(kKeyDecide)) {
-        g_pPlaySE->Play(kSoundDecide, false);
+        g_pPlaySE->Play(SoundDecide, false);
         *answer = promptChoice;
         return true;
     }
     if (g_pKeyInput->IsTriggered(kKeyCancel)) {
-        g_pPlaySE->Play(kSoundCancel, false);
+        g_pPlaySE->Play(SoundCancel, false);
         *answer = kAnswerNo;
         return true;
     }

@@ -17,9 +17,6 @@ namespace {
 
 constexpr int kKeyDecide = 0;
 constexpr int kKeyCancel = 1;
-constexpr int kSoundDecide = 0;
-constexpr int kSoundCancel = 1;
-constexpr int kSoundPage = 2;
 constexpr int kRowsPerPage = 10;
 constexpr int kFadeInFrames = 32;
 constexpr int kFadeOutFrames = 60;
@@ -134,7 +131,7 @@ bool CReplay::TurnPage(int* cursor, int* page, int count, int perPage, int step,
         *cursor = (count - 1) % perPage;
     }
     if (sound) {
-        g_pPlaySE->Play(kSoundPage, false);
+        g_pPlaySE->Play(SoundCursor, false);
     }
     return true;
 }
@@ -156,7 +153,7 @@ void CReplay::UpdateFloorSelect()
         break;
     case FloorSelectVersionWarning:
         if (g_pKeyInput->IsTriggered(kKeyDecide) || g_pKeyInput->IsTriggered(kKeyCancel)) {
-            g_pPlaySE->Play(g_pKeyInput->IsTriggered(kKeyDecide) ? kSoundDecide : kSoundCancel, false);
+            g_pPlaySE->Play(g_pKeyInput->IsTriggered(kKeyDecide) ? SoundDecide : SoundCancel, false);
             selectState = FloorSelectChoose;
         }
         break;
@@ -169,13 +166,13 @@ void CReplay::ReadSelectKeys()
 {
     const int last = LastFloor();
     if (g_pKeyInput->IsTriggered(kKeyCancel)) {
-        g_pPlaySE->Play(kSoundCancel, false);
+        g_pPlaySE->Play(SoundCancel, false);
         g_pMenuWindow->AdvanceBlink();
         g_pTitle->ReturnFromReplay();
         return;
     }
     if (g_pKeyInput->IsTriggered(kKeyDecide)) {
-        g_pPlaySE->Play(kSoundDecide, false);
+        g_pPlaySE->Play(SoundDecide, false);
         chosenFloor = std::clamp(page * kRowsPerPage + cursor + 1, 1, last);
         selectState = FloorSelectFadeOut;
         selectCounter = 0;

@@ -106,11 +106,11 @@ void CTitle::UpdateHighScores()
     switch (highScoreScreen) {
     case ScreenList:
         if (Pressed(kKeyCancel)) {
-            Sound(kSoundCancel);
+            Sound(SoundCancel);
             Enter(TitleMenu);
             blinks = false;
         } else if (Pressed(kKeyDecide)) {
-            Sound(kSoundDecide);
+            Sound(SoundDecide);
             OpenHighScoreScreen(ScreenRankings);
             blinks = false;
         } else {
@@ -119,16 +119,16 @@ void CTitle::UpdateHighScores()
         break;
     case ScreenRankings:
         if (Pressed(kKeyCancel)) {
-            Sound(kSoundCancel);
+            Sound(SoundCancel);
             SetHighScoreScreen(ScreenList);
             blinks = false;
         } else if (Pressed(kKeyDecide) && shownCount > 0) {
-            Sound(kSoundDecide);
+            Sound(SoundDecide);
             shownRecord = shownTable.rankings[ranking][rankingRow];
             SetHighScoreScreen(ScreenSheet);
             blinks = false;
         } else if (const int step = CMenuWindow::ReadPageKeys(); step != 0) {
-            Sound(kSoundCursor);
+            Sound(SoundCursor);
             g_pMenuWindow->ResetRepeat();
             ranking = (ranking + step + kRankingCount) % kRankingCount;
             rankingRow = std::min(rankingRow, std::max(shownTable.count[ranking] - 1, 0));
@@ -142,19 +142,19 @@ void CTitle::UpdateHighScores()
             break;
         }
         if (Pressed(kKeyCancel)) {
-            Sound(kSoundCancel);
+            Sound(SoundCancel);
             SetHighScoreScreen(ScreenRankings);
         } else if (Pressed(kKeyDecide)) {
-            Sound(kSoundDecide);
+            Sound(SoundDecide);
             OpenHighScoreScreen(ScreenRecordMenu);
         }
         break;
     case ScreenRecordMenu:
         if (Pressed(kKeyCancel)) {
-            Sound(kSoundCancel);
+            Sound(SoundCancel);
             SetHighScoreScreen(ScreenSheet);
         } else if (Pressed(kKeyDecide)) {
-            Sound(kSoundDecide);
+            Sound(SoundDecide);
             g_pMenuWindow->ResetRepeat();
             if (recordMenuCursor != 0) {
                 SetHighScoreScreen(ScreenSheet);
@@ -167,7 +167,7 @@ void CTitle::UpdateHighScores()
         break;
     case ScreenNotFound:
         if (Pressed(kKeyDecide) || Pressed(kKeyCancel)) {
-            Sound(Pressed(kKeyDecide) ? kSoundDecide : kSoundCancel);
+            Sound(Pressed(kKeyDecide) ? SoundDecide : SoundCancel);
             SetHighScoreScreen(ScreenSheet);
         }
         break;

@@ -78,7 +78,7 @@ void Cursor(float x, float y, float depth, bool active, DWORD colour)
     g_pMenuWindow->DrawCursor(x, y, depth, active ? 0 : 1, colour);
 }
 
-void Sound(int effect)
+void Sound(SoundEffect effect)
 {
     g_pPlaySE->Play(effect, false);
 }

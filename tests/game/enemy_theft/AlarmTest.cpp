@@ -20,7 +20,7 @@ constexpr int kBellRinger = 150;  // the tests set its action
 constexpr int kSleeper = 20;
 constexpr int kShopkeeper = 8;    // a peaceful kind
 constexpr int kSoundWoke = 75;
-constexpr int kSoundNoEffect = 26;
+constexpr int SoundNoEffect = 26;
 
 // A room wide enough for the alarm's radius to matter, the heroine at its left end.
 const std::vector<std::string> kLongRoom = {
@@ -61,7 +61,7 @@ TEST_F(AlarmTest, TheAlarmWakesWhatSleepsWithinItsRadius)
         EnemyData* sleeper = Sleeper(kSleeper, caster->x + c.distance, caster->y);
         g_pEnemySec->WakeAround(caster);
         EXPECT_EQ(sleeper->asleep == 0, c.wakes);
-        EXPECT_TRUE(Played(c.wakes ? kSoundWoke : kSoundNoEffect));
+        EXPECT_TRUE(Played(c.wakes ? kSoundWoke : SoundNoEffect));
         EXPECT_NE(LastLine().find(c.wakes ? u"目を覚ました" : u"特に 効果はなかった"), std::u16string::npos);
     }
 }
