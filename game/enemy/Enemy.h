@@ -8,6 +8,7 @@
 #include "frame/RecordsFwd.h"
 #include "frame/SoundEffect.h"
 #include "frame/SpriteVertex.h"
+#include "frame/TileKind.h"
 #include "heroine/ItemData.h"
 #include "platform/types.h"
 
@@ -36,8 +37,6 @@ class CEnemy {
     friend class CEnemySec;  // the special actions strike, pause and reaim through the phase's own steps
 
 public:
-    static constexpr int kGridWidth = 58;
-    static constexpr int kGridHeight = 38;
     static constexpr int kPoolSize = 40;
     static constexpr int kTextureCount = 504;  // pack entries 30..533
     static constexpr int kSummonSlots = 3;
@@ -416,7 +415,7 @@ public:
     // Textures: enemy texture i is pack entry 30 + i; the sheet holds the three minimap dots.
     CTexture* textures[kTextureCount] = {};
     CTexture* sheetTexture = nullptr;
-    EnemyData* grid[kGridWidth][kGridHeight] = {};  // the enemy on each cell, null where none
+    EnemyData* grid[kMapWidth][kMapHeight] = {};  // the enemy on each cell, null where none
     EnemyData* pool[kPoolSize] = {};
     EnemyData* summoned[kSummonSlots] = {};
     EnemyData* packLeaders[kPackRecordSlots] = {};

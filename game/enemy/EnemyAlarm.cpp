@@ -63,9 +63,9 @@ void CEnemySec::WakeAround(EnemyData* caster)
     CCharacter& heroine = *g_pCharacter;
     const int r = kRadii[SpecialParamEntry(kRadiusCount, enemies.kindParams[caster->kind].specialParam)];
     const int x0 = std::max(0, caster->x - r);
-    const int x1 = std::min(CEnemy::kGridWidth, caster->x + r + 1);
+    const int x1 = std::min(kMapWidth, caster->x + r + 1);
     const int y0 = std::max(0, caster->y - r);
-    const int y1 = std::min(CEnemy::kGridHeight, caster->y + r + 1);
+    const int y1 = std::min(kMapHeight, caster->y + r + 1);
     bool woke = false;
     for (int x = x0; x < x1; ++x) {
         for (int y = y0; y < y1; ++y) {

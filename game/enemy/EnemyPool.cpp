@@ -38,11 +38,6 @@ CTexture* LoadTextureOrThrow(int entry, int reportLine)
     return texture;
 }
 
-bool IsGridCell(int x, int y)
-{
-    return x >= 0 && x < CEnemy::kGridWidth && y >= 0 && y < CEnemy::kGridHeight;
-}
-
 }  // namespace
 
 CEnemy::CEnemy()
@@ -184,7 +179,7 @@ EnemyData* CEnemy::Create(int kind, int x, int y, int wakeMode, bool resetTarget
         kind = 0;
     }
     // The grid is indexed with the cell: a cell off the grid makes no record.
-    if (!IsGridCell(x, y)) {
+    if (!IsInGrid(x, y)) {
         return nullptr;
     }
     EnemyData* enemy = PopFreeRecord();
@@ -256,7 +251,7 @@ void CEnemy::Remove(EnemyData* enemy)
 
 EnemyData* CEnemy::GetEnemyAt(int x, int y)
 {
-    return IsGridCell(x, y) ? grid[x][y] : nullptr;
+    return IsInGrid(x, y) ? grid[x][y] : nullptr;
 }
 
 EnemyData* CEnemy::GetTargetAt(int x, int y, bool* hit)

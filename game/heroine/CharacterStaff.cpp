@@ -34,8 +34,6 @@ constexpr int kOwnDamageFrames = 16;
 constexpr int kLevelChangeFrames = 30;
 constexpr int kTileCells = 3;
 constexpr int kTileTurns = 10;
-constexpr int kGridWidth = 58;
-constexpr int kGridHeight = 38;
 constexpr int kStaffPushDamage = 5;
 constexpr int kStaffPullDamage = 1;
 constexpr int kFlightCells = 5;
@@ -108,7 +106,6 @@ int StaffValue(int kind, int offset)
 int HeroineValue(int kind) { return StaffValue(kind, ItemKindLayout::Plant::kHeroineValue); }
 int EnemyValue(int kind) { return StaffValue(kind, ItemKindLayout::Plant::kEnemyValue); }
 
-bool IsOnGrid(int x, int y) { return x >= 0 && x < kGridWidth && y >= 0 && y < kGridHeight; }
 
 }  // namespace
 
@@ -332,7 +329,7 @@ void CCharacter::OnBoltArrived()
 
 bool CCharacter::IsBoltStopper(int x, int y)
 {
-    if (!IsOnGrid(x, y)) {
+    if (!IsInGrid(x, y)) {
         return false;
     }
     if (g_pMap->TileAt(x, y) == TileObstacle) {
@@ -597,7 +594,7 @@ void CCharacter::ApplyDiggingStaff()
         ApplyDamage(damage);
         return;
     }
-    if (IsOnGrid(boltStopX, boltStopY) && g_pMap->TileAt(boltStopX, boltStopY) == TileWall &&
+    if (IsInGrid(boltStopX, boltStopY) && g_pMap->TileAt(boltStopX, boltStopY) == TileWall &&
         !IsDiagonal(boltDirection)) {
         staffStep = StepDig;
         IdentifyStaff();
@@ -660,7 +657,7 @@ void CCharacter::NoteMissedBolt()
     if (IsDiagonal(boltDirection)) {
         return;
     }
-    if (IsOnGrid(boltStopX, boltStopY) && g_pMap->TileAt(boltStopX, boltStopY) == TileWall) {
+    if (IsInGrid(boltStopX, boltStopY) && g_pMap->TileAt(boltStopX, boltStopY) == TileWall) {
         g_pItem->NoteUseResult(ItemStaff, staffItem->kind, kObservationDiggingWall);
     }
     g_pItem->NoteUseResult(ItemStaff, staffItem->kind, kObservationStraightMiss);
@@ -767,7 +764,7 @@ void CCharacter::StepTileStaff()
     const bool firstCell = tilesLeft == kTileCells;
     --tilesLeft;
     StepToward(tileCellX, tileCellY, facing);
-    if (!IsOnGrid(tileCellX, tileCellY)) {
+    if (!IsInGrid(tileCellX, tileCellY)) {
         staffStep = StepEndNow;
         return;
     }

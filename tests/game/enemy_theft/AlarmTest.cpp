@@ -96,7 +96,7 @@ TEST_F(AlarmTest, ACasterAtTheGridEdgeLooksOnlyInsideIt)
 {
     EnemyData* caster = Place(kBellRinger, 1, 0, SpecialAlarm, 3);
     g_pEnemy->PlaceAt(caster, 0, 0);
-    EnemyData* sleeper = Sleeper(kSleeper, CEnemy::kGridWidth - 1, CEnemy::kGridHeight - 1);
+    EnemyData* sleeper = Sleeper(kSleeper, kMapWidth - 1, kMapHeight - 1);
     g_pEnemySec->WakeAround(caster);
     EXPECT_EQ(sleeper->asleep, 0);
 }
@@ -291,8 +291,8 @@ TEST_F(FoeNearTest, AtTheGridCornersTheWindowStaysOnTheGrid)
     struct Corner {
         int x, y;
     };
-    const int right = CEnemy::kGridWidth - 1;
-    const int bottom = CEnemy::kGridHeight - 1;
+    const int right = kMapWidth - 1;
+    const int bottom = kMapHeight - 1;
     for (const Corner& corner : {Corner{0, 0}, Corner{right, 0}, Corner{0, bottom}, Corner{right, bottom}}) {
         SCOPED_TRACE(::testing::Message() << corner.x << ", " << corner.y);
         Reset();

@@ -30,7 +30,7 @@ using TheftTest = SpecialActionTest;
 
 void SetTileKind(int x, int y, BYTE kind)
 {
-    g_pMap->tileKinds[x * CEnemy::kGridHeight + y] = kind;
+    g_pMap->tileKinds[x * kMapHeight + y] = kind;
 }
 
 // How a theft ends for the heroine and the thief.
