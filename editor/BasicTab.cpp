@@ -71,13 +71,6 @@ const EquipmentList kEquipmentLists[] = {
     {kStartBracelet, kBracelets, &BasicSettings::startBraceletKind, &BasicSettings::hasStartBracelet},
 };
 
-// Set-up steps that can fail, with the number the main dialog reports.
-constexpr int kListsMissing = 10094;
-constexpr int kTrapBoxesMissing = 10131;
-constexpr int kHouseBoxesMissing = 10141;
-constexpr int kEditsMissing = 10155;
-constexpr int kNumberFilterFailed = 10182;
-
 constexpr int kLabelX = 10;
 constexpr int kEditX = 155;
 constexpr int kRowHeight = 18;
@@ -128,11 +121,6 @@ std::vector<ControlTemplate> BasicTabLayout()
     return layout;
 }
 
-bool AllPresent(const DialogPage& page, std::initializer_list<int> ids)
-{
-    return std::all_of(ids.begin(), ids.end(), [&](int id) { return page.Control(id) != nullptr; });
-}
-
 QString NameText(const WCHAR (&name)[kDungeonNameUnits])
 {
     const auto length = std::find(std::begin(name), std::end(name), WCHAR{0}) - std::begin(name);
@@ -154,11 +142,8 @@ CBasicTab::CBasicTab(CEditorDialog& owner) : EditorPage(owner)
     CreateControls(BasicTabLayout());
 }
 
-int CBasicTab::SetUp()
+void CBasicTab::SetUp()
 {
-    if (!AllPresent(*this, {kStartWeapon, kStartShield, kStartBracelet})) {
-        return kListsMissing;
-    }
     for (const EquipmentList& list : kEquipmentLists) {
         std::vector<QString> entries = {QStringLiteral("なし")};
         const std::vector<QString>& names = Owner().ItemNames().Names(list.category);
@@ -166,26 +151,11 @@ int CBasicTab::SetUp()
         FillList(list.id, entries);
         SetSelection(list.id, 0);
     }
-    if (!AllPresent(*this, {kTrapsUsableAsItems, kTrapsUnbreakable})) {
-        return kTrapBoxesMissing;
-    }
-    for (const ThemedHouseBox& house : kThemedHouses) {
-        if (Control(house.id) == nullptr) {
-            return kHouseBoxesMissing;
-        }
-    }
-    if (!SetTextLimit(kDungeonName, kNameTypingLimit) || !SetTextLimit(kAuthor, kNameTypingLimit)) {
-        return kEditsMissing;
-    }
+    SetTextLimit(kDungeonName, kNameTypingLimit);
+    SetTextLimit(kAuthor, kNameTypingLimit);
     for (const NumberField& field : kNumberFields) {
-        if (!SetTextLimit(field.id, field.typingLimit)) {
-            return kEditsMissing;
-        }
-    }
-    for (const NumberField& field : kNumberFields) {
-        if (!InstallNumberEdit(field.id)) {
-            return kNumberFilterFailed;
-        }
+        SetTextLimit(field.id, field.typingLimit);
+        InstallNumberEdit(field.id);
     }
     AddToolTip(kTrapsUsableAsItems,
                QStringLiteral("罠が常時可視状態になる\n敵が移動した後に罠にかかるようになり\n"
@@ -196,7 +166,6 @@ int CBasicTab::SetUp()
     for (const ThemedHouseBox& house : kThemedHouses) {
         AddToolTip(house.id, QString::fromUtf8(house.toolTip), false);
     }
-    return 0;
 }
 
 void CBasicTab::ShowBasicTab()

@@ -38,7 +38,7 @@ class CBasicTab : public EditorPage {
 public:
     explicit CBasicTab(CEditorDialog& owner);
 
-    int SetUp() override;
+    void SetUp() override;
     void ShowPage() override { ShowBasicTab(); }
     void GatherPage() override;
     void RefreshPage() override;

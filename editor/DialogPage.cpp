@@ -188,16 +188,15 @@ void DialogPage::FillList(int id, const std::vector<QString>& entries)
     }
 }
 
-bool DialogPage::SetTextLimit(int id, int limit)
+void DialogPage::SetTextLimit(int id, int limit)
 {
     QLineEdit* edit = Edit(id);
     if (edit == nullptr) {
-        return false;
+        return;
     }
     auto* typingLimit = new TypingLimit(edit, limit);
     edit->setValidator(typingLimit);
     m_limits[id] = typingLimit;
-    return true;
 }
 
 void DialogPage::AlignRight(int id)
@@ -207,14 +206,11 @@ void DialogPage::AlignRight(int id)
     }
 }
 
-bool DialogPage::InstallNumberEdit(int id)
+void DialogPage::InstallNumberEdit(int id)
 {
-    QLineEdit* edit = Edit(id);
-    if (edit == nullptr) {
-        return false;
+    if (QLineEdit* edit = Edit(id)) {
+        NumberEditProc::Shared().Install(edit);
     }
-    NumberEditProc::Shared().Install(edit);
-    return true;
 }
 
 void DialogPage::AddToolTip(int id, const QString& text, bool multiLine)

@@ -65,11 +65,11 @@ public:
 
     // A typing limit: the user cannot make the text longer than limit characters; a longer text
     // set by the program stays as it is.
-    bool SetTextLimit(int id, int limit);
+    void SetTextLimit(int id, int limit);
     // Shows the edit's text at its right edge, as numbers are.
     void AlignRight(int id);
-    // Puts the number filter in front of the edit (NumberEditProc); false when id is no edit.
-    bool InstallNumberEdit(int id);
+    // Puts the number filter in front of the edit (NumberEditProc).
+    void InstallNumberEdit(int id);
     // A tooltip that is shown while the pointer is over the control, also when the dialog is not
     // active; a multi-line one is wrapped at 256 pixels besides its own line breaks.
     void AddToolTip(int id, const QString& text, bool multiLine);

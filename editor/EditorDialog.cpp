@@ -81,13 +81,11 @@ QPushButton* CEditorDialog::Button(int id) const
     return nullptr;
 }
 
-bool CEditorDialog::InitEditorDialog()
+void CEditorDialog::InitEditorDialog()
 {
     SetIcons();
     PlaceDialog();
-    if (!CreatePages()) {
-        return false;
-    }
+    CreatePages();
     if (!MakeProgramFolderCurrent() || !LoadDungeonFile(kAutoSavePath)) {
         LoadBuiltInDungeon(kBuiltInDungeonEntry);
     }
@@ -95,7 +93,6 @@ bool CEditorDialog::InitEditorDialog()
     m_shownPage = 0;
     connect(m_tabs, &QTabWidget::currentChanged, this, &CEditorDialog::OnTabChange);
     m_initialised = true;
-    return true;
 }
 
 void CEditorDialog::SetIcons()
@@ -137,7 +134,7 @@ void CEditorDialog::MoveToPlace()
     m_placing = false;
 }
 
-bool CEditorDialog::CreatePages()
+void CEditorDialog::CreatePages()
 {
     m_pages[0] = new CBasicTab(*this);
     m_pages[1] = new CEnemyTab(*this);
@@ -148,18 +145,9 @@ bool CEditorDialog::CreatePages()
     for (int i = 0; i < kEditorPageCount; ++i) {
         m_tabs->addTab(m_pages[i], QString::fromUtf8(kTabTexts[i]));
     }
-    int failedStep = 0;
     for (EditorPage* page : m_pages) {
-        const int step = page->SetUp();
-        failedStep = step != 0 ? step : failedStep;
+        page->SetUp();
     }
-    if (failedStep != 0) {
-        ShowEditorMessage(this, QStringLiteral("子ダイアログの初期化に失敗しました(エラー%1)").arg(failedStep),
-                          kErrorCaption);
-        EndEditorDialog(kExitButton);
-        return false;
-    }
-    return true;
 }
 
 void CEditorDialog::OnTabChange(int index)

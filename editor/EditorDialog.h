@@ -50,9 +50,8 @@ public:
     // Writes the window-position file as the dialog goes away.
     ~CEditorDialog() override;
 
-    // The dialog's set-up: icons, position, tabs, pages, the first dungeon. False when a page
-    // failed and the dialog was ended.
-    bool InitEditorDialog();
+    // The dialog's set-up: icons, position, tabs, pages, the first dungeon.
+    void InitEditorDialog();
     // Writes the autosave (once initialised) and ends the dialog with result.
     void EndEditorDialog(int result);
 
@@ -112,7 +111,7 @@ private:
     void SetIcons();
     void PlaceDialog();
     void MoveToPlace();
-    bool CreatePages();
+    void CreatePages();
     void OnTabChange(int index);
     void OnCommand(int id);
     bool MakeProgramFolderCurrent() const;

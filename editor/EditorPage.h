@@ -10,8 +10,8 @@ class EditorPage : public DialogPage {
 public:
     explicit EditorPage(CEditorDialog& owner) : DialogPage(nullptr), m_owner(owner) {}
 
-    // Finds and prepares the controls; 0 when done, else the number of the step that failed.
-    virtual int SetUp() = 0;
+    // Fills the lists and installs the typing limits, number filters and tool tips of its controls.
+    virtual void SetUp() = 0;
     // Writes the definition into the controls.
     virtual void ShowPage() = 0;
     // Brings the definition up to date from the controls before it is saved.

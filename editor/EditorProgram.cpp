@@ -26,13 +26,12 @@ bool Fail(const char* message)
     return false;
 }
 
-// The dialog's set-up may end it at once; otherwise it runs until the user exits.
+// The dialog runs until the user exits.
 void RunEditorDialog(EditorState& state)
 {
     CEditorDialog dialog(state);
-    if (dialog.InitEditorDialog()) {
-        dialog.exec();
-    }
+    dialog.InitEditorDialog();
+    dialog.exec();
 }
 
 }  // namespace

@@ -70,11 +70,6 @@ constexpr int kConditionBlowIndex = 1;
 constexpr int kFamilyActionAIndex = 2;
 constexpr int kFamilyActionBIndex = 3;
 
-// Set-up steps that can fail, with the number the main dialog reports.
-constexpr int kListsMissing = 20095;
-constexpr int kEditsMissing = 20123;
-constexpr int kNumberFilterFailed = 20146;
-
 constexpr int kRowHeight = 18;
 constexpr int kFirstRowY = 34;
 constexpr int kLeftLabelX = 10;
@@ -175,32 +170,18 @@ CEnemyTab::CEnemyTab(CEditorDialog& owner) : EditorPage(owner)
     CreateControls(EnemyTabLayout());
 }
 
-int CEnemyTab::SetUp()
+void CEnemyTab::SetUp()
 {
-    for (int id : {kEnemyKindList, kEnemySpecialAction, kEnemySpecialParam, kEnemySpecialRange, kEnemySpecialUses}) {
-        if (Control(id) == nullptr) {
-            return kListsMissing;
-        }
-    }
     FillList(kEnemyKindList, KindNames());
     SetSelection(kEnemyKindList, 0);
-    bool limited = true;
-    ForEachNumberField([&](const NumberField& field) { limited = SetTextLimit(field.id, field.typingLimit) && limited; });
-    if (!limited) {
-        return kEditsMissing;
-    }
-    bool filtered = true;
-    ForEachNumberField([&](const NumberField& field) { filtered = InstallNumberEdit(field.id) && filtered; });
-    if (!filtered) {
-        return kNumberFilterFailed;
-    }
-    ForEachNumberField([&](const NumberField& field) { AlignRight(field.id); });
     ForEachNumberField([&](const NumberField& field) {
+        SetTextLimit(field.id, field.typingLimit);
+        InstallNumberEdit(field.id);
+        AlignRight(field.id);
         if (field.toolTip != nullptr) {
             AddToolTip(field.id, QString::fromUtf8(field.toolTip), false);
         }
     });
-    return 0;
 }
 
 void CEnemyTab::ShowEnemyTab()

@@ -36,7 +36,7 @@ class CEnemyTab : public EditorPage {
 public:
     explicit CEnemyTab(CEditorDialog& owner);
 
-    int SetUp() override;
+    void SetUp() override;
     void ShowPage() override { ShowEnemyTab(); }
     void GatherPage() override { StoreEnemyKind(); }
     void RefreshPage() override { ShowEnemyKind(true); }

@@ -97,13 +97,6 @@ constexpr int kShopkeeperKind = 8;
 // Reset choices of the reset dialog.
 enum FloorResetChoice { kResetKinds = 1004, kResetWeights = 1002, kResetLevels = 1006 };
 
-// Set-up steps that can fail, with the number the main dialog reports.
-constexpr int kListsMissing = 30228;
-constexpr int kSlotListsMissing = 30239;
-constexpr int kNoticeBoxMissing = 30249;
-constexpr int kSetEditsMissing = 30321;
-constexpr int kNumberFilterFailed = 30345;
-
 constexpr int kSlotTopY = 40;
 constexpr int kSlotRowHeight = 16;
 constexpr int kLevelLabelX = 250;
@@ -215,21 +208,8 @@ CFloorTab::CFloorTab(CEditorDialog& owner) : EditorPage(owner)
     CreateControls(FloorTabLayout());
 }
 
-int CFloorTab::SetUp()
+void CFloorTab::SetUp()
 {
-    if (Control(kFloorList) == nullptr ||
-        std::any_of(LevelLists().begin(), LevelLists().end(),
-                    [this](const LevelList& list) { return Control(list.id) == nullptr; })) {
-        return kListsMissing;
-    }
-    for (int slot = 0; slot < kFloorEnemySlots; ++slot) {
-        if (Control(FloorSlotKindId(slot)) == nullptr || Control(FloorSlotWeightId(slot)) == nullptr) {
-            return kSlotListsMissing;
-        }
-    }
-    if (Control(kFloorSpecialEnemyNotice) == nullptr) {
-        return kNoticeBoxMissing;
-    }
     for (const LevelList& list : LevelLists()) {
         FillList(list.id, Texts(list.items));
         SetSelection(list.id, 0);
@@ -239,14 +219,8 @@ int CFloorTab::SetUp()
         FillList(FloorSlotKindId(slot), kinds);
     }
     for (const SetField& field : kSetFields) {
-        if (!SetTextLimit(field.id, kSetTypingLimit)) {
-            return kSetEditsMissing;
-        }
-    }
-    for (const SetField& field : kSetFields) {
-        if (!InstallNumberEdit(field.id)) {
-            return kNumberFilterFailed;
-        }
+        SetTextLimit(field.id, kSetTypingLimit);
+        InstallNumberEdit(field.id);
     }
     for (int slot = 0; slot < kFloorEnemySlots; ++slot) {
         AlignRight(FloorSlotShareId(slot));
@@ -265,7 +239,6 @@ int CFloorTab::SetUp()
     AddToolTip(kFloorSingleKindShopSet,
                QStringLiteral("1種類のみ販売する店の時、店タブのどの設定から配置する道具を決定するか"), true);
     AddToolTip(kFloorTrapSet, QStringLiteral("罠タブの、どの設定から配置する罠を決定するか"), false);
-    return 0;
 }
 
 FloorSettings& CFloorTab::Shown() const

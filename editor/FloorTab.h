@@ -42,7 +42,7 @@ class CFloorTab : public EditorPage {
 public:
     explicit CFloorTab(CEditorDialog& owner);
 
-    int SetUp() override;
+    void SetUp() override;
     void ShowPage() override { ShowFloorTab(); }
     void GatherPage() override { UpdateFloorList(false, true, true); }
     void RefreshPage() override { UpdateFloorList(false, true, true); }

@@ -21,9 +21,6 @@ ItemWeightPageIds ItemSetTabIds()
         ids.rows[row] = ItemSetRowIds(row);
     }
     ids.offeredCategories = kItemCategoryCount;
-    ids.listsMissing = 40189;
-    ids.rowsMissing = 40232;
-    ids.filterFailed = 40255;
     return ids;
 }
 

@@ -127,13 +127,8 @@ std::vector<ControlTemplate> CItemWeightPage::Layout() const
     return layout;
 }
 
-int CItemWeightPage::SetUp()
+void CItemWeightPage::SetUp()
 {
-    for (int id : {m_ids.setList, m_ids.categoryList, m_ids.equipmentCurse, m_ids.otherCurse}) {
-        if (Control(id) == nullptr) {
-            return m_ids.listsMissing;
-        }
-    }
     FillList(m_ids.categoryList, CategoryEntries(m_ids.offeredCategories));
     FillList(m_ids.equipmentCurse, kCurseChances);
     FillList(m_ids.otherCurse, kCurseChances);
@@ -141,23 +136,16 @@ int CItemWeightPage::SetUp()
         SetSelection(id, 0);
     }
     for (const WeightRowIds& row : m_ids.rows) {
-        if (Control(row.name) == nullptr || !SetTextLimit(row.weight, kWeightTypingLimit)) {
-            return m_ids.rowsMissing;
-        }
+        SetTextLimit(row.weight, kWeightTypingLimit);
+        InstallNumberEdit(row.weight);
         SetReadOnly(row.name, true);
         SetReadOnly(row.share, true);
-    }
-    for (const WeightRowIds& row : m_ids.rows) {
-        if (!InstallNumberEdit(row.weight)) {
-            return m_ids.filterFailed;
-        }
     }
     for (int row = 0; row < kWeightRows; ++row) {
         AddToolTip(m_ids.rows[row].name, ItemKindToolTip(0, row), true);
     }
     AddToolTip(m_ids.equipmentCurse, QStringLiteral("武器、盾、腕輪が呪い状態になる確率"), false);
     AddToolTip(m_ids.otherCurse, QStringLiteral("草、杖、巻物が呪い状態になる確率"), false);
-    return 0;
 }
 
 long long CItemWeightPage::SumOfWeights(int firstCategory, int endCategory) const

@@ -30,9 +30,6 @@ struct ItemWeightPageIds {
     int copyNextButton;
     std::array<WeightRowIds, kWeightRows> rows;
     int offeredCategories;
-    int listsMissing;
-    int rowsMissing;
-    int filterFailed;
 };
 
 class CItemWeightPage : public CSetListPage {
@@ -40,7 +37,7 @@ public:
     // The category whose rows are shown.
     int ShownCategory() const { return m_category; }
 
-    int SetUp() override;
+    void SetUp() override;
     void GatherPage() override { StoreSet(); }
     void RefreshPage() override { SelectSet(false); }
 

@@ -28,9 +28,6 @@ ItemWeightPageIds ShopSetTabIds()
         ids.rows[row] = ShopSetRowIds(row);
     }
     ids.offeredCategories = kSingleKindShopCategories;
-    ids.listsMissing = 50092;
-    ids.rowsMissing = 50149;
-    ids.filterFailed = 50172;
     return ids;
 }
 

@@ -30,10 +30,6 @@ const char* const kTrapToolTips[kTrapRows] = {
 constexpr int kResetLevelWords = 24;
 constexpr int kResetConfirmed = 1000;
 
-constexpr int kSetListMissing = 60078;
-constexpr int kLevelListsMissing = 60089;
-constexpr int kNameFieldsMissing = 60129;
-
 // Two columns of rows: name, weight level and share in percent.
 constexpr int kRowsPerColumn = 12;
 constexpr int kColumnX = 6;
@@ -104,16 +100,8 @@ CTrapSetTab::CTrapSetTab(CEditorDialog& owner) : CSetListPage(owner, kTrapSetLis
     CreateControls(TrapSetTabLayout());
 }
 
-int CTrapSetTab::SetUp()
+void CTrapSetTab::SetUp()
 {
-    if (Control(kTrapSetList) == nullptr || Control(kTrapCountList) == nullptr) {
-        return kSetListMissing;
-    }
-    for (int row = 0; row < kTrapRows; ++row) {
-        if (Control(TrapSetRowIds(row).level) == nullptr) {
-            return kLevelListsMissing;
-        }
-    }
     FillList(kTrapCountList, kCountLevels);
     SetSelection(kTrapCountList, 0);
     for (int row = 0; row < kTrapRows; ++row) {
@@ -122,9 +110,6 @@ int CTrapSetTab::SetUp()
     }
     for (int row = 0; row < kTrapRows; ++row) {
         const TrapRowIds ids = TrapSetRowIds(row);
-        if (Control(ids.name) == nullptr) {
-            return kNameFieldsMissing;
-        }
         SetText(ids.name, QString::fromUtf16(TrapNameTable[row + 1]));
         SetReadOnly(ids.name, true);
         SetReadOnly(ids.share, true);
@@ -132,7 +117,6 @@ int CTrapSetTab::SetUp()
     for (int row = 0; row < kTrapRows; ++row) {
         AddToolTip(TrapSetRowIds(row).name, QString::fromUtf8(kTrapToolTips[row]), false);
     }
-    return 0;
 }
 
 int& CTrapSetTab::SetCount()

@@ -28,7 +28,7 @@ class CTrapSetTab : public CSetListPage {
 public:
     explicit CTrapSetTab(CEditorDialog& owner);
 
-    int SetUp() override;
+    void SetUp() override;
     void ShowPage() override { ShowTrapTab(); }
     void GatherPage() override { StoreTrapSet(); }
     void RefreshPage() override { SelectTrapSet(); }

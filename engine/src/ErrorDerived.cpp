@@ -106,7 +106,7 @@ void CErrorDerived::RaiseErrorFlag()
 
 // Only the first report of a run counts. Whatever goes wrong while logging it, the flag is still
 // raised, so the host never runs on after an abort.
-void CErrorDerived::Report(const char* file, int line, int code, const char* format, ...)
+void CErrorDerived::Report(const char* file, int line, Vemo::ErrorCode code, const char* format, ...)
 {
     if (HasError()) {
         return;
@@ -147,7 +147,7 @@ void CErrorDerived::ShowError()
     }
 }
 
-void CErrorDerived::Warn(int code, const char* format, ...)
+void CErrorDerived::Warn(Vemo::WarningCode code, const char* format, ...)
 {
     if (g_library.window == nullptr || !*m_showWarnings) {
         return;

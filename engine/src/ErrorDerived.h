@@ -11,10 +11,10 @@ public:
     CErrorDerived();
 
     void Initialize(bool* errorFlag, bool* showWarnings) override;
-    void Report(const char* file, int line, int code, const char* format = nullptr, ...) override;
+    void Report(const char* file, int line, Vemo::ErrorCode code, const char* format = nullptr, ...) override;
     bool HasError() override;
     void ShowError() override;
-    void Warn(int code, const char* format = nullptr, ...) override;
+    void Warn(Vemo::WarningCode code, const char* format = nullptr, ...) override;
     void Release() override;
 
     // The texts of the error and warning codes (Shift-JIS), "エラー"/"警告" for unknown codes.

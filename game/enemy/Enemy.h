@@ -6,7 +6,9 @@
 #include "enemy/EnemyPose.h"
 #include "frame/CellRect.h"
 #include "frame/RecordsFwd.h"
+#include "frame/SoundEffect.h"
 #include "frame/SpriteVertex.h"
+#include "frame/TileKind.h"
 #include "heroine/ItemData.h"
 #include "platform/types.h"
 
@@ -23,7 +25,7 @@ enum EnemyDamageCause : int {
     EnemyDamageStaff = 6,
     EnemyDamageFive = 7,
     EnemyDamageOne = 8,
-    EnemyDamageExplosion = 9,
+    EnemyDamageBlowScroll = 9,
     EnemyDamageSpecialAgainstDefence = 10,
     EnemyDamageSpecialBlast = 11,
     EnemyDamageSpecialFire = 12,
@@ -35,8 +37,6 @@ class CEnemy {
     friend class CEnemySec;  // the special actions strike, pause and reaim through the phase's own steps
 
 public:
-    static constexpr int kGridWidth = 58;
-    static constexpr int kGridHeight = 38;
     static constexpr int kPoolSize = 40;
     static constexpr int kTextureCount = 504;  // pack entries 30..533
     static constexpr int kSummonSlots = 3;
@@ -96,7 +96,6 @@ public:
     void PlaceAt(EnemyData* enemy, int x, int y);
     void Relocate(EnemyData* enemy, int x, int y, bool forced);
     void RecalcTargets(EnemyData* enemy);
-    void TurnTo(EnemyData* enemy, int direction);
     void FaceAtPost(EnemyData* enemy);
     void FaceShopkeepers();
     bool GuardStepToPost(EnemyData* enemy, int* direction);
@@ -149,7 +148,7 @@ public:
     void TickConditions(EnemyData* enemy, int count);
     void CureConditions(EnemyData* enemy);
     void GiveTrueSight(EnemyData* enemy);
-    int ConditionSound(int condition);
+    SoundEffect ConditionSound(int condition);
     void AfterTrap(EnemyData* enemy);
 
     // Heated floor
@@ -221,7 +220,6 @@ public:
     bool RampagesUnsealed(EnemyData* enemy);
     // It sees the heroine's cell, she is visible to it and it can notice her.
     bool SeesHeroine(EnemyData* enemy);
-    bool SeesCellAndHeroine(EnemyData* enemy, int x, int y);
     void SetChaseTarget(EnemyData* enemy, int x, int y);
     void SetRampageTarget(EnemyData* enemy, int x, int y);
     void SetRampageTargetHeroine(EnemyData* enemy, int x, int y);
@@ -229,7 +227,6 @@ public:
     void ResetTargets(EnemyData* enemy, bool chooseExit, bool turnNow);
     void Reaim(EnemyData* enemy, bool turnNow);
     void NoticeHeroine(int x1, int y1, int x2, int y2, bool rampage, int heroineFacing, EnemyData* except);
-    void FaceHeroineAll(int x, int y);
     void TurnAllToHeroine(EnemyData* except);
     void ForgetTargetCell(int x, int y, bool dropChase, EnemyData* except);
     void WakeUp(EnemyData* enemy, bool skipNextGrant);
@@ -311,7 +308,7 @@ public:
     void ChangeLevel(EnemyData* enemy, int delta);
     bool LevelUp(EnemyData* enemy, bool byKill);
     bool LevelDown(EnemyData* enemy);
-    void StepLevel(EnemyData* enemy, int delta, int sound, int battleEvent);
+    void StepLevel(EnemyData* enemy, int delta, SoundEffect sound, int battleEvent);
     bool CanLevelUp(EnemyData* enemy);
     bool CanLevelDown(EnemyData* enemy);
     bool HasTrait(EnemyData* enemy, int bit);
@@ -393,7 +390,6 @@ public:
     int HurtPose(EnemyData* enemy);
     int SpecialActionPose(int actionState);
     // The alpha with white when its cell is lit, else grey.
-    D3DCOLOR GetTint(EnemyData* enemy);
     // The colour's alpha with grey while the heroine sees the whole floor, else 0 (not drawn).
     D3DCOLOR DimColour(D3DCOLOR colour);
     bool NeedsClip(EnemyData* enemy, int spriteClass);
@@ -419,7 +415,7 @@ public:
     // Textures: enemy texture i is pack entry 30 + i; the sheet holds the three minimap dots.
     CTexture* textures[kTextureCount] = {};
     CTexture* sheetTexture = nullptr;
-    EnemyData* grid[kGridWidth][kGridHeight] = {};  // the enemy on each cell, null where none
+    EnemyData* grid[kMapWidth][kMapHeight] = {};  // the enemy on each cell, null where none
     EnemyData* pool[kPoolSize] = {};
     EnemyData* summoned[kSummonSlots] = {};
     EnemyData* packLeaders[kPackRecordSlots] = {};

@@ -23,8 +23,6 @@ constexpr int kBob[12] = {0, 6, 11, 15, 18, 20, 21, 20, 18, 15, 11, 6};
 constexpr int kRadiusCount = 4;
 constexpr int kRadii[kRadiusCount] = {8, 10, 12, 64};
 
-constexpr int kSoundWoke = 75;
-constexpr int kSoundNoEffect = 26;
 constexpr int kTextWoke = 45;
 constexpr int kTextNoEffect = 46;
 
@@ -65,9 +63,9 @@ void CEnemySec::WakeAround(EnemyData* caster)
     CCharacter& heroine = *g_pCharacter;
     const int r = kRadii[SpecialParamEntry(kRadiusCount, enemies.kindParams[caster->kind].specialParam)];
     const int x0 = std::max(0, caster->x - r);
-    const int x1 = std::min(CEnemy::kGridWidth, caster->x + r + 1);
+    const int x1 = std::min(kMapWidth, caster->x + r + 1);
     const int y0 = std::max(0, caster->y - r);
-    const int y1 = std::min(CEnemy::kGridHeight, caster->y + r + 1);
+    const int y1 = std::min(kMapHeight, caster->y + r + 1);
     bool woke = false;
     for (int x = x0; x < x1; ++x) {
         for (int y = y0; y < y1; ++y) {
@@ -91,6 +89,6 @@ void CEnemySec::WakeAround(EnemyData* caster)
         heroine.SetConditions(heroine.conditions & ~kAsleepBit, 0, true, true);
         woke = true;
     }
-    g_pPlaySE->Play(woke ? kSoundWoke : kSoundNoEffect, true);
+    g_pPlaySE->Play(woke ? SoundAllWoke : SoundNoEffect, true);
     g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, woke ? kTextWoke : kTextNoEffect, 0);
 }

@@ -27,9 +27,6 @@ constexpr int kEvasionSealChance = 77;
 constexpr int kDoubledEvasionSealChance = 70;
 constexpr int kEvasionSealBit = 6;
 
-constexpr int kSoundHit = 8;
-constexpr int kSoundMiss = 9;
-constexpr int kSoundNoDamage = 25;
 constexpr int kHeroineEventHit = 1;
 constexpr int kHeroineEventMiss = 2;
 constexpr int kBattleEventMiss = 2;
@@ -205,10 +202,10 @@ bool CEnemy::UpdateAttack(EnemyData* enemy, int frame)
     }
     heroine.RefreshHP(false);
     if (enemy->lastBlowResult == kBlowHit) {
-        g_pPlaySE->Play(enemy->lastBlowDamage > 0 ? kSoundHit : kSoundNoDamage, false);
+        g_pPlaySE->Play(enemy->lastBlowDamage > 0 ? SoundEnemyBlow : SoundNoDamage, false);
         g_pMessageWindow->ShowHeroineEvent(kHeroineEventHit, enemy->lastBlowDamage, blowResult);
     } else {
-        g_pPlaySE->Play(kSoundMiss, false);
+        g_pPlaySE->Play(SoundEnemyMiss, false);
         g_pMessageWindow->ShowHeroineEvent(kHeroineEventMiss, 0, 0);
     }
     return false;
@@ -338,10 +335,10 @@ void CEnemy::ShowMonsterBlow(EnemyData* attacker)
         if (attacker->lastBlowDamage > 0) {
             target->actionState = EnemyHurtByMonsterBlow;
         }
-        g_pPlaySE->Play(attacker->lastBlowDamage > 0 ? kSoundHit : kSoundNoDamage, false);
+        g_pPlaySE->Play(attacker->lastBlowDamage > 0 ? SoundEnemyBlow : SoundNoDamage, false);
         g_pMessageWindow->ShowBattleEvent(kBattleEventDamage, attacker, target, attacker->lastBlowDamage, false);
     } else {
-        g_pPlaySE->Play(kSoundMiss, false);
+        g_pPlaySE->Play(SoundEnemyMiss, false);
         g_pMessageWindow->ShowBattleEvent(kBattleEventMiss, attacker, target, 0, false);
     }
 }

@@ -19,7 +19,6 @@ constexpr int kDrainFrame = 8;
 constexpr int kEndFrame = 26;
 constexpr int kEndFrameAfterDrain = 38;
 
-constexpr int kSoundNoEffect = 26;
 constexpr int kTextNoEffect = 2;
 constexpr int kShieldSealDrain = 21;
 constexpr int kAmuletGuardsTheft = 18;
@@ -55,7 +54,7 @@ void CEnemySec::DrainCharges(EnemyData* drainer)
         }
     }
     if (heroine.HasCondition(ConditionFrozen) || count == 0) {
-        g_pPlaySE->Play(kSoundNoEffect, true);
+        g_pPlaySE->Play(SoundNoEffect, true);
         g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kTextNoEffect, 0);
         return;
     }
@@ -64,7 +63,7 @@ void CEnemySec::DrainCharges(EnemyData* drainer)
     }
     ItemData* staff = &heroine.items[staffs[g_pRandom->Range(0, count)]];
     if (staff->count <= 0) {
-        g_pPlaySE->Play(kSoundNoEffect, true);
+        g_pPlaySE->Play(SoundNoEffect, true);
         g_pMessageWindow->ShowItemEvent(ItemNoEffect, staff);
         if (!staff->valuesKnown) {
             CItem::SetIdentified(staff);

@@ -34,7 +34,6 @@ constexpr DWORD kLeavesPack = ConditionBits({ConditionBlind, ConditionSealed, Co
 constexpr DWORD kStopsEscape = kOffItsWay | ConditionBit(ConditionSealed);
 constexpr DWORD kFixedDirection = ConditionBits({ConditionConfused, ConditionBlind});
 
-constexpr int kSoundNoEffect = 26;
 constexpr int kEventNoEffect = 13;
 constexpr int kEventCondition = 12;
 
@@ -62,7 +61,7 @@ bool CEnemy::GiveCondition(EnemyData* enemy, int bit, int turns, bool show, bool
                          (bit == ConditionBlind && enemy->trueSight != 0) || HasCondition(enemy, ConditionFrozen);
     if (refused) {
         if (show || sound) {
-            g_pPlaySE->Play(kSoundNoEffect, false);
+            g_pPlaySE->Play(SoundNoEffect, false);
         }
         if (show) {
             g_pMessageWindow->ShowBattleEvent(kEventNoEffect, enemy, nullptr, 0, false);

@@ -58,11 +58,11 @@ int CEnemy::CalcDamage(EnemyData* target, int cause, ItemData* item, EnemyData* 
     case EnemyDamageOne:
         damage = 1;
         break;
-    case EnemyDamageExplosion:
+    case EnemyDamageBlowScroll:
         damage = g_pItem->ExplosionDamage(target, item);
         break;
     case EnemyDamageSpecialAgainstDefence:
-        damage = CCharacter::RollDamage(g_pEnemySec->projectileDamage, GetDefence(target), true, true);
+        damage = CalcSpecialDamage(target);
         break;
     case EnemyDamageSpecialBlast:
     case EnemyDamageSpecialFire:

@@ -2,6 +2,7 @@
 
 #include "common/DungeonRecords.h"
 #include "common/LittleEndian.h"
+#include "frame/TileKind.h"
 
 #include <bit>
 #include <cstring>
@@ -161,8 +162,6 @@ constexpr int kCellMaxY = 36;
 constexpr int kFacingCount = 8;
 constexpr int kSpeedClassCount = 3;
 constexpr int kGuardPostSlots = 4;
-constexpr int kGridWidth = 58;
-constexpr int kGridHeight = 38;
 constexpr int kBlowResultCount = 3;  // none, hit, miss
 
 bool InRange(int value, int low, int high)
@@ -177,18 +176,13 @@ bool IsFacing(int direction)
 
 // The cell it stepped from clears its grid entry at the end of a double step, and the cell its shot
 // lands on is looked up in the grid: any cell of the grid, the border included.
-bool IsGridCell(int x, int y)
-{
-    return InRange(x, 0, kGridWidth - 1) && InRange(y, 0, kGridHeight - 1);
-}
-
 bool IsIndexable(const EnemyData& enemy)
 {
     // The second step's, the fixed walker's, the cannon's and the trap-held facings all become its
     // facing, which indexes the direction tables; the blow result picks the blow's frame count.
     return InRange(enemy.kind, 0, kEnemyKindCount - 1) && InRange(enemy.disguiseKind, 0, kEnemyKindCount - 1) &&
            InRange(enemy.x, kCellMinX, kCellMaxX) && InRange(enemy.y, kCellMinY, kCellMaxY) &&
-           IsGridCell(enemy.previousX, enemy.previousY) && IsGridCell(enemy.specialTargetX, enemy.specialTargetY) &&
+           IsInGrid(enemy.previousX, enemy.previousY) && IsInGrid(enemy.specialTargetX, enemy.specialTargetY) &&
            IsFacing(enemy.facing) && IsFacing(enemy.secondStepFacing) && IsFacing(enemy.fixedDirection) &&
            IsFacing(enemy.cannonFacing) && IsFacing(enemy.trapSavedFacing) &&
            InRange(enemy.speedClass, 0, kSpeedClassCount - 1) && InRange(enemy.guardPost, 0, kGuardPostSlots - 1) &&

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr float kSpriteSide = 64.0f;
-constexpr D3DCOLOR kWhite = 0x00FFFFFF;
 constexpr D3DCOLOR kGrey = 0x00808080;
 constexpr D3DCOLOR kAlphaMask = 0xFF000000;
 
@@ -121,12 +120,6 @@ void DrawBetweenLights(IDirect3DBaseTexture9* texture, const SpriteVertex (&spri
 }
 
 }  // namespace
-
-D3DCOLOR CEnemy::GetTint(EnemyData* enemy)
-{
-    const D3DCOLOR alpha = static_cast<D3DCOLOR>(std::clamp(enemy->alpha, 0, 255)) << 24;
-    return alpha | (g_pMap->IsLit(enemy->x, enemy->y) ? kWhite : kGrey);
-}
 
 D3DCOLOR CEnemy::DimColour(D3DCOLOR colour)
 {

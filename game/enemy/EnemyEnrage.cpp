@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int kRampageTurns = 50;
-constexpr int kSoundNoEffect = 26;
 
 }  // namespace
 
@@ -36,7 +35,7 @@ bool CEnemy::EnrageRandomEnemy()
         g_pPlaySE->Play(ConditionSound(condition), false);
         log.ShowBattleEvent(BattleConditionGiven, enemy, nullptr, condition, false);
     } else {
-        g_pPlaySE->Play(kSoundNoEffect, false);
+        g_pPlaySE->Play(SoundNoEffect, false);
         log.ShowBattleEvent(BattleNoEffect, enemy, nullptr, 0, false);
     }
     return true;

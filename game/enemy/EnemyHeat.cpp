@@ -22,8 +22,6 @@ constexpr int kHeatWarningFrames = 20;
 constexpr int kHeatWait = 0;   // index of the level-up wait after a heated-floor death
 constexpr int kPhaseWait = 1;  // after a death in the phase
 
-constexpr int kSoundHurt = 24;
-constexpr int kSoundNoDamage = 25;
 constexpr int kEventDefeated = 1;
 constexpr int kEventDamage = 7;
 constexpr int kHeroineEventLevelUp = 0;
@@ -90,7 +88,7 @@ void CEnemy::ApplyHeatDamage(EnemyData* enemy, int hits, bool show, bool clearHi
     }
     OnDamaged(enemy, damage);
     if (show) {
-        g_pPlaySE->Play(damage > 0 ? kSoundHurt : kSoundNoDamage, false);
+        g_pPlaySE->Play(damage > 0 ? SoundEnemyHurt : SoundNoDamage, false);
         g_pMessageWindow->ShowBattleEvent(kEventDamage, enemy, nullptr, damage, false);
     }
 }

@@ -27,9 +27,6 @@ constexpr int kMaxAttack = 999;
 constexpr int kSquashGrowth[16] = {0, 1, 2, 3, 5, 6, 7, 9, 10, 9, 7, 6, 5, 3, 2, 1};
 constexpr int kSquashShrink[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 7, 6, 5, 4, 3, 2, 1};
 
-constexpr int kSoundSwallow = 19;
-constexpr int kSoundSquash = 67;
-
 // A merge into what the eater carries keeps the larger plus value and half the other.
 constexpr bool kHalfMerge = true;
 
@@ -67,7 +64,7 @@ bool CEnemySec::StartEatItem(EnemyData* eater, const ItemData* item, int directi
     eatSavedFacing = eater->facing;
     eater->actionState = EnemyEating;
     eater->facing = ReverseDirection(((direction % kDirectionCount) + kDirectionCount) % kDirectionCount);
-    g_pPlaySE->Play(kSoundSwallow, true);
+    g_pPlaySE->Play(SoundEat, true);
     if (item != nullptr) {
         g_pMessageWindow->ShowThrowEvent(ThrowEatenByEnemy, item, eater);
     } else {
@@ -88,7 +85,7 @@ bool CEnemySec::UpdateEatItem()
             return false;
         }
         if (eatenItemMerged != 0) {
-            g_pPlaySE->Play(kSoundSquash, true);
+            g_pPlaySE->Play(SoundSwallowed, true);
             eatPhase = EatSquashing;
             eatFrame = 0;
             eatingEnemy->displayMode = EnemyDisplayEating;

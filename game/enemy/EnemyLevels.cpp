@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kLevelUpSound = 32;
-constexpr int kLevelDownSound = 29;
 constexpr int kLevelUpEvent = 8;
 constexpr int kLevelDownEvent = 9;
 
@@ -55,7 +53,7 @@ bool CEnemy::LevelUp(EnemyData* enemy, bool byKill)
     if (!CanLevelUp(enemy)) {
         return false;
     }
-    StepLevel(enemy, +1, kLevelUpSound, kLevelUpEvent);
+    StepLevel(enemy, +1, SoundEnemyLevelUp, kLevelUpEvent);
     return true;
 }
 
@@ -64,12 +62,12 @@ bool CEnemy::LevelDown(EnemyData* enemy)
     if (!CanLevelDown(enemy)) {
         return false;
     }
-    StepLevel(enemy, -1, kLevelDownSound, kLevelDownEvent);
+    StepLevel(enemy, -1, SoundWeakened, kLevelDownEvent);
     return true;
 }
 
 // The message names the enemy as it was and as it is now, so the old record is kept aside meanwhile.
-void CEnemy::StepLevel(EnemyData* enemy, int delta, int sound, int battleEvent)
+void CEnemy::StepLevel(EnemyData* enemy, int delta, SoundEffect sound, int battleEvent)
 {
     scratchEnemy = *enemy;
     ChangeLevel(enemy, delta);

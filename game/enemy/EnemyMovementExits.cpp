@@ -19,8 +19,6 @@ using enemy_walk::WrapDirection;
 
 constexpr int kRoomExitMargin = 12;
 constexpr int kExitListSize = 192;
-constexpr int kSpanRowReach = 58;
-constexpr int kSpanColumnReach = 38;
 constexpr int kTurnBackStuckSteps = 3;
 constexpr int kCorridorFlagSteps = 3;
 constexpr int kWhenNoCorridorWay = 4;  // down
@@ -97,21 +95,21 @@ void CEnemy::ChooseRoomExit(EnemyData* enemy, bool face)
     if (IsCorridor(px, py)) {
         if (py == rect.y0 - 1 || py == rect.y1) {
             span = {true, py, px, px};
-            for (int n = 0; n < kSpanRowReach && span.from - 1 >= rect.x0 && !BlocksExit(enemy, span.from - 1, py);
+            for (int n = 0; n < kMapWidth && span.from - 1 >= rect.x0 && !BlocksExit(enemy, span.from - 1, py);
                  ++n) {
                 span.from -= 1;
             }
-            for (int n = 0; n < kSpanRowReach && span.to + 1 < rect.x1 && !BlocksExit(enemy, span.to + 1, py); ++n) {
+            for (int n = 0; n < kMapWidth && span.to + 1 < rect.x1 && !BlocksExit(enemy, span.to + 1, py); ++n) {
                 span.to += 1;
             }
         } else if (px == rect.x0 - 1 || px == rect.x1) {
             span = {false, px, py, py};
-            for (int n = 0; n < kSpanColumnReach && span.from - 1 >= rect.y0 &&
+            for (int n = 0; n < kMapHeight && span.from - 1 >= rect.y0 &&
                             !BlocksExit(enemy, px, span.from - 1);
                  ++n) {
                 span.from -= 1;
             }
-            for (int n = 0; n < kSpanColumnReach && span.to + 1 < rect.y1 && !BlocksExit(enemy, px, span.to + 1);
+            for (int n = 0; n < kMapHeight && span.to + 1 < rect.y1 && !BlocksExit(enemy, px, span.to + 1);
                  ++n) {
                 span.to += 1;
             }

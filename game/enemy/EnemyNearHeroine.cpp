@@ -26,9 +26,9 @@ bool CEnemySec::IsEnemyNearHeroine()
     const int reachX = inRoom ? kRoomReachX : kCorridorReachX;
     const int reachY = inRoom ? kRoomReachY : kCorridorReachY;
     const int x0 = std::max(0, heroine.cellX - reachX);
-    const int x1 = std::min(CEnemy::kGridWidth - 1, heroine.cellX + reachX);
+    const int x1 = std::min(kMapWidth - 1, heroine.cellX + reachX);
     const int y0 = std::max(0, heroine.cellY - reachY);
-    const int y1 = std::min(CEnemy::kGridHeight - 1, heroine.cellY + reachY);
+    const int y1 = std::min(kMapHeight - 1, heroine.cellY + reachY);
     for (int x = x0; x <= x1; ++x) {
         for (int y = y0; y <= y1; ++y) {
             const EnemyData* enemy = g_pEnemy->grid[x][y];

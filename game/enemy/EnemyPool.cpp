@@ -27,7 +27,7 @@ CTexture* LoadTextureOrThrow(int entry, int reportLine)
     CTexture* texture = new (std::nothrow) CTexture();
     if (texture == nullptr) {
         if (g_pError != nullptr) {
-            g_pError->Report("Enemy", reportLine, 1);
+            g_pError->Report("Enemy", reportLine, Vemo::ErrorMemory);
         }
         throw 0;
     }
@@ -36,11 +36,6 @@ CTexture* LoadTextureOrThrow(int entry, int reportLine)
         throw 0;
     }
     return texture;
-}
-
-bool IsGridCell(int x, int y)
-{
-    return x >= 0 && x < CEnemy::kGridWidth && y >= 0 && y < CEnemy::kGridHeight;
 }
 
 }  // namespace
@@ -184,7 +179,7 @@ EnemyData* CEnemy::Create(int kind, int x, int y, int wakeMode, bool resetTarget
         kind = 0;
     }
     // The grid is indexed with the cell: a cell off the grid makes no record.
-    if (!IsGridCell(x, y)) {
+    if (!IsInGrid(x, y)) {
         return nullptr;
     }
     EnemyData* enemy = PopFreeRecord();
@@ -256,7 +251,7 @@ void CEnemy::Remove(EnemyData* enemy)
 
 EnemyData* CEnemy::GetEnemyAt(int x, int y)
 {
-    return IsGridCell(x, y) ? grid[x][y] : nullptr;
+    return IsInGrid(x, y) ? grid[x][y] : nullptr;
 }
 
 EnemyData* CEnemy::GetTargetAt(int x, int y, bool* hit)

@@ -134,19 +134,19 @@ int CEnemy::ScaleForFragile(EnemyData* enemy, int n)
     return HasCondition(enemy, ConditionFragile) ? n * 4 : n;
 }
 
-int CEnemy::ConditionSound(int condition)
+SoundEffect CEnemy::ConditionSound(int condition)
 {
     switch (condition) {
-    case ConditionConfused: return 45;
-    case ConditionBlind: return 46;
-    case ConditionSealed: return 50;
-    case ConditionRampage: return 47;
-    case ConditionParalysed: return 48;
-    case ConditionAsleep: return 49;
-    case ConditionUnrecognisable: return 51;
-    case ConditionScapegoat: return 52;
-    case ConditionFrozen: return 30;
-    case ConditionInvisible: return 60;
-    default: return condition >= ConditionDecline && condition <= ConditionFrozen ? 29 : 28;
+    case ConditionConfused: return SoundConfused;
+    case ConditionBlind: return SoundBlinded;
+    case ConditionSealed: return SoundSealed;
+    case ConditionRampage: return SoundRampage;
+    case ConditionParalysed: return SoundParalysed;
+    case ConditionAsleep: return SoundAsleep;
+    case ConditionUnrecognisable: return SoundUnrecognisable;
+    case ConditionScapegoat: return SoundScapegoat;
+    case ConditionFrozen: return SoundFrozen;
+    case ConditionInvisible: return SoundShimmer;
+    default: return condition >= ConditionDecline && condition <= ConditionFrozen ? SoundWeakened : SoundStrengthened;
     }
 }

@@ -192,11 +192,6 @@ void CEnemy::RollWakeNear(int x1, int y1, int x2, int y2, bool skipNextGrant)
     }
 }
 
-bool CEnemy::SeesCellAndHeroine(EnemyData* enemy, int x, int y)
-{
-    return IsInSight(enemy, x, y) && PerceivesHeroine(enemy) && CanNotice(enemy, false);
-}
-
 void CEnemy::SetRampageTarget(EnemyData* enemy, int x, int y)
 {
     const CCharacter& heroine = *g_pCharacter;
@@ -236,18 +231,6 @@ void CEnemy::NoticeHeroine(int x1, int y1, int x2, int y2, bool rampage, int fac
         }
         if (rampage) {
             SetRampageTargetHeroine(enemy, x2, y2);
-        }
-    }
-}
-
-void CEnemy::FaceHeroineAll(int x, int y)
-{
-    if (scapegoat != nullptr) {
-        return;
-    }
-    for (EnemyData* enemy = listHead; enemy != nullptr; enemy = enemy->next) {
-        if (SeesCellAndHeroine(enemy, x, y)) {
-            enemy->facing = DirectionTo(enemy->x, enemy->y, x, y);
         }
     }
 }

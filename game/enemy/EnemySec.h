@@ -4,6 +4,7 @@
 #include "common/DungeonRecords.h"
 #include "enemy/MonsterHouseTables.h"
 #include "frame/RecordsFwd.h"
+#include "frame/SoundEffect.h"
 #include "frame/SpriteVertex.h"
 #include "heroine/ItemData.h"
 #include "platform/types.h"
@@ -110,7 +111,7 @@ public:
     void SummonHelpers(EnemyData* enemy);
     bool SummonOne(EnemyData* enemy, bool first);
     static int SummonerLevel(int kind);
-    void PlayIfVisible(int sound);
+    void PlayIfVisible(SoundEffect sound);
     void StartBlowAway(EnemyData* enemy, int kind);
     bool UpdateBlowAway(EnemyData* enemy);
     int BlowAwayPose();

@@ -19,8 +19,6 @@ namespace {
 constexpr int kShotArrow = 0;
 constexpr int kShotPiercing = 1;
 constexpr int kShotFire = 3;
-constexpr int kSoundArrow = 18;
-constexpr int kSoundFire = 21;
 constexpr int kArrowTrace = 0;
 constexpr int kFireTrace = 4;
 constexpr int kEatenArrow = 0;
@@ -125,7 +123,7 @@ bool CEnemy::FireShot(EnemyData* enemy, bool withSound)
 {
     const bool fire = specialFlags[1] != 0;
     if (withSound) {
-        Sound(fire ? kSoundFire : kSoundArrow);
+        Sound(fire ? SoundFire : SoundArrow);
     }
     if (specialFlags[0] != 0) {
         return g_pEffect->StartFlying(FlightStraight, ItemArrows, enemy->x, enemy->y, enemy->x, enemy->y,

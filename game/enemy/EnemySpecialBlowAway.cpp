@@ -36,14 +36,14 @@ constexpr int kPoseHurt = 5;
 constexpr int kPoseFalling = 10;
 
 struct AwayAnnouncement {
-    int sound;
+    SoundEffect sound;
     int battleEvent;
     int phase;
 };
 constexpr AwayAnnouncement kAnnouncements[3] = {
-    {69, BattleBlowAway, AwayBlowing},
-    {68, BattleWarpAttack, AwayWarping},
-    {68, BattleKick, AwayTripping},
+    {SoundPowerfulBlow, BattleBlowAway, AwayBlowing},
+    {SoundSpecialBlow, BattleWarpAttack, AwayWarping},
+    {SoundSpecialBlow, BattleKick, AwayTripping},
 };
 
 constexpr int kSelfDestructHiddenFrame = 22;

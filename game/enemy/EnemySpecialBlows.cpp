@@ -31,14 +31,10 @@ enum BlowPhase : int {
 constexpr int kAnnounceFrames = 12;
 constexpr int kAfterEffectFrames = 18;
 constexpr int kBlowHit = 1;
-constexpr int kSoundBlow = 68;
-constexpr int kSoundHeavyBlow = 69;
 constexpr int kConditionNameOffset = 6;
 constexpr std::array<float, 4> kHeavyFactors = {1.25f, 1.5f, 1.75f, 2.0f};
 constexpr std::array<float, 4> kDrainFactors = {0.25f, 0.5f, 0.75f, 1.0f};
 
-constexpr int kSoundSpell = 22;
-constexpr int kSoundSpellHits = 40;
 constexpr int kDarkWaitFrames = 20;
 constexpr int kDarkEndFrames = 18;
 constexpr int kDarkPopupValue = 3;
@@ -112,23 +108,23 @@ void CEnemySec::AnnounceBlow(EnemyData* enemy)
 {
     switch (blowKind) {
     case BlowDrain:
-        Sound(kSoundBlow);
+        Sound(SoundSpecialBlow);
         BattleLine(BattleDrainAttack, enemy, 0);
         break;
     case BlowCondition:
-        Sound(kSoundBlow);
+        Sound(SoundSpecialBlow);
         BattleLine(BattleConditionAttack, enemy, At(ConditionBlowTable, blowParam).condition + kConditionNameOffset);
         break;
     case BlowStrength:
-        Sound(kSoundBlow);
+        Sound(SoundSpecialBlow);
         BattleLine(BattlePoisonFang, enemy);
         break;
     case BlowHeavy:
-        Sound(kSoundHeavyBlow);
+        Sound(SoundPowerfulBlow);
         BattleLine(BattleMightyBlow, enemy);
         break;
     default:
-        Sound(kSoundBlow);
+        Sound(SoundSpecialBlow);
         BattleLine(BattleStrippingAttack, enemy, blowParam);
         break;
     }
@@ -262,7 +258,7 @@ bool CEnemySec::UpdateDarkMagic(EnemyData* enemy)
     case 1:
         if (darkFrame++ == 0) {
             if (enemies.IsCellVisible(enemy->x, enemy->y)) {
-                Sound(kSoundSpell);
+                Sound(SoundSpell);
                 float x = 0.0f;
                 float y = 0.0f;
                 DarkSplashOffsets(enemy, &x, &y);
@@ -274,7 +270,7 @@ bool CEnemySec::UpdateDarkMagic(EnemyData* enemy)
             darkPhase = 2;
             darkFrame = 0;
             if (g_pMap->IsLit(heroine.cellX, heroine.cellY)) {
-                Sound(kSoundSpellHits);
+                Sound(SoundBefalls);
                 g_pEffect->AddPopup(PopupGrowingIcon, kDarkPopupValue, heroine.cellX, heroine.cellY);
             }
         }
@@ -333,7 +329,7 @@ bool CEnemySec::UpdateSwordDrop(EnemyData* enemy)
     const int frame = swordFrame++;
     if (frame == 0) {
         if (g_pMap->IsLit(heroine.cellX, heroine.cellY)) {
-            Sound(kSoundSpell);
+            Sound(SoundSpell);
             g_pEffect->AddPopup(PopupFallingSprite, 0, heroine.cellX, heroine.cellY);
         }
         BattleLine(BattleSummonedSword, enemy);

@@ -42,7 +42,6 @@ constexpr int kBlastCells = 9;
 constexpr int kBlastDx[kBlastCells] = {0, -1, 0, 1, -1, 1, -1, 0, 1};
 constexpr int kBlastDy[kBlastCells] = {0, -1, -1, -1, 0, 0, 1, 1, 1};
 
-constexpr int kSoundTargetHurt = 24;
 constexpr int kTextArrowHit = 38;
 constexpr int kTextArrowMissed = 39;
 constexpr int kGuardCannonBlast = 16;
@@ -115,7 +114,7 @@ bool CEnemySec::ResolveProjectile()
             if (g_pCharacter->missileGuard != 0 || g_pRandom->Next16() >= kHitRoll) {
                 NoteAttackIfAdjacent(shooter);
                 hitPhase = HitMissed;
-                Sound(kSoundMissed);
+                Sound(SoundThrowMisses);
                 HeroineLine(HeroineFixedText, kTextArrowMissed);
             } else {
                 hitPhase = HitHeroineShown;
@@ -140,7 +139,7 @@ bool CEnemySec::ResolveProjectile()
                 BattleLine(BattleArrowStruck, target);
             } else {
                 hitPhase = HitMissed;
-                Sound(kSoundMissed);
+                Sound(SoundThrowMisses);
                 BattleLine(BattleThrowMissed, target);
             }
             return false;
@@ -203,7 +202,7 @@ void CEnemySec::DamageTarget(bool withMessage)
     if (enemies.HasCondition(target, ConditionFrozen) ||
         (cause == EnemyDamageSpecialAgainstDefence && enemies.HasTrait(target, TraitIgnoresThrown))) {
         if (withMessage) {
-            Sound(kSoundNoEffect);
+            Sound(SoundNoEffect);
             BattleLine(BattleNoEffect, target);
         }
         return;
@@ -212,7 +211,7 @@ void CEnemySec::DamageTarget(bool withMessage)
     target->hp -= damage;
     enemies.OnDamaged(target, damage);
     if (withMessage) {
-        Sound(damage > 0 ? kSoundTargetHurt : kSoundNoDamage);
+        Sound(damage > 0 ? SoundEnemyHurt : SoundNoDamage);
         BattleLine(BattleWounded, target, damage);
         if (damage > 0) {
             target->actionState = EnemyHurtBySpecial;
@@ -260,7 +259,7 @@ void CEnemySec::ApplyOnHeroine(EnemyData* enemy, int damage, int cause)
     const int taken = heroine.TakeDamage(damage, cause, enemy->facing, &result, true);
     heroine.AddHP(-taken, false);
     heroine.ClearPendingParalysis();
-    Sound(taken > 0 ? kSoundHeroineHurt : kSoundNoDamage);
+    Sound(taken > 0 ? SoundHeroineHurt : SoundNoDamage);
     HeroineLine(HeroineDamaged, taken);
 }
 

@@ -29,8 +29,6 @@ constexpr int kCannonFireFrame = 12;
 constexpr int kCannonPoseEnd = 26;
 constexpr int kProjectileBlast = 2;
 constexpr int kEatenCannonball = 1;
-constexpr int kSoundCannon = 36;
-constexpr int kSoundBlast = 33;
 constexpr std::array<int, 26> kRecoilOffsets = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  -3,
                                                 -5, -6, -7, -8, -8, -8, -8, -8, -8, -7, -6, -5, -3};
 
@@ -38,7 +36,6 @@ constexpr int kAppleThrowFrame = 6;
 constexpr int kApplePoseEnd = 18;
 constexpr int kAppleShownFrames = 18;
 constexpr int kAppleHurtFrames = 16;
-constexpr int kSoundApple = 35;
 constexpr int kTextAppleHit = 40;
 constexpr int kTextAppleMissed = 41;
 constexpr int kCauseApple = 10;
@@ -151,7 +148,7 @@ void CEnemySec::CannonImpact(EnemyData* enemy)
         cannonShotY -= kDirectionDy[cannonDirection];
     }
     if (g_pMap->IsNearLitArea(cannonShotX, cannonShotY)) {
-        Sound(kSoundBlast);
+        Sound(SoundExplosion);
         g_pEffect->AddPopup(PopupRings, 0, cannonShotX, cannonShotY);
         cannonImpactShown = 1;
     }
@@ -199,7 +196,7 @@ bool CEnemySec::UpdateCannon(EnemyData* enemy)
     case LobShown: {
         const int frame = ++cannonFrame;
         if (frame == kCannonFireFrame) {
-            Sound(kSoundCannon);
+            Sound(SoundCannon);
             FireCannon(enemy);
         }
         Lunge(enemy, kRecoilOffsets, frame, cannonDirection);
@@ -263,7 +260,7 @@ void CEnemySec::AppleRoll(EnemyData* enemy)
     if (g_pCharacter->missileGuard != 0 || g_pRandom->Next16() >= kHitRoll) {
         NoteAttackIfAdjacent(enemy);
         applePhase = AppleMissed;
-        Sound(kSoundMissed);
+        Sound(SoundThrowMisses);
         HeroineLine(HeroineFixedText, kTextAppleMissed);
         return;
     }
@@ -277,7 +274,7 @@ bool CEnemySec::UpdateApple(EnemyData* enemy)
     switch (applePhase) {
     case LobShown: {
         if (frame == kAppleThrowFrame) {
-            Sound(kSoundApple);
+            Sound(SoundAppleLobbed);
             ThrowApple(enemy);
         }
         Lunge(enemy, kLungeOffsets, frame, enemy->facing);

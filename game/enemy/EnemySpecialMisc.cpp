@@ -3,6 +3,8 @@
 // drain run their own steps; this sequence announces them and hands them their phases.
 #include "enemy/EnemySec.h"
 
+#include <optional>
+
 #include "enemy/Enemy.h"
 #include "enemy/EnemySpecialSteps.h"
 #include "frame/Map.h"
@@ -47,23 +49,23 @@ enum MiscPhase : int {
 
 struct Announcement {
     int nextPhase;
-    int sound;  // -1 none
+    std::optional<SoundEffect> sound;
     bool onlyIfVisible;
     int battleEvent;
 };
 constexpr Announcement kAnnouncements[] = {
-    {PhaseGlare, 70, true, BattleGlare},
-    {PhaseHunger, 71, true, BattleRaisedMeat},
-    {PhaseSong, 72, true, BattleSong},
-    {PhaseSummon, 73, true, BattleCalledHelp},
-    {PhaseTheftWait, 68, false, BattleItemTheft},
-    {PhaseTheftWait, 68, false, BattleItemTheft},
-    {PhaseTheftWait, 68, false, BattleGoldTheft},
-    {PhaseTheftWait, 68, false, BattleGoldTheft},
-    {PhaseAlarm, 74, true, BattleAlarm},
-    {PhaseCurse, 76, false, BattleScream},
-    {PhaseWeakening, -1, false, BattleRottenBreath},
-    {PhaseDrainWait, 68, false, BattleAbsorbAttack},
+    {PhaseGlare, SoundGlare, true, BattleGlare},
+    {PhaseHunger, SoundMeat, true, BattleRaisedMeat},
+    {PhaseSong, SoundSong, true, BattleSong},
+    {PhaseSummon, SoundCallForHelp, true, BattleCalledHelp},
+    {PhaseTheftWait, SoundSpecialBlow, false, BattleItemTheft},
+    {PhaseTheftWait, SoundSpecialBlow, false, BattleItemTheft},
+    {PhaseTheftWait, SoundSpecialBlow, false, BattleGoldTheft},
+    {PhaseTheftWait, SoundSpecialBlow, false, BattleGoldTheft},
+    {PhaseAlarm, SoundAlarmRaised, true, BattleAlarm},
+    {PhaseCurse, SoundCursingShriek, false, BattleScream},
+    {PhaseWeakening, std::nullopt, false, BattleRottenBreath},
+    {PhaseDrainWait, SoundSpecialBlow, false, BattleAbsorbAttack},
 };
 
 constexpr int kUnseenFrames = 18;
@@ -88,9 +90,6 @@ constexpr std::array<int, 24> kWeakeningLunge = {0, 0, -1, -3, -5, -6, -5, 4, 7,
 constexpr std::array<int, 24> kWeakeningLungeDiagonal = {0,  0,  -1, -3, -5, -6, -5, 8,  15, 15, 15, 16,
                                                          16, 16, 16, 16, 16, 16, 16, 16, 15, 11, 6,  2};
 
-constexpr int kSoundHungry = 29;
-constexpr int kSoundSpellHits = 40;
-constexpr int kSoundHelpCame = 53;
 constexpr int kTextNoHelpCame = 43;
 constexpr int kWeakeningPopupValue = 2;
 constexpr int kSealHunger = 13;
@@ -121,7 +120,7 @@ void CEnemySec::StartMisc(EnemyData* enemy, int number)
     g_pEnemy->StartPause(enemy, EnemyCastingSpell);
 }
 
-void CEnemySec::PlayIfVisible(int sound)
+void CEnemySec::PlayIfVisible(SoundEffect sound)
 {
     if (casterVisibleAtStart != 0) {
         Sound(sound);
@@ -134,11 +133,11 @@ void CEnemySec::AnnounceMisc(EnemyData* enemy)
     const int param = g_pEnemy->kindParams[enemy->kind].specialParam;
     miscPhase = a.nextPhase;
     miscFrame = 0;
-    if (a.sound >= 0) {
+    if (a.sound) {
         if (a.onlyIfVisible) {
-            PlayIfVisible(a.sound);
+            PlayIfVisible(*a.sound);
         } else {
-            Sound(a.sound);
+            Sound(*a.sound);
         }
     }
     int event = a.battleEvent;
@@ -208,7 +207,7 @@ bool CEnemySec::UpdateMisc(EnemyData* enemy)
         const int frame = ++miscFrame;
         const CCharacter& heroine = *g_pCharacter;
         if (frame == kWeakeningPopupFrame && g_pMap->IsLit(heroine.cellX, heroine.cellY)) {
-            Sound(kSoundSpellHits);
+            Sound(SoundBefalls);
             g_pEffect->AddPopup(PopupGrowingIcon, kWeakeningPopupValue, heroine.cellX, heroine.cellY);
         }
         Lunge(enemy, IsDiagonal(enemy->facing) ? kWeakeningLungeDiagonal : kWeakeningLunge, frame, enemy->facing);
@@ -277,7 +276,7 @@ void CEnemySec::ApplyMisc(EnemyData* enemy)
         {
             const int loss = std::min(At(kBellyLoss, param), heroine.belly);
             heroine.SetBelly(-loss, 0, false);
-            Sound(kSoundHungry);
+            Sound(SoundWeakened);
             HeroineLine(HeroineBellyDown, loss);
         }
         break;
@@ -317,13 +316,13 @@ void CEnemySec::SummonHelpers(EnemyData* enemy)
     miscFrame = 0;
     if (!any) {
         miscPhase = PhaseEnding;
-        Sound(kSoundNoEffect);
+        Sound(SoundNoEffect);
         HeroineLine(HeroineFixedText, kTextNoHelpCame);
         return;
     }
     if (enemies.IsSummonedVisible()) {
         miscPhase = PhaseSummonFade;
-        Sound(kSoundHelpCame);
+        Sound(SoundSummoned);
     } else {
         enemies.EndSummonFade();
         miscPhase = PhaseEnding;

@@ -34,7 +34,6 @@ enum StaffEffect : int {
 constexpr int kFireFrame = 6;
 constexpr int kPoseEnd = 18;
 constexpr int kShownFrames = 18;
-constexpr int kSoundBolt = 20;
 constexpr int kBoltTrace = 2;
 constexpr std::array<int, 4> kHeroineTurns = {30, 40, 10, 20};
 constexpr std::array<int, 4> kEnemyTurns = {INT_MAX, 200, INT_MAX, 50};
@@ -121,7 +120,7 @@ bool CEnemySec::StartStaff(EnemyData* enemy)
 bool CEnemySec::FireBolt(bool withSound)
 {
     if (withSound) {
-        Sound(kSoundBolt);
+        Sound(SoundBolt);
     }
     g_pMap->TraceLine(boltEndX, boltEndY, boltTrace, boltStartX, boltStartY, boltDirection, kBoltTrace, false, false);
     if (!IsInGrid(boltEndX, boltEndY)) {
@@ -184,7 +183,7 @@ bool CEnemySec::BoltArrive(EnemyData* enemy)
         enemies.GiveCondition(target, StaffCondition(target->conditions), At(kEnemyTurns, staffEffect), visible,
                               visible);
     } else if (visible) {
-        Sound(kSoundNoEffect);
+        Sound(SoundNoEffect);
     }
     if (!visible) {
         return false;

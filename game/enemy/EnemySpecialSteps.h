@@ -18,10 +18,6 @@
 namespace special {
 
 constexpr int kPauseFrames = 18;
-constexpr int kSoundNoEffect = 26;
-constexpr int kSoundHeroineHurt = 23;
-constexpr int kSoundNoDamage = 25;
-constexpr int kSoundMissed = 34;
 constexpr int kTextNoEffect = 2;
 constexpr int kHitRoll = 52428;  // a 16-bit draw below it hits: 80 percent
 // The kinds of harm CCharacter::Inflict does.
@@ -37,7 +33,7 @@ constexpr T At(const std::array<T, N>& table, int index)
     return table[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(N) - 1))];
 }
 
-inline void Sound(int effect)
+inline void Sound(SoundEffect effect)
 {
     g_pPlaySE->Play(effect, false);
 }
@@ -54,7 +50,7 @@ inline void BattleLine(int kind, const EnemyData* enemy, int value = 0)
 
 inline void NoEffectOnHeroine()
 {
-    Sound(kSoundNoEffect);
+    Sound(SoundNoEffect);
     HeroineLine(HeroineFixedText, kTextNoEffect);
 }
 
@@ -99,7 +95,7 @@ inline bool ShieldSealCancels(int bit)
     if (((heroine.shieldSeals | heroine.shieldSeals2) >> bit & 1) == 0) {
         return false;
     }
-    Sound(kSoundNoEffect);
+    Sound(SoundNoEffect);
     g_pMessageWindow->ShowItemEvent(ItemCancelledEffect, heroine.FindEquipped(ItemShield));
     return true;
 }

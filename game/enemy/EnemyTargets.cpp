@@ -53,13 +53,6 @@ void CEnemy::PlaceAt(EnemyData* enemy, int x, int y)
     grid[x][y] = enemy;
 }
 
-void CEnemy::TurnTo(EnemyData* enemy, int direction)
-{
-    if (CanNoticeLoose(enemy)) {
-        enemy->facing = direction;
-    }
-}
-
 void CEnemy::ForgetTargetsAll()
 {
     for (EnemyData* enemy = listHead; enemy != nullptr; enemy = enemy->next) {

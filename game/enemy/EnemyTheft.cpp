@@ -22,8 +22,6 @@ constexpr int kTakeFrame = 8;
 constexpr int kLungeEndFrame = 26;
 constexpr int kAfterWarpPhase = 12;
 
-constexpr int kSoundNoEffect = 26;
-constexpr int kSoundStolen = 9;
 constexpr int kTextNoEffect = 2;
 constexpr int kTextNothingStolen = 44;
 
@@ -72,7 +70,7 @@ bool IsWanted(int target, bool gear, bool gearFirst)
 
 void NoEffectOnHeroine()
 {
-    g_pPlaySE->Play(kSoundNoEffect, true);
+    g_pPlaySE->Play(SoundNoEffect, true);
     g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kTextNoEffect, 0);
 }
 
@@ -114,11 +112,11 @@ void CEnemySec::TakeItem(EnemyData* thief)
     int amount = 0;
     switch (money ? GoldToSteal(thief, &amount) : PickItemToSteal(thief, &slot)) {
     case StealNothing:
-        g_pPlaySE->Play(kSoundNoEffect, true);
+        g_pPlaySE->Play(SoundNoEffect, true);
         g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kTextNothingStolen, 0);
         return;
     case StealRefused:
-        g_pPlaySE->Play(kSoundNoEffect, true);
+        g_pPlaySE->Play(SoundNoEffect, true);
         g_pMessageWindow->ShowItemEvent(ItemNotStolen, &heroine.items[slot]);
         return;
     case StealTaken: break;
@@ -181,14 +179,14 @@ bool CEnemySec::IsGuardedByShieldSeal(int seal)
     if (((heroine.shieldSeals | heroine.shieldSeals2) >> seal & 1u) == 0) {
         return false;
     }
-    g_pPlaySE->Play(kSoundNoEffect, true);
+    g_pPlaySE->Play(SoundNoEffect, true);
     g_pMessageWindow->ShowItemEvent(ItemCancelledEffect, heroine.FindEquipped(ItemShield));
     return true;
 }
 
 void CEnemySec::StealGold(EnemyData* thief, int amount)
 {
-    g_pPlaySE->Play(kSoundStolen, true);
+    g_pPlaySE->Play(SoundEnemyMiss, true);
     g_pMessageWindow->ShowHeroineEvent(HeroineGoldStolen, amount, 0);
     scratchItem = ItemData{};
     g_pItem->InitItem(&scratchItem, ItemMoneyOrTrap, kMoneyKind, false, false, false, false, ItemOriginFixed,
@@ -202,7 +200,7 @@ void CEnemySec::StealGold(EnemyData* thief, int amount)
 void CEnemySec::StealItem(EnemyData* thief, int slot)
 {
     CCharacter& heroine = *g_pCharacter;
-    g_pPlaySE->Play(kSoundStolen, true);
+    g_pPlaySE->Play(SoundEnemyMiss, true);
     g_pMessageWindow->ShowItemEvent(ItemStolen, &heroine.items[slot]);
     heroine.UnequipSlot(slot);
     CarryItem(thief, &heroine.items[slot]);

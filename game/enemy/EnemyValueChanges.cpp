@@ -14,12 +14,6 @@ constexpr int kMaxHpCap = 9999;
 constexpr int kAttackCap = 999;
 constexpr float kBoostFactor = 1.5f;
 
-constexpr int kSoundHurt = 24;
-constexpr int kSoundNoDamage = 25;
-constexpr int kSoundNoEffect = 26;
-constexpr int kSoundHealed = 27;
-constexpr int kSoundWeakened = 29;
-
 constexpr int kEventDamage = 7;
 constexpr int kEventNoEffect = 13;
 constexpr int kEventAttackHalved = 5;
@@ -31,7 +25,7 @@ constexpr int kEventHpHalved = 22;
 constexpr int kEventWeakened = 29;
 constexpr int kEventAttackZeroed = 49;
 
-void Sound(int effect)
+void Sound(SoundEffect effect)
 {
     g_pPlaySE->Play(effect, false);
 }
@@ -81,7 +75,7 @@ void CEnemy::OnDamaged(EnemyData* enemy, int damage)
 void CEnemy::Heal(EnemyData* enemy, int n)
 {
     AddHp(enemy, n, false);
-    Sound(kSoundHealed);
+    Sound(SoundHealed);
     if (enemy->hp == enemy->maxHp) {
         Log(kEventFullyHealed, enemy, 0);
     } else {
@@ -93,14 +87,14 @@ void CEnemy::HalveHp(EnemyData* enemy)
 {
     if (HasCondition(enemy, ConditionInvulnerable) || HasCondition(enemy, ConditionFrozen) || IsImmune(enemy) ||
         enemy->hp == 1) {
-        Sound(kSoundNoEffect);
+        Sound(SoundNoEffect);
         Log(kEventHpNotLowered, enemy, 0);
         return;
     }
     const int loss = enemy->hp - enemy->hp / 2;
     enemy->hp -= loss;
     OnDamaged(enemy, loss);
-    Sound(kSoundWeakened);
+    Sound(SoundWeakened);
     Log(kEventHpHalved, enemy, 0);
 }
 
@@ -109,7 +103,7 @@ void CEnemy::ApplyFixedDamage(EnemyData* enemy, bool one)
     const int damage = CalcDamage(enemy, one ? EnemyDamageOne : EnemyDamageFive, nullptr, nullptr, nullptr, false);
     AddHp(enemy, -damage, false);
     OnDamaged(enemy, damage);
-    Sound(damage > 0 ? kSoundHurt : kSoundNoDamage);
+    Sound(damage > 0 ? SoundEnemyHurt : SoundNoDamage);
     Log(kEventDamage, enemy, damage);
 }
 
@@ -126,10 +120,10 @@ void CEnemy::HalveAttack(EnemyData* enemy)
 
 void CEnemy::WeakenAttack(EnemyData* enemy, bool show, bool zero)
 {
-    int sound = kSoundWeakened;
+    SoundEffect sound = SoundWeakened;
     int event = kEventAttackHalved;
     if (enemy->attack == 0) {
-        sound = kSoundNoEffect;
+        sound = SoundNoEffect;
         event = kEventNoEffect;
     } else if (zero) {
         enemy->attack = 0;
@@ -150,7 +144,7 @@ void CEnemy::ZeroAttack(EnemyData* enemy, bool show)
         enemy->attack = 0;
     }
     if (show) {
-        Sound(frozen ? kSoundNoEffect : kSoundWeakened);
+        Sound(frozen ? SoundNoEffect : SoundWeakened);
         Log(frozen ? kEventNoEffect : kEventWeakened, enemy, 0);
     }
 }
@@ -165,7 +159,7 @@ void CEnemy::ZeroAttackOrDefence(EnemyData* enemy, bool show)
     const bool changed = value != 0;
     value = 0;
     if (show) {
-        Sound(changed ? kSoundWeakened : kSoundNoEffect);
+        Sound(changed ? SoundWeakened : SoundNoEffect);
         Log(changed ? kEventAttackOrDefenceZeroed : kEventNoEffect, enemy, changed && defence ? 1 : 0);
     }
 }

@@ -18,7 +18,6 @@ constexpr float kOverlayDepthOffset = 15.0f / 1024.0f;
 constexpr int kOpaque = 255;
 constexpr int kHiddenEnemyPose = 5;
 constexpr int kHiddenHeroinePose = 12;
-constexpr int kDyingState = 14;
 
 }  // namespace
 
@@ -198,7 +197,7 @@ void CDrawSortObject::Draw()
     for (int i = 0; i < count; ++i) {
         const DrawSortEntry& entry = entries[order[i]];
         const float depth = entry.depth - kOverlayDepthOffset;
-        if (entry.kind == DrawSortHeroine && g_pCharacter->actionState != kDyingState) {
+        if (entry.kind == DrawSortHeroine && g_pCharacter->actionState != StateDying) {
             g_pCharacter->DrawAttachedEffect(entry.x, entry.y, depth);
         } else if (entry.kind == DrawSortEnemy) {
             g_pEnemy->DrawConditionOverlay(entry.enemy, entry.x, entry.y, depth, entry.drawValue);

@@ -33,9 +33,6 @@ int g_frameCount = 0;
 
 namespace {
 
-constexpr int kMenuOpenState = 10;
-constexpr int kFloorEntryState = 32;
-constexpr int kResultState = 33;
 constexpr DWORD kClearColour = 0xFF212121;
 constexpr DWORD kBlack = 0xFF000000;
 
@@ -75,7 +72,7 @@ CGameMain::CGameMain()
         g_gameMode = GAMEMODE_TITLE;
         m_title.Reset(true);
     } else {
-        g_pError->Report("GameMain", __LINE__, 12);
+        g_pError->Report("GameMain", __LINE__, Vemo::ErrorWaveLoad);
     }
 }
 
@@ -132,7 +129,7 @@ void CGameMain::UpdateDungeonPlay()
 {
     m_map.UpdateWater();
     m_character.Update();
-    if (m_character.actionState != kMenuOpenState) {
+    if (m_character.actionState != StateMenu) {
         m_effect.Update();
         m_messageWindow.Update();
         m_character.UpdateGoldPanel();
@@ -204,7 +201,7 @@ void CGameMain::Render()
     }
     const HRESULT presented = g_pDevice->Present(nullptr, nullptr, nullptr, nullptr);
     if (presented == D3DERR_DRIVERINTERNALERROR) {
-        g_pError->Report("GameMain", __LINE__, 15);
+        g_pError->Report("GameMain", __LINE__, Vemo::ErrorDriver);
     } else if (presented == D3DERR_DEVICELOST) {
         g_isDeviceLost = true;
         ClearTargets(kBlack);
@@ -214,7 +211,7 @@ void CGameMain::Render()
 void CGameMain::DrawScene(bool minimapOnlyView)
 {
     switch (m_character.actionState) {
-    case kFloorEntryState:
+    case StateFloorEntry:
         if (minimapOnlyView) {
             DrawMinimapOnly();
         } else {
@@ -224,7 +221,7 @@ void CGameMain::DrawScene(bool minimapOnlyView)
             m_messageWindow.DrawFloorCard();
         }
         break;
-    case kResultState:
+    case StateResult:
         if (m_character.resultShowsFloor) {
             DrawDungeon(m_replay.ShowMinimapOverlay(1));
         }
@@ -249,7 +246,7 @@ void CGameMain::DrawDungeon(bool drawMinimap)
     m_drawSort.Draw();
     m_character.DrawIdleOverlay();
     m_effect.Draw();
-    if (m_character.actionState == kMenuOpenState) {
+    if (m_character.actionState == StateMenu) {
         m_character.DrawStatusLine();
         m_menuWindow.Draw();
         m_messageWindow.Draw();
@@ -293,8 +290,7 @@ void CGameMain::OnResetDevice()
     m_shader.OnResetDevice();
 }
 
-bool CGameMain::RestoreMessageWindow()
+void CGameMain::RestoreMessageWindow()
 {
     m_messageWindow.RestorePopupTextures();
-    return true;
 }

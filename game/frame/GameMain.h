@@ -42,7 +42,7 @@ public:
     void ReleaseMessageWindow();
     void OnLostDevice();
     void OnResetDevice();
-    bool RestoreMessageWindow();
+    void RestoreMessageWindow();
 
 private:
     void PublishParts();

@@ -214,7 +214,7 @@ bool CInitialize::CreateGraphic()
         return false;
     }
     if (FAILED(g_pGraphic->Initialize(g_config.Window, kClientWidth, kClientHeight, true, 0, false))) {
-        REPORT(3);
+        REPORT(Vemo::ErrorGraphicInit);
         return false;
     }
     g_pGraphic->GetDevice(&g_pDevice, nullptr);
@@ -229,15 +229,15 @@ bool CInitialize::CreateFilePack()
         return false;
     }
     if (!g_pFilePack->Initialize(1)) {
-        REPORT(1);
+        REPORT(Vemo::ErrorMemory);
         return false;
     }
     if (!g_pFilePack->OpenPack(kPackPath, 0)) {
-        REPORT(13);
+        REPORT(Vemo::ErrorFileRead);
         return false;
     }
     if (!LoadItemTables()) {
-        g_pError->Report("Initialize", __LINE__, 0, Utf8ToSjis(kItemTableErrorUtf8).c_str());
+        g_pError->Report("Initialize", __LINE__, Vemo::ErrorGeneral, Utf8ToSjis(kItemTableErrorUtf8).c_str());
         return false;
     }
     return true;
@@ -262,7 +262,7 @@ bool CInitialize::CreateKeyInput(HINSTANCE instance)
         button(1), button(2), button(3), button(4), button(5), button(6), button(7), button(8), button(9), button(10),
         kDefaultButtonForSlot11);
     if (result < 0) {
-        REPORT(5);
+        REPORT(Vemo::ErrorDirectInputInit);
         return false;
     }
     return true;
@@ -275,7 +275,7 @@ bool CInitialize::CreateAudio()
         return false;
     }
     if (FAILED(g_pOggVorbis->Initialize(2, 0x40000, true, true, 2, 44100))) {
-        REPORT(6);
+        REPORT(Vemo::ErrorOggVorbisInit);
         return false;
     }
     const auto createSound = Bind<Vemo::CreateSoundStaticFn>(m_engine, "CreateSoundStatic");
@@ -283,7 +283,7 @@ bool CInitialize::CreateAudio()
         return false;
     }
     if (FAILED(g_pSoundStatic->Initialize(77, 0, 150, true))) {
-        REPORT(8);
+        REPORT(Vemo::ErrorDirectSoundInit);
         return false;
     }
     return true;
@@ -293,19 +293,19 @@ bool CInitialize::CreateRandom()
 {
     g_pRandom = new (std::nothrow) CRandom();
     if (g_pRandom == nullptr) {
-        REPORT(1);
+        REPORT(Vemo::ErrorMemory);
         return false;
     }
     DWORD seed0 = 0;
     DWORD seed1 = 0;
     if (!CRandom::MakeSeeds(seed0, seed1)) {
-        REPORT(22);
+        REPORT(Vemo::ErrorRandomInit);
         return false;
     }
     g_pRandom->Seed(seed0, seed1);
     unsigned int cosmeticSeed = 0;
     if (rand_s(&cosmeticSeed) != 0) {
-        REPORT(22);
+        REPORT(Vemo::ErrorRandomInit);
         return false;
     }
     g_pRandom->SeedCosmetic(cosmeticSeed);
@@ -316,7 +316,7 @@ bool CInitialize::CreateFloorData()
 {
     g_pFloorData = CreateZeroFilled<CFloorData>();
     if (g_pFloorData == nullptr || g_pFloorData->InitFailed()) {
-        REPORT(1);
+        REPORT(Vemo::ErrorMemory);
         return false;
     }
     return true;
@@ -326,7 +326,7 @@ bool CInitialize::CreateTextTextures()
 {
     m_fontAdded = AddFontResourceExA(kFontPath, FR_PRIVATE, nullptr) != 0;
     if (!m_fontAdded) {
-        g_pError->Warn(5);
+        g_pError->Warn(Vemo::WarningFontAdd);
     }
     return MakeTextTextures(m_createTextTexture, m_fontAdded);
 }
@@ -343,18 +343,18 @@ bool CInitialize::MakeTextTextures(void* createTextTexture, bool fontAdded)
     for (const TextTextureSetup& setup : setups) {
         *setup.texture = create();
         if (*setup.texture == nullptr) {
-            REPORT(1);
+            REPORT(Vemo::ErrorMemory);
             return false;
         }
         if (!(*setup.texture)->Initialize(setup.height, 200, face.c_str(), setup.hashBits, 0xFFFFFFFF, 0, false, 6, 1.0f,
                                           0, setup.edgeWidth, 0xFF000000, setup.shadowOffset, 0xFF000000, false,
                                           setup.fullAdvance, setup.halfAdvance, 0, 0.0f, false)) {
-            REPORT(4);
+            REPORT(Vemo::ErrorTextInit);
             return false;
         }
     }
     if (!g_pTextShadow->PrecacheSets(25) || !g_pTextEdge->PrecacheString(u"73L159v/02468FHP腹")) {
-        REPORT(4);
+        REPORT(Vemo::ErrorTextInit);
         return false;
     }
     return true;
@@ -364,7 +364,7 @@ bool CInitialize::CreateKeyDownTable()
 {
     g_keyDownTable = new (std::nothrow) BYTE[256]();
     if (g_keyDownTable == nullptr) {
-        REPORT(1);
+        REPORT(Vemo::ErrorMemory);
         return false;
     }
     return true;
@@ -432,7 +432,7 @@ bool CInitialize::ResetDevice()
     g_pGameMain->ReleaseMessageWindow();
     g_pGameMain->OnLostDevice();
     if (FAILED(g_pGraphic->ResetDevice(g_config.Window))) {
-        REPORT(16);
+        REPORT(Vemo::ErrorDeviceReset);
         return false;
     }
     g_pGameMain->OnResetDevice();

@@ -353,7 +353,7 @@ bool LoadVariableTable(Vemo::CFilePack& pack, const VariableTable& table)
     const BYTE** pointers = new (std::nothrow) const BYTE*[entry.count];
     if (pointers == nullptr) {
         if (g_pError != nullptr) {
-            g_pError->Report("ItemTables", __LINE__, 1);
+            g_pError->Report("ItemTables", __LINE__, Vemo::ErrorMemory);
         }
         return false;
     }

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kKeySound = 5;
 constexpr char16_t kFullWidthA = u'Ａ';
 constexpr char16_t kFullWidthN = u'Ｎ';
 constexpr char16_t kFullWidthZero = u'０';
@@ -102,7 +101,7 @@ constexpr int kKeyDelete = 46;
 
 void PlayKeySound()
 {
-    g_pPlaySE->Play(kKeySound, true);
+    g_pPlaySE->Play(SoundNameKey, true);
 }
 
 char AsciiOf(char16_t fullWidth)

@@ -56,6 +56,17 @@ enum TraceStop : int {
     TraceEnemy = 4,
 };
 
+// How PlaceTempTile treats the cell: it only tests, or places the tile and refreshes the minimap
+// cell at once, or places it and queues the minimap cell.
+enum TempTileMode { TempTileTest = 0, TempTilePlaceNow = 1, TempTilePlaceQueued = 2 };
+// What PlaceTempTile did (or, testing, would do).
+enum TempTileResult {
+    TempTileRefused = 0,        // wall, obstacle, water or outside the grid
+    TempTileBlocked = 1,        // an item, enemy or mimic, stairs, or a blocking tile for heated floor
+    TempTilePlaced = 2,         // placed (or placeable)
+    TempTileWaterDrained = 3,   // the water there was drained instead
+};
+
 class CMap {
 public:
     static constexpr int kMaxRooms = 16;
@@ -125,10 +136,8 @@ public:
     void WallsToWater();
     void ScatterTraps(int x0, int y0, int x1, int y1, int lo, int hi);
 
-    // Temporary tiles. PlaceTempTile: mode 0 only tests, 1 places and refreshes the minimap cell,
-    // 2 places and queues it; 0 refused, 1 refused by what lies there, 2 placed (or placeable),
-    // 3 the water there was drained instead.
-    int PlaceTempTile(int x, int y, bool blocking, int turns, int mode, bool drainWater);
+    // Temporary tiles.
+    TempTileResult PlaceTempTile(int x, int y, bool blocking, int turns, TempTileMode mode, bool drainWater);
     void AppendTempTile(const TempTile& entry);
     void TickTempTiles(int n);
     void RestoreExpiredTempTiles();

@@ -21,8 +21,6 @@ namespace {
 constexpr int kHeroineDigEvent = 21;
 constexpr int kDigRefusedText = 17;
 constexpr int kDigStartedText = 18;
-constexpr int kDigRefusedSound = 11;
-constexpr int kDigSound = 10;
 constexpr int kDigEndFrames = 18;
 constexpr int kDigStepFrames = 10;
 constexpr int kDigViewHalfWidth = 5;
@@ -205,53 +203,53 @@ void CMap::ScatterTraps(int x0, int y0, int x1, int y1, int lo, int hi)
 // ---------------------------------------------------------------------------------------------
 // Temporary tiles
 
-int CMap::PlaceTempTile(int x, int y, bool blocking, int turns, int mode, bool drainWater)
+TempTileResult CMap::PlaceTempTile(int x, int y, bool blocking, int turns, TempTileMode mode, bool drainWater)
 {
     if (!IsInGrid(x, y)) {
-        return 0;
+        return TempTileRefused;
     }
     if (blocking && (HasItem(x, y) || g_pEnemy->grid[x][y] != nullptr || HasMimic(x, y))) {
-        return 1;
+        return TempTileBlocked;
     }
     switch (TileAt(x, y)) {
     case TileWall:
     case TileObstacle:
-        return 0;
+        return TempTileRefused;
     case TileStairs:
-        return 1;
+        return TempTileBlocked;
     case TileWater:
         if (!drainWater) {
-            return 0;
+            return TempTileRefused;
         }
-        if (mode != 0) {
+        if (mode != TempTileTest) {
             DrainWaterCell(x, y);
         }
-        return 3;
+        return TempTileWaterDrained;
     case TileBlocking:
         if (!blocking) {
-            return 1;
+            return TempTileBlocked;
         }
         [[fallthrough]];
     case TileHeatedFloor:
-        if (mode != 0) {
+        if (mode != TempTileTest) {
             RestoreTempTileAt(x, y);
         }
         break;
     default:
         break;
     }
-    if (mode == 0) {
-        return 2;
+    if (mode == TempTileTest) {
+        return TempTilePlaced;
     }
     AddTempTile(x, y, 2 * turns, TileAt(x, y));
     SetKind(x, y, blocking ? TileBlocking : TileHeatedFloor);
     g_pTrap->Erase(x, y);
-    if (mode == 1) {
+    if (mode == TempTilePlaceNow) {
         RefreshMiniMapCell(x, y);
     } else {
         g_pMiniMap->MarkCell(x, y);
     }
-    return 2;
+    return TempTilePlaced;
 }
 
 void CMap::AddTempTile(int x, int y, int timer, BYTE savedKind)
@@ -360,11 +358,11 @@ void CMap::StartDig(int x, int y, int direction)
     digState = 0;
     digCounter = 0;
     if (!IsDiggable(x, y) || IsDiagonal(direction)) {
-        g_pPlaySE->Play(kDigRefusedSound, true);
+        g_pPlaySE->Play(SoundDigFails, true);
         g_pMessageWindow->ShowHeroineEvent(kHeroineDigEvent, kDigRefusedText, 0);
         return;
     }
-    g_pPlaySE->Play(kDigSound, true);
+    g_pPlaySE->Play(SoundWallCrumbles, true);
     digX = x;
     digY = y;
     digDirection = direction;

@@ -6,6 +6,7 @@
 #include "frame/Direction.h"
 #include "frame/Globals.h"
 #include "frame/MiniMap.h"
+#include "frame/ReportAndThrow.h"
 #include "frame/ScreenConstants.h"
 #include "frame/Texture.h"
 #include "heroine/Trap.h"
@@ -112,8 +113,7 @@ void CMap::SetUpDrawing()
     }
     tileSheet = new (std::nothrow) CTexture();
     if (tileSheet == nullptr) {
-        g_pError->Report("Map", kTileSheetErrorLine, 1);
-        throw 1;
+        ReportAndThrow("Map", kTileSheetErrorLine, Vemo::ErrorMemory);
     }
     // A game object made without the engine's data pack (in tests) has no sheet to load.
     if (g_pFilePack != nullptr && tileSheet->Load(0, kTileSheetEntry)) {

@@ -9,6 +9,7 @@
 #include "frame/Map.h"
 #include "frame/MiniMap.h"
 #include "frame/Random.h"
+#include "frame/ReportAndThrow.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
 #include "heroine/Trap.h"
@@ -32,7 +33,6 @@ const TrapSet* g_curTrapSet = nullptr;
 
 namespace {
 
-constexpr int kRandomSourceFailed = 22;
 // No dungeon image is larger: the reader refuses anything above it.
 constexpr std::streamoff kLargestImage = kDungeonHeaderSize + kDungeonPackedBufferSize;
 
@@ -45,8 +45,7 @@ int SetIndex(BYTE number, int setCount)
 
 [[noreturn]] void FailRandomSource(int line)
 {
-    g_pError->Report("PlayDungeon", line, kRandomSourceFailed);
-    throw 1;
+    ReportAndThrow("PlayDungeon", line, Vemo::ErrorRandomInit);
 }
 
 }  // namespace

@@ -12,8 +12,6 @@
 namespace {
 
 constexpr int kNeverPlayed = -4;
-constexpr int kErrorFormatFailed = 21;
-constexpr int kWarningVolumeFailed = 3;
 
 bool IsFolder(const char* path)
 {
@@ -45,7 +43,7 @@ bool CPlaySE::Load()
             char name[32];
             const int length = std::snprintf(name, sizeof name, "Sound\\%03u.wav", static_cast<unsigned>(effect));
             if (length < 0 || static_cast<std::size_t>(length) >= sizeof name) {
-                g_pError->Report("PlaySE", __LINE__, kErrorFormatFailed);
+                g_pError->Report("PlaySE", __LINE__, Vemo::ErrorMemoryCopy);
                 return false;
             }
             fromLooseFile = FileExists(name);
@@ -55,12 +53,12 @@ bool CPlaySE::Load()
         }
     }
     if (!g_pSoundStatic->SetVolume(g_config.SoundVol)) {
-        g_pError->Warn(kWarningVolumeFailed);
+        g_pError->Warn(Vemo::WarningVolume);
     }
     return true;
 }
 
-void CPlaySE::Play(int effect, bool now)
+void CPlaySE::Play(SoundEffect effect, bool now)
 {
     if (m_muted || effect < 0 || effect >= kSoundEffectCount || m_lastPlayed[effect] == m_frameStamp) {
         return;
@@ -82,7 +80,7 @@ void CPlaySE::SetVolume(int level)
     if (g_pSoundStatic->SetVolume(level)) {
         g_config.SoundVol = level;
     } else {
-        g_pError->Warn(kWarningVolumeFailed);
+        g_pError->Warn(Vemo::WarningVolume);
     }
 }
 

@@ -2,7 +2,8 @@
 // deferred play in which only the frame's last request sounds, at the end of the frame.
 #pragma once
 
-constexpr int kSoundEffectCount = 77;
+#include "frame/SoundEffect.h"
+
 constexpr int kFirstSoundEffectEntry = 547;  // effect n is pack entry 547 + n
 
 class CPlaySE {
@@ -14,7 +15,7 @@ public:
     bool Load();
     // Plays the effect at once (now) or at the end of the frame; nothing while muted or when the
     // effect already played or was asked for in this frame.
-    void Play(int effect, bool now);
+    void Play(SoundEffect effect, bool now);
     // Applies and stores the effect volume 0..10; a refused change is a warning.
     void SetVolume(int level);
     // Suppresses effects until the next frame begins.

@@ -14,18 +14,18 @@ bool CTexture::Load(int pack, int entry)
     Release();
     if (!g_pFilePack->LoadTexture(&m_texture, pack, entry)) {
         m_texture = nullptr;
-        g_pError->Report("Texture", __LINE__, 10);
+        g_pError->Report("Texture", __LINE__, Vemo::ErrorTextureLoad);
         return false;
     }
     D3DSURFACE_DESC description{};
     if (FAILED(m_texture->GetLevelDesc(0, &description))) {
-        g_pError->Report("Texture", __LINE__, 10);
+        g_pError->Report("Texture", __LINE__, Vemo::ErrorTextureLoad);
         return false;
     }
     m_width = static_cast<float>(description.Width);
     m_height = static_cast<float>(description.Height);
     if (m_width <= 0.0f || m_height <= 0.0f) {
-        g_pError->Report("Texture", __LINE__, 10);
+        g_pError->Report("Texture", __LINE__, Vemo::ErrorTextureLoad);
         return false;
     }
     return true;

@@ -116,7 +116,7 @@ void OnSetCursor(HWND window, LPARAM lParam)
         if (SetTimer(window, kCursorTimerId, kCursorTimerPeriodMs, nullptr) != 0) {
             g_cursorTimerOn = true;
         } else {
-            g_pError->Warn(1);
+            g_pError->Warn(Vemo::WarningTimerCreate);
         }
     }
     g_cursorHideAtMs = g_nowMs + kCursorHideDelayMs;
@@ -135,7 +135,7 @@ void OnTimer(HWND window, WPARAM id)
     }
     g_cursorTimerOn = false;
     if (!KillTimer(window, kCursorTimerId)) {
-        g_pError->Warn(2);
+        g_pError->Warn(Vemo::WarningTimerDelete);
         g_cursorTimerOn = true;
     }
     if (g_cursorShown) {
@@ -169,7 +169,7 @@ void OnCommand(WORD command)
     switch (command) {
     case CMD_TOGGLE_WINDOW:
         if (g_loopStarted && !g_initialize.ToggleWindowMode()) {
-            g_pError->Report("WinMain", __LINE__, 17);
+            g_pError->Report("WinMain", __LINE__, Vemo::ErrorWindowModeSwitch);
         }
         break;
     case CMD_SCREENSHOT_CLIPBOARD:
@@ -181,7 +181,7 @@ void OnCommand(WORD command)
         break;
     case CMD_REINIT_INPUT:
         if (g_pKeyInput != nullptr && g_pKeyInput->Reinitialize() != 0) {
-            g_pError->Report("WinMain", __LINE__, 5);
+            g_pError->Report("WinMain", __LINE__, Vemo::ErrorDirectInputInit);
         }
         break;
     default:
@@ -194,7 +194,7 @@ T* AllocateOrReport(int line)
 {
     T* object = CreateZeroFilled<T>();
     if (object == nullptr) {
-        g_pError->Report("WinMain", line, 1);
+        g_pError->Report("WinMain", line, Vemo::ErrorMemory);
     }
     return object;
 }

@@ -17,6 +17,7 @@
 #include "frame/MiniMap.h"
 #include "frame/PlayBGM.h"
 #include "frame/PlayDungeon.h"
+#include "frame/ReportAndThrow.h"
 #include "frame/ScreenConstants.h"
 #include "frame/Texture.h"
 #include "heroine/Item.h"
@@ -147,8 +148,7 @@ void CCharacter::LoadTexture(int slot, int entry)
 {
     textures[slot] = new (std::nothrow) CTexture();
     if (textures[slot] == nullptr) {
-        g_pError->Report("Character", __LINE__, 1);
-        throw 1;
+        ReportAndThrow("Character", __LINE__, Vemo::ErrorMemory);
     }
     if (!textures[slot]->Load(0, entry)) {
         throw 1;
@@ -543,7 +543,7 @@ bool CCharacter::IsBellyJustEmptied() const
 // The play setting of the minimap (byte 3 in play, byte 5 in replay playback).
 bool CCharacter::IsMiniMapOn()
 {
-    return g_pScore->playSettings[g_gameMode == GAMEMODE_REPLAY ? 5 : 3] != 0;
+    return g_pScore->playSettings[g_pReplay->IsPlayingBack() ? 5 : 3] != 0;
 }
 
 void CCharacter::ToggleMiniMap()

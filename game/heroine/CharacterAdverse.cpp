@@ -45,11 +45,6 @@ constexpr int kRottenRiceBall = 5;
 constexpr int kCurseProofBraceletKind = 6;
 constexpr int kCurseProofScrollKind = 17;
 
-constexpr int kSoundNoEffect = 26;
-constexpr int kSoundDrained = 29;
-constexpr int kSoundCursed = 13;
-constexpr int kSoundStripped = 12;
-
 constexpr int kHeroineEventFixedText = 21;
 constexpr int kHeroineEventCondition = 23;
 constexpr int kHeroineEventStrength = 19;
@@ -68,31 +63,42 @@ struct ConditionEffect {
     int condition;
     int bracelet;  // 0 none
     int amulet;    // 0 none
-    int sound;
+    SoundEffect sound;
 };
 
 constexpr ConditionEffect kConditionEffects[AdverseCount] = {
-    {ConditionFeetBound, 0, 20, 29},      {-1, 0, 0, 0},                      {ConditionDecline, 0, 1, 29},
-    {ConditionMiss, 0, 2, 29},            {ConditionConfused, 1, 3, 45},      {ConditionBlind, 2, 4, 46},
-    {ConditionSealed, 3, 5, 50},          {ConditionAsleep, 4, 8, 49},        {-1, 0, 0, 0},
-    {-1, 0, 0, 0},                        {-1, 0, 0, 0},                      {ConditionSlowed, 0, 14, 29},
-    {-1, 0, 0, 0},                        {ConditionUnrecognisable, 10, 19, 51}, {ConditionRampage, 0, 6, 47},
-    {ConditionParalysed, 0, 7, 48},       {ConditionFrozen, 0, 0, 30},        {ConditionFragile, 5, 9, 29},
+    {ConditionFeetBound, 0, 20, SoundWeakened},
+    {-1, 0, 0, {}},
+    {ConditionDecline, 0, 1, SoundWeakened},
+    {ConditionMiss, 0, 2, SoundWeakened},
+    {ConditionConfused, 1, 3, SoundConfused},
+    {ConditionBlind, 2, 4, SoundBlinded},
+    {ConditionSealed, 3, 5, SoundSealed},
+    {ConditionAsleep, 4, 8, SoundAsleep},
+    {-1, 0, 0, {}},
+    {-1, 0, 0, {}},
+    {-1, 0, 0, {}},
+    {ConditionSlowed, 0, 14, SoundWeakened},
+    {-1, 0, 0, {}},
+    {ConditionUnrecognisable, 10, 19, SoundUnrecognisable},
+    {ConditionRampage, 0, 6, SoundRampage},
+    {ConditionParalysed, 0, 7, SoundParalysed},
+    {ConditionFrozen, 0, 0, SoundFrozen},
+    {ConditionFragile, 5, 9, SoundWeakened},
 };
 
 // The adverse effect an enemy's special action gives for each condition.
 constexpr int kEffectOfCondition[ConditionCount] = {4, 4, 4, 2, 3, 4, 5, 6, 14, 15, 7, 17, 11, 13, 0, 4, 16, 4, 4};
 
-
 void NoEffectOnHeroine()
 {
-    g_pPlaySE->Play(kSoundNoEffect, true);
+    g_pPlaySE->Play(SoundNoEffect, true);
     g_pMessageWindow->ShowHeroineEvent(kHeroineEventFixedText, kTextNoEffect, 0);
 }
 
 void ShowItemLine(int event, const ItemData* item)
 {
-    g_pPlaySE->Play(kSoundNoEffect, true);
+    g_pPlaySE->Play(SoundNoEffect, true);
     g_pMessageWindow->ShowItemEvent(event, item);
 }
 
@@ -168,7 +174,7 @@ void CCharacter::LoseStrength(int amount)
     }
     const int lost = std::clamp(amount, 0, strength);
     AddStrength(-lost, false, true);
-    g_pPlaySE->Play(kSoundDrained, true);
+    g_pPlaySE->Play(SoundWeakened, true);
     g_pMessageWindow->ShowHeroineEvent(kHeroineEventStrength, lost, 0);
 }
 
@@ -193,7 +199,7 @@ void CCharacter::Weaken(int levels)
     }
     const int before = level;
     level = std::min(before + std::clamp(levels, 0, kMaxWeakening), kMaxWeakening);
-    g_pPlaySE->Play(kSoundDrained, true);
+    g_pPlaySE->Play(SoundWeakened, true);
     g_pMessageWindow->ShowHeroineEvent(kHeroineEventWeakened, defence ? 1 : 0, level - before);
 }
 
@@ -221,7 +227,7 @@ bool CCharacter::RotRiceBall()
     if (UseGuardAmulet(kAmuletRot, true)) {
         return true;
     }
-    g_pPlaySE->Play(kSoundDrained, true);
+    g_pPlaySE->Play(SoundWeakened, true);
     g_pMessageWindow->ShowItemEvent(kItemEventRotten, &item);
     const bool cursed = item.cursed != 0;
     RemoveItem(slot);
@@ -269,7 +275,7 @@ void CCharacter::CurseItem(ItemData* item, bool withAmulet)
     if (withAmulet && UseGuardAmulet(kAmuletCurse, true)) {
         return;
     }
-    g_pPlaySE->Play(kSoundCursed, true);
+    g_pPlaySE->Play(SoundCurse, true);
     g_pMessageWindow->ShowItemEvent(kItemEventCursed, item);
     item->cursed = 1;
     g_pItem->Identify(item, true, true);
@@ -295,7 +301,7 @@ void CCharacter::CurseAll()
         items[slots[i]].cursed = 1;
         g_pItem->Identify(&items[slots[i]], true, true);
     }
-    g_pPlaySE->Play(kSoundCursed, true);
+    g_pPlaySE->Play(SoundCurse, true);
     g_pMessageWindow->ShowHeroineEvent(kHeroineEventFixedText, kTextAllCursed, 0);
 }
 
@@ -381,7 +387,7 @@ void CCharacter::StripEquipment(int mode)
     if (UseGuardAmulet(kAmuletStrip, true)) {
         return;
     }
-    g_pPlaySE->Play(kSoundStripped, true);
+    g_pPlaySE->Play(SoundEquip, true);
     int shown = mode;
     switch (mode) {
     case 0:

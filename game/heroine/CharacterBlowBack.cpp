@@ -83,7 +83,7 @@ void CCharacter::StartBlowback(EnemyData* enemy, int damage, int distance, int d
     if (heroine) {
         if (guarded) {
             if (((shieldSeals | shieldSeals2) >> kShieldUnmovable & 1u) != 0) {
-                g_pPlaySE->Play(26, true);
+                g_pPlaySE->Play(SoundNoEffect, true);
                 g_pMessageWindow->ShowItemEvent(16, FindEquipped(ItemShield));
                 return;
             }
@@ -106,7 +106,7 @@ void CCharacter::StartBlowback(EnemyData* enemy, int damage, int distance, int d
         flightY = flightStartY = enemy->y;
         StepEnemyFlight();
     }
-    g_pPlaySE->Play(pull ? 58 : 57, true);
+    g_pPlaySE->Play(pull ? SoundPulledIn : SoundBlownBack, true);
 }
 
 int CCharacter::UpdateBlowback(int* trapX, int* trapY, BYTE* onTrap)
@@ -264,7 +264,7 @@ int CCharacter::BumpHeroine()
             ApplyDamage(TakeDamage(collisionDamage, DamageCollision, flightDirection, nullptr, true));
         }
         if (creatureHit != nullptr) {
-            g_pPlaySE->Play(59, true);
+            g_pPlaySE->Play(SoundCollision, true);
             g_pEnemy->WakeIfAsleep(creatureHit, false);
         }
     }
@@ -374,7 +374,7 @@ int CCharacter::BumpEnemy(int* trapX, int* trapY, BYTE* onTrap)
         if (wallHit) {
             g_pEnemy->ApplyFixedDamage(flier, pulled != 0);
         } else {
-            g_pPlaySE->Play(59, true);
+            g_pPlaySE->Play(SoundCollision, true);
         }
         if (creatureHit != nullptr) {
             g_pEnemy->WakeIfAsleep(creatureHit, false);
@@ -441,7 +441,7 @@ void CCharacter::StartSwap(EnemyData* enemy)
     const BYTE ownRoom = g_pMap->RoomIdAt(cellX, cellY);
     const bool apart = ownRoom == CMap::kNoRoom || ownRoom != g_pMap->RoomIdAt(enemy->x, enemy->y);
     farSwap = apart && std::max(std::abs(enemy->x - cellX), std::abs(enemy->y - cellY)) > 3;
-    g_pPlaySE->Play(60, true);
+    g_pPlaySE->Play(SoundShimmer, true);
     g_pMessageWindow->ShowBattleEvent(15, enemy, nullptr, 0, false);
 }
 
@@ -476,7 +476,7 @@ bool CCharacter::UpdateSwap()
             fadeAlpha = (kSwapBlackFrames - frame) * 16;
             return false;
         }
-        g_pPlaySE->Play(53, true);
+        g_pPlaySE->Play(SoundSummoned, true);
         fadeActive = 0;
         fadeAlpha = 0;
         swapPhase = 4;

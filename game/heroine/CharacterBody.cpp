@@ -209,11 +209,11 @@ void CCharacter::RestoreHp(int amount, int maxHpRaise)
         RaiseMaxHp(maxHpRaise, amount, true);
     } else if (hp + amount < maxHp) {
         AddHP(amount, false);
-        g_pPlaySE->Play(27, true);
+        g_pPlaySE->Play(SoundHealed, true);
         g_pMessageWindow->ShowHeroineEvent(14, amount, 0);
     } else {
         AddHP(maxHp, true);
-        g_pPlaySE->Play(27, true);
+        g_pPlaySE->Play(SoundHealed, true);
         g_pMessageWindow->ShowHeroineEvent(13, 0, 0);
     }
 }
@@ -370,7 +370,7 @@ void CCharacter::UpdateDying()
         StartResult(g_pMessageWindow->GetEndCause(), lastAttackerKind, true, false, false);
         return;
     }
-    g_pPlaySE->Play(27, true);
+    g_pPlaySE->Play(SoundHealed, true);
     revivalFlash = 1;
     ClearConditions(true, true);
     if (faceAttackerOnRevival) {
@@ -497,7 +497,7 @@ void CCharacter::Eat(int slot, bool fromFloor)
         return;
     }
     if (item->cursed) {
-        g_pPlaySE->Play(13, true);
+        g_pPlaySE->Play(SoundCurse, true);
         g_pItem->Identify(item, true, true);
         g_pMessageWindow->ShowItemEvent(15, item);
         FinishWithWait(kRefusedWait, false, true, true);
@@ -561,7 +561,7 @@ void CCharacter::UpdateEating()
     switch (eatingStep) {
     case 0:
         if (eatingFrame == 16) {
-            g_pPlaySE->Play(19, true);
+            g_pPlaySE->Play(SoundEat, true);
         }
         if (eatingFrame == 24 && identLinePending) {
             g_pMessageWindow->FlushIdentified();
@@ -638,7 +638,7 @@ int CCharacter::ApplyEatenEffect()
         } else {
             FillBelly(eatenKind == 3 ? g_pRandom->UniformInt(fill, std::max(fill, maxBelly)) : fill);
         }
-        g_pPlaySE->Play(55, true);
+        g_pPlaySE->Play(SoundGoodMeal, true);
         return eatenKind == 5 ? 1 : 0;
     }
     if (eatenCategory == ItemGrass) {
@@ -683,13 +683,13 @@ int CCharacter::GrassHeroineTurns(int kind) const
 void CCharacter::ApplyEatenGrass(int kind)
 {
     auto nothing = [] {
-        g_pPlaySE->Play(26, true);
+        g_pPlaySE->Play(SoundNoEffect, true);
         g_pMessageWindow->ShowHeroineEvent(21, 2, 0);
     };
     switch (kind) {
     case 0:
     case 12:
-        g_pPlaySE->Play(26, true);
+        g_pPlaySE->Play(SoundNoEffect, true);
         g_pMessageWindow->ShowBattleEvent(11, nullptr, nullptr, kind, false);
         break;
     case 1: RestoreHp(80, 1); break;
@@ -704,7 +704,7 @@ void CCharacter::ApplyEatenGrass(int kind)
             attackWeakening = defenseWeakening = 0;
             SetConditions(conditions & ~kCurableConditions, 0, true, true);
             AddStrength(maxStrength, true, true);
-            g_pPlaySE->Play(27, true);
+            g_pPlaySE->Play(SoundHealed, true);
             g_pMessageWindow->ShowHeroineEvent(21, 12, 0);
         }
         break;
@@ -723,7 +723,7 @@ void CCharacter::ApplyEatenGrass(int kind)
         if (maxStrength < kMaxStrengthLimit) {
             SetMaxStrength(1, false);
             AddStrength(1, false, true);
-            g_pPlaySE->Play(28, true);
+            g_pPlaySE->Play(SoundStrengthened, true);
             g_pMessageWindow->ShowHeroineEvent(29, 1, 0);
         } else {
             nothing();
@@ -734,7 +734,7 @@ void CCharacter::ApplyEatenGrass(int kind)
         SetMaxBelly(std::max(raise, 0), false);
         SetBelly(5, 0, false);
         if (raise > 0) {
-            g_pPlaySE->Play(55, true);
+            g_pPlaySE->Play(SoundGoodMeal, true);
             g_pMessageWindow->ShowHeroineEvent(10, raise, 0);
         } else {
             nothing();
@@ -743,18 +743,18 @@ void CCharacter::ApplyEatenGrass(int kind)
     }
     case 9:
         AddCondition(ConditionFast, GrassHeroineTurns(kind), true, true);
-        g_pPlaySE->Play(28, true);
+        g_pPlaySE->Play(SoundStrengthened, true);
         g_pMessageWindow->ShowHeroineEvent(23, ConditionFast, 0);
         break;
     case 10:
         AddCondition(ConditionInvulnerable, GrassHeroineTurns(kind), true, true);
-        g_pPlaySE->Play(28, true);
+        g_pPlaySE->Play(SoundStrengthened, true);
         g_pMessageWindow->ShowHeroineEvent(23, ConditionInvulnerable, 0);
         break;
     case 11:
         AddCondition(ConditionAttackUp, GrassHeroineTurns(kind), true, true);
         AddCondition(ConditionDefenceUp, GrassHeroineTurns(kind), true, true);
-        g_pPlaySE->Play(28, true);
+        g_pPlaySE->Play(SoundStrengthened, true);
         g_pMessageWindow->ShowHeroineEvent(21, 13, 0);
         break;
     case 14:
@@ -763,7 +763,7 @@ void CCharacter::ApplyEatenGrass(int kind)
             SetConditions(conditions & ~ConditionBit(ConditionBlind), 0, true, true);
             UpdateSightFlags();
             RevealEveryTrap();
-            g_pPlaySE->Play(62, true);
+            g_pPlaySE->Play(SoundRevealed, true);
             g_pMessageWindow->ShowHeroineEvent(21, 0, 0);
         } else {
             nothing();
@@ -781,7 +781,7 @@ void CCharacter::ApplyEatenGrass(int kind)
         const int loss = std::max(0, maxBelly - std::max(maxBelly - 10, 50));
         if (loss > 0) {
             SetMaxBelly(-loss, false);
-            g_pPlaySE->Play(29, true);
+            g_pPlaySE->Play(SoundWeakened, true);
             g_pMessageWindow->ShowHeroineEvent(30, loss, 0);
         } else {
             nothing();
@@ -826,7 +826,7 @@ int CCharacter::ApplyThrownGrass(EnemyData* enemy, ItemData* item)
         if (g_pEnemy->IsUndead(enemy)) {
             return 0;
         }
-        g_pPlaySE->Play(27, true);
+        g_pPlaySE->Play(SoundHealed, true);
         g_pMessageWindow->ShowBattleEvent(11, enemy, nullptr, kind, false);
         g_pEnemy->HealOrRaise(enemy, kHeal[kind], kind);
         return kHitWait;
@@ -835,7 +835,7 @@ int CCharacter::ApplyThrownGrass(EnemyData* enemy, ItemData* item)
         if (g_pEnemy->LevelUp(enemy, false)) {
             return kHitLevelUpWait;
         }
-        g_pPlaySE->Play(26, true);
+        g_pPlaySE->Play(SoundNoEffect, true);
         g_pMessageWindow->ShowBattleEvent(11, enemy, nullptr, kind, false);
         return kHitWait;
     }
@@ -853,16 +853,16 @@ int CCharacter::ApplyThrownGrass(EnemyData* enemy, ItemData* item)
     };
     switch (kind) {
     case 0:
-    case 12: g_pPlaySE->Play(26, true); break;
+    case 12: g_pPlaySE->Play(SoundNoEffect, true); break;
     case 5:
-        g_pPlaySE->Play(27, true);
+        g_pPlaySE->Play(SoundHealed, true);
         g_pEnemy->CureConditions(enemy);
         break;
     case 7:
-        g_pPlaySE->Play(28, true);
+        g_pPlaySE->Play(SoundStrengthened, true);
         g_pEnemy->BoostAttack(enemy);
         break;
-    case 8: g_pPlaySE->Play(55, true); break;
+    case 8: g_pPlaySE->Play(SoundGoodMeal, true); break;
     case 9: giveDirectly(ConditionFast); break;
     case 10: giveDirectly(ConditionInvulnerable); break;
     case 11:
@@ -870,14 +870,14 @@ int CCharacter::ApplyThrownGrass(EnemyData* enemy, ItemData* item)
         g_pEnemy->SetCondition(enemy, ConditionDefenceUp, GrassEnemyTurns(kind));
         break;
     case 14:
-        g_pPlaySE->Play(62, true);
+        g_pPlaySE->Play(SoundRevealed, true);
         g_pEnemy->GiveTrueSight(enemy);
         break;
     case 15:
-        g_pPlaySE->Play(29, true);
+        g_pPlaySE->Play(SoundWeakened, true);
         g_pEnemy->HalveAttack(enemy);
         break;
-    case 21: g_pPlaySE->Play(29, true); break;
+    case 21: g_pPlaySE->Play(SoundWeakened, true); break;
     default: break;
     }
     return kHitWait;

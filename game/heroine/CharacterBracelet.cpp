@@ -26,7 +26,6 @@ constexpr int kObservationNoWalls = 19;
 constexpr BYTE kNoteNoWater = 1;
 constexpr BYTE kNoteNoWalls = 2;
 
-constexpr int kSoundGuarded = 26;
 constexpr int kEventCancelled = 16;
 
 bool IsWallOrObstacle(int x, int y)
@@ -63,7 +62,7 @@ bool CCharacter::GuardByBracelet(int ability, bool withSound)
         return false;
     }
     if (withSound) {
-        g_pPlaySE->Play(kSoundGuarded, true);
+        g_pPlaySE->Play(SoundNoEffect, true);
     }
     g_pMessageWindow->ShowItemEvent(kEventCancelled, bracelet);
     IdentifyByEffect(IdentRowBracelet, bracelet->kind);

@@ -532,7 +532,7 @@ void CCharacter::CheckLevelUp(bool playSound)
         RaiseMaxHp(RollLevelGain(), 0, false);
     }
     if (playSound) {
-        g_pPlaySE->Play(31, true);
+        g_pPlaySE->Play(SoundLevelUp, true);
     }
 }
 
@@ -550,15 +550,15 @@ void CCharacter::RaiseMaxHp(int n, int fullFlag, bool show)
         hp += n;
         RefreshStatusText();
         if (show) {
-            g_pPlaySE->Play(27, true);
+            g_pPlaySE->Play(SoundHealed, true);
             g_pMessageWindow->ShowHeroineEvent(12, n, 0);
         }
     } else if (n == 0 && show) {
         if (fullFlag == 0) {
-            g_pPlaySE->Play(26, true);
+            g_pPlaySE->Play(SoundNoEffect, true);
             g_pMessageWindow->ShowHeroineEvent(21, 2, 0);
         } else {
-            g_pPlaySE->Play(27, true);
+            g_pPlaySE->Play(SoundHealed, true);
             g_pMessageWindow->ShowHeroineEvent(13, 0, 0);
         }
     }

@@ -33,7 +33,7 @@ constexpr float kBumpOffset[kStepFrames] = {0, 2, 4, 6, 7, 8, 9, 10, 10, 11, 11,
 
 constexpr int kSwingLength[3] = {18, 24, 20};
 constexpr int kLungeTurnFrame = 7;
-constexpr int kSoundFrame = 8;
+constexpr int kBlowSoundFrame = 8;
 constexpr float kBlockedLungeLimit = 8.0f;
 constexpr int kNextTargetPause = 8;
 constexpr int kDefeatFrames = 18;
@@ -103,11 +103,11 @@ void CCharacter::UpdateCommand()
     if (newTurn) {
         newTurn = 0;
         BeginNewTurn();
-        if (!g_pReplay->playingBack && !unable && AutoOpenFeetMenu()) {
+        if (!g_pReplay->IsPlayingBack() && !unable && AutoOpenFeetMenu()) {
             return;
         }
     }
-    if (g_pReplay->playingBack) {
+    if (g_pReplay->IsPlayingBack()) {
         g_pReplay->stepRequest = true;
         return;
     }
@@ -644,7 +644,7 @@ void CCharacter::UpdateSwingFrames()
         if (swingFrame == kLungeTurnFrame) {
             RevealSwungTrap();
         }
-        if (swingFrame == kSoundFrame) {
+        if (swingFrame == kBlowSoundFrame) {
             SoundTheBlow();
         }
         return;
@@ -664,19 +664,19 @@ void CCharacter::UpdateSwingFrames()
 void CCharacter::SoundTheBlow()
 {
     if (attackKind == 1) {
-        g_pPlaySE->Play(damageDealt > 0 ? 6 : 25, true);
+        g_pPlaySE->Play(damageDealt > 0 ? SoundHeroineBlow : SoundNoDamage, true);
         HealOnHit(damageDealt);
         g_pEnemy->OnDamaged(targetEnemy, damageDealt);
         g_pMessageWindow->ShowBattleEvent(0, targetEnemy, nullptr, damageShown, critical != 0);
     } else if (attackKind == 2) {
-        g_pPlaySE->Play(7, true);
+        g_pPlaySE->Play(SoundSwing, true);
         g_pEnemy->OnDamaged(targetEnemy, 0);
         g_pMessageWindow->ShowBattleEvent(2, targetEnemy, nullptr, 0, false);
     } else if (digFailed) {
-        g_pPlaySE->Play(11, true);
+        g_pPlaySE->Play(SoundDigFails, true);
         g_pMessageWindow->ShowHeroineEvent(3, 0, 0);
     } else {
-        g_pPlaySE->Play(7, true);
+        g_pPlaySE->Play(SoundSwing, true);
     }
 }
 
@@ -731,8 +731,8 @@ void CCharacter::UpdateDig()
 {
     ++swingFrame;
     ApplyLunge();
-    if (swingFrame == kSoundFrame) {
-        g_pPlaySE->Play(10, true);
+    if (swingFrame == kBlowSoundFrame) {
+        g_pPlaySE->Play(SoundWallCrumbles, true);
         g_pMap->BreakWalls(digX, digY, digX + 1, digY + 1, true);
         digBroke = WearDiggingWeapon();
     }

@@ -379,7 +379,7 @@ bool CCharacter::DrawStatusText(float x, float y, const WCHAR* text, int count, 
                               0)) {
         return true;
     }
-    g_pError->Report("Character", __LINE__, 10);
+    g_pError->Report("Character", __LINE__, Vemo::ErrorTextureLoad);
     return false;
 }
 
@@ -409,7 +409,7 @@ void CCharacter::DrawStatusLine()
             return;
         }
     }
-    if (g_pReplay->playingBack) {
+    if (g_pReplay->IsPlayingBack()) {
         g_pReplay->DrawStatus();
     }
 }

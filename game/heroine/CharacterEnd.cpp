@@ -8,6 +8,7 @@
 #include "frame/PlayBGM.h"
 #include "frame/PlayDungeon.h"
 #include "frame/PlaySE.h"
+#include "frame/ReportAndThrow.h"
 #include "heroine/Character.h"
 #include "presentation/MenuWindow.h"
 #include "presentation/MessageWindow.h"
@@ -33,16 +34,12 @@ enum ResultStep : int {
 constexpr int kKeyDecide = 1 << 0;
 constexpr int kKeyCancel = 1 << 1;
 constexpr int kKeyMenu = 1 << 2;
-constexpr int kSoundDecide = 0;
-constexpr int kSoundCancel = 1;
 constexpr int kJingleTrack = 1;
 constexpr int kSheetDelay = 30;
 constexpr int kDemoSheetFrames = 240;
 constexpr int kFadeFrames = 30;
 constexpr int kLeaveFrames = 60;
 constexpr unsigned kMusicFadeMs = 400;
-constexpr int kErrorText = 1;
-constexpr int kErrorRestart = 13;
 
 constexpr D3DCOLOR kWhite = 0xFFFFFFFF;
 constexpr float kFrameDepth = 0.0942383f;
@@ -81,8 +78,7 @@ void DrawPromptText(float x, float y, const WCHAR* text)
 {
     if (!g_pTextShadow->DrawText(x, y, kTextDepth, kWhite, text, nullptr, TextLength(text), kLineHeight, 65536.0f,
                                  -1024.0f, 65536.0f, 0)) {
-        g_pError->Report("Character", __LINE__, kErrorText);
-        throw kErrorText;
+        ReportAndThrow("Character", __LINE__, Vemo::ErrorMemory);
     }
 }
 
@@ -140,13 +136,13 @@ static bool ReadAnswer(int& cursor, bool* first, bool* cancelled)
 {
     const int keys = g_pKeyInput->GetTriggeredMask(3);
     if (keys & kKeyCancel) {
-        g_pPlaySE->Play(kSoundCancel, true);
+        g_pPlaySE->Play(SoundCancel, true);
         *first = false;
         *cancelled = true;
         return true;
     }
     if (keys & kKeyDecide) {
-        g_pPlaySE->Play(kSoundDecide, true);
+        g_pPlaySE->Play(SoundDecide, true);
         *first = cursor == 0;
         *cancelled = false;
         return true;
@@ -174,7 +170,7 @@ void CCharacter::UpdateResult()
         }
         break;
     case ResultSheet:
-        if (g_gameMode == GAMEMODE_REPLAY && g_pReplay->demoPlayback) {
+        if (g_pReplay->IsPlayingBack() && g_pReplay->demoPlayback) {
             if (++resultFrame >= kDemoSheetFrames) {
                 SetResultStep(ResultHandedToReplay);
                 g_pReplay->Finish();
@@ -182,8 +178,8 @@ void CCharacter::UpdateResult()
             break;
         }
         if (const int keys = g_pKeyInput->GetTriggeredMask(3); keys & (kKeyDecide | kKeyCancel | kKeyMenu)) {
-            g_pPlaySE->Play(keys & kKeyCancel ? kSoundCancel : kSoundDecide, true);
-            if (g_gameMode == GAMEMODE_REPLAY) {
+            g_pPlaySE->Play(keys & kKeyCancel ? SoundCancel : SoundDecide, true);
+            if (g_pReplay->IsPlayingBack()) {
                 SetResultStep(ResultHandedToReplay);
                 g_pReplay->Finish();
             } else {
@@ -208,7 +204,7 @@ void CCharacter::UpdateResult()
     case ResultScoreFailed:
     case ResultReplayFailed:
         if (const int keys = g_pKeyInput->GetTriggeredMask(3); keys & (kKeyDecide | kKeyCancel)) {
-            g_pPlaySE->Play(keys & kKeyDecide ? kSoundDecide : kSoundCancel, true);
+            g_pPlaySE->Play(keys & kKeyDecide ? SoundDecide : SoundCancel, true);
             SetResultStep(resultStep == ResultScoreFailed ? ResultAskReplay : ResultAskAgain);
         }
         break;
@@ -225,7 +221,7 @@ void CCharacter::UpdateResult()
         break;
     case ResultAskAgain:
         if (g_pKeyInput->GetTriggeredMask(3) & kKeyDecide) {
-            g_pPlaySE->Play(kSoundDecide, true);
+            g_pPlaySE->Play(SoundDecide, true);
             const int answer = resultCursor;
             SetResultStep(ResultLeaving);
             resultCursor = answer;
@@ -240,8 +236,7 @@ void CCharacter::UpdateResult()
         if (resultCursor != 0) {
             g_pTitle->ReturnAfterRun();
         } else if (!g_pPlayDungeon->Start(nullptr, nullptr, 0, 0, true)) {
-            g_pError->Report("Character", __LINE__, kErrorRestart);
-            throw kErrorRestart;
+            ReportAndThrow("Character", __LINE__, Vemo::ErrorFileRead);
         }
         break;
     default:

@@ -32,7 +32,6 @@ constexpr int kEquipIdentifyKinds[] = {11, 12, 16, 20, 22};
 constexpr int kEquipIdentifyFrames = 18;
 constexpr int kActionWaitFrames = 18;
 
-constexpr int kSoundEquipIdentified = 62;
 constexpr int kEventThisSeemsToBe = 21;
 constexpr int kQueuedBroken = 1;
 
@@ -200,7 +199,7 @@ void CCharacter::UpdateEquipIdentify()
     if (IsValidSlot(equipIdentifySlot)) {
         ItemData& bracelet = items[equipIdentifySlot];
         g_pItem->SetKindKnown(IdentRowBracelet, bracelet.kind, true);
-        g_pPlaySE->Play(kSoundEquipIdentified, true);
+        g_pPlaySE->Play(SoundRevealed, true);
         g_pMessageWindow->ShowItemEvent(kEventThisSeemsToBe, &bracelet);
     }
     FinishWithWait(kActionWaitFrames, false, true, true);

@@ -42,7 +42,6 @@ constexpr int kDefeatLineExtra = 18;
 constexpr int kHurtExtra = 15;
 
 constexpr int kGuardExplosion = 16;
-constexpr int kSoundExplosion = 33;
 constexpr int kItemEventExploded = 12;
 constexpr int kHeroineEventLevelUp = 0;
 constexpr int kHeroineEventBlastDefeat = 35;
@@ -65,7 +64,7 @@ bool CCharacter::StartExplosion(int x, int y, bool silent, const ItemData* item,
         g_pMessageWindow->ShowItemEvent(kItemEventExploded, item);
     }
     if (g_pMap->IsNearLitArea(x, y)) {
-        g_pPlaySE->Play(kSoundExplosion, true);
+        g_pPlaySE->Play(SoundExplosion, true);
         SetBlastStep(BlastShown);
         g_pEffect->AddPopup(PopupRings, 0, x, y);
         return false;

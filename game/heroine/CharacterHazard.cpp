@@ -32,9 +32,6 @@ constexpr int kIdentRowAmulet = 1;
 constexpr float kIntakeFactor[17] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,  1.0f, 1.0f,
                                      1.0f, 1.0f, 1.0f, 1.25f, 1.5f, 2.0f, 3.0f, 4.0f};
 
-constexpr int kHurtSound = 23;
-constexpr int kNoHurtSound = 25;
-constexpr int kGuardSound = 26;
 constexpr int kDamageEvent = 1;
 constexpr int kItemCancelledEvent = 16;
 
@@ -178,7 +175,7 @@ void CCharacter::NoteMonsterHit(const EnemyData& attacker)
 void CCharacter::ApplyDamage(int damage)
 {
     AddHP(-damage, false);
-    g_pPlaySE->Play(damage != 0 ? kHurtSound : kNoHurtSound, true);
+    g_pPlaySE->Play(damage != 0 ? SoundHeroineHurt : SoundNoDamage, true);
     ClearPendingParalysis();
     g_pMessageWindow->ShowHeroineEvent(kDamageEvent, damage, 0);
 }
@@ -195,7 +192,7 @@ bool CCharacter::UseGuardAmulet(int guardType, bool playSound)
         }
         if (item->count > 0) {
             if (playSound) {
-                g_pPlaySE->Play(kGuardSound, true);
+                g_pPlaySE->Play(SoundNoEffect, true);
             }
             g_pMessageWindow->ShowItemEvent(kItemCancelledEvent, item);
             ChangeItemUses(item, true, false, false, 1, 0);

@@ -34,12 +34,7 @@ constexpr int kSealSureKill = 18;
 constexpr int kArrowFlight = 26;
 constexpr int kThrowFlight = 18;
 
-// Sounds and message events of this file.
-constexpr int kSoundEquip = 12;
-constexpr int kSoundEquipCursed = 13;
-constexpr int kSoundPickUp = 14;
-constexpr int kSoundMoney = 15;
-constexpr int kSoundPut = 16;
+// Message events of this file.
 enum : int {
     kEventStandOn = 0,
     kEventPickedUp = 1,
@@ -151,7 +146,7 @@ void CCharacter::TakeItem(ItemData* item, bool announce, bool withSound)
 {
     if (CItem::IsMoney(item->category, item->kind)) {
         if (withSound) {
-            g_pPlaySE->Play(kSoundMoney, true);
+            g_pPlaySE->Play(SoundMoney, true);
         }
         AddGold(static_cast<int>(std::min<DWORD>(item->seals, kMaxGold)), false, true);
         if (announce) {
@@ -162,7 +157,7 @@ void CCharacter::TakeItem(ItemData* item, bool announce, bool withSound)
     }
     const int stack = FindStackSlot(item);
     if (stack >= 0) {
-        g_pPlaySE->Play(kSoundPickUp, true);
+        g_pPlaySE->Play(SoundPickUp, true);
         MergeStacks(&items[stack], item);
         if (announce) {
             g_pMessageWindow->ShowItemEvent(kEventPickedUp, item);
@@ -177,7 +172,7 @@ void CCharacter::TakeItem(ItemData* item, bool announce, bool withSound)
         }
         return;
     }
-    g_pPlaySE->Play(kSoundPickUp, true);
+    g_pPlaySE->Play(SoundPickUp, true);
     AddItem(item);
     if (announce) {
         g_pMessageWindow->ShowItemEvent(kEventPickedUp, item);
@@ -432,7 +427,7 @@ void CCharacter::SetArrowsEquipped(int slot, bool on)
     }
     items[slot].equipped = on;
     UpdateEquipment();
-    if (!g_pReplay->playingBack) {
+    if (!g_pReplay->IsPlayingBack()) {
         noteByte = static_cast<BYTE>((noteByte & 0x83) | ((on ? slot + 1 : kNoteUnequipArrows) * 4));
     }
 }
@@ -531,7 +526,7 @@ void CCharacter::PutItem(int slot)
                 UpdateEquipment();
             }
             if (g_pItem->DropAt(cellX, cellY, &item, true, true)) {
-                g_pPlaySE->Play(kSoundPut, true);
+                g_pPlaySE->Play(SoundPutDown, true);
                 g_pMessageWindow->ShowItemEvent(g_pMap->IsWater(cellX, cellY) ? kEventPutInWater : kEventPut, &item);
             } else {
                 g_pEffect->StartScatter(1, cellX, cellY, item.category, item.kind);
@@ -579,7 +574,7 @@ void CCharacter::Equip(int slot)
         }
         item.equipped = 1;
         UpdateEquipment();
-        g_pPlaySE->Play(item.cursed ? kSoundEquipCursed : kSoundEquip, true);
+        g_pPlaySE->Play(item.cursed ? SoundCurse : SoundEquip, true);
         g_pMessageWindow->ShowItemEvent(kEventEquipped, &item);
     }
     if (IsValidSlot(slot)) {
@@ -597,7 +592,7 @@ void CCharacter::Unequip(int slot)
     if (IsValidSlot(slot) && !items[slot].cursed) {
         items[slot].equipped = 0;
         UpdateEquipment();
-        g_pPlaySE->Play(kSoundEquip, true);
+        g_pPlaySE->Play(SoundEquip, true);
         g_pMessageWindow->ShowItemEvent(kEventUnequipped, &items[slot]);
     }
     FinishWithWait(kActionWaitFrames, false, true, true);

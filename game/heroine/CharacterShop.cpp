@@ -291,7 +291,7 @@ void CCharacter::AskForPayment()
 // The prompt opens on yes; in playback on the answer the talk command recorded.
 void CCharacter::OpenTalkPrompt(BYTE answerBit)
 {
-    const bool yes = g_gameMode != GAMEMODE_REPLAY || (g_pReplay->currentCommand.argument & answerBit) != 0;
+    const bool yes = !g_pReplay->IsPlayingBack() || (g_pReplay->currentCommand.argument & answerBit) != 0;
     g_pMessageWindow->OpenPrompt(yes ? 0 : 1);
 }
 

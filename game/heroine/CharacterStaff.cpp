@@ -34,8 +34,6 @@ constexpr int kOwnDamageFrames = 16;
 constexpr int kLevelChangeFrames = 30;
 constexpr int kTileCells = 3;
 constexpr int kTileTurns = 10;
-constexpr int kGridWidth = 58;
-constexpr int kGridHeight = 38;
 constexpr int kStaffPushDamage = 5;
 constexpr int kStaffPullDamage = 1;
 constexpr int kFlightCells = 5;
@@ -108,7 +106,6 @@ int StaffValue(int kind, int offset)
 int HeroineValue(int kind) { return StaffValue(kind, ItemKindLayout::Plant::kHeroineValue); }
 int EnemyValue(int kind) { return StaffValue(kind, ItemKindLayout::Plant::kEnemyValue); }
 
-bool IsOnGrid(int x, int y) { return x >= 0 && x < kGridWidth && y >= 0 && y < kGridHeight; }
 
 }  // namespace
 
@@ -288,16 +285,16 @@ void CCharacter::UpdateSwingStep()
 void CCharacter::LaunchBolt()
 {
     if (staffItem->count <= 0 || boltClass == 0) {
-        g_pPlaySE->Play(7, true);
+        g_pPlaySE->Play(SoundSwing, true);
         boltDone = 1;
         return;
     }
     if (boltClass == 1) {
-        g_pPlaySE->Play(20, true);
+        g_pPlaySE->Play(SoundBolt, true);
         FireBolt();
         return;
     }
-    g_pPlaySE->Play(21, true);
+    g_pPlaySE->Play(SoundFire, true);
     g_pMap->TraceLine(boltStopX, boltStopY, boltStopCode, boltStartX, boltStartY, boltDirection, 3, false, false);
     boltFlying = 1;
     if (!g_pEffect->StartFlying(4, ItemStaff, boltStartX, boltStartY, boltStopX, boltStopY, boltDirection, false,
@@ -332,7 +329,7 @@ void CCharacter::OnBoltArrived()
 
 bool CCharacter::IsBoltStopper(int x, int y)
 {
-    if (!IsOnGrid(x, y)) {
+    if (!IsInGrid(x, y)) {
         return false;
     }
     if (g_pMap->TileAt(x, y) == TileObstacle) {
@@ -396,7 +393,7 @@ bool CCharacter::FindStaffTarget()
         return true;
     }
     staffStep = StepNoEffect;
-    g_pPlaySE->Play(26, true);
+    g_pPlaySE->Play(SoundNoEffect, true);
     g_pMessageWindow->ShowBattleEvent(13, enemy, nullptr, 0, false);
     return false;
 }
@@ -549,7 +546,7 @@ void CCharacter::ApplyHealingStaff()
         return;
     }
     staffStep = StepNoEffect;
-    g_pPlaySE->Play(27, true);
+    g_pPlaySE->Play(SoundHealed, true);
     if (hp < maxHp) {
         AddHP(kHealAmount, false);
     }
@@ -573,11 +570,11 @@ void CCharacter::ApplyHalvingStaff()
         return;
     }
     if (HasCondition(ConditionInvulnerable) || HasCondition(ConditionFrozen) || hp == 1) {
-        g_pPlaySE->Play(26, true);
+        g_pPlaySE->Play(SoundNoEffect, true);
         g_pMessageWindow->ShowHeroineEvent(21, 15, 0);
         return;
     }
-    g_pPlaySE->Play(29, true);
+    g_pPlaySE->Play(SoundWeakened, true);
     AddHP(hp / 2, true);
     g_pMessageWindow->ShowHeroineEvent(21, 16, 0);
 }
@@ -597,7 +594,7 @@ void CCharacter::ApplyDiggingStaff()
         ApplyDamage(damage);
         return;
     }
-    if (IsOnGrid(boltStopX, boltStopY) && g_pMap->TileAt(boltStopX, boltStopY) == TileWall &&
+    if (IsInGrid(boltStopX, boltStopY) && g_pMap->TileAt(boltStopX, boltStopY) == TileWall &&
         !IsDiagonal(boltDirection)) {
         staffStep = StepDig;
         IdentifyStaff();
@@ -642,9 +639,9 @@ void CCharacter::ApplySpeedOrSightStaff(int kind)
     AddCondition(condition, HeroineValue(kind), true, false);
     if (kind == KindHaste) {
         skipSpeedGrant = 1;
-        g_pPlaySE->Play(28, true);
+        g_pPlaySE->Play(SoundStrengthened, true);
     } else {
-        g_pPlaySE->Play(60, true);
+        g_pPlaySE->Play(SoundShimmer, true);
     }
     g_pMessageWindow->ShowHeroineEvent(23, condition, 0);
 }
@@ -660,7 +657,7 @@ void CCharacter::NoteMissedBolt()
     if (IsDiagonal(boltDirection)) {
         return;
     }
-    if (IsOnGrid(boltStopX, boltStopY) && g_pMap->TileAt(boltStopX, boltStopY) == TileWall) {
+    if (IsInGrid(boltStopX, boltStopY) && g_pMap->TileAt(boltStopX, boltStopY) == TileWall) {
         g_pItem->NoteUseResult(ItemStaff, staffItem->kind, kObservationDiggingWall);
     }
     g_pItem->NoteUseResult(ItemStaff, staffItem->kind, kObservationStraightMiss);
@@ -670,7 +667,7 @@ void CCharacter::NoStaffEffectOnHeroine()
 {
     staffStep = StepNoEffect;
     g_pItem->ExcludeStaffKindsC(staffItem->kind);
-    g_pPlaySE->Play(26, true);
+    g_pPlaySE->Play(SoundNoEffect, true);
     g_pMessageWindow->ShowHeroineEvent(21, 2, 0);
 }
 
@@ -678,7 +675,7 @@ void CCharacter::NoStaffEffectOnEnemy()
 {
     staffStep = StepNoEffect;
     ExcludeStaffKindsByEnemy(staffItem->kind, staffTarget, false);
-    g_pPlaySE->Play(26, true);
+    g_pPlaySE->Play(SoundNoEffect, true);
     g_pMessageWindow->ShowBattleEvent(13, staffTarget, nullptr, 0, false);
 }
 
@@ -704,16 +701,16 @@ void CCharacter::StrikeWithStaff()
     g_pEnemy->OnDamaged(enemy, damage);
     switch (staffItem->kind) {
     case KindDrain:
-        g_pPlaySE->Play(damage > 0 ? 27 : 26, true);
+        g_pPlaySE->Play(damage > 0 ? SoundHealed : SoundNoEffect, true);
         AddHP(damage, false);
         g_pMessageWindow->ShowBattleEvent(17, enemy, nullptr, damage, false);
         return;
     case KindWound:
-        g_pPlaySE->Play(damage > 0 ? 24 : 26, true);
+        g_pPlaySE->Play(damage > 0 ? SoundEnemyHurt : SoundNoEffect, true);
         g_pMessageWindow->ShowBattleEvent(18, enemy, nullptr, damage, false);
         return;
     default:
-        g_pPlaySE->Play(damage > 0 ? 24 : 25, true);
+        g_pPlaySE->Play(damage > 0 ? SoundEnemyHurt : SoundNoDamage, true);
         g_pMessageWindow->ShowBattleEvent(0, enemy, nullptr, damage, false);
         return;
     }
@@ -741,7 +738,7 @@ void CCharacter::SwapHp(EnemyData* enemy)
     if (!(enemyProtected && enemyHp >= enemyNew)) {
         g_pEnemy->AddHp(enemy, enemyNew, true);
     }
-    g_pPlaySE->Play(61, true);
+    g_pPlaySE->Play(SoundHpSwapped, true);
     g_pMessageWindow->ShowBattleEvent(16, enemy, nullptr, 0, false);
 }
 
@@ -767,28 +764,30 @@ void CCharacter::StepTileStaff()
     const bool firstCell = tilesLeft == kTileCells;
     --tilesLeft;
     StepToward(tileCellX, tileCellY, facing);
-    if (!IsOnGrid(tileCellX, tileCellY)) {
+    if (!IsInGrid(tileCellX, tileCellY)) {
         staffStep = StepEndNow;
         return;
     }
-    const int asHeated = g_pMap->PlaceTempTile(tileCellX, tileCellY, false, kTileTurns, 0, firstCell);
-    const int asWall = g_pMap->PlaceTempTile(tileCellX, tileCellY, true, kTileTurns, 0, false);
+    const TempTileResult asHeated =
+        g_pMap->PlaceTempTile(tileCellX, tileCellY, false, kTileTurns, TempTileTest, firstCell);
+    const TempTileResult asWall = g_pMap->PlaceTempTile(tileCellX, tileCellY, true, kTileTurns, TempTileTest, false);
     if (asHeated != asWall) {
         IdentifyStaff();
     }
     const bool blocking = tileMode == 1;
-    switch (g_pMap->PlaceTempTile(tileCellX, tileCellY, blocking, kTileTurns, 1, !blocking && firstCell)) {
-    case 2:
-        g_pPlaySE->Play(56, true);
+    const bool drainWater = !blocking && firstCell;
+    switch (g_pMap->PlaceTempTile(tileCellX, tileCellY, blocking, kTileTurns, TempTilePlaceNow, drainWater)) {
+    case TempTilePlaced:
+        g_pPlaySE->Play(SoundHeatedFloor, true);
         IdentifyStaff();
         return;
-    case 3:
-        g_pPlaySE->Play(56, true);
+    case TempTileWaterDrained:
+        g_pPlaySE->Play(SoundHeatedFloor, true);
         IdentifyStaff();
         tilesLeft = 0;
         return;
-    case 1: return;
-    default: staffStep = StepEndNow; return;
+    case TempTileBlocked: return;
+    case TempTileRefused: staffStep = StepEndNow; return;
     }
 }
 
@@ -959,7 +958,7 @@ void CCharacter::ThrownStaffNoEffect()
 {
     SetHitStep(ThrowHitEffectWait, 0);
     ExcludeStaffKindsByEnemy(projectile.kind, projectileTarget, true);
-    g_pPlaySE->Play(26, true);
+    g_pPlaySE->Play(SoundNoEffect, true);
     g_pMessageWindow->ShowBattleEvent(13, projectileTarget, nullptr, 0, false);
 }
 

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kStairsSound = 54;
 constexpr unsigned kMusicFadeMs = 500;
 constexpr int kDescentFrames = 60;
 constexpr int kFadeStep = 8;
@@ -27,7 +26,7 @@ constexpr int kAutoContinueSetting = 7;  // "自動継続": playback goes on int
 void CCharacter::TakeStairs(bool byStairs, bool withSound)
 {
     if (withSound) {
-        g_pPlaySE->Play(kStairsSound, true);
+        g_pPlaySE->Play(SoundStairs, true);
     }
     actionState = StateStairs;
     descentFrame = 0;
@@ -53,7 +52,7 @@ void CCharacter::UpdateStairs()
         StartResult(EndCauseAllFloorsCleared, 0, false, false, true);
         return;
     }
-    if (g_gameMode != GAMEMODE_REPLAY) {
+    if (!g_pReplay->IsPlayingBack()) {
         g_pPlayDungeon->GoToFloor(floor + 1, false);
         return;
     }

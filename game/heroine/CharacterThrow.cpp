@@ -63,16 +63,6 @@ constexpr int kTraitThrowsPass = 19;
 constexpr int kWokenAsIfHurt = 1;  // the damage an eating enemy is woken with
 
 enum : int {
-    kSoundThrow = 17,
-    kSoundShot = 18,
-    kSoundDamage = 24,
-    kSoundNoDamage = 25,
-    kSoundNoEffect = 26,
-    kSoundDrain = 27,
-    kSoundMiss = 34,
-};
-
-enum : int {
     kItemEventFell = 7,
     kItemEventFellInWater = 8,
     kItemEventVanished = 9,
@@ -195,7 +185,7 @@ void CCharacter::UpdateThrowAnimation()
     }
     if (arrowShot) {
         if (throwFrame == kShotLaunchFrame) {
-            g_pPlaySE->Play(kSoundShot, true);
+            g_pPlaySE->Play(SoundArrow, true);
             LaunchProjectile();
         }
         return;
@@ -203,7 +193,7 @@ void CCharacter::UpdateThrowAnimation()
     const float offset = throwFrame < kThrowOffsetFrames ? kThrowOffsets[throwFrame] : 0.0f;
     OffsetToward(pixelX, pixelY, static_cast<float>(cellX * 64), static_cast<float>(cellY * 64), offset, facing);
     if (throwFrame == kThrowLaunchFrame) {
-        g_pPlaySE->Play(kSoundThrow, true);
+        g_pPlaySE->Play(SoundThrow, true);
         LaunchProjectile();
     }
 }
@@ -304,7 +294,7 @@ void CCharacter::MeetEnemy()
         return;
     }
     if (!projectileIsTrap) {
-        g_pPlaySE->Play(kSoundMiss, true);
+        g_pPlaySE->Play(SoundThrowMisses, true);
     }
     g_pEnemy->OnDamaged(enemy, 0);
     g_pEnemy->Provoke(enemy);
@@ -501,7 +491,7 @@ void CCharacter::AffectHitEnemy()
 void CCharacter::ThrownItemNoEffect()
 {
     SetHitStep(ThrowHitNoEffect, 0);
-    g_pPlaySE->Play(kSoundNoEffect, true);
+    g_pPlaySE->Play(SoundNoEffect, true);
     g_pMessageWindow->ShowBattleEvent(kBattleNoEffect, projectileTarget, nullptr, 0, false);
 }
 
@@ -517,14 +507,14 @@ void CCharacter::ApplyThrownHit()
     }
     g_pEnemy->OnDamaged(enemy, damage);
     if (IsStaffOfKind(projectile, kDrainStaffKind)) {
-        g_pPlaySE->Play(damage != 0 ? kSoundDrain : kSoundNoEffect, true);
+        g_pPlaySE->Play(damage != 0 ? SoundHealed : SoundNoEffect, true);
         AddHP(damage, false);
         g_pMessageWindow->ShowBattleEvent(kBattleDrained, enemy, nullptr, damage, false);
     } else if (IsStaffOfKind(projectile, kWoundStaffKind)) {
-        g_pPlaySE->Play(damage != 0 ? kSoundDamage : kSoundNoEffect, true);
+        g_pPlaySE->Play(damage != 0 ? SoundEnemyHurt : SoundNoEffect, true);
         g_pMessageWindow->ShowBattleEvent(kBattleWounded, enemy, nullptr, damage, false);
     } else {
-        g_pPlaySE->Play(damage != 0 ? kSoundDamage : kSoundNoDamage, true);
+        g_pPlaySE->Play(damage != 0 ? SoundEnemyHurt : SoundNoDamage, true);
         g_pMessageWindow->ShowBattleEvent(kBattleDamage, enemy, nullptr, damage, critical);
     }
 }
@@ -598,7 +588,7 @@ void CCharacter::FlyPiercing()
             g_pMessageWindow->ShowThrowEvent(kThrowLineHit, &projectile, enemy);
             return;
         }
-        g_pPlaySE->Play(kSoundMiss, true);
+        g_pPlaySE->Play(SoundThrowMisses, true);
         g_pEnemy->OnDamaged(enemy, 0);
         g_pEnemy->Provoke(enemy);
         SetHitStep(ThrowHitWaitThenFinish, kPiercingMissWait);

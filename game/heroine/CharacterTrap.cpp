@@ -66,11 +66,6 @@ constexpr int kArrivalWait = 40;
 constexpr int kEndWait = 20;
 constexpr int kMisfireThreshold = 0xC000;
 
-constexpr int kTrapSound = 37;
-constexpr int kEnemyHurtSound = 24;
-constexpr int kNoHurtSound = 25;
-constexpr int kNoEffectSound = 26;
-
 constexpr int kLevelUpEvent = 0;
 constexpr int kSteppedEvent = 15;
 constexpr int kTrapWentOffEvent = 16;
@@ -192,7 +187,7 @@ void CCharacter::TreadTrap(int x, int y, bool newAction, bool afterCheck, bool s
         FireTrap();
         return;
     }
-    g_pPlaySE->Play(kTrapSound, true);
+    g_pPlaySE->Play(SoundTrapSprings, true);
     g_pMessageWindow->ShowHeroineEvent(steppedMessage ? kSteppedEvent : kTrapWentOffEvent, trapKind, 0);
 }
 
@@ -326,7 +321,7 @@ void CCharacter::FireTrapArrow()
             trapNothingSeen = 1;
         }
     } else if (g_pEnemy->IsCellVisible(trapX, trapY)) {
-        g_pPlaySE->Play(kTrapSound, true);
+        g_pPlaySE->Play(SoundTrapSprings, true);
     }
 }
 
@@ -373,7 +368,7 @@ void CCharacter::TrapArrowHit()
         g_pEnemy->WakeIfAsleep(trapEnemy, false);
         WaitThenEnd(*this, kEffectWait);
         if (shown) {
-            g_pPlaySE->Play(kNoEffectSound, true);
+            g_pPlaySE->Play(SoundNoEffect, true);
             g_pMessageWindow->ShowBattleEvent(kBattleNoEffect, trapEnemy, nullptr, 0, false);
         } else {
             trapNothingSeen = 1;
@@ -388,7 +383,7 @@ void CCharacter::TrapArrowHit()
     }
     g_pEnemy->OnDamaged(trapEnemy, damage);
     if (shown) {
-        g_pPlaySE->Play(damage != 0 ? kEnemyHurtSound : kNoHurtSound, true);
+        g_pPlaySE->Play(damage != 0 ? SoundEnemyHurt : SoundNoDamage, true);
         g_pMessageWindow->ShowBattleEvent(kBattleDamage, trapEnemy, nullptr, damage, false);
     } else if (AfterTrapArrowOnEnemy()) {
         trapNothingSeen = 1;

@@ -68,16 +68,6 @@ constexpr int kEnemyIdle = 0;
 constexpr int kEnemyDyingByTrap = 9;
 constexpr int kEnemyTripping = 38;
 
-constexpr int kSoundNoEffect = 26;
-constexpr int kSoundDrained = 29;
-constexpr int kSoundBind = 39;
-constexpr int kSoundConditionTrap = 40;
-constexpr int kSoundGas = 41;
-constexpr int kSoundTrip = 42;
-constexpr int kSoundAlarm = 43;
-constexpr int kSoundPitfall = 44;
-constexpr int kSoundSummon = 53;
-
 constexpr int kHeroineEventFixedText = 21;
 constexpr int kTextAlarm = 5;
 constexpr int kItemEventNoEffect = 18;
@@ -175,7 +165,7 @@ void CCharacter::StartBindFeet(int x, int y)
         EndBindFeet();
         return;
     }
-    g_pPlaySE->Play(kSoundBind, true);
+    g_pPlaySE->Play(SoundTrapSnaps, true);
     EnterTrapStep(SeqBindingFeet, 0);
 }
 
@@ -204,7 +194,7 @@ void CCharacter::StartConditionTrap(int popupValue)
         ApplyConditionTrap();
         return;
     }
-    g_pPlaySE->Play(kSoundConditionTrap, true);
+    g_pPlaySE->Play(SoundBefalls, true);
     g_pEffect->AddPopup(PopupGrowingIcon, popupValue, trapX, trapY);
     EnterTrapStep(SeqConditionPopup, 0);
 }
@@ -254,7 +244,7 @@ void CCharacter::ApplyRotTrap()
             g_pEnemy->HasTrait(enemy, kTraitImmune)) {
             EnterTrapStep(SeqWaiting, kEffectWait);
             if (shown) {
-                g_pPlaySE->Play(kSoundNoEffect, true);
+                g_pPlaySE->Play(SoundNoEffect, true);
                 g_pMessageWindow->ShowBattleEvent(kBattleNoEffect, enemy, nullptr, 0, false);
             }
             return;
@@ -277,11 +267,11 @@ void CCharacter::ApplyRotTrap()
     }
     EnterTrapStep(SeqWaiting, kEffectWait);
     if (CItem::IsRotProofRiceBall(projectile.kind)) {
-        g_pPlaySE->Play(kSoundNoEffect, true);
+        g_pPlaySE->Play(SoundNoEffect, true);
         g_pMessageWindow->ShowItemEvent(kItemEventNoEffect, &projectile);
         return;
     }
-    g_pPlaySE->Play(kSoundDrained, true);
+    g_pPlaySE->Play(SoundWeakened, true);
     g_pMessageWindow->ShowItemEvent(kItemEventRotten, &projectile);
     g_pItem->InitItem(&projectile, ItemRiceBall, kRottenRiceBall, true, projectile.cursed != 0, true, false,
                       ItemOriginFixed, g_curItemSet);
@@ -344,7 +334,7 @@ void CCharacter::StartConfusionGas()
         ApplyConditionTrap();
         return;
     }
-    g_pPlaySE->Play(kSoundGas, true);
+    g_pPlaySE->Play(SoundGas, true);
     EnterTrapStep(SeqConfusionGas, 0);
 }
 
@@ -377,7 +367,7 @@ void CCharacter::StartStripTrap()
         ApplyStripTrap();
         return;
     }
-    g_pPlaySE->Play(kSoundBind, true);
+    g_pPlaySE->Play(SoundTrapSnaps, true);
     g_pEffect->AddPopup(PopupRisingSprite, 0, trapX, trapY);
     EnterTrapStep(SeqStripping, 0);
 }
@@ -424,7 +414,7 @@ void CCharacter::ApplyTripTrap()
         enemy->actionState = kEnemyIdle;
         trapNothingSeen = 1;
     } else if (trapCellEnemyInView) {
-        g_pPlaySE->Play(kSoundTrip, true);
+        g_pPlaySE->Play(SoundTrip, true);
     }
 }
 
@@ -433,7 +423,7 @@ void CCharacter::ApplyAlarmTrap()
     EnterTrapStep(SeqWaiting, kEffectWait);
     const bool woke = g_pEnemy->WakeAll();
     if (IsHeroineTrapSequenceStrict() || woke) {
-        g_pPlaySE->Play(kSoundAlarm, true);
+        g_pPlaySE->Play(SoundAlarmRings, true);
         g_pMessageWindow->ShowHeroineEvent(kHeroineEventFixedText, kTextAlarm, 0);
     } else {
         trapNothingSeen = 1;
@@ -444,7 +434,7 @@ void CCharacter::ApplySummonTrap()
 {
     const bool came = g_pEnemy->Summon(trapX, trapY, 0, 0, 3, true);
     if (came && g_pEnemy->IsSummonedVisible()) {
-        g_pPlaySE->Play(kSoundSummon, true);
+        g_pPlaySE->Play(SoundSummoned, true);
         EnterTrapStep(SeqSummonFade, 0);
         return;
     }
@@ -501,7 +491,7 @@ void CCharacter::ApplyPitfall()
             modified = true;
         }
         if (modified) {
-            g_pPlaySE->Play(kSoundPitfall, true);
+            g_pPlaySE->Play(SoundPitfall, true);
         }
         trapWait = kPitfallFrames;
         return;

@@ -20,8 +20,6 @@ constexpr int kGuardedFrames = 18;
 constexpr int kTripFrames = 28;
 constexpr int kFallingFrames = 18;
 
-constexpr int kSoundNoEffect = 26;
-constexpr int kSoundTrip = 42;
 constexpr int kHeroineEventFixedText = 21;
 constexpr int kTextNoEffect = 2;
 constexpr int kTextTripped = 4;
@@ -68,12 +66,12 @@ void CCharacter::StartTrip(int direction)
     scatterCount = 0;
     scatterLanded = 0;
     if (HasCondition(ConditionFrozen)) {
-        g_pPlaySE->Play(kSoundNoEffect, true);
+        g_pPlaySE->Play(SoundNoEffect, true);
         g_pMessageWindow->ShowHeroineEvent(kHeroineEventFixedText, kTextNoEffect, 0);
         return;
     }
     if ((weaponSeals >> kWeaponSealSureFooted & 1u) != 0) {
-        g_pPlaySE->Play(kSoundNoEffect, true);
+        g_pPlaySE->Play(SoundNoEffect, true);
         g_pMessageWindow->ShowItemEvent(kItemEventGuarded, FindEquipped(ItemWeapon));
         return;
     }
@@ -83,7 +81,7 @@ void CCharacter::StartTrip(int direction)
     tripPhase = 1;
     facing = direction & 7;
     ChooseScatter();
-    g_pPlaySE->Play(kSoundTrip, true);
+    g_pPlaySE->Play(SoundTrip, true);
     g_pMessageWindow->ShowHeroineEvent(kHeroineEventFixedText, kTextTripped, 0);
 }
 

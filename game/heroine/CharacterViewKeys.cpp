@@ -24,7 +24,6 @@ constexpr DWORD kDiagonals = 0xAA;  // directions 1, 3, 5, 7
 constexpr int kBlinkPeriod = 80;
 constexpr int kBlinkFirst = 40;
 constexpr int kBlinkStill = 39;
-constexpr int kMenuSound = 3;
 constexpr float kGoldPanelHiddenX = 640.0f;
 constexpr float kGoldPanelShownX = 514.0f;
 
@@ -113,7 +112,7 @@ void CCharacter::CloseMapView()
 void CCharacter::OpenMenu(bool withSound)
 {
     if (withSound) {
-        g_pPlaySE->Play(kMenuSound, true);
+        g_pPlaySE->Play(SoundMenuOpenClose, true);
     }
     turnMode = 0;
     diagonalHeld = 0;

@@ -25,8 +25,6 @@ constexpr int kTraitImmune = 0;
 constexpr int kBraceletWaterWalk = 18;
 constexpr int kBraceletWallWalk = 19;
 
-constexpr int kWarpSound = 38;
-constexpr int kGuardSound = 26;
 constexpr int kWarpedEvent = 20;
 constexpr int kItemCancelledEvent = 16;
 constexpr int kItemWarpedEvent = 17;
@@ -70,7 +68,7 @@ bool CCharacter::WarpAt(int x, int y, bool allowGuard, bool houseOnly, bool quie
         warpOriginX = cellX;
         warpOriginY = cellY;
         if (allowGuard && (shieldSeals >> kShieldSealUnmovable & 1u) != 0) {
-            g_pPlaySE->Play(kGuardSound, true);
+            g_pPlaySE->Play(SoundNoEffect, true);
             ItemData* shield = FindEquipped(ItemShield);
             g_pMessageWindow->ShowItemEvent(kItemCancelledEvent, shield != nullptr ? shield : &items[0]);
             return true;
@@ -83,7 +81,7 @@ bool CCharacter::WarpAt(int x, int y, bool allowGuard, bool houseOnly, bool quie
         warpSubState = WarpHeroineOut;
         ChooseWarpCell(&warpTargetX, &warpTargetY, 0, mayStandOnWater != 0, houseOnly);
         spriteShown = 0;
-        g_pPlaySE->Play(kWarpSound, true);
+        g_pPlaySE->Play(SoundWarp, true);
         g_pMessageWindow->ShowHeroineEvent(kWarpedEvent, 0, 0);
         g_pEffect->StartSlide(kSlideHeroineOut, nullptr, 0, kWhite, cellX, cellY);
         return true;
@@ -99,7 +97,7 @@ bool CCharacter::WarpAt(int x, int y, bool allowGuard, bool houseOnly, bool quie
         trapItemFell = 0;
         g_pMessageWindow->ShowItemEvent(kItemWarpedEvent, &projectile);
         if (g_pMap->IsLit(x, y)) {
-            g_pPlaySE->Play(kWarpSound, true);
+            g_pPlaySE->Play(SoundWarp, true);
             g_pEffect->StartSlide(kSlideItemOut, nullptr, projectile.category, kWhite, x, y);
         } else {
             DropWarpedItem();
@@ -130,7 +128,7 @@ bool CCharacter::WarpAt(int x, int y, bool allowGuard, bool houseOnly, bool quie
         }
         return true;
     }
-    g_pPlaySE->Play(kWarpSound, true);
+    g_pPlaySE->Play(SoundWarp, true);
     g_pEffect->StartSlide(kSlideEnemyOut, enemy, 0, kWhite, x, y);
     return true;
 }

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kWindSound = 63;
 constexpr int kWindEvent = 26;
 constexpr int kBlownAwayLevel = 2;
 constexpr int kWarningFrames = 90;
@@ -25,7 +24,7 @@ void CCharacter::StartWind(int level)
     windFrame = 0;
     windMode = level == kBlownAwayLevel ? 1 : 0;
     windFlying = 0;
-    g_pPlaySE->Play(kWindSound, true);
+    g_pPlaySE->Play(SoundWind, true);
     g_pMessageWindow->ShowHeroineEvent(kWindEvent, level, 0);
 }
 

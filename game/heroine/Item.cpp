@@ -35,7 +35,7 @@ CItem::CItem()
     }
     sheet = new (std::nothrow) CTexture();
     if (sheet == nullptr) {
-        g_pError->Report("Item", kSheetErrorLine, 1);
+        g_pError->Report("Item", kSheetErrorLine, Vemo::ErrorMemory);
         return;
     }
     // A game object made without the engine's data pack (in tests) has no sheet to load.
@@ -50,7 +50,7 @@ CItem::CItem()
     for (ItemData*& record : pool) {
         record = new (std::nothrow) ItemData{};
         if (record == nullptr) {
-            g_pError->Report("Item", kRecordErrorLine, 1);
+            g_pError->Report("Item", kRecordErrorLine, Vemo::ErrorMemory);
             return;
         }
     }

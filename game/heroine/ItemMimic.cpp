@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kRevealSound = 40;
 constexpr int kBlindCondition = 6;
 constexpr int kRevealAt = 8;
 constexpr int kRevealEnd = 20;
@@ -105,7 +104,7 @@ bool CItem::StartMimicReveal()
     revealFrame = 0;
     mimicVanished = 0;
     if ((g_pCharacter->conditions & (1u << kBlindCondition)) == 0) {
-        g_pPlaySE->Play(kRevealSound, true);
+        g_pPlaySE->Play(SoundBefalls, true);
     }
     g_pEffect->AddPopup(PopupKind(5), 0, 0, 0);
     return true;

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int kSeedErrorLine = 4727;
-constexpr int kChargeSound = 29;
 constexpr int kChargesUsedEvent = 2;
 constexpr int kStartingRiceBall = 1;
 constexpr int kRowKindCounts[CItem::kIdentRows] = {27, 20, 23, 28, 30};
@@ -31,7 +30,7 @@ int CItem::UseCharges(ItemData* item, bool rebuildName, int n, bool withMessage)
 {
     const int used = std::min(item->count, n);
     if (withMessage) {
-        g_pPlaySE->Play(kChargeSound, true);
+        g_pPlaySE->Play(SoundWeakened, true);
         g_pMessageWindow->ShowChargeEvent(kChargesUsedEvent, item, used);
     }
     item->count -= used;
@@ -84,7 +83,7 @@ bool CItem::StartRun(bool useGivenSeed, DWORD seed)
     std::memset(seen, 0, sizeof seen);
     std::memset(read, 0, sizeof read);
     if (!useGivenSeed && !CRandom::MakeFreshSeed(seed)) {
-        g_pError->Report("Item", kSeedErrorLine, 22);
+        g_pError->Report("Item", kSeedErrorLine, Vemo::ErrorRandomInit);
         return false;
     }
     ShuffleAppearances(seed);

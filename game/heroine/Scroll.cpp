@@ -57,13 +57,6 @@ constexpr int kWait = 18;
 constexpr int kIdentifyAt = 30;
 constexpr int kMaxCount = 99;
 constexpr int kMaxPlus = 99;
-constexpr int kReadSound = 22;
-constexpr int kNoEffectSound = 26;
-constexpr int kVanishSound = 29;
-constexpr int kIdentifySound = 62;
-constexpr int kChargeSound = 64;
-constexpr int kUncurseSound = 65;
-constexpr int kCopySound = 14;
 constexpr int kBraceletCannotRead = 27;
 constexpr int kCurseEvent = 15;
 constexpr int kReadEvent = 23;
@@ -77,16 +70,6 @@ constexpr int kEffectValueOffset = 108;
 constexpr int kMaxTargets = 40;
 // Enemies of kinds with this trait are never the targets of a scroll.
 constexpr int kTraitNotScrollTarget = 4;
-// The enemies' damage cause of a scroll's blow.
-constexpr int kDamageCauseScroll = 9;
-constexpr int kPopupSound = 63;
-constexpr int kHitSound = 24;
-constexpr int kNoDamageSound = 25;
-constexpr int kHeatSound = 56;
-// Placing modes of a temporary tile: a test only, or placed with the minimap cell queued.
-constexpr int kTileTest = 0;
-constexpr int kTilePlaceQueued = 2;
-constexpr int kTilePlaced = 2;
 // Frame counts of the blows' sub-states.
 constexpr int kPopupFrames = 12;
 constexpr int kAfterPopupsFrames = 8;
@@ -186,7 +169,7 @@ void CScroll::Start(int sourceSlotIn, int targetSlotIn, bool sourceFromFloorIn, 
         return;
     }
     if (heroine.braceletAbility == kBraceletCannotRead && g_pRandom->Next16() <= 0x7FFF) {
-        g_pPlaySE->Play(4, true);
+        g_pPlaySE->Play(SoundRefused, true);
         heroine.IdentifyByEffect(IdentRowBracelet, 26);
         g_pMessageWindow->ShowHeroineEvent(kTextEvent, TextCannotRead, 0);
         refuse();
@@ -209,7 +192,7 @@ void CScroll::Start(int sourceSlotIn, int targetSlotIn, bool sourceFromFloorIn, 
     if (sourceFromFloor) {
         source->hidden = 1;
     }
-    g_pPlaySE->Play(kReadSound, true);
+    g_pPlaySE->Play(SoundSpell, true);
     g_pEffect->StartSplash(0, heroine.cellX, heroine.cellY, 32.0f, 56.0f, 0);
     g_pMessageWindow->ShowItemEvent(kReadEvent, &scroll);
 }
@@ -374,7 +357,7 @@ void CScroll::UpdateFade()
         g_pMap->DrainWater();
         ShowText(TextWaterDrained);
     } else {
-        g_pPlaySE->Play(10, true);
+        g_pPlaySE->Play(SoundWallCrumbles, true);
         g_pMap->MakeBigRoom();
         ShowText(TextBigRoom);
     }
@@ -390,13 +373,13 @@ void CScroll::ShowText(int text)
 void CScroll::NothingHappens()
 {
     step = 0;
-    g_pPlaySE->Play(kNoEffectSound, true);
+    g_pPlaySE->Play(SoundNoEffect, true);
     ShowText(kindLearned ? TextNothing : TextButNothing);
 }
 
 void CScroll::NothingHappensToTarget()
 {
-    g_pPlaySE->Play(kNoEffectSound, true);
+    g_pPlaySE->Play(SoundNoEffect, true);
     step = 0;
     g_pMessageWindow->ShowItemEvent(kNoEffectEvent, target);
 }
@@ -456,7 +439,7 @@ void CScroll::RunEffect()
         }
         g_pMiniMap->Reveal(0, 0, kMapWidth, kMapHeight);
         g_pMiniMap->Refresh(0, 0, kMapWidth, kMapHeight, false, true);
-        g_pPlaySE->Play(kIdentifySound, true);
+        g_pPlaySE->Play(SoundRevealed, true);
         ShowText(TextMapKnown);
         break;
     case ScrollFloorSight:
@@ -474,7 +457,7 @@ void CScroll::RunEffect()
         if (kind == ScrollFloorSight) {
             heroine.UpdateLitRect();
         }
-        g_pPlaySE->Play(kIdentifySound, true);
+        g_pPlaySE->Play(SoundRevealed, true);
         ShowText(kind == ScrollFloorSight ? TextSenseEnemies : kind == ScrollTrapGuard ? TextTrapGuard : TextMissileGuard);
         break;
     }
@@ -530,7 +513,7 @@ void CScroll::RunEffect()
     case ScrollRecovery:
         step = 16;
         heroine.AddHP(heroine.maxHp, true);
-        g_pPlaySE->Play(27, true);
+        g_pPlaySE->Play(SoundHealed, true);
         g_pMessageWindow->ShowHeroineEvent(13, 0, 0);
         break;
     case ScrollDrainWater:
@@ -539,7 +522,7 @@ void CScroll::RunEffect()
             break;
         }
         StartFade(true, 17);
-        g_pPlaySE->Play(60, true);
+        g_pPlaySE->Play(SoundShimmer, true);
         break;
     case ScrollBigRoom:
         if (g_pMap->isBigRoom) {
@@ -559,7 +542,7 @@ void CScroll::RunEffect()
         copy.origin = ItemOriginFixed;
         copy.equipped = copy.cursed = copy.unpaid = copy.charged = 0;
         g_pItem->UpdateName(&copy);
-        g_pPlaySE->Play(kCopySound, true);
+        g_pPlaySE->Play(SoundPickUp, true);
         g_pMessageWindow->ShowItemEvent(kCopiedEvent, &copy);
         break;
     case ScrollTrapScatter:
@@ -568,7 +551,7 @@ void CScroll::RunEffect()
             break;
         }
         g_pMap->ScatterTraps(heroine.cellX - 8, heroine.cellY - 8, heroine.cellX + 9, heroine.cellY + 9, 48, 80);
-        g_pPlaySE->Play(66, true);
+        g_pPlaySE->Play(SoundTrapsScattered, true);
         ShowText(TextTrapsScattered);
         break;
     case ScrollSelfSeal:
@@ -581,7 +564,7 @@ void CScroll::RunEffect()
             break;
         }
         targetUsedUp = 1;
-        g_pPlaySE->Play(kVanishSound, true);
+        g_pPlaySE->Play(SoundWeakened, true);
         g_pMessageWindow->ShowItemEvent(kVanishedEvent, target);
         break;
     case ScrollExplosion:
@@ -596,7 +579,7 @@ void CScroll::RunEffect()
             break;
         }
         ShowText(TextSummoned);
-        g_pPlaySE->Play(53, true);
+        g_pPlaySE->Play(SoundSummoned, true);
         if (g_pEnemy->IsSummonedVisible()) {
             step = 22;
         } else {
@@ -625,11 +608,11 @@ void CScroll::FinishRecovery()
     if (targetCount > 0) {
         GiveConditionToTargets(ConditionParalysed, TextParalysed);
     } else if (heroine.belly == 0) {
-        g_pPlaySE->Play(55, true);
+        g_pPlaySE->Play(SoundGoodMeal, true);
         heroine.FillBelly(200);
     } else if (heroine.strength == 0) {
         heroine.AddStrength(heroine.maxStrength, true, true);
-        g_pPlaySE->Play(27, true);
+        g_pPlaySE->Play(SoundHealed, true);
         ShowText(TextStrengthRestored);
     }
 }
@@ -705,7 +688,7 @@ void CScroll::ShowNextPopup()
     }
     SetStep(3);
     if (litIndex == 0) {
-        g_pPlaySE->Play(kPopupSound, true);
+        g_pPlaySE->Play(SoundWind, true);
     }
     const EnemyData* enemy = litTargets[litIndex++];
     const PopupKind kind = scroll.kind == ScrollHalfBlow ? PopupFlippingSprite : PopupOpenClose;
@@ -731,13 +714,13 @@ void CScroll::DealBlow()
     SetStep(6);
     EnemyData* enemy = targets[targetIndex];
     bool critical = false;
-    const int damage = g_pEnemy->CalcDamage(enemy, kDamageCauseScroll, &scroll, 0, &critical, false);
+    const int damage = g_pEnemy->CalcDamage(enemy, EnemyDamageBlowScroll, &scroll, 0, &critical, false);
     g_pEnemy->OnDamaged(enemy, damage);
     g_pEnemy->AddHp(enemy, -damage, false);
     if (damage > 0) {
         enemy->actionState = EnemyHurtByScroll;
     }
-    g_pPlaySE->Play(damage > 0 ? kHitSound : kNoDamageSound, true);
+    g_pPlaySE->Play(damage > 0 ? SoundEnemyHurt : SoundNoDamage, true);
     g_pMessageWindow->ShowBattleEvent(0, enemy, nullptr, damage, false);
 }
 
@@ -784,19 +767,19 @@ void CScroll::HeatFloor()
     const int turns = EffectValue(ScrollHeatedFloor);
     const int x = heroine.cellX;
     const int y = heroine.cellY;
-    if (g_pMap->PlaceTempTile(x, y, false, turns, kTileTest, false) == 0) {
+    if (g_pMap->PlaceTempTile(x, y, false, turns, TempTileTest, false) == TempTileRefused) {
         NothingHappens();
         return;
     }
-    int inner[3][3] = {};
+    TempTileResult inner[3][3] = {};
     bool neighbourPlaced = false;
     for (int direction = 0; direction < 8; ++direction) {
         int nx = x;
         int ny = y;
         CCharacter::StepToward(nx, ny, direction);
-        const int result = g_pMap->PlaceTempTile(nx, ny, false, turns, kTilePlaceQueued, false);
+        const TempTileResult result = g_pMap->PlaceTempTile(nx, ny, false, turns, TempTilePlaceQueued, false);
         inner[ny - y + 1][nx - x + 1] = result;
-        neighbourPlaced = neighbourPlaced || result == kTilePlaced;
+        neighbourPlaced = neighbourPlaced || result == TempTilePlaced;
     }
     bool ringMarked = false;
     std::memset(area, 0, sizeof area);
@@ -806,9 +789,9 @@ void CScroll::HeatFloor()
                 continue;
             }
             // The inner cells between a ring cell and her: halved toward her, and clamped to one step.
-            const bool reached = inner[dy / 2 + 1][dx / 2 + 1] > 0 ||
-                                 inner[std::clamp(dy, -1, 1) + 1][std::clamp(dx, -1, 1) + 1] > 0;
-            if (reached && g_pMap->PlaceTempTile(x + dx, y + dy, false, turns, kTileTest, false) == kTilePlaced) {
+            const bool reached = inner[dy / 2 + 1][dx / 2 + 1] != TempTileRefused ||
+                                 inner[std::clamp(dy, -1, 1) + 1][std::clamp(dx, -1, 1) + 1] != TempTileRefused;
+            if (reached && g_pMap->PlaceTempTile(x + dx, y + dy, false, turns, TempTileTest, false) == TempTilePlaced) {
                 area[dy + 2][dx + 2] = 1;
                 ringMarked = true;
             }
@@ -819,7 +802,7 @@ void CScroll::HeatFloor()
         return;
     }
     if (neighbourPlaced) {
-        g_pPlaySE->Play(kHeatSound, true);
+        g_pPlaySE->Play(SoundHeatedFloor, true);
     }
     SetStep(10);
 }
@@ -832,7 +815,7 @@ void CScroll::FinishHeatedFloor()
     for (int dy = 0; dy < 5; ++dy) {
         for (int dx = 0; dx < 5; ++dx) {
             if (area[dy][dx]) {
-                g_pMap->PlaceTempTile(heroine.cellX + dx - 2, heroine.cellY + dy - 2, false, turns, kTilePlaceQueued,
+                g_pMap->PlaceTempTile(heroine.cellX + dx - 2, heroine.cellY + dy - 2, false, turns, TempTilePlaceQueued,
                                       false);
                 any = true;
             }
@@ -840,7 +823,7 @@ void CScroll::FinishHeatedFloor()
     }
     g_pMiniMap->Flush();
     if (any) {
-        g_pPlaySE->Play(kHeatSound, true);
+        g_pPlaySE->Play(SoundHeatedFloor, true);
     }
     SetStep(0);
 }
@@ -876,7 +859,7 @@ void CScroll::IdentifyTarget()
         }
         if (any) {
             step = 0;
-            g_pPlaySE->Play(kIdentifySound, true);
+            g_pPlaySE->Play(SoundRevealed, true);
             ShowText(TextAllIdentified);
         } else if (target != nullptr) {
             NothingHappensToTarget();
@@ -903,7 +886,7 @@ void CScroll::IdentifyOneWithMessage(ItemData* item)
 {
     const ItemData before = *item;
     IdentifyOne(item);
-    g_pPlaySE->Play(kIdentifySound, true);
+    g_pPlaySE->Play(SoundRevealed, true);
     g_pMessageWindow->ShowItemPairEvent(1, &before, item);
 }
 
@@ -935,7 +918,7 @@ bool CScroll::Uncurse(ItemData* item, bool all, bool messageWhenNone)
     if (any) {
         step = 12;
         frame = 0;
-        g_pPlaySE->Play(kUncurseSound, true);
+        g_pPlaySE->Play(SoundCurseLifted, true);
         g_pEffect->StartSparkle(0, true);
         if (all) {
             ShowText(TextAllUncursed);
@@ -962,7 +945,7 @@ void CScroll::ChargeTarget()
         frame = 0;
         int n = target->category == ItemAmulet ? g_pRandom->Range(3, 7) : g_pRandom->Range(2, 5);
         n = std::min(n, kMaxCount - target->count);
-        g_pPlaySE->Play(kChargeSound, true);
+        g_pPlaySE->Play(SoundRaised, true);
         g_pMessageWindow->ShowChargeEvent(0, target, n);
         g_pItem->AddPlusValue(target, n);
         return;
@@ -996,7 +979,7 @@ void CScroll::RaiseEquipment(int category)
     int n = g_pRandom->Next16() < 8192 ? 3 : 1;
     n = std::min(n, kMaxPlus - item->plus);
     step = 11;
-    g_pPlaySE->Play(kChargeSound, true);
+    g_pPlaySE->Play(SoundRaised, true);
     g_pMessageWindow->ShowChargeEvent(1, item, n);
     g_pItem->AddPlusValue(item, n);
 }
@@ -1011,7 +994,7 @@ void CScroll::Synthesize(int category)
     step = 15;
     value = category;
     targetUsedUp = 1;
-    g_pPlaySE->Play(kChargeSound, true);
+    g_pPlaySE->Play(SoundRaised, true);
     g_pMessageWindow->ShowItemPairEvent(2, equipped, target);
     if (category == ItemWeapon) {
         g_pItem->MergeWeapons(equipped, target, false);

@@ -63,7 +63,7 @@ void CTrap::LoadSheets()
     for (int sheet = 0; sheet < SheetCount; ++sheet) {
         m_sheets[sheet].reset(new (std::nothrow) CTexture());
         if (m_sheets[sheet] == nullptr) {
-            g_pError->Report("Trap", kSheetErrorLines[sheet], 1);
+            g_pError->Report("Trap", kSheetErrorLines[sheet], Vemo::ErrorMemory);
             return;
         }
         if (m_sheets[sheet]->Load(0, kSheetEntries[sheet])) {

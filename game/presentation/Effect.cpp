@@ -81,7 +81,7 @@ void CEffect::LoadTextures()
         textures[slot] = new (std::nothrow) CTexture();
         if (textures[slot] == nullptr) {
             if (g_pError != nullptr) {
-                g_pError->Report("Effect", __LINE__, 1);
+                g_pError->Report("Effect", __LINE__, Vemo::ErrorMemory);
             }
             throw 0;
         }

@@ -29,8 +29,6 @@ constexpr int kMaxArcCells = 15;
 constexpr int kMinArcHeight = 144;  // 48 x 3
 // The arrow's sheet cell by direction; directions 4 to 7 reuse them turned.
 constexpr int kArrowCellOf[8] = {0, 1, 2, 3, 0, 3, 2, 1};
-constexpr int kGridWidth = kMapWidth;
-constexpr int kGridHeight = kMapHeight;
 
 int CellDistance(int ax, int ay, int bx, int by)
 {
@@ -102,12 +100,12 @@ bool CEffect::IsFlightVisible(int fromX, int fromY, int toX, int toY, int direct
     if (g_pMap->IsLit(fromX, fromY)) {
         return true;
     }
-    const int steps = offScreen ? kGridWidth : CellDistance(fromX, fromY, toX, toY);
+    const int steps = offScreen ? kMapWidth : CellDistance(fromX, fromY, toX, toY);
     int x = fromX;
     int y = fromY;
     for (int i = 0; i < steps; ++i) {
         CCharacter::StepToward(x, y, direction);
-        if (x < 0 || x >= kGridWidth || y < 0 || y >= kGridHeight) {
+        if (!IsInGrid(x, y)) {
             return false;
         }
         if (g_pMap->IsLit(x, y)) {

@@ -19,13 +19,6 @@ constexpr int kKeyStep = 7;
 constexpr int kKeyForce = 10;
 constexpr int kActionKeyCount = 11;
 
-// Sounds.
-constexpr int kSoundDecide = 0;
-constexpr int kSoundCancel = 1;
-constexpr int kSoundCursor = 2;
-constexpr int kSoundMenu = 3;
-constexpr int kSoundRefused = 4;
-
 // The depth ladder: later layers lie in front.
 constexpr float kD0 = 0.078125f;
 constexpr float kD1 = 0.078125f - 1.0f / 65536.0f;

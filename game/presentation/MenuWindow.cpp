@@ -9,6 +9,7 @@
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/PlaySE.h"
+#include "frame/ReportAndThrow.h"
 #include "frame/Texture.h"
 #include "frame/TileKind.h"
 #include "heroine/Character.h"
@@ -22,7 +23,6 @@ using namespace menu;
 
 namespace {
 
-constexpr int kErrorMemory = 1;
 constexpr int kMainEntries = 3;
 constexpr int kCursorEntry = 540;
 constexpr int kArrowEntry = 545;
@@ -35,8 +35,7 @@ CTexture* NewTexture()
 {
     CTexture* texture = new (std::nothrow) CTexture();
     if (texture == nullptr) {
-        g_pError->Report("MenuWindow", __LINE__, kErrorMemory);
-        throw kErrorMemory;
+        ReportAndThrow("MenuWindow", __LINE__, Vemo::ErrorMemory);
     }
     return texture;
 }
@@ -348,16 +347,16 @@ void CMenuWindow::UpdateMain(MenuAction& action)
 {
     const bool menuKey = g_pKeyInput->IsTriggered(kKeyMenu);
     if (menuKey || g_pKeyInput->IsTriggered(kKeyCancel)) {
-        g_pPlaySE->Play(menuKey ? kSoundMenu : kSoundCancel, false);
+        g_pPlaySE->Play(menuKey ? SoundMenuOpenClose : SoundCancel, false);
         action.action = MenuActionClose;
         return;
     }
     if (g_pKeyInput->IsTriggered(kKeyDecide)) {
-        g_pPlaySE->Play(kSoundDecide, false);
+        g_pPlaySE->Play(SoundDecide, false);
         switch (mainCursor) {
         case 0: Open(MenuInventory, false); break;
         case 1: Open(MenuFeet, false); break;
-        default: Open(g_pReplay->playingBack ? MenuReplay : MenuOther, false); break;
+        default: Open(g_pReplay->IsPlayingBack() ? MenuReplay : MenuOther, false); break;
         }
         return;
     }
@@ -369,8 +368,7 @@ void CMenuWindow::DrawMenuText(float x, float y, float depth, D3DCOLOR colour, c
 {
     if (count > 0 && !g_pTextShadow->DrawText(x, y, depth, colour, text, nullptr, count, lineHeight, 65536.0f,
                                               -1024.0f, 65536.0f, 0)) {
-        g_pError->Report("MenuWindow", __LINE__, kErrorMemory);
-        throw kErrorMemory;
+        ReportAndThrow("MenuWindow", __LINE__, Vemo::ErrorMemory);
     }
 }
 

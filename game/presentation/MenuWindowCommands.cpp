@@ -19,7 +19,6 @@ using namespace menu;
 
 namespace {
 
-constexpr int kSoundEquipArrows = 12;
 constexpr int kConditionBlind = 6;
 constexpr int kConditionSealed = 7;
 constexpr int kEdibleShieldSeal = 12;
@@ -148,7 +147,7 @@ void CMenuWindow::BuildCommandList(int tab, int row)
 {
     const CCharacter& heroine = *g_pCharacter;
     const ItemData* item = GetListItem(tab, row, false);
-    const bool playback = g_pReplay->playingBack;
+    const bool playback = g_pReplay->IsPlayingBack();
     const bool floor = tab == 2;
     const int category = item->category;
     commandCount = 0;
@@ -229,19 +228,19 @@ void CMenuWindow::RunItemCommand(MenuAction& action, int tab, int row, int entry
 {
     ResetRepeat();
     if (entry < 0 || entry >= commandCount || commandColours[entry] != kWhite) {
-        g_pPlaySE->Play(kSoundRefused, false);
+        g_pPlaySE->Play(SoundRefused, false);
         return;
     }
     const int category = GetListItem(tab, row, false)->category;
     auto act = [&](int kindOfAction, bool sound) {
         if (sound) {
-            g_pPlaySE->Play(kSoundDecide, false);
+            g_pPlaySE->Play(SoundDecide, false);
         }
         action.action = kindOfAction;
         SetActionSlot(action, row, tab);
     };
     auto open = [this](int window) {
-        g_pPlaySE->Play(kSoundDecide, false);
+        g_pPlaySE->Play(SoundDecide, false);
         Open(window, false);
     };
     switch (commandIds[entry]) {
@@ -252,7 +251,7 @@ void CMenuWindow::RunItemCommand(MenuAction& action, int tab, int row, int entry
     case ItemUnequipCommand: {
         const bool on = commandIds[entry] == ItemEquipCommand;
         if (IsStack(category)) {
-            g_pPlaySE->Play(kSoundEquipArrows, false);
+            g_pPlaySE->Play(SoundEquip, false);
             g_pCharacter->SetArrowsEquipped(tab * 10 + row, on);
             SetKind(MenuInventory);
         } else {
@@ -347,7 +346,7 @@ void CMenuWindow::UpdateSwapTarget(MenuAction& action)
             action.action = MenuActionSwap;
             SetActionSlot(action, slot % 10, slot / 10);
         } else {
-            g_pPlaySE->Play(kSoundRefused, false);
+            g_pPlaySE->Play(SoundRefused, false);
         }
         return;
     }

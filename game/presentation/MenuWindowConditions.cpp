@@ -112,14 +112,14 @@ void CMenuWindow::UpdateConditionList(MenuAction& action)
     ConditionListState& list = conditionList;
     if (g_pKeyInput->IsTriggered(kKeyDecide)) {
         if (list.count > 0) {
-            g_pPlaySE->Play(kSoundDecide, false);
+            g_pPlaySE->Play(SoundDecide, false);
             Open(MenuConditionTexts, false);
         }
         return;
     }
     const int pageStep = list.pageCount > 1 ? ReadPageKeys() : 0;
     if (pageStep != 0) {
-        g_pPlaySE->Play(kSoundCursor, false);
+        g_pPlaySE->Play(SoundCursor, false);
         ResetRepeat();
         list.page = WrapCursor(list.page, pageStep, list.pageCount, false);
         list.cursor = std::min(list.cursor, RowsOnPage(list, list.page) - 1);

@@ -5,6 +5,7 @@
 #include "Vemo.h"
 #include "frame/Globals.h"
 #include "frame/PlaySE.h"
+#include "frame/ReportAndThrow.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
 #include "presentation/MenuInfoCommon.h"
@@ -171,7 +172,7 @@ void CMenuWindow::UpdateDescription(MenuAction& action)
     }
     AdvanceBlink();
     if (g_pKeyInput->IsLeftTriggered() || g_pKeyInput->IsRightTriggered()) {
-        g_pPlaySE->Play(kSoundCursor, false);
+        g_pPlaySE->Play(SoundCursor, false);
         description.page ^= 1;
         ResetBlink();
     }
@@ -220,8 +221,7 @@ void CMenuWindow::DrawDescriptionFirstPage()
         y += 56;
         if (!g_pTextShadow->DrawText(84, y, kD3, kWhite, info.description, nullptr, info.descriptionLength, 40, 472,
                                      -1024.0f, 65536.0f, 0)) {
-            g_pError->Report("MenuWindow", __LINE__, 1);
-            throw 1;
+            ReportAndThrow("MenuWindow", __LINE__, Vemo::ErrorMemory);
         }
         const float turnsY = y + 40.0f * static_cast<float>(LineCount(info.description, info.descriptionLength));
         float enemyX = 84;
@@ -310,14 +310,14 @@ void CMenuWindow::UpdateCandidates(MenuAction& action)
     CandidateState& c = candidates;
     if (g_pKeyInput->IsTriggered(kKeyDecide)) {
         if (c.count > 0) {
-            g_pPlaySE->Play(kSoundDecide, false);
+            g_pPlaySE->Play(SoundDecide, false);
             Open(MenuDescription, false);
         }
         return;
     }
-    if (g_pKeyInput->IsTriggered(kKeyDiagonal) && !g_pReplay->playingBack) {
+    if (g_pKeyInput->IsTriggered(kKeyDiagonal) && !g_pReplay->IsPlayingBack()) {
         if (c.count > 0) {
-            g_pPlaySE->Play(kSoundDecide, false);
+            g_pPlaySE->Play(SoundDecide, false);
             const ItemText name = CItem::GetKindRealName(c.category, c.kinds[c.page * kCandidateRows + c.row]);
             // A user name holds six characters; a longer kind name is kept to its first six.
             g_pItem->SetUserName(c.category, c.kind, name.text, std::min(name.length, NamingState::kMaxLength));
@@ -331,7 +331,7 @@ void CMenuWindow::UpdateCandidates(MenuAction& action)
         AdvanceBlink();
         const int step = ReadPageKeys();
         if (step != 0) {
-            g_pPlaySE->Play(kSoundCursor, false);
+            g_pPlaySE->Play(SoundCursor, false);
             c.page = WrapCursor(c.page, step, c.pageCount, false);
             c.pageRows = c.page == c.pageCount - 1 ? c.lastPageRows : kCandidateRows;
             c.row = std::min(c.row, c.pageRows - 1);
@@ -381,8 +381,7 @@ void CMenuWindow::DrawTrapDescription(int trap)
     DrawMenuText(CentredX(info.nameLength), 100, kD3, kWhite, info.name, info.nameLength, 0);
     if (!g_pTextShadow->DrawText(84, 156, kD3, kWhite, info.description, nullptr, info.descriptionLength, 40, 472,
                                  -1024.0f, 65536.0f, 0)) {
-        g_pError->Report("MenuWindow", __LINE__, 1);
-        throw 1;
+        ReportAndThrow("MenuWindow", __LINE__, Vemo::ErrorMemory);
     }
     const TrapTurns& turns = kTrapTurns[trap];
     if (turns.enemy == nullptr) {

@@ -38,7 +38,7 @@ void CMenuWindow::PrepareFeetMenu(bool direct)
 {
     feetMenuDirect = direct ? 1 : 0;
     feet = FeetState{};
-    const bool playback = g_pReplay->playingBack;
+    const bool playback = g_pReplay->IsPlayingBack();
     const bool trapsAsItems = g_pFloorData->basic.trapsUsableAsItems != 0;
     if (StairsUnderHeroine()) {
         feet.subKind = playback ? FeetStairsPlayback : FeetStairs;
@@ -64,7 +64,7 @@ static bool ReadFeetCloseKeys(CMenuWindow& window, MenuAction& action)
 {
     if (window.feetMenuDirect != 0) {
         if (g_pKeyInput->IsTriggered(kKeyCancel)) {
-            g_pPlaySE->Play(kSoundCancel, false);
+            g_pPlaySE->Play(SoundCancel, false);
             action.action = MenuActionClose;
             return true;
         }
@@ -84,7 +84,7 @@ void CMenuWindow::UpdateFeetMenu(MenuAction& action)
         } else if (feet.subKind == FeetTrap && feet.cursor == 0) {
             action.action = MenuActionTreadTrap;
         } else if (feet.subKind == FeetTrap || feet.subKind == FeetTrapPlayback) {
-            g_pPlaySE->Play(kSoundDecide, false);
+            g_pPlaySE->Play(SoundDecide, false);
             Open(MenuTrapDescription, false);
         }
         return;
@@ -106,11 +106,11 @@ void CMenuWindow::ThrowFromFeet(MenuAction& action)
     if (subject == nullptr && floorItem == nullptr && trapsAsItems && trapKind != 0) {
         subject = &trapItem;
     }
-    if (g_pReplay->playingBack || subject == nullptr || !CanUseItem(subject, false, true)) {
-        g_pPlaySE->Play(kSoundRefused, false);
+    if (g_pReplay->IsPlayingBack() || subject == nullptr || !CanUseItem(subject, false, true)) {
+        g_pPlaySE->Play(SoundRefused, false);
         return;
     }
-    g_pPlaySE->Play(kSoundDecide, false);
+    g_pPlaySE->Play(SoundDecide, false);
     action.action = MenuActionThrow;
     SetActionSlot(action, 0, 2);
 }
@@ -122,7 +122,7 @@ void CMenuWindow::UpdateStairs(MenuAction& action)
     }
     if (g_pKeyInput->IsTriggered(kKeyDecide)) {
         if (feet.subKind == FeetStairsPlayback || feet.cursor == 1) {
-            g_pPlaySE->Play(kSoundDecide, false);
+            g_pPlaySE->Play(SoundDecide, false);
             if (feet.subKind == FeetStairs && feetMenuDirect != 0) {
                 action.action = MenuActionClose;
             } else {

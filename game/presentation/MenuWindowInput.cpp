@@ -44,7 +44,7 @@ int RepeatHeld(int& counter, int& held, bool firstHeld, bool secondHeld)
 int Moved(int cursor, int moved, bool sound)
 {
     if (sound && moved != cursor) {
-        g_pPlaySE->Play(kSoundCursor, false);
+        g_pPlaySE->Play(SoundCursor, false);
     }
     return moved;
 }
@@ -137,7 +137,7 @@ bool CMenuWindow::SwitchTab(int& row, int& tab, int tabCount, const int (&rowCou
         return false;
     }
     if (sound) {
-        g_pPlaySE->Play(kSoundCursor, false);
+        g_pPlaySE->Play(SoundCursor, false);
     }
     for (int tries = 0; tries < kTabs; ++tries) {
         tab = (tab + direction + kTabs) % kTabs;

@@ -164,14 +164,14 @@ void CMenuWindow::UpdateInventory(MenuAction& action)
     if (ReadCloseKeys(action, MenuMain)) {
         return;
     }
-    const bool playback = g_pReplay->playingBack;
+    const bool playback = g_pReplay->IsPlayingBack();
     const bool holdsItem = RowHoldsItem(list.tab, list.row);
     if (g_pKeyInput->IsTriggered(kKeyDecide)) {
         if (!holdsItem) {
             ResetRepeat();
             return;
         }
-        g_pPlaySE->Play(kSoundDecide, false);
+        g_pPlaySE->Play(SoundDecide, false);
         Open(MenuItemCommands, false);
         return;
     }
@@ -180,9 +180,9 @@ void CMenuWindow::UpdateInventory(MenuAction& action)
         const bool unreachable = list.tab == 2 && handledFloorItem == nullptr && floorItem != nullptr;
         if (playback || !holdsItem || unreachable ||
             (GetThrowCommand(colour, GetListItem(list.tab, list.row, false), list.tab == 2), colour != kWhite)) {
-            g_pPlaySE->Play(kSoundRefused, false);
+            g_pPlaySE->Play(SoundRefused, false);
         } else {
-            g_pPlaySE->Play(kSoundDecide, false);
+            g_pPlaySE->Play(SoundDecide, false);
             action.action = MenuActionThrow;
             SetActionSlot(action, list.row, list.tab);
         }
@@ -200,7 +200,7 @@ void CMenuWindow::UpdateInventory(MenuAction& action)
                 action.action = MenuActionSwap;
                 SetActionSlot(action, list.row, list.tab);
             } else {
-                g_pPlaySE->Play(kSoundRefused, false);
+                g_pPlaySE->Play(SoundRefused, false);
             }
         }
         ResetRepeat();

@@ -5,6 +5,7 @@
 #include "frame/Globals.h"
 #include "frame/KeyboardInput.h"
 #include "frame/PlaySE.h"
+#include "frame/ReportAndThrow.h"
 #include "heroine/Item.h"
 #include "platform/d3d9.h"
 #include "presentation/MenuInfoCommon.h"
@@ -115,7 +116,7 @@ void CMenuWindow::UpdateNaming(MenuAction&)
 {
     if (NameEntrySetting() != 0) {
         if (g_pKeyboardInput->Update()) {
-            g_pPlaySE->Play(kSoundDecide, false);
+            g_pPlaySE->Play(SoundDecide, false);
             g_pKeyboardInput->End();
             const int length = std::clamp(g_pKeyboardInput->committedLength, 0, NamingState::kMaxLength);
             std::fill(std::begin(naming.name), std::end(naming.name), WCHAR{0});
@@ -128,7 +129,7 @@ void CMenuWindow::UpdateNaming(MenuAction&)
     if (g_pKeyInput->IsTriggered(kKeyTurn)) {
         CommitName();
     } else if (g_pKeyInput->IsTriggered(kKeyDecide)) {
-        g_pPlaySE->Play(kSoundDecide, false);
+        g_pPlaySE->Play(SoundDecide, false);
         PressGridCell();
     } else if (g_pKeyInput->IsTriggered(kKeyForce)) {
         ResetRepeat();
@@ -140,7 +141,7 @@ void CMenuWindow::UpdateNaming(MenuAction&)
             const WCHAR toggled = ToggleVoicing(last);
             if (toggled != last) {
                 last = toggled;
-                g_pPlaySE->Play(kSoundDecide, false);
+                g_pPlaySE->Play(SoundDecide, false);
             }
         }
     } else if (g_pKeyInput->IsTriggered(kKeyTread)) {
@@ -231,7 +232,7 @@ void CMenuWindow::CompleteName(WCHAR* name, int& length, bool updateCaret)
         ItemText match{};
         const int matches = g_pItem->FindKindsByReading(naming.category, work, n, &match);
         if (matches == 1) {
-            g_pPlaySE->Play(kSoundDecide, false);
+            g_pPlaySE->Play(SoundDecide, false);
             if (match.text != nullptr && match.length >= 0 && match.length <= NamingState::kMaxLength) {
                 std::fill(name, name + NamingState::kMaxLength + 1, WCHAR{0});
                 std::copy(match.text, match.text + match.length, name);
@@ -276,8 +277,7 @@ void CMenuWindow::DrawMenuTextSpaced(float x, float y, float depth, const WCHAR*
 {
     if (!g_pTextShadow->DrawText(x, y, depth, kWhite, text, nullptr, count, lineHeight, 65536.0f, -1024.0f, 65536.0f,
                                  static_cast<int>(minimumAdvance))) {
-        g_pError->Report("MenuWindow", __LINE__, 1);
-        throw 1;
+        ReportAndThrow("MenuWindow", __LINE__, Vemo::ErrorMemory);
     }
 }
 

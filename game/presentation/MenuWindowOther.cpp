@@ -39,7 +39,7 @@ void CMenuWindow::UpdateOther(MenuAction& action)
         otherCursor = WrapCursor(otherCursor, ReadVerticalRepeat(), kOtherEntries, true);
         return;
     }
-    g_pPlaySE->Play(kSoundDecide, false);
+    g_pPlaySE->Play(SoundDecide, false);
     switch (otherCursor) {
     case OtherMiniMap:
         g_pCharacter->ToggleMiniMap();
@@ -85,7 +85,7 @@ void CMenuWindow::UpdateHistory(MenuAction& action)
     }
     if (jumped) {
         if (historyFirst != before) {
-            g_pPlaySE->Play(kSoundCursor, false);
+            g_pPlaySE->Play(SoundCursor, false);
         }
         ResetRepeat();
         return;

@@ -40,7 +40,7 @@ void CMenuWindow::UpdateReplayMenu(MenuAction& action)
         return;
     }
     if (g_pKeyInput->IsTriggered(kKeyDecide)) {
-        g_pPlaySE->Play(kSoundDecide, false);
+        g_pPlaySE->Play(SoundDecide, false);
         ResetRepeat();
         Open(kReplayEntryKinds[replayMenu.cursor], false);
         return;
@@ -62,7 +62,7 @@ void CMenuWindow::UpdateReplayChoice(MenuAction& action, int windowKind, int* va
         return;
     }
     if (g_pKeyInput->IsTriggered(kKeyDecide)) {
-        g_pPlaySE->Play(kSoundDecide, false);
+        g_pPlaySE->Play(SoundDecide, false);
         ResetRepeat();
         if (windowKind == MenuReplayMinimap) {
             g_pScore->playSettings[5] = *value == 0 ? 1 : 0;
@@ -130,19 +130,19 @@ void CMenuWindow::UpdateAutoStop(MenuAction& action)
         return;
     }
     if (g_pKeyInput->IsTriggered(kKeyDecide)) {
-        g_pPlaySE->Play(kSoundDecide, false);
+        g_pPlaySE->Play(SoundDecide, false);
         g_pReplay->SetAutoStopStep(autoStop.value);
         SetKind(MenuReplay);
         return;
     }
     if (g_pKeyInput->IsTriggered(kKeyTurn)) {
-        g_pPlaySE->Play(kSoundDecide, false);
+        g_pPlaySE->Play(SoundDecide, false);
         g_pReplay->ClearAutoStopStep();
         SetKind(MenuReplay);
         return;
     }
     if (g_pKeyInput->IsTriggered(kKeyDiagonal) || g_pKeyInput->IsTriggered(kKeyThrow)) {
-        g_pPlaySE->Play(kSoundDecide, false);
+        g_pPlaySE->Play(SoundDecide, false);
         ResetRepeat();
         autoStop.value = g_pKeyInput->IsTriggered(kKeyDiagonal) ? autoStop.maximum : g_pReplay->playStep;
     } else {
@@ -152,7 +152,7 @@ void CMenuWindow::UpdateAutoStop(MenuAction& action)
             const int moved = autoStop.value - step * DigitWeight(autoStop.digit);
             const int value = std::max(std::min(moved, autoStop.maximum), g_pReplay->playStep);
             if (value != autoStop.value) {
-                g_pPlaySE->Play(kSoundCursor, false);
+                g_pPlaySE->Play(SoundCursor, false);
                 autoStop.value = value;
             }
         }

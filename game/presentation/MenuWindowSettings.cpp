@@ -33,12 +33,12 @@ constexpr int kEntryKinds[2][kSettingsEntries] = {
 bool CMenuWindow::ReadCloseKeys(MenuAction& action, int backKind)
 {
     if (g_pKeyInput->IsTriggered(kKeyMenu)) {
-        g_pPlaySE->Play(kSoundMenu, false);
+        g_pPlaySE->Play(SoundMenuOpenClose, false);
         action.action = MenuActionClose;
         return true;
     }
     if (g_pKeyInput->IsTriggered(kKeyCancel)) {
-        g_pPlaySE->Play(kSoundCancel, false);
+        g_pPlaySE->Play(SoundCancel, false);
         SetKind(backKind);
         return true;
     }
@@ -62,7 +62,7 @@ void CMenuWindow::PrepareSettingWindow(int windowKind)
     case MenuSettings:
         returnKind[MenuSettings] = callerKind;
         settings.cursor = 0;
-        settings.mode = g_pReplay->playingBack ? 1 : 0;
+        settings.mode = g_pReplay->IsPlayingBack() ? 1 : 0;
         break;
     case MenuMusicVolume:
         settings.musicVolume = std::clamp(g_config.BGMVol, 0, kVolumeSteps - 1);
@@ -99,7 +99,7 @@ void CMenuWindow::UpdateSettings(MenuAction& action)
         return;
     }
     if (g_pKeyInput->IsTriggered(kKeyDecide)) {
-        g_pPlaySE->Play(kSoundDecide, false);
+        g_pPlaySE->Play(SoundDecide, false);
         ResetRepeat();
         Open(kEntryKinds[settings.mode][settings.cursor], false);
         return;
@@ -124,7 +124,7 @@ void CMenuWindow::UpdateMusicVolume(MenuAction& action)
         return;
     }
     if (g_pKeyInput->IsTriggered(kKeyDecide)) {
-        g_pPlaySE->Play(kSoundDecide, false);
+        g_pPlaySE->Play(SoundDecide, false);
         ResetRepeat();
         g_pPlayBGM->SetVolume(settings.musicVolume);
         SetKind(MenuSettings);
@@ -142,7 +142,7 @@ void CMenuWindow::UpdateSoundVolume(MenuAction& action)
         ResetRepeat();
         g_pPlaySE->SetVolume(settings.soundVolume);
         SetKind(MenuSettings);
-        g_pPlaySE->Play(kSoundDecide, false);  // at the new volume
+        g_pPlaySE->Play(SoundDecide, false);  // at the new volume
         return;
     }
     settings.soundVolume = WrapCursor(settings.soundVolume, ReadHorizontalRepeat(), kVolumeSteps, true);
@@ -183,7 +183,7 @@ void CMenuWindow::UpdatePlaySettingChoice(MenuAction& action, int windowKind, in
         return;
     }
     if (g_pKeyInput->IsTriggered(kKeyDecide)) {
-        g_pPlaySE->Play(kSoundDecide, false);
+        g_pPlaySE->Play(SoundDecide, false);
         ResetRepeat();
         const int choice = PlaySettingChoiceOf(windowKind);
         if (choice >= 0) {

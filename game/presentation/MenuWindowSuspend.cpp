@@ -31,14 +31,14 @@ void CMenuWindow::UpdateGiveUp(MenuAction& action)
     }
     if (g_pKeyInput->IsTriggered(kKeyDecide)) {
         if (confirm.giveUpCursor != kYes) {
-            g_pPlaySE->Play(kSoundDecide, false);
+            g_pPlaySE->Play(SoundDecide, false);
             SetKind(MenuOther);
         } else if (g_pKeyInput->IsPressed(kKeyTurn)) {
             // Giving up needs the direction-change key held as well, so that it is never chosen by chance.
-            g_pPlaySE->Play(kSoundDecide, false);
+            g_pPlaySE->Play(SoundDecide, false);
             action.action = MenuActionGiveUp;
         } else {
-            g_pPlaySE->Play(kSoundRefused, false);
+            g_pPlaySE->Play(SoundRefused, false);
         }
         return;
     }
@@ -63,7 +63,7 @@ void CMenuWindow::UpdateSuspend(MenuAction& action)
         return;
     }
     if (g_pKeyInput->IsTriggered(kKeyDecide)) {
-        g_pPlaySE->Play(kSoundDecide, false);
+        g_pPlaySE->Play(SoundDecide, false);
         if (confirm.suspendCursor == kYes) {
             confirm.suspendSaved = g_pInterruption->Save() ? 1 : 0;
             Open(MenuSuspended, false);
@@ -92,7 +92,7 @@ void CMenuWindow::UpdateSuspendedNotice(MenuAction&)
         if (pressed == 0) {
             return;
         }
-        g_pPlaySE->Play((pressed & 1 << kKeyCancel) != 0 ? kSoundCancel : kSoundDecide, false);
+        g_pPlaySE->Play((pressed & 1 << kKeyCancel) != 0 ? SoundCancel : SoundDecide, false);
         if (confirm.suspendSaved == 0) {
             SetKind(MenuOther);
             return;

@@ -4,11 +4,11 @@
 
 #include "Vemo.h"
 #include "frame/Globals.h"
+#include "frame/ReportAndThrow.h"
 #include "frame/Texture.h"
 
 namespace {
 
-constexpr int kErrorMemory = 1;
 constexpr int kSkinPack = 0;
 constexpr int kSkinEntry = 541;
 constexpr int kLowHpSkinEntry = 542;
@@ -25,8 +25,7 @@ CTexture* NewTexture(int line)
 {
     CTexture* texture = new (std::nothrow) CTexture();
     if (texture == nullptr) {
-        g_pError->Report("MessageWindow", line, kErrorMemory);
-        throw kErrorMemory;
+        ReportAndThrow("MessageWindow", line, Vemo::ErrorMemory);
     }
     return texture;
 }
@@ -49,7 +48,7 @@ CMessageWindow::CMessageWindow()
     if (!skin->Load(kSkinPack, kSkinEntry) || !lowHpSkin->Load(kSkinPack, kLowHpSkinEntry)) {
         delete skin;
         delete lowHpSkin;
-        throw kErrorMemory;
+        throw Vemo::ErrorMemory;
     }
     scrollbar = NewTexture(85);
     if (scrollbar->Load(kSkinPack, kScrollbarEntry)) {

@@ -5,13 +5,13 @@
 #include "common/FloorData.h"
 #include "frame/Globals.h"
 #include "frame/PlayDungeon.h"
+#include "frame/ReportAndThrow.h"
 #include "heroine/Character.h"
 #include "platform/d3d9.h"
 #include "presentation/MessageWindow.h"
 
 namespace {
 
-constexpr int kErrorMemory = 1;
 constexpr float kBackdropDepth = 0.09765625f;
 constexpr float kTextDepth = 0.0966797f;
 constexpr int kLabelUnits = 4;
@@ -20,8 +20,7 @@ void DrawCardText(float x, float y, DWORD colour, const WCHAR* text, int count, 
 {
     if (count > 0 && !g_pTextLarge->DrawText(x, y, kTextDepth, colour, text, nullptr, count, 0.0f, 65536.0f,
                                              -1024.0f, 65536.0f, 0)) {
-        g_pError->Report("MessageWindow", line, kErrorMemory);
-        throw kErrorMemory;
+        ReportAndThrow("MessageWindow", line, Vemo::ErrorMemory);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "Vemo.h"
 #include "frame/Globals.h"
+#include "frame/ReportAndThrow.h"
 #include "frame/Texture.h"
 #include "platform/d3d9.h"
 #include "heroine/Character.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kErrorMemory = 1;
 constexpr float kLineX = 40.0f;
 constexpr float kFirstLineY = 380.0f;
 constexpr float kLineHeight = 32.0f;
@@ -177,8 +177,7 @@ void CMessageWindow::DrawLine(const MessageLine& line, float x, float y, float d
         }
         if (!g_pTextShadow->DrawText(pen, y, depth, colour, text, &pen, count, kLineHeight, kLineWidth, clipTop,
                                      clipBottom, 0)) {
-            g_pError->Report("MessageWindow", __LINE__, kErrorMemory);
-            throw kErrorMemory;
+            ReportAndThrow("MessageWindow", __LINE__, Vemo::ErrorMemory);
         }
     };
     const int length = TextLength(line.text, kMessageLineChars);

@@ -5,6 +5,7 @@
 
 #include "Vemo.h"
 #include "frame/Globals.h"
+#include "frame/ReportAndThrow.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
 #include "platform/d3d9.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int kErrorMemory = 1;
 constexpr float kPanelWidth = 312.0f;
 constexpr float kSlideStep = 8.0f;
 constexpr float kPanelTop[2] = {40.0f, 12.0f};
@@ -184,8 +184,7 @@ bool CMessageWindow::RenderRowTexture(int row, int set)
         g_pDevice->EndScene();
         g_pDevice->SetRenderTarget(0, backBuffer);
         backBuffer->Release();
-        g_pError->Report("MessageWindow", 1716, kErrorMemory);
-        throw kErrorMemory;
+        ReportAndThrow("MessageWindow", 1716, Vemo::ErrorMemory);
     }
     g_pDevice->EndScene();
     g_pDevice->SetRenderTarget(0, backBuffer);

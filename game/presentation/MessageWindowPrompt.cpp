@@ -2,17 +2,15 @@
 #include "Vemo.h"
 #include "frame/Globals.h"
 #include "frame/PlaySE.h"
+#include "frame/ReportAndThrow.h"
 #include "presentation/MenuWindow.h"
 #include "presentation/MessageWindow.h"
 #include "scenes/Replay.h"
 
 namespace {
 
-constexpr int kErrorMemory = 1;
 constexpr int kKeyDecide = 0;
 constexpr int kKeyCancel = 1;
-constexpr int kSoundDecide = 0;
-constexpr int kSoundCancel = 1;
 constexpr int kAnswerNo = 1;
 constexpr float kWindowDepth = 0.203125f;
 constexpr float kTextDepth = 0.1875f;
@@ -29,21 +27,21 @@ void CMessageWindow::OpenPrompt(int defaultChoice)
 
 bool CMessageWindow::UpdatePrompt(int* answer)
 {
-    if (g_pReplay->playingBack) {
+    if (g_pReplay->IsPlayingBack()) {
         if (++promptFrame < kPromptAutoFrames) {
             return false;
         }
-        g_pPlaySE->Play(kSoundDecide, false);
+        g_pPlaySE->Play(SoundDecide, false);
         *answer = promptChoice;
         return true;
     }
     if (g_pKeyInput->IsTriggered(kKeyDecide)) {
-        g_pPlaySE->Play(kSoundDecide, false);
+        g_pPlaySE->Play(SoundDecide, false);
         *answer = promptChoice;
         return true;
     }
     if (g_pKeyInput->IsTriggered(kKeyCancel)) {
-        g_pPlaySE->Play(kSoundCancel, false);
+        g_pPlaySE->Play(SoundCancel, false);
         *answer = kAnswerNo;
         return true;
     }
@@ -58,8 +56,7 @@ void CMessageWindow::DrawPrompt()
     g_pMenuWindow->DrawFrame(20.0f, 260.0f, 164.0f, 360.0f, kWindowDepth, kWhite);
     if (!g_pTextShadow->DrawText(50.0f, 280.0f, kTextDepth, kWhite, u"はい\nいいえ", nullptr, 6, 32.0f, 65536.0f,
                                  -1024.0f, 65536.0f, 0)) {
-        g_pError->Report("MessageWindow", 2290, kErrorMemory);
-        throw kErrorMemory;
+        ReportAndThrow("MessageWindow", 2290, Vemo::ErrorMemory);
     }
     g_pMenuWindow->DrawCursor(34.0f, promptChoice == 0 ? 280.0f : 312.0f, kTextDepth - 1.0f / 65536.0f, 0, kWhite);
 }

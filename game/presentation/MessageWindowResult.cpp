@@ -82,7 +82,7 @@ void CMessageWindow::MakeResult(EndCause cause, int detail)
 {
     runRecord = ScoreRecord{};
     ScoreRecord& record = runRecord;
-    if (g_pReplay->playingBack) {
+    if (g_pReplay->IsPlayingBack()) {
         const ScoreRecord& stored = g_pReplay->result;
         record.clock = stored.clock;
         record.runSeeds[0] = stored.runSeeds[0];

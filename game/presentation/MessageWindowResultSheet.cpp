@@ -2,12 +2,12 @@
 #include "Vemo.h"
 #include "common/MessageTables.h"
 #include "frame/Globals.h"
+#include "frame/ReportAndThrow.h"
 #include "presentation/MenuWindow.h"
 #include "presentation/MessageWindow.h"
 
 namespace {
 
-constexpr int kErrorMemory = 1;
 constexpr float kFrameDepth = 0.095703125f;
 constexpr float kTextDepth = 0.0947266f;
 constexpr float kDigitWidth = 14.0f;
@@ -22,8 +22,7 @@ public:
         float end = x;
         if (count > 0 && !g_pTextShadow->DrawText(x, y, kTextDepth, colour, text, &end, count, 0.0f, 65536.0f,
                                                   -1024.0f, 65536.0f, 0)) {
-            g_pError->Report("MessageWindow", __LINE__, kErrorMemory);
-            throw kErrorMemory;
+            ReportAndThrow("MessageWindow", __LINE__, Vemo::ErrorMemory);
         }
         return end;
     }
@@ -100,8 +99,7 @@ void CMessageWindow::DrawScoreRecord(const ScoreRecord& stored, DWORD colour)
 
     if (!g_pTextShadow->DrawText(40.0f, 338.0f, kTextDepth, colour, u"武器:\n盾　:\n腕輪:", nullptr, 11, 32.0f,
                                  65536.0f, -1024.0f, 65536.0f, 0)) {
-        g_pError->Report("MessageWindow", __LINE__, kErrorMemory);
-        throw kErrorMemory;
+        ReportAndThrow("MessageWindow", __LINE__, Vemo::ErrorMemory);
     }
     for (int slot = 0; slot < kEquipmentSlots; ++slot) {
         const float y = 338.0f + 32.0f * static_cast<float>(slot);

@@ -87,6 +87,12 @@ public:
     void Finish();
     void ReturnToTitle();
     void StopPlayback();
+    // Whether a recorded run is being played back, which the floor play asks instead of the game
+    // mode: the mode names the scene that runs, this the state of the run. It holds from
+    // StartPlayback to StopPlayback, so on every frame of GAMEMODE_REPLAY and never in
+    // GAMEMODE_DUNGEON, but it stays set on the title after a demo went back to it, until the title
+    // starts something else. The recorders return at once while it holds.
+    bool IsPlayingBack() const { return playingBack; }
     void CountPlaybackFrame();
     void StartWait(int n);
     void NoteMessage();
@@ -145,7 +151,7 @@ public:
     void (*commandObserver)(int step) = nullptr;
 
     // Playback.
-    bool playingBack = false;  // the recorders return at once while set
+    bool playingBack = false;  // read through IsPlayingBack
     bool demoPlayback = false;
     int screen = ReplayScreenFloorSelect;
     int pauseState = ReplayPlaying;

@@ -4,6 +4,7 @@
 
 #include "Vemo.h"
 #include "frame/Globals.h"
+#include "frame/ReportAndThrow.h"
 #include "frame/ScreenConstants.h"
 #include "frame/Texture.h"
 #include "platform/d3d9.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kErrorMemory = 1;
 constexpr float kDepth = 0.1875f;
 constexpr float kFrameDepth = 0.203125f;
 constexpr float kFadeDepth = 0.0864258f;
@@ -37,8 +37,7 @@ void DrawString(Vemo::CTextTexture* texture, float x, float y, float depth, DWOR
 {
     if (count > 0 && !texture->DrawText(x, y, depth, colour, text, nullptr, count, lineHeight, 65536.0f, -1024.0f,
                                         65536.0f, 0)) {
-        g_pError->Report("Replay", __LINE__, kErrorMemory);
-        throw kErrorMemory;
+        ReportAndThrow("Replay", __LINE__, Vemo::ErrorMemory);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "frame/Map.h"
 #include "frame/PlayBGM.h"
 #include "frame/PlaySE.h"
+#include "frame/ReportAndThrow.h"
 #include "heroine/Character.h"
 #include "presentation/MenuWindow.h"
 #include "scenes/Replay.h"
@@ -16,9 +17,6 @@ namespace {
 
 constexpr int kKeyDecide = 0;
 constexpr int kKeyCancel = 1;
-constexpr int kSoundDecide = 0;
-constexpr int kSoundCancel = 1;
-constexpr int kSoundPage = 2;
 constexpr int kRowsPerPage = 10;
 constexpr int kFadeInFrames = 32;
 constexpr int kFadeOutFrames = 60;
@@ -29,7 +27,6 @@ constexpr float kNameBoxTop = 28.0f;
 constexpr float kNameBoxRight = 330.0f;
 constexpr float kNameBoxBottom = 96.0f;
 constexpr int kNameCharacters = 8;
-constexpr int kErrorMemory = 1;
 constexpr DWORD kClassColours[6] = {0xFFFFFFFF, 0xFF80FFFF, 0xFFFFFF40, 0xFFFF60F0, 0xFFE89040, 0xFF909090};
 constexpr DWORD kWhite = 0xFFFFFFFF;
 constexpr int kEquipmentCategories[3] = {ItemWeapon, ItemShield, ItemBracelet};
@@ -99,8 +96,7 @@ void CReplay::PrepareFloorSelect()
     const int length = std::clamp(result.dungeonNameLength, 0, kNameCharacters);
     const int width = length == 0 ? 0 : g_pTextShadow->MeasureWidth(result.dungeonName, length);
     if (width < 0) {
-        g_pError->Report("Replay", __LINE__, kErrorMemory);
-        throw kErrorMemory;
+        ReportAndThrow("Replay", __LINE__, Vemo::ErrorMemory);
     }
     nameBox[0] = kNameBoxLeft;
     nameBox[1] = kNameBoxTop;
@@ -135,7 +131,7 @@ bool CReplay::TurnPage(int* cursor, int* page, int count, int perPage, int step,
         *cursor = (count - 1) % perPage;
     }
     if (sound) {
-        g_pPlaySE->Play(kSoundPage, false);
+        g_pPlaySE->Play(SoundCursor, false);
     }
     return true;
 }
@@ -157,7 +153,7 @@ void CReplay::UpdateFloorSelect()
         break;
     case FloorSelectVersionWarning:
         if (g_pKeyInput->IsTriggered(kKeyDecide) || g_pKeyInput->IsTriggered(kKeyCancel)) {
-            g_pPlaySE->Play(g_pKeyInput->IsTriggered(kKeyDecide) ? kSoundDecide : kSoundCancel, false);
+            g_pPlaySE->Play(g_pKeyInput->IsTriggered(kKeyDecide) ? SoundDecide : SoundCancel, false);
             selectState = FloorSelectChoose;
         }
         break;
@@ -170,13 +166,13 @@ void CReplay::ReadSelectKeys()
 {
     const int last = LastFloor();
     if (g_pKeyInput->IsTriggered(kKeyCancel)) {
-        g_pPlaySE->Play(kSoundCancel, false);
+        g_pPlaySE->Play(SoundCancel, false);
         g_pMenuWindow->AdvanceBlink();
         g_pTitle->ReturnFromReplay();
         return;
     }
     if (g_pKeyInput->IsTriggered(kKeyDecide)) {
-        g_pPlaySE->Play(kSoundDecide, false);
+        g_pPlaySE->Play(SoundDecide, false);
         chosenFloor = std::clamp(page * kRowsPerPage + cursor + 1, 1, last);
         selectState = FloorSelectFadeOut;
         selectCounter = 0;

@@ -36,11 +36,6 @@ constexpr int kKeyStepInPlace = 7;
 constexpr int kKeyForce = 10;
 constexpr int kActionKeyCount = 11;
 
-constexpr int kSoundDecide = 0;
-constexpr int kSoundCancel = 1;
-constexpr int kSoundCursor = 2;
-constexpr int kSoundMenu = 3;
-
 // Play settings.
 constexpr int kFastSpeedSetting = 2;
 constexpr int kAutoDashSetting = 6;
@@ -170,7 +165,7 @@ void CReplay::UpdatePlayback()
             BeginFloorEndFade();
         }
     } else if (Pressed(kKeyMenu) && !g_pCharacter->IsResultPending()) {
-        g_pPlaySE->Play(kSoundMenu, false);
+        g_pPlaySE->Play(SoundMenuOpenClose, false);
         pauseState = ReplayPausedInMenu;
         dashArmed = false;
         dashGuard = 0;
@@ -251,7 +246,7 @@ void CReplay::PlayStep()
     if (IsAutoStopReached()) {
         continuousFast = false;
         if (Pressed(kKeyDecide)) {
-            g_pPlaySE->Play(kSoundDecide, true);
+            g_pPlaySE->Play(SoundDecide, true);
             ClearAutoStopStep();
         } else {
             if (!g_pCharacter->IsReplayStopped()) {
@@ -396,7 +391,7 @@ void CReplay::UpdateAutoStopKey()
         return;
     }
     if (!(autoStopSet && autoStopStep == playStep)) {
-        g_pPlaySE->Play(kSoundDecide, true);
+        g_pPlaySE->Play(SoundDecide, true);
     }
     SetAutoStopStep(playStep);
 }
@@ -407,12 +402,12 @@ void CReplay::UpdateFastForwardKeys()
         continuousFast = false;
     } else if (Pressed(kKeyDiagonal)) {
         if (!continuousFast) {
-            g_pPlaySE->Play(kSoundDecide, true);
+            g_pPlaySE->Play(SoundDecide, true);
         }
         continuousFast = true;
     } else if (Pressed(kKeyThrow)) {
         if (continuousFast) {
-            g_pPlaySE->Play(kSoundCancel, true);
+            g_pPlaySE->Play(SoundCancel, true);
         }
         continuousFast = false;
     }
@@ -422,13 +417,13 @@ void CReplay::UpdateSpeedKeys()
 {
     if (g_pKeyInput->IsLeftTriggered()) {
         if (speed > 0) {
-            g_pPlaySE->Play(kSoundCursor, true);
+            g_pPlaySE->Play(SoundCursor, true);
         }
         speed = std::max(speed - 1, 0);
     }
     if (g_pKeyInput->IsRightTriggered()) {
         if (speed < kTopSpeed) {
-            g_pPlaySE->Play(kSoundCursor, true);
+            g_pPlaySE->Play(SoundCursor, true);
         }
         speed = std::min(speed + 1, kTopSpeed);
     }

@@ -8,17 +8,12 @@
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/PlayDungeon.h"
+#include "frame/ReportAndThrow.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
 #include "scenes/Replay.h"
 
 static_assert(kReplayIdentSize == CItem::kSnapshotSize);
-
-namespace {
-
-constexpr int kErrorMemory = 1;
-
-}  // namespace
 
 CReplay::CReplay()
 {
@@ -185,8 +180,7 @@ void CReplay::AddReseed(DWORD seed0, DWORD seed1)
         try {
             reseeds.push_back({seed0, seed1, floor, step});
         } catch (const std::bad_alloc&) {
-            g_pError->Report("Replay", __LINE__, kErrorMemory);
-            throw kErrorMemory;
+            ReportAndThrow("Replay", __LINE__, Vemo::ErrorMemory);
         }
     }
     head.reseedCount = static_cast<DWORD>(reseeds.size());

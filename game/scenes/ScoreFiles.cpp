@@ -11,6 +11,7 @@
 #include "vemo/CError.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
+#include "frame/ReportAndThrow.h"
 #include "platform/random.h"
 #include "scenes/SaveFile.h"
 #include "scenes/Score.h"
@@ -22,7 +23,6 @@ constexpr WCHAR kGlobalSavePath[] = u"SaveData\\Global.sav";
 constexpr std::uint64_t kSectionMaxSize = kScoreSectionHeaderSize + kScorePackedLimit;
 constexpr std::uint64_t kGlobalSaveMaxSize = kGlobalStatsSize + CScore::kBuiltInDungeonCount * kSectionMaxSize;
 constexpr DWORD kStatisticsWords = (kGlobalStatsSize - kGlobalStatsScrambledOffset) / 4;
-constexpr int kErrorFileWrite = 14;
 constexpr int kOverLimitLine = 72;
 constexpr int kIdentityUnits = kScoreIdentitySize / 2;
 
@@ -173,8 +173,7 @@ bool CScore::PackSection(const ScoreTable& source, ScoreSectionHeader& sectionHe
         return false;
     }
     if (packedSize > limit) {
-        g_pError->Report("Score", kOverLimitLine, kErrorFileWrite);
-        throw kErrorFileWrite;
+        ReportAndThrow("Score", kOverLimitLine, Vemo::ErrorFileWrite);
     }
     sectionHeader.packedSize = static_cast<DWORD>(packedSize);
     ScrambleBytes(sectionHeader.key, out, sectionHeader.packedSize);
@@ -205,7 +204,7 @@ bool CScore::AppendSection(const ScoreTable& table, const BYTE* identity, std::v
         if (!PackSection(table, header, identity, packed, kScorePackedLimit)) {
             return false;
         }
-    } catch (int) {
+    } catch (Vemo::ErrorCode) {
         return false;
     }
     BYTE headerBytes[kScoreSectionHeaderSize];

@@ -746,7 +746,7 @@ bool AreEnemiesRestorable(const BYTE* snapshot)
 {
     const int count = StoredInt(snapshot, kEnemyCountOffset);
     // The enemy grid holds one enemy a cell: a second on the same cell would be lost to it.
-    bool occupied[CEnemy::kGridWidth][CEnemy::kGridHeight] = {};
+    bool occupied[kMapWidth][kMapHeight] = {};
     for (int i = 0; i < count; ++i) {
         EnemyData enemy{};
         if (!ReadEnemyData(snapshot + kEnemiesOffset + i * kEnemyDataSize, enemy) ||

@@ -156,7 +156,7 @@ void CTitle::ShowLoadFailure()
     g_pPlayDungeon->ResetAll(true, false);
     g_gameMode = GAMEMODE_TITLE;
     loadFailed = true;
-    Sound(kSoundRefused);
+    Sound(SoundRefused);
 }
 
 bool CTitle::UpdateLoadFailure()
@@ -165,7 +165,7 @@ bool CTitle::UpdateLoadFailure()
         return false;
     }
     if (Pressed(kKeyDecide) || Pressed(kKeyCancel)) {
-        Sound(Pressed(kKeyDecide) ? kSoundDecide : kSoundCancel);
+        Sound(Pressed(kKeyDecide) ? SoundDecide : SoundCancel);
         loadFailed = false;
         g_pMenuWindow->ResetRepeat();
     }

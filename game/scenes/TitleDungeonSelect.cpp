@@ -50,11 +50,11 @@ void CTitle::UpdateDungeonSelect()
             break;
         }
         if (Pressed(kKeyCancel)) {
-            Sound(kSoundCancel);
+            Sound(SoundCancel);
             Enter(TitleMenu);
             blinks = false;
         } else if (Pressed(kKeyDecide)) {
-            Sound(kSoundDecide);
+            Sound(SoundDecide);
             g_pPlayBGM->FadeOut(kMusicFadeMs);
             selectSubState = SelectFadeOut;
             selectFrames = 0;

@@ -6,6 +6,7 @@
 #include "Vemo.h"
 #include "common/LittleEndian.h"
 #include "frame/Globals.h"
+#include "frame/ReportAndThrow.h"
 #include "presentation/MenuWindow.h"
 #include "presentation/MessageWindow.h"
 #include "scenes/Replay.h"
@@ -105,11 +106,11 @@ void CTitle::UpdateHighScores()
     switch (highScoreScreen) {
     case ScreenList:
         if (Pressed(kKeyCancel)) {
-            Sound(kSoundCancel);
+            Sound(SoundCancel);
             Enter(TitleMenu);
             blinks = false;
         } else if (Pressed(kKeyDecide)) {
-            Sound(kSoundDecide);
+            Sound(SoundDecide);
             OpenHighScoreScreen(ScreenRankings);
             blinks = false;
         } else {
@@ -118,16 +119,16 @@ void CTitle::UpdateHighScores()
         break;
     case ScreenRankings:
         if (Pressed(kKeyCancel)) {
-            Sound(kSoundCancel);
+            Sound(SoundCancel);
             SetHighScoreScreen(ScreenList);
             blinks = false;
         } else if (Pressed(kKeyDecide) && shownCount > 0) {
-            Sound(kSoundDecide);
+            Sound(SoundDecide);
             shownRecord = shownTable.rankings[ranking][rankingRow];
             SetHighScoreScreen(ScreenSheet);
             blinks = false;
         } else if (const int step = CMenuWindow::ReadPageKeys(); step != 0) {
-            Sound(kSoundCursor);
+            Sound(SoundCursor);
             g_pMenuWindow->ResetRepeat();
             ranking = (ranking + step + kRankingCount) % kRankingCount;
             rankingRow = std::min(rankingRow, std::max(shownTable.count[ranking] - 1, 0));
@@ -141,19 +142,19 @@ void CTitle::UpdateHighScores()
             break;
         }
         if (Pressed(kKeyCancel)) {
-            Sound(kSoundCancel);
+            Sound(SoundCancel);
             SetHighScoreScreen(ScreenRankings);
         } else if (Pressed(kKeyDecide)) {
-            Sound(kSoundDecide);
+            Sound(SoundDecide);
             OpenHighScoreScreen(ScreenRecordMenu);
         }
         break;
     case ScreenRecordMenu:
         if (Pressed(kKeyCancel)) {
-            Sound(kSoundCancel);
+            Sound(SoundCancel);
             SetHighScoreScreen(ScreenSheet);
         } else if (Pressed(kKeyDecide)) {
-            Sound(kSoundDecide);
+            Sound(SoundDecide);
             g_pMenuWindow->ResetRepeat();
             if (recordMenuCursor != 0) {
                 SetHighScoreScreen(ScreenSheet);
@@ -166,7 +167,7 @@ void CTitle::UpdateHighScores()
         break;
     case ScreenNotFound:
         if (Pressed(kKeyDecide) || Pressed(kKeyCancel)) {
-            Sound(Pressed(kKeyDecide) ? kSoundDecide : kSoundCancel);
+            Sound(Pressed(kKeyDecide) ? SoundDecide : SoundCancel);
             SetHighScoreScreen(ScreenSheet);
         }
         break;
@@ -207,8 +208,7 @@ void CTitle::LoadRankings()
     LoadName(shownHeader.identity, shownDungeonName);
     const int width = g_pTextShadow->MeasureWidth(shownDungeonName, Units(shownDungeonName, kTitleNameUnits - 1));
     if (width < 0) {
-        g_pError->Report("Title", __LINE__, 1);
-        throw 1;
+        ReportAndThrow("Title", __LINE__, Vemo::ErrorMemory);
     }
     rankingsFrame[0] = 52.0f;
     rankingsFrame[1] = 28.0f;

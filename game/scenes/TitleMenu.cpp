@@ -57,27 +57,27 @@ void CTitle::UpdateMenu()
             idleFrames = 0;
             g_pMenuWindow->ResetRepeat();
             switch (menuCursor) {
-            case RowDungeons: Sound(kSoundDecide); SwitchState(TitleDungeonSelect); break;
+            case RowDungeons: Sound(SoundDecide); SwitchState(TitleDungeonSelect); break;
             case RowResume:
                 if (!suspendSaveExists) {
-                    Sound(kSoundRefused);
+                    Sound(SoundRefused);
                     break;
                 }
-                Sound(kSoundDecide);
+                Sound(SoundDecide);
                 menuSubState = MenuResume;
                 break;
-            case RowHighScores: Sound(kSoundDecide); SwitchState(TitleHighScores); break;
+            case RowHighScores: Sound(SoundDecide); SwitchState(TitleHighScores); break;
             case RowReplays:
                 if (!replaysExist) {
-                    Sound(kSoundRefused);
+                    Sound(SoundRefused);
                     break;
                 }
-                Sound(kSoundDecide);
+                Sound(SoundDecide);
                 SwitchState(TitleReplays);
                 break;
-            case RowSettings: Sound(kSoundDecide); SwitchState(TitleSettings); break;
-            case RowInformation: Sound(kSoundDecide); SwitchState(TitleInformation); break;
-            default: Sound(kSoundDecide); menuSubState = MenuQuit; break;
+            case RowSettings: Sound(SoundDecide); SwitchState(TitleSettings); break;
+            case RowInformation: Sound(SoundDecide); SwitchState(TitleInformation); break;
+            default: Sound(SoundDecide); menuSubState = MenuQuit; break;
             }
             if (menuSubState == MenuResume || menuSubState == MenuQuit) {
                 menuFrames = 0;

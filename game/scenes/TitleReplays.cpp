@@ -89,10 +89,10 @@ void CTitle::UpdateReplays()
     switch (replayScreen) {
     case ScreenList:
         if (Pressed(kKeyCancel)) {
-            Sound(kSoundCancel);
+            Sound(SoundCancel);
             Enter(TitleMenu);
         } else if (Pressed(kKeyDecide)) {
-            Sound(kSoundDecide);
+            Sound(SoundDecide);
             OpenReplayScreen(ScreenFileMenu);
         } else {
             blinks = !MoveInList(replays);
@@ -103,10 +103,10 @@ void CTitle::UpdateReplays()
             break;
         }
         if (Pressed(kKeyCancel)) {
-            Sound(kSoundCancel);
+            Sound(SoundCancel);
             SetReplayScreen(ScreenList);
         } else if (Pressed(kKeyDecide)) {
-            Sound(kSoundDecide);
+            Sound(SoundDecide);
             g_pMenuWindow->ResetRepeat();
             if (fileMenuCursor == 0) {
                 if (!PlaySelectedReplay()) {
@@ -121,23 +121,23 @@ void CTitle::UpdateReplays()
         break;
     case ScreenSheet:
         if (Pressed(kKeyDecide) || Pressed(kKeyCancel)) {
-            Sound(Pressed(kKeyDecide) ? kSoundDecide : kSoundCancel);
+            Sound(Pressed(kKeyDecide) ? SoundDecide : SoundCancel);
             SetReplayScreen(ScreenFileMenu);
         }
         break;
     case ScreenConfirm:
         if (Pressed(kKeyCancel)) {
-            Sound(kSoundCancel);
+            Sound(SoundCancel);
             SetReplayScreen(ScreenFileMenu);
         } else if (Pressed(kKeyDecide)) {
             g_pMenuWindow->ResetRepeat();
             if (confirmCursor != 0) {
-                Sound(kSoundDecide);
+                Sound(SoundDecide);
                 SetReplayScreen(ScreenFileMenu);
             } else if (!g_pKeyInput->IsPressed(kKeyTurn)) {
-                Sound(kSoundRefused);
+                Sound(SoundRefused);
             } else {
-                Sound(kSoundDecide);
+                Sound(SoundDecide);
                 if (!DeleteSelectedReplay()) {
                     OpenReplayScreen(ScreenDeleteFailed);
                 } else if (replayList.empty()) {
@@ -152,7 +152,7 @@ void CTitle::UpdateReplays()
         break;
     case ScreenDeleteFailed:
         if (Pressed(kKeyDecide) || Pressed(kKeyCancel)) {
-            Sound(Pressed(kKeyDecide) ? kSoundDecide : kSoundCancel);
+            Sound(Pressed(kKeyDecide) ? SoundDecide : SoundCancel);
             SetReplayScreen(ScreenList);
         }
         break;

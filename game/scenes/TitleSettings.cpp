@@ -70,10 +70,10 @@ void CTitle::UpdateSettings()
     switch (settingsScreen) {
     case ScreenChoose:
         if (Pressed(kKeyCancel)) {
-            Sound(kSoundCancel);
+            Sound(SoundCancel);
             Enter(TitleMenu);
         } else if (Pressed(kKeyDecide)) {
-            Sound(kSoundDecide);
+            Sound(SoundDecide);
             g_pMenuWindow->ResetRepeat();
             OpenGauge(settingsCursor == 0 ? ScreenMusicGauge : ScreenSoundGauge);
         } else {
@@ -84,7 +84,7 @@ void CTitle::UpdateSettings()
     case ScreenSoundGauge: {
         int& value = settingsScreen == ScreenMusicGauge ? musicValue : soundValue;
         if (Pressed(kKeyCancel)) {
-            Sound(kSoundCancel);
+            Sound(SoundCancel);
             SetSettingsScreen(ScreenChoose);
         } else if (Pressed(kKeyDecide)) {
             if (settingsScreen == ScreenMusicGauge) {
@@ -93,7 +93,7 @@ void CTitle::UpdateSettings()
                 g_pPlaySE->SetVolume(value);
             }
             SetSettingsScreen(ScreenChoose);
-            Sound(kSoundDecide);
+            Sound(SoundDecide);
         } else {
             value = CMenuWindow::WrapCursor(value, g_pMenuWindow->ReadHorizontalRepeat(), kVolumeSteps, true);
         }
@@ -152,7 +152,7 @@ void CTitle::UpdateClockTexts(bool force)
 void CTitle::UpdateInformation()
 {
     if (Pressed(kKeyDecide) || Pressed(kKeyCancel)) {
-        Sound(Pressed(kKeyDecide) ? kSoundDecide : kSoundCancel);
+        Sound(Pressed(kKeyDecide) ? SoundDecide : SoundCancel);
         Enter(TitleMenu);
     }
 }

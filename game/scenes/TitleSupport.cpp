@@ -8,6 +8,7 @@
 #include "frame/Globals.h"
 #include "frame/PlayBGM.h"
 #include "frame/PlaySE.h"
+#include "frame/ReportAndThrow.h"
 #include "heroine/Character.h"
 #include "presentation/MenuWindow.h"
 #include "scenes/Replay.h"
@@ -18,7 +19,6 @@ namespace title {
 
 namespace {
 
-constexpr int kErrorMemory = 1;
 constexpr float kPageBoxWidth = 102.0f;
 constexpr float kDigitBoxWidth = 28.0f;
 constexpr const WCHAR* kBuiltInNames[CTitle::kBuiltInDungeonCount] = {u"星の迷宮", u"月の迷宮", u"太陽の迷宮",
@@ -57,8 +57,7 @@ float Text(float x, float y, float depth, DWORD colour, const WCHAR* text, int c
     float end = x;
     if (count > 0 && !g_pTextShadow->DrawText(x, y, depth, colour, text, &end, count, lineHeight, 65536.0f, -1024.0f,
                                               65536.0f, 0)) {
-        g_pError->Report("Title", callerLine, kErrorMemory);
-        throw kErrorMemory;
+        ReportAndThrow("Title", callerLine, Vemo::ErrorMemory);
     }
     return end;
 }
@@ -79,7 +78,7 @@ void Cursor(float x, float y, float depth, bool active, DWORD colour)
     g_pMenuWindow->DrawCursor(x, y, depth, active ? 0 : 1, colour);
 }
 
-void Sound(int effect)
+void Sound(SoundEffect effect)
 {
     g_pPlaySE->Play(effect, false);
 }
@@ -169,8 +168,7 @@ TitleListEntry* MakeTitleList(const std::vector<std::u16string>& files, int call
     const int count = CTitle::kBuiltInDungeonCount + static_cast<int>(files.size());
     auto* entries = new (std::nothrow) TitleListEntry[static_cast<std::size_t>(count)]();
     if (entries == nullptr) {
-        g_pError->Report("Title", callerLine, kErrorMemory);
-        throw kErrorMemory;
+        ReportAndThrow("Title", callerLine, Vemo::ErrorMemory);
     }
     for (int i = 0; i < CTitle::kBuiltInDungeonCount; ++i) {
         std::copy_n(kBuiltInNames[i], Units(kBuiltInNames[i], kTitleNameUnits - 1), entries[i].name);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/SoundEffect.h"
 #include "platform/files.h"
 #include "platform/types.h"
 
@@ -34,11 +35,6 @@ constexpr int kKeyCancel = 1;
 constexpr int kKeyTurn = 3;  // the direction-change key
 constexpr int kActionKeyCount = 11;
 
-constexpr int kSoundDecide = 0;
-constexpr int kSoundCancel = 1;
-constexpr int kSoundCursor = 2;
-constexpr int kSoundRefused = 4;
-
 // Draws up to count units (all of a terminated text when count is negative); a failed draw
 // reports error 1 with the caller's line and throws. Returns the pen's end x.
 float Text(float x, float y, float depth, DWORD colour, const WCHAR* text, int count = -1, float lineHeight = 0.0f,
@@ -48,7 +44,7 @@ void RightAligned(float right, float y, float depth, DWORD colour, const WCHAR* 
                   int callerLine = __builtin_LINE());
 void Frame(float left, float top, float right, float bottom, float depth, DWORD colour);
 void Cursor(float x, float y, float depth, bool active, DWORD colour);
-void Sound(int effect);
+void Sound(SoundEffect effect);
 bool Pressed(int key);
 // The units of a text before its terminator, at most limit.
 int Units(const WCHAR* text, int limit);

@@ -95,7 +95,7 @@ void EditorFixture::TearDown()
 void EditorFixture::OpenEditor()
 {
     m_dialog = std::make_unique<CEditorDialog>(*m_state);
-    ASSERT_TRUE(m_dialog->InitEditorDialog());
+    m_dialog->InitEditorDialog();
     m_dialog->show();
     QApplication::processEvents();
 }

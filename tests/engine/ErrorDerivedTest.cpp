@@ -41,18 +41,18 @@ TEST_F(ErrorDerivedTest, OnlyTheFirstReportOfARunIsLoggedAndRaisesTheFlag)
 {
     Vemo::CError* error = Create();
     EXPECT_FALSE(error->HasError());
-    error->Report("GameMain", 42, 12);
+    error->Report("GameMain", 42, Vemo::ErrorWaveLoad);
     EXPECT_TRUE(m_hasError);
     EXPECT_TRUE(error->HasError());
     const std::string first = "File : GameMain\r\nLine : 42\r\nWaveのロードに失敗しました\r\n";
     EXPECT_EQ(ReadFile("ErrorLog.txt"), first);
-    error->Report("WinMain", 9, 17);
+    error->Report("WinMain", 9, Vemo::ErrorWindowModeSwitch);
     EXPECT_EQ(ReadFile("ErrorLog.txt"), first);
 }
 
 TEST_F(ErrorDerivedTest, AFormattedReportKeepsExactlyItsText)
 {
-    Create()->Report("Initialize", 77, 0, Utf8ToSjis("データの読み込みに失敗しました").c_str());
+    Create()->Report("Initialize", 77, Vemo::ErrorGeneral, Utf8ToSjis("データの読み込みに失敗しました").c_str());
     EXPECT_EQ(ReadFile("ErrorLog.txt"), "File : Initialize\r\nLine : 77\r\nデータの読み込みに失敗しました\r\n");
     EXPECT_TRUE(m_hasError);
 }
@@ -62,7 +62,7 @@ TEST_F(ErrorDerivedTest, AFormattedReportKeepsExactlyItsText)
 TEST_F(ErrorDerivedTest, AReportWhoseTextDoesNotFitStillRaisesTheFlag)
 {
     const std::string tooLong(300, 'x');
-    Create()->Report("Item", 5, 0, "%s", tooLong.c_str());
+    Create()->Report("Item", 5, Vemo::ErrorGeneral, "%s", tooLong.c_str());
     EXPECT_TRUE(m_hasError);
     EXPECT_EQ(ReadFile("ErrorLog.txt"), "File : Item\r\nLine : 5\r\n");
 }
@@ -70,17 +70,17 @@ TEST_F(ErrorDerivedTest, AReportWhoseTextDoesNotFitStillRaisesTheFlag)
 TEST_F(ErrorDerivedTest, AnUnwritableLogStillRaisesTheFlag)
 {
     std::filesystem::create_directory("ErrorLog.txt");  // a folder in the way of the file
-    Create()->Report("Map", 3, 13);
+    Create()->Report("Map", 3, Vemo::ErrorFileRead);
     EXPECT_TRUE(m_hasError);
 }
 
 TEST_F(ErrorDerivedTest, WarningsWithoutAHostWindowOrPermissionLeaveNoTrace)
 {
     Vemo::CError* error = Create();
-    error->Warn(5);
+    error->Warn(Vemo::WarningFontAdd);
     m_showWarnings = false;
     g_library.window = reinterpret_cast<HWND>(&m_hasError);
-    error->Warn(1);
+    error->Warn(Vemo::WarningTimerCreate);
     EXPECT_FALSE(m_hasError);
     EXPECT_FALSE(std::filesystem::exists("ErrorLog.txt"));
 }

@@ -12,6 +12,7 @@
 #include "LibraryState.h"
 #include "Vemo.h"
 #include "platform/d3dx9.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 #include "support/TempFolder.h"
 
@@ -40,7 +41,7 @@ protected:
             DestroyWindow(g_library.window);
         }
         g_library = LibraryState{};
-        D3D9TestRestoreAdapter();
+        PlatformRestoreAdapter();
         TempFolderTest::TearDown();
     }
 
@@ -153,7 +154,7 @@ TEST_F(GraphicDerivedTest, FullScreenFollowsTheAdaptersModes)
         {{{640, 480, 60, D3DFMT_R5G6B5}}, 640, 480, D3DFMT_R5G6B5},
     };
     for (const Case& c : cases) {
-        D3D9TestSetAdapterModes(c.modes.data(), static_cast<UINT>(c.modes.size()),
+        PlatformSetAdapterModes(c.modes.data(), static_cast<UINT>(c.modes.size()),
                                 D3DDISPLAYMODE{1024, 768, 60, D3DFMT_X8R8G8B8});
         Vemo::CGraphic* graphic = CreateGraphic();
         ASSERT_EQ(graphic->Initialize(0, 640, 480, true, 0, false), D3D_OK);
@@ -173,13 +174,13 @@ TEST_F(GraphicDerivedTest, FullScreenFollowsTheAdaptersModes)
 
 TEST_F(GraphicDerivedTest, DeviceCreationFallsBackAndLogsWhenAllFourFail)
 {
-    D3D9TestFailNextCreateDevices(3);
+    PlatformFailNextCreateDevices(3);
     ASSERT_EQ(m_graphic->Initialize(1, kWidth, kHeight, true, 0, false), D3D_OK);
     ExpectFixedRenderStates();
     m_graphic->Release();
 
     m_graphic = CreateGraphic();
-    D3D9TestFailNextCreateDevices(4);
+    PlatformFailNextCreateDevices(4);
     EXPECT_EQ(m_graphic->Initialize(1, kWidth, kHeight, true, 0, false), D3DERR_NOTAVAILABLE);
     EXPECT_EQ(Device(), nullptr);
     EXPECT_TRUE(ReadFile("DLLErrorLog.txt").ends_with(LogEntry(196)));
@@ -190,7 +191,7 @@ TEST_F(GraphicDerivedTest, DeviceCreationFallsBackAndLogsWhenAllFourFail)
 TEST_F(GraphicDerivedTest, ResetBringsBackALostDeviceAndSwitchesModes)
 {
     ASSERT_EQ(m_graphic->Initialize(1, kWidth, kHeight, true, 0, true), D3D_OK);
-    D3D9TestLoseDevice(Device(), true);
+    PlatformLoseDevice(Device(), true);
     ASSERT_EQ(Device()->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
     ASSERT_EQ(m_graphic->ResetDevice(1), D3D_OK);
     EXPECT_EQ(Device()->TestCooperativeLevel(), D3D_OK);
@@ -202,7 +203,7 @@ TEST_F(GraphicDerivedTest, ResetBringsBackALostDeviceAndSwitchesModes)
 
     // Back to a window after the desktop changed its format: the window takes the new format.
     const D3DDISPLAYMODE modes[] = {{640, 480, 60, D3DFMT_R5G6B5}};
-    D3D9TestSetAdapterModes(modes, 1, D3DDISPLAYMODE{1024, 768, 60, D3DFMT_R5G6B5});
+    PlatformSetAdapterModes(modes, 1, D3DDISPLAYMODE{1024, 768, 60, D3DFMT_R5G6B5});
     ASSERT_EQ(m_graphic->ResetDevice(1), D3D_OK);
     EXPECT_EQ(BackBufferDesc().Format, D3DFMT_R5G6B5);
     EXPECT_EQ(BackBufferDesc().Width, kWidth);
@@ -212,7 +213,7 @@ TEST_F(GraphicDerivedTest, ResetBringsBackALostDeviceAndSwitchesModes)
 TEST_F(GraphicDerivedTest, ResetOfADeviceThatCannotBeResetFailsAndLogs)
 {
     ASSERT_EQ(m_graphic->Initialize(1, kWidth, kHeight, true, 0, false), D3D_OK);
-    D3D9TestLoseDevice(Device(), false);
+    PlatformLoseDevice(Device(), false);
     EXPECT_EQ(m_graphic->ResetDevice(1), D3DERR_DEVICELOST);
     EXPECT_TRUE(ReadFile("DLLErrorLog.txt").ends_with(LogEntry(690)));
 }

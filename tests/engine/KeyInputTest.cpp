@@ -9,6 +9,7 @@
 #include "LibraryState.h"
 #include "Vemo.h"
 #include "platform/dinput.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 namespace {

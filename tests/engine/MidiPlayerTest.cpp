@@ -14,6 +14,7 @@
 
 #include "Vemo.h"
 #include "platform/midi.h"
+#include "platform/testing.h"
 #include "platform/time.h"
 #include "support/TempFolder.h"
 

@@ -23,6 +23,7 @@
 #include "Vemo.h"
 #include "platform/dsound.h"
 #include "platform/sync.h"
+#include "platform/testing.h"
 #include "platform/time.h"
 #include "support/TempFolder.h"
 
@@ -165,7 +166,7 @@ public:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (std::chrono::steady_clock::now() < deadline) {
             std::int16_t frame[2] = {};
-            PlatformSoundMixForTest(frame, 1);
+            PlatformMixSound(frame, 1);
             if (frame[0] != 0 || frame[1] != 0) {
                 m_heard.assign(frame, frame + 2);
                 m_frames = 1;
@@ -187,7 +188,7 @@ public:
             }
             const std::size_t count = std::min(frames, kQuarterFrames - m_frames % kQuarterFrames);
             Samples out(count * 2);
-            PlatformSoundMixForTest(out.data(), count);
+            PlatformMixSound(out.data(), count);
             m_heard.insert(m_heard.end(), out.begin(), out.end());
             m_frames += count;
             frames -= count;
@@ -246,7 +247,7 @@ protected:
     void SetUp() override
     {
         TempFolderTest::SetUp();
-        PlatformSoundSetManualMixing(true);
+        PlatformSetManualSoundMixing(true);
         PlatformSetClock(&m_clock);
         m_ogg = static_cast<COggVorbisDerived*>(CreateOggVorbis());
         ASSERT_NE(m_ogg, nullptr);
@@ -259,7 +260,7 @@ protected:
             m_ogg->Release();
         }
         PlatformSetClock(nullptr);
-        PlatformSoundSetManualMixing(false);
+        PlatformSetManualSoundMixing(false);
         TempFolderTest::TearDown();
     }
 
@@ -384,7 +385,7 @@ TEST_F(OggVorbisStreamTest, HandshakesSurviveStopPauseResumeLoadAndRelease)
         EXPECT_FALSE(m_ogg->IsPlaying(0));
         ASSERT_TRUE(ThreadIdle(0));
         Samples after(2 * kQuarterFrames * 2);
-        PlatformSoundMixForTest(after.data(), 2 * kQuarterFrames);
+        PlatformMixSound(after.data(), 2 * kQuarterFrames);
         EXPECT_TRUE(IsSilent(after));
     }
     {
@@ -397,7 +398,7 @@ TEST_F(OggVorbisStreamTest, HandshakesSurviveStopPauseResumeLoadAndRelease)
         m_ogg->PauseAll(false);
         EXPECT_FALSE(m_ogg->IsPlaying(0));
         Samples paused(kQuarterFrames * 2);
-        PlatformSoundMixForTest(paused.data(), kQuarterFrames);
+        PlatformMixSound(paused.data(), kQuarterFrames);
         EXPECT_TRUE(IsSilent(paused));
         m_ogg->PauseAll(true);
         EXPECT_TRUE(m_ogg->IsPlaying(0));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing.h"
 #include "platform/time.h"
 
 namespace {
@@ -74,13 +75,13 @@ class SoundDeviceUsersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PlatformSoundSetManualMixing(true);
+        PlatformSetManualSoundMixing(true);
         PlatformSetClock(&m_clock);
     }
     void TearDown() override
     {
         PlatformSetClock(nullptr);
-        PlatformSoundSetManualMixing(false);
+        PlatformSetManualSoundMixing(false);
     }
 
     static DWORD Now(void* context) { return *static_cast<DWORD*>(context); }

@@ -13,6 +13,7 @@
 #include "common/LittleEndian.h"
 #include "packwriter/PackWriter.h"
 #include "platform/dsound.h"
+#include "platform/testing.h"
 #include "platform/time.h"
 #include "support/TempFolder.h"
 
@@ -71,7 +72,7 @@ protected:
     void SetUp() override
     {
         TempFolderTest::SetUp();
-        PlatformSoundSetManualMixing(true);
+        PlatformSetManualSoundMixing(true);
         PlatformSetClock(&m_clock);
         m_sounds = CreateSoundStatic();
         ASSERT_EQ(m_sounds->Initialize(4, 0, 150, true), S_OK);
@@ -82,7 +83,7 @@ protected:
         m_sounds->Release();
         DestroyPackDirectory();
         PlatformSetClock(nullptr);
-        PlatformSoundSetManualMixing(false);
+        PlatformSetManualSoundMixing(false);
         TempFolderTest::TearDown();
     }
 
@@ -107,7 +108,7 @@ protected:
     static std::vector<int> Mix(std::size_t frames)
     {
         std::vector<std::int16_t> out(frames * 2);
-        PlatformSoundMixForTest(out.data(), frames);
+        PlatformMixSound(out.data(), frames);
         std::vector<int> left(frames);
         for (std::size_t i = 0; i < frames; ++i) {
             left[i] = out[2 * i];
@@ -279,14 +280,14 @@ TEST_F(SoundStaticTest, LostBuffersGetTheirSamplesBackFromTheirSource)
     m_sounds->SetVolume(10);
 
     // Noticed by the restore of the frame loop.
-    PlatformSoundLoseBuffersForTest();
+    PlatformLoseSoundBuffers();
     m_sounds->RestoreLostBuffers();
     m_sounds->Play(0);
     EXPECT_EQ(Mix(1)[0], kValue);
 
     // Noticed by Play, which plays after reloading.
     Mix(kFrames);
-    PlatformSoundLoseBuffersForTest();
+    PlatformLoseSoundBuffers();
     m_sounds->Play(0);
     EXPECT_EQ(Mix(1)[0], kValue);
 }

@@ -10,6 +10,7 @@
 #include "common/LittleEndian.h"
 #include "packwriter/PackWriter.h"
 #include "platform/dsound.h"
+#include "platform/testing.h"
 #include "platform/time.h"
 #include "support/TempFolder.h"
 
@@ -52,7 +53,7 @@ protected:
     void SetUp() override
     {
         TempFolderTest::SetUp();
-        PlatformSoundSetManualMixing(true);
+        PlatformSetManualSoundMixing(true);
         PlatformSetClock(&m_clock);
     }
 
@@ -63,7 +64,7 @@ protected:
         }
         DestroyPackDirectory();
         PlatformSetClock(nullptr);
-        PlatformSoundSetManualMixing(false);
+        PlatformSetManualSoundMixing(false);
         TempFolderTest::TearDown();
     }
 
@@ -84,7 +85,7 @@ protected:
     static int MixFrame()
     {
         std::int16_t frame[2] = {};
-        PlatformSoundMixForTest(frame, 1);
+        PlatformMixSound(frame, 1);
         return frame[0];
     }
 
@@ -109,7 +110,7 @@ protected:
         std::vector<int> left;
         for (int q = 0; q < quarters; ++q) {
             std::vector<std::int16_t> out(kQuarterFrames * 2);
-            PlatformSoundMixForTest(out.data(), kQuarterFrames);
+            PlatformMixSound(out.data(), kQuarterFrames);
             for (std::size_t i = 0; i < kQuarterFrames; ++i) {
                 left.push_back(out[2 * i]);
             }

@@ -33,7 +33,7 @@ struct Editor {
         running = StartEditor(state);
         if (running) {
             dialog = std::make_unique<CEditorDialog>(state);
-            started = dialog->InitEditorDialog();
+            dialog->InitEditorDialog();
         }
     }
     ~Editor()
@@ -46,8 +46,7 @@ struct Editor {
 
     EditorState state;
     std::unique_ptr<CEditorDialog> dialog;
-    bool running = false;  // StartEditor succeeded
-    bool started = false;  // and the dialog is ready
+    bool running = false;  // StartEditor succeeded and the dialog is ready
 };
 
 QApplication& Application()
@@ -94,7 +93,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     Editor& editor = StartedEditor();
-    if (!editor.started) {
+    if (!editor.running) {
         return 0;
     }
     const QString path = QString::fromStdString((FuzzFolder() / WriteFuzzInput("Fuzz.map", data, size)).string());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/d3d9.h"
+#include "platform/testing.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ protected:
             EXPECT_EQ(m_device->Release(), 0u);
         }
         m_d3d->Release();
-        D3D9TestRestoreAdapter();
+        PlatformRestoreAdapter();
     }
 
     HRESULT Create(D3DPRESENT_PARAMETERS parameters)
@@ -46,7 +47,7 @@ TEST_F(D3D9DeviceTest, AdapterListsTheModesATestSets)
 {
     const D3DDISPLAYMODE modes[] = {{800, 600, 60, D3DFMT_R5G6B5}, {1024, 768, 75, D3DFMT_X8R8G8B8},
                                     {800, 600, 60, D3DFMT_X8R8G8B8}};
-    D3D9TestSetAdapterModes(modes, 3, D3DDISPLAYMODE{1024, 768, 75, D3DFMT_X8R8G8B8});
+    PlatformSetAdapterModes(modes, 3, D3DDISPLAYMODE{1024, 768, 75, D3DFMT_X8R8G8B8});
     EXPECT_EQ(m_d3d->GetAdapterModeCount(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8), 2u);
     D3DDISPLAYMODE mode{};
     ASSERT_EQ(m_d3d->EnumAdapterModes(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8, 1, &mode), D3D_OK);
@@ -85,7 +86,7 @@ TEST_F(D3D9DeviceTest, DepthFormatsAreAvailable)
 
 TEST_F(D3D9DeviceTest, CreateFailuresCanBeForced)
 {
-    D3D9TestFailNextCreateDevices(2);
+    PlatformFailNextCreateDevices(2);
     EXPECT_EQ(Create(WindowParameters()), D3DERR_NOTAVAILABLE);
     EXPECT_EQ(Create(WindowParameters()), D3DERR_NOTAVAILABLE);
     EXPECT_EQ(m_device, nullptr);
@@ -98,13 +99,13 @@ TEST_F(D3D9DeviceTest, LostDeviceComesBackOnlyThroughReset)
     EXPECT_EQ(m_device->TestCooperativeLevel(), D3D_OK);
     EXPECT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
 
-    D3D9TestLoseDevice(m_device, false);
+    PlatformLoseDevice(m_device, false);
     EXPECT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
     EXPECT_EQ(m_device->TestCooperativeLevel(), D3DERR_DEVICELOST);
     D3DPRESENT_PARAMETERS parameters = WindowParameters();
     EXPECT_EQ(m_device->Reset(&parameters), D3DERR_DEVICELOST);
 
-    D3D9TestLoseDevice(m_device, true);
+    PlatformLoseDevice(m_device, true);
     EXPECT_EQ(m_device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
     // Drawing calls of a lost device succeed and do nothing.
     EXPECT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0), D3D_OK);

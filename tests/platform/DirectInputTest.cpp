@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/mmsystem.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 namespace {

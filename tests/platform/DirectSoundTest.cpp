@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sync.h"
+#include "platform/testing.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ class DirectSoundTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PlatformSoundSetManualMixing(true);
+        PlatformSetManualSoundMixing(true);
         ASSERT_EQ(DirectSoundCreate8(nullptr, &m_device, nullptr), DS_OK);
         ASSERT_EQ(m_device->SetCooperativeLevel(nullptr, DSSCL_PRIORITY), DS_OK);
     }
@@ -55,7 +56,7 @@ protected:
             CloseHandle(event);
         }
         m_device->Release();
-        PlatformSoundSetManualMixing(false);
+        PlatformSetManualSoundMixing(false);
     }
 
     IDirectSoundBuffer8* MakeBuffer(const WAVEFORMATEX& format, DWORD bytes, DWORD flags = kEffectFlags)
@@ -109,7 +110,7 @@ protected:
     static std::vector<std::int16_t> Mix(std::size_t frames)
     {
         std::vector<std::int16_t> out(frames * 2);
-        PlatformSoundMixForTest(out.data(), frames);
+        PlatformMixSound(out.data(), frames);
         return out;
     }
 
@@ -391,7 +392,7 @@ TEST_F(DirectSoundTest, LostMemoryFailsForEveryViewUntilRestored)
     SetNotifications(buffer, {{DSBPN_OFFSETSTOP, events[0]}});
     buffer->Play(0, 0, DSBPLAY_LOOPING);
 
-    PlatformSoundLoseBuffersForTest();
+    PlatformLoseSoundBuffers();
     EXPECT_EQ(Signalled(events), std::vector<int>{0});
     for (IDirectSoundBuffer8* view : {buffer, duplicate}) {
         DWORD status = 0;
@@ -465,7 +466,7 @@ TEST_F(DirectSoundTest, PrimaryBufferSetsTheOutputFormatAtPriorityLevel)
     same->Play(0, 0, 0);
     stereo->Play(0, 0, 0);
     std::vector<std::int16_t> out(3);
-    PlatformSoundMixForTest(out.data(), 3);
+    PlatformMixSound(out.data(), 3);
     EXPECT_EQ(out, (std::vector<std::int16_t>{500, 800, 0}));
 
     const WAVEFORMATEX standard = Pcm(16, 2, 44100);
@@ -480,7 +481,7 @@ TEST_F(DirectSoundTest, PrimaryBufferSetsTheOutputFormatAtPriorityLevel)
 // waits for the notifications and the host changes the volume meanwhile.
 TEST(DirectSoundDeviceTest, AudioDeviceDrivesNotificationsToAWaitingThread)
 {
-    PlatformSoundSetManualMixing(false);
+    PlatformSetManualSoundMixing(false);
     IDirectSound8* device = nullptr;
     ASSERT_EQ(DirectSoundCreate8(nullptr, &device, nullptr), DS_OK);
     device->SetCooperativeLevel(nullptr, DSSCL_PRIORITY);
@@ -531,7 +532,7 @@ TEST(DirectSoundDeviceTest, DiskDriverRecordsTheMixedOutput)
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "1", 1);
-    PlatformSoundSetManualMixing(false);
+    PlatformSetManualSoundMixing(false);
 
     IDirectSound8* device = nullptr;
     ASSERT_EQ(DirectSoundCreate8(nullptr, &device, nullptr), DS_OK);

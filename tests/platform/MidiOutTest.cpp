@@ -10,6 +10,7 @@
 
 #include "platform/midi.h"
 #include "platform/mmio.h"
+#include "platform/testing.h"
 
 namespace {
 

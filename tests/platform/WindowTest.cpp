@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing.h"
 #include "platform/time.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "frame/Random.h"
 #include "platform/gdi.h"
 
-void FakeError::Report(const char* file, int, int code, const char*, ...)
+void FakeError::Report(const char* file, int, Vemo::ErrorCode code, const char*, ...)
 {
     reports.push_back(ReportEntry{file != nullptr ? file : "", code});
     if (m_errorFlag != nullptr) {

@@ -22,10 +22,10 @@ public:
     };
 
     void Initialize(bool* errorFlag, bool*) override { m_errorFlag = errorFlag; }
-    void Report(const char* file, int, int code, const char* = nullptr, ...) override;
+    void Report(const char* file, int, Vemo::ErrorCode code, const char* = nullptr, ...) override;
     bool HasError() override { return m_errorFlag != nullptr && *m_errorFlag; }
     void ShowError() override { ++shownErrors; }
-    void Warn(int code, const char* = nullptr, ...) override { warnings.push_back(code); }
+    void Warn(Vemo::WarningCode code, const char* = nullptr, ...) override { warnings.push_back(code); }
     void Release() override {}
 
     std::vector<ReportEntry> reports;  // every report, also those after the first
@@ -186,10 +186,8 @@ public:
     HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) override;
     HRESULT SetTexture(DWORD, IDirect3DBaseTexture9*) override { return D3D_OK; }
     HRESULT SetTextureStageState(DWORD, D3DTEXTURESTAGESTATETYPE, DWORD) override { return D3D_OK; }
-    HRESULT SetSamplerState(DWORD, D3DSAMPLERSTATETYPE, DWORD) override { return D3D_OK; }
     HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE, UINT, const void*, UINT) override { return D3D_OK; }
     HRESULT SetFVF(DWORD) override { return D3D_OK; }
-    HRESULT GetFVF(DWORD*) override { return D3D_OK; }
     HRESULT SetPixelShader(IDirect3DPixelShader9*) override { return D3D_OK; }
 
     std::vector<HRESULT> cooperativeLevels;  // answered in turn; D3D_OK once used up

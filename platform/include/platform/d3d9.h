@@ -13,7 +13,6 @@
 // Results
 constexpr HRESULT D3D_OK = S_OK;
 constexpr HRESULT MakeD3DResult(unsigned code) { return static_cast<HRESULT>(0x88760000u | code); }
-constexpr HRESULT D3DERR_WRONGTEXTUREFORMAT = MakeD3DResult(2072);
 constexpr HRESULT D3DERR_UNSUPPORTEDCOLOROPERATION = MakeD3DResult(2073);
 constexpr HRESULT D3DERR_UNSUPPORTEDALPHAOPERATION = MakeD3DResult(2076);
 constexpr HRESULT D3DERR_UNSUPPORTEDTEXTUREFILTER = MakeD3DResult(2082);
@@ -62,7 +61,6 @@ enum D3DMULTISAMPLE_TYPE : DWORD {
 
 enum D3DSWAPEFFECT : DWORD {
     D3DSWAPEFFECT_DISCARD = 1,
-    D3DSWAPEFFECT_FLIP = 2,
     D3DSWAPEFFECT_COPY = 3,
 };
 
@@ -157,7 +155,6 @@ enum D3DTEXTUREADDRESS : DWORD {
 enum D3DTEXTUREFILTERTYPE : DWORD {
     D3DTEXF_NONE = 0,
     D3DTEXF_POINT = 1,
-    D3DTEXF_LINEAR = 2,
 };
 
 // Flexible vertex format bits.
@@ -174,10 +171,7 @@ constexpr DWORD D3DCLEAR_TARGET = 0x00000001;
 constexpr DWORD D3DCLEAR_ZBUFFER = 0x00000002;
 constexpr DWORD D3DCLEAR_STENCIL = 0x00000004;
 constexpr DWORD D3DLOCK_READONLY = 0x00000010;
-constexpr DWORD D3DLOCK_DISCARD = 0x00002000;
 constexpr UINT D3DPRESENT_INTERVAL_DEFAULT = 0x00000000;
-constexpr UINT D3DPRESENT_INTERVAL_ONE = 0x00000001;
-constexpr UINT D3DPRESENT_INTERVAL_IMMEDIATE = 0x80000000;
 
 constexpr DWORD D3DPS_VERSION(DWORD major, DWORD minor) { return 0xFFFF0000u | (major << 8) | minor; }
 constexpr D3DCOLOR D3DCOLOR_ARGB(DWORD a, DWORD r, DWORD g, DWORD b)
@@ -339,16 +333,14 @@ struct IDirect3DDevice9 {
     virtual HRESULT GetRenderState(D3DRENDERSTATETYPE State, DWORD* pValue) = 0;
     virtual HRESULT SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture) = 0;
     virtual HRESULT SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD Value) = 0;
-    virtual HRESULT SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD Value) = 0;
     // Draws pre-transformed vertices of the current vertex format: D3DFVF_XYZRHW | D3DFVF_DIFFUSE,
     // optionally | D3DFVF_TEX1. Blend factors ZERO, ONE, SRCALPHA and INVSRCALPHA with BLENDOP_ADD,
-    // stage-0 operations SELECTARG1, SELECTARG2 and MODULATE, point filtering without mip-mapping,
-    // wrap or clamp addressing; other settings make the draw fail with D3DERR_INVALIDCALL (or the
-    // matching D3DERR_UNSUPPORTED... result). Stages from 1 on pass stage 0's result through.
+    // stage-0 operations SELECTARG1, SELECTARG2 and MODULATE; textures are sampled by point with
+    // wrapping, without mip-mapping. Other settings make the draw fail with D3DERR_INVALIDCALL (or
+    // the matching D3DERR_UNSUPPORTED... result). Stages from 1 on pass stage 0's result through.
     virtual HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount,
                                     const void* pVertexStreamZeroData, UINT VertexStreamZeroStride) = 0;
     virtual HRESULT SetFVF(DWORD FVF) = 0;
-    virtual HRESULT GetFVF(DWORD* pFVF) = 0;
     // Only null (the fixed-function pipeline) is accepted; effects bind their CPU pixel programs.
     virtual HRESULT SetPixelShader(IDirect3DPixelShader9* pShader) = 0;
 
@@ -364,19 +356,3 @@ using LPDIRECT3DBASETEXTURE9 = IDirect3DBaseTexture9*;
 
 // Null when the SDK version does not match.
 IDirect3D9* Direct3DCreate9(UINT SDKVersion);
-
-// ---------------------------------------------------------------------------------------------
-// Test hooks of the software device (not part of the Direct3D 9 API).
-
-// Replaces the adapter's display modes (as EnumAdapterModes lists them) and its current desktop
-// mode for every Direct3D object; D3D9TestRestoreAdapter brings back the built-in ones.
-void D3D9TestSetAdapterModes(const D3DDISPLAYMODE* modes, UINT count, const D3DDISPLAYMODE& desktopMode);
-void D3D9TestRestoreAdapter();
-
-// Makes the device lost, as when another program took the display: Present returns
-// D3DERR_DEVICELOST and TestCooperativeLevel D3DERR_DEVICELOST (canReset false) or
-// D3DERR_DEVICENOTRESET (canReset true) until a successful Reset.
-void D3D9TestLoseDevice(IDirect3DDevice9* device, bool canReset);
-
-// Makes the next `count` CreateDevice calls of any Direct3D object fail with D3DERR_NOTAVAILABLE.
-void D3D9TestFailNextCreateDevices(UINT count);

@@ -44,7 +44,6 @@ inline constexpr GUID GUID_RyAxis{0x51ad0114, 0x7a1e, 0x4c11, {0x9d, 0x10, 0x00,
 inline constexpr GUID GUID_RzAxis{0x51ad0115, 0x7a1e, 0x4c11, {0x9d, 0x10, 0x00, 0x00, 0x00, 0x00, 0x01, 0x15}};
 inline constexpr GUID GUID_Slider{0x51ad0116, 0x7a1e, 0x4c11, {0x9d, 0x10, 0x00, 0x00, 0x00, 0x00, 0x01, 0x16}};
 inline constexpr GUID GUID_Button{0x51ad0117, 0x7a1e, 0x4c11, {0x9d, 0x10, 0x00, 0x00, 0x00, 0x00, 0x01, 0x17}};
-inline constexpr GUID GUID_Key{0x51ad0118, 0x7a1e, 0x4c11, {0x9d, 0x10, 0x00, 0x00, 0x00, 0x00, 0x01, 0x18}};
 
 // Properties for SetProperty.
 inline constexpr GUID DIPROP_BUFFERSIZE{0x51ad0120, 0x7a1e, 0x4c11, {0x9d, 0x10, 0x00, 0x00, 0x00, 0x00, 0x01, 0x20}};
@@ -61,7 +60,6 @@ constexpr DWORD DISCL_BACKGROUND = 0x00000008;
 
 // EnumDevices.
 constexpr DWORD DI8DEVCLASS_GAMECTRL = 4;
-constexpr DWORD DIEDFL_ALLDEVICES = 0x00000000;
 constexpr DWORD DIEDFL_ATTACHEDONLY = 0x00000001;
 constexpr BOOL DIENUM_STOP = 0;
 constexpr BOOL DIENUM_CONTINUE = 1;
@@ -79,11 +77,9 @@ constexpr DWORD DIDC_POLLEDDATAFORMAT = 0x00000008;
 constexpr DWORD DIDF_ABSAXIS = 0x00000001;
 constexpr DWORD DIDF_RELAXIS = 0x00000002;
 constexpr DWORD DIDFT_ALL = 0x00000000;
-constexpr DWORD DIDFT_RELAXIS = 0x00000001;
 constexpr DWORD DIDFT_ABSAXIS = 0x00000002;
 constexpr DWORD DIDFT_AXIS = 0x00000003;
 constexpr DWORD DIDFT_PSHBUTTON = 0x00000004;
-constexpr DWORD DIDFT_TGLBUTTON = 0x00000008;
 constexpr DWORD DIDFT_BUTTON = 0x0000000C;
 constexpr DWORD DIDFT_ANYINSTANCE = 0x00FFFF00;
 constexpr DWORD DIDFT_INSTANCEMASK = DIDFT_ANYINSTANCE;
@@ -98,7 +94,6 @@ constexpr DWORD DIPH_BYOFFSET = 1;
 constexpr DWORD DIPH_BYID = 2;
 
 // Keyboard scan codes.
-constexpr BYTE DIK_ESCAPE = 0x01;
 constexpr BYTE DIK_1 = 0x02;
 constexpr BYTE DIK_2 = 0x03;
 constexpr BYTE DIK_3 = 0x04;
@@ -109,43 +104,20 @@ constexpr BYTE DIK_7 = 0x08;
 constexpr BYTE DIK_8 = 0x09;
 constexpr BYTE DIK_9 = 0x0A;
 constexpr BYTE DIK_0 = 0x0B;
-constexpr BYTE DIK_TAB = 0x0F;
 constexpr BYTE DIK_Q = 0x10;
 constexpr BYTE DIK_W = 0x11;
 constexpr BYTE DIK_E = 0x12;
 constexpr BYTE DIK_R = 0x13;
 constexpr BYTE DIK_T = 0x14;
-constexpr BYTE DIK_Y = 0x15;
-constexpr BYTE DIK_U = 0x16;
-constexpr BYTE DIK_I = 0x17;
-constexpr BYTE DIK_O = 0x18;
-constexpr BYTE DIK_P = 0x19;
 constexpr BYTE DIK_RETURN = 0x1C;
-constexpr BYTE DIK_LCONTROL = 0x1D;
 constexpr BYTE DIK_A = 0x1E;
 constexpr BYTE DIK_S = 0x1F;
 constexpr BYTE DIK_D = 0x20;
 constexpr BYTE DIK_F = 0x21;
-constexpr BYTE DIK_G = 0x22;
-constexpr BYTE DIK_H = 0x23;
-constexpr BYTE DIK_J = 0x24;
-constexpr BYTE DIK_K = 0x25;
-constexpr BYTE DIK_L = 0x26;
-constexpr BYTE DIK_LSHIFT = 0x2A;
 constexpr BYTE DIK_Z = 0x2C;
 constexpr BYTE DIK_X = 0x2D;
 constexpr BYTE DIK_C = 0x2E;
-constexpr BYTE DIK_V = 0x2F;
 constexpr BYTE DIK_B = 0x30;
-constexpr BYTE DIK_N = 0x31;
-constexpr BYTE DIK_M = 0x32;
-constexpr BYTE DIK_RSHIFT = 0x36;
-constexpr BYTE DIK_SPACE = 0x39;
-constexpr BYTE DIK_NUMPAD8 = 0x48;
-constexpr BYTE DIK_NUMPAD4 = 0x4B;
-constexpr BYTE DIK_NUMPAD6 = 0x4D;
-constexpr BYTE DIK_NUMPAD2 = 0x50;
-constexpr BYTE DIK_RCONTROL = 0x9D;
 constexpr BYTE DIK_UP = 0xC8;
 constexpr BYTE DIK_LEFT = 0xCB;
 constexpr BYTE DIK_RIGHT = 0xCD;
@@ -282,20 +254,3 @@ using IDirectInput8 = IDirectInput8A;
 using IDirectInputDevice8 = IDirectInputDevice8A;
 
 HRESULT DirectInput8Create(HINSTANCE instance, DWORD version, const GUID& iid, void** object, void* outer);
-
-// ---------------------------------------------------------------------------------------------
-// Headless driving (tests, scripted play): input as the host's devices deliver it, through SDL.
-
-// A key event of the key with this scan code, to the window (null: to none; the keyboard devices
-// see it either way); false when the key has no host key or SDL's events are not running.
-bool PlatformSendKey(HWND window, BYTE scanCode, bool down);
-
-// The window gains or loses the input focus, as the window system reports it.
-bool PlatformSendWindowFocus(HWND window, bool focused);
-
-// A controller attached to the system (an SDL virtual joystick) until it is detached.
-struct PlatformVirtualController;
-PlatformVirtualController* PlatformAttachVirtualController(int axes, int buttons);
-void PlatformSetVirtualAxis(PlatformVirtualController* controller, int axis, std::int16_t value);
-void PlatformSetVirtualButton(PlatformVirtualController* controller, int button, bool pressed);
-void PlatformDetachVirtualController(PlatformVirtualController* controller);

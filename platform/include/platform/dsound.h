@@ -4,8 +4,8 @@
 // position notifications; the mixer converts each buffer's PCM format (8 or 16 bits, mono or
 // stereo, any rate) to the output, 44100 Hz 16-bit stereo unless the primary buffer's format is
 // set. Every call is safe from any thread. Headless, SDL's dummy audio driver or its disk driver
-// (SDL_AUDIODRIVER=disk, SDL_DISKAUDIOFILE=path) serves as the device; the test hooks at the end mix
-// without any device.
+// (SDL_AUDIODRIVER=disk, SDL_DISKAUDIOFILE=path) serves as the device; the test hooks in
+// platform/testing.h mix without any device.
 #pragma once
 
 #include <cstddef>
@@ -28,7 +28,6 @@ inline constexpr GUID IID_IDirectSoundNotify{0x51ad0006, 0x7a1e, 0x4c11, {0x9d, 
 // Results
 constexpr HRESULT DS_OK = S_OK;
 constexpr HRESULT MakeDSResult(unsigned code) { return static_cast<HRESULT>(0x88780000u | code); }
-constexpr HRESULT DSERR_ALLOCATED = MakeDSResult(10);
 constexpr HRESULT DSERR_CONTROLUNAVAIL = MakeDSResult(30);
 constexpr HRESULT DSERR_INVALIDPARAM = E_INVALIDARG;
 constexpr HRESULT DSERR_INVALIDCALL = MakeDSResult(50);
@@ -43,12 +42,9 @@ constexpr HRESULT DSERR_NOAGGREGATION = static_cast<HRESULT>(0x80040110u);
 // Constants
 constexpr DWORD DSSCL_NORMAL = 0x1;
 constexpr DWORD DSSCL_PRIORITY = 0x2;
-constexpr DWORD DSSCL_EXCLUSIVE = 0x3;
 constexpr DWORD DSSCL_WRITEPRIMARY = 0x4;
 
 constexpr DWORD DSBCAPS_PRIMARYBUFFER = 0x00000001;
-constexpr DWORD DSBCAPS_STATIC = 0x00000002;
-constexpr DWORD DSBCAPS_LOCHARDWARE = 0x00000004;
 constexpr DWORD DSBCAPS_LOCSOFTWARE = 0x00000008;
 constexpr DWORD DSBCAPS_CTRLVOLUME = 0x00000080;
 constexpr DWORD DSBCAPS_CTRLPOSITIONNOTIFY = 0x00000100;
@@ -181,18 +177,3 @@ protected:
 // device opens the audio output, the release of the last one closes it. DSERR_NODRIVER when no
 // audio output can be opened.
 HRESULT DirectSoundCreate8(const GUID* deviceGuid, IDirectSound8** device, IUnknown* outer);
-
-// ---------------------------------------------------------------------------------------------
-// Test hooks
-// With manual mixing on, no audio output is opened (an open one is closed) and buffers advance
-// only through PlatformSoundMixForTest, on the caller's thread. Off again, an output reopens when
-// a device exists.
-void PlatformSoundSetManualMixing(bool manual);
-// Mixes the next frames of output into out (interleaved 16-bit samples at the output's format,
-// 44100 Hz stereo unless the primary's format was set), advancing every playing buffer and
-// signalling its notifications as an audio device would.
-void PlatformSoundMixForTest(std::int16_t* out, std::size_t frames);
-// Every buffer's memory is lost as when another program takes the device: playing buffers stop
-// (signalling their stop notifications), GetStatus shows DSBSTATUS_BUFFERLOST, and Lock and Play
-// fail with DSERR_BUFFERLOST until Restore.
-void PlatformSoundLoseBuffersForTest();

@@ -5,13 +5,13 @@
 #include "platform/types.h"
 
 struct KeyCode {
-    int scancode;  // SDL_Scancode
+    int sdlScancode;  // SDL_Scancode
     BYTE virtualKey;
     BYTE scanCode;  // DIK_ value
 };
 
 // The entry of a host key, or null when the programs do not know the key.
-const KeyCode* FindKeyByScancode(int sdlScancode);
+const KeyCode* FindKeyBySdlScancode(int sdlScancode);
 const KeyCode* FindKeyByScanCode(BYTE dik);
 const KeyCode* FindKeyByVirtualKey(BYTE virtualKey);
 // By the Linux input code of the physical key (an X or Wayland key code less 8).

@@ -38,16 +38,3 @@ MMRESULT midiOutPrepareHeader(HMIDIOUT out, MIDIHDR* header, UINT headerSize);
 MMRESULT midiOutLongMsg(HMIDIOUT out, MIDIHDR* header, UINT headerSize);
 MMRESULT midiOutUnprepareHeader(HMIDIOUT out, MIDIHDR* header, UINT headerSize);
 MMRESULT midiOutClose(HMIDIOUT out);
-
-// Tests: while a recorder is installed, midiOutOpen opens a recording output that needs neither a
-// sound font nor an audio device, and every message sent to it is handed to the recorder with the
-// time of timeGetTime (platform/time.h). Install and remove it while no output is open.
-struct PlatformMidiRecorder {
-    void (*record)(void* context, DWORD timeMs, const BYTE* bytes, std::size_t count);
-    void* context;
-};
-void PlatformSetMidiRecorder(const PlatformMidiRecorder* recorder);
-
-// The sound fonts midiOutOpen tries, in order; the first that exists is used. Null restores the
-// system's General MIDI sound fonts.
-void PlatformSetMidiSoundFonts(const char* const* paths, std::size_t count);

@@ -58,7 +58,6 @@ constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_SETCURSOR = 0x0020;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
-constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_SYSKEYDOWN = 0x0104;
 constexpr UINT WM_SYSKEYUP = 0x0105;
 constexpr UINT WM_COMMAND = 0x0111;
@@ -70,10 +69,8 @@ constexpr UINT WM_USER = 0x0400;
 // WM_ACTIVATE states.
 constexpr WORD WA_INACTIVE = 0;
 constexpr WORD WA_ACTIVE = 1;
-constexpr WORD WA_CLICKACTIVE = 2;
 
 // PeekMessageA.
-constexpr UINT PM_NOREMOVE = 0;
 constexpr UINT PM_REMOVE = 1;
 
 // Window styles.
@@ -84,7 +81,6 @@ constexpr DWORD WS_THICKFRAME = 0x00040000;
 constexpr DWORD WS_SYSMENU = 0x00080000;
 constexpr DWORD WS_CAPTION = 0x00C00000;
 constexpr DWORD WS_VISIBLE = 0x10000000;
-constexpr DWORD WS_POPUP = 0x80000000;
 constexpr DWORD WS_OVERLAPPEDWINDOW =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
@@ -97,7 +93,6 @@ constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOWMINIMIZED = 2;
 constexpr int SW_SHOWMAXIMIZED = 3;
-constexpr int SW_SHOW = 5;
 constexpr int SW_MINIMIZE = 6;
 constexpr int SW_RESTORE = 9;
 constexpr int SW_SHOWDEFAULT = 10;
@@ -120,7 +115,6 @@ constexpr BYTE FCONTROL = 0x08;
 constexpr BYTE FALT = 0x10;
 
 // Message boxes.
-constexpr UINT MB_OK = 0x00000000;
 constexpr UINT MB_ICONERROR = 0x00000010;
 constexpr UINT MB_ICONINFORMATION = 0x00000040;
 constexpr UINT MB_TOPMOST = 0x00040000;
@@ -176,10 +170,8 @@ BOOL IsWindow(HWND window);
 // Finds a window of this class and title in any process of this user (the single-instance test).
 HWND FindWindowA(const char* className, const char* title);
 BOOL GetWindowRect(HWND window, RECT* rect);
-BOOL GetClientRect(HWND window, RECT* rect);
 BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement);
 LONG SetWindowLongA(HWND window, int index, LONG value);
-LONG GetWindowLongA(HWND window, int index);
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 BOOL ValidateRect(HWND window, const RECT* rect);
@@ -193,7 +185,6 @@ BOOL GetMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax);
 BOOL TranslateMessage(const MSG* message);
 LRESULT DispatchMessageA(const MSG* message);
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 

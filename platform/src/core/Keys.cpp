@@ -84,9 +84,9 @@ const KeyCode* Find(Match match)
 
 }  // namespace
 
-const KeyCode* FindKeyByScancode(int sdlScancode)
+const KeyCode* FindKeyBySdlScancode(int sdlScancode)
 {
-    return Find([&](const KeyCode& key) { return key.scancode == sdlScancode; });
+    return Find([&](const KeyCode& key) { return key.sdlScancode == sdlScancode; });
 }
 
 const KeyCode* FindKeyByScanCode(BYTE dik)

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "platform/testing.h"
+
 namespace {
 
 const PlatformClock* g_clock = nullptr;

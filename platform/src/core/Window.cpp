@@ -168,7 +168,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
 void TranslateKeyEvent(const SDL_KeyboardEvent& event)
 {
     PlatformWindow* window = WindowOfEvent(event.windowID);
-    const KeyCode* key = FindKeyByScancode(event.keysym.scancode);
+    const KeyCode* key = FindKeyBySdlScancode(event.keysym.scancode);
     if (window == nullptr || key == nullptr) {
         return;
     }
@@ -473,17 +473,6 @@ BOOL GetWindowRect(HWND window, RECT* rect)
     return TRUE;
 }
 
-BOOL GetClientRect(HWND window, RECT* rect)
-{
-    if (!IsOwnWindow(window) || rect == nullptr) {
-        return FALSE;
-    }
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window->sdl, &width, &height);
-    *rect = RECT{0, 0, width, height};
-    return TRUE;
-}
-
 BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement)
 {
     if (!IsOwnWindow(window) || placement == nullptr) {
@@ -509,11 +498,6 @@ LONG SetWindowLongA(HWND window, int index, LONG value)
     window->style = static_cast<DWORD>(value);
     SDL_SetWindowBordered(window->sdl, (window->style & WS_CAPTION) != 0 ? SDL_TRUE : SDL_FALSE);
     return previous;
-}
-
-LONG GetWindowLongA(HWND window, int index)
-{
-    return IsOwnWindow(window) && index == GWL_STYLE ? static_cast<LONG>(window->style) : 0;
 }
 
 BOOL SetWindowPos(HWND window, HWND, int x, int y, int width, int height, UINT flags)
@@ -637,11 +621,6 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM)
         DestroyWindow(window);
     }
     return 0;
-}
-
-LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return IsOwnWindow(window) ? window->procedure(window, message, wParam, lParam) : 0;
 }
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/testing.h"
+
 namespace {
 
 std::mutex g_adapterMutex;
@@ -61,20 +63,20 @@ bool ConsumeCreateDeviceFailure()
     return true;
 }
 
-void D3D9TestSetAdapterModes(const D3DDISPLAYMODE* modes, UINT count, const D3DDISPLAYMODE& desktopMode)
+void PlatformSetAdapterModes(const D3DDISPLAYMODE* modes, UINT count, const D3DDISPLAYMODE& desktopMode)
 {
     std::lock_guard<std::mutex> lock(g_adapterMutex);
     g_testAdapter = AdapterDescription{std::vector<D3DDISPLAYMODE>(modes, modes + count), desktopMode};
 }
 
-void D3D9TestRestoreAdapter()
+void PlatformRestoreAdapter()
 {
     std::lock_guard<std::mutex> lock(g_adapterMutex);
     g_testAdapter.reset();
     g_createDeviceFailures = 0;
 }
 
-void D3D9TestFailNextCreateDevices(UINT count)
+void PlatformFailNextCreateDevices(UINT count)
 {
     std::lock_guard<std::mutex> lock(g_adapterMutex);
     g_createDeviceFailures = count;

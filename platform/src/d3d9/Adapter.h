@@ -14,5 +14,5 @@ struct AdapterDescription {
 // R5G6B5 at 60 Hz; the desktop from SDL when its video is running, else 1024x768), or what a test set.
 AdapterDescription CurrentAdapter();
 
-// Counts down the failures that D3D9TestFailNextCreateDevices asked for; true while one is due.
+// Counts down the failures that PlatformFailNextCreateDevices asked for; true while one is due.
 bool ConsumeCreateDeviceFailure();

@@ -7,6 +7,7 @@
 #include "Adapter.h"
 #include "PixelOps.h"
 #include "Presenter.h"
+#include "platform/testing.h"
 
 namespace {
 
@@ -589,27 +590,9 @@ HRESULT CDevice9::SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Typ
     return D3D_OK;
 }
 
-HRESULT CDevice9::SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD Value)
-{
-    if (Sampler >= kSamplers || Type >= kSamplerStateCount) {
-        return D3DERR_INVALIDCALL;
-    }
-    m_samplerStates[Sampler][Type] = Value;
-    return D3D_OK;
-}
-
 HRESULT CDevice9::SetFVF(DWORD FVF)
 {
     m_fvf = FVF;
-    return D3D_OK;
-}
-
-HRESULT CDevice9::GetFVF(DWORD* pFVF)
-{
-    if (pFVF == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    *pFVF = m_fvf;
     return D3D_OK;
 }
 
@@ -720,7 +703,7 @@ void CDevice9::DrawVertices(const PixelPipeline& pipeline, D3DPRIMITIVETYPE type
     }
 }
 
-void D3D9TestLoseDevice(IDirect3DDevice9* device, bool canReset)
+void PlatformLoseDevice(IDirect3DDevice9* device, bool canReset)
 {
     if (device != nullptr) {
         AsSoftwareDevice(device)->Lose(canReset);

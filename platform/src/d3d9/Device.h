@@ -46,11 +46,9 @@ public:
     HRESULT GetRenderState(D3DRENDERSTATETYPE State, DWORD* pValue) override;
     HRESULT SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture) override;
     HRESULT SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD Value) override;
-    HRESULT SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD Value) override;
     HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount, const void* pVertexStreamZeroData,
                             UINT VertexStreamZeroStride) override;
     HRESULT SetFVF(DWORD FVF) override;
-    HRESULT GetFVF(DWORD* pFVF) override;
     HRESULT SetPixelShader(IDirect3DPixelShader9* pShader) override;
 
     // Effects: the CPU pixel program that replaces the texture stages, or null.

@@ -2,6 +2,7 @@
 
 #include "platform/dinput.h"
 #include "platform/keys.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 struct PlatformVirtualController {
@@ -28,7 +29,7 @@ bool PlatformSendKey(HWND window, BYTE scanCode, bool down)
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.windowID = WindowIdOf(window);
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = static_cast<SDL_Scancode>(key->scancode);
+    event.key.keysym.scancode = static_cast<SDL_Scancode>(key->sdlScancode);
     event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
     return SDL_PushEvent(&event) >= 0;
 }

@@ -9,6 +9,7 @@
 #include "PcmFormat.h"
 #include "SoundBuffer.h"
 #include "platform/dsound.h"
+#include "platform/testing.h"
 
 namespace dsound {
 
@@ -182,17 +183,17 @@ HRESULT DirectSoundCreate8(const GUID* deviceGuid, IDirectSound8** device, IUnkn
     return DS_OK;
 }
 
-void PlatformSoundSetManualMixing(bool manual)
+void PlatformSetManualSoundMixing(bool manual)
 {
     dsound::Mixer::Instance().SetManualMixing(manual);
 }
 
-void PlatformSoundMixForTest(std::int16_t* out, std::size_t frames)
+void PlatformMixSound(std::int16_t* out, std::size_t frames)
 {
     dsound::Mixer::Instance().Mix(out, frames);
 }
 
-void PlatformSoundLoseBuffersForTest()
+void PlatformLoseSoundBuffers()
 {
     dsound::Mixer::Instance().LoseAllBuffers();
 }

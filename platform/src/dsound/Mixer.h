@@ -1,5 +1,5 @@
 // The one mixer of the process: every secondary buffer that plays is mixed into the output, which
-// an SDL audio device pulls (or a test, through PlatformSoundMixForTest).
+// an SDL audio device pulls (or a test, through PlatformMixSound).
 #pragma once
 
 #include <SDL.h>

@@ -6,6 +6,7 @@
 #include "MidiOutput.h"
 #include "MidiSynth.h"
 #include "platform/midi.h"
+#include "platform/testing.h"
 #include "platform/time.h"
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "platform/dsound.h"
 #include "platform/sync.h"
+#include "platform/testing.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ IDirectSoundBuffer* MakePlayingBuffer(IDirectSound8* device, WAVEFORMATEX format
 
 void MixEffectsAndMusic(benchmark::State& state)
 {
-    PlatformSoundSetManualMixing(true);
+    PlatformSetManualSoundMixing(true);
     IDirectSound8* device = nullptr;
     if (DirectSoundCreate8(nullptr, &device, nullptr) != DS_OK) {
         state.SkipWithError("no sound device");
@@ -91,7 +92,7 @@ void MixEffectsAndMusic(benchmark::State& state)
     std::vector<std::int16_t> out(kPeriodFrames * 2);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        PlatformSoundMixForTest(out.data(), kPeriodFrames);
+        PlatformMixSound(out.data(), kPeriodFrames);
         benchmark::DoNotOptimize(out.data());
     }
     // Seconds of mixing per second of sound, in percent.

@@ -71,9 +71,7 @@ std::unique_ptr<EditorRun> StartAndShow()
         return nullptr;
     }
     run->dialog = std::make_unique<CEditorDialog>(run->state);
-    if (!run->dialog->InitEditorDialog()) {
-        return nullptr;
-    }
+    run->dialog->InitEditorDialog();
     run->dialog->show();
     QApplication::processEvents();
     return run;

@@ -20,7 +20,7 @@ protected:
     // The floor's items are all grass, so a floor-table drop tells itself from the other drops.
     EnemyDropTest()
     {
-        g_pItem->RemoveItemsInArea(0, 0, CEnemy::kGridWidth, CEnemy::kGridHeight, false, false, true);
+        g_pItem->RemoveItemsInArea(0, 0, kMapWidth, kMapHeight, false, false, true);
         g_pEnemy->kindParams[0].dropChance = 0;
         itemSet.weights[kGrassCategory][0] = 1;
         g_curItemSet = &itemSet;

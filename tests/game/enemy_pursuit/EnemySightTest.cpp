@@ -77,8 +77,8 @@ TEST_F(EnemySightTest, AnEnemyOnACellIsSeenUnlessSheIsBlindOrItIsInvisibleToHer)
         {"invisible enemy, true sight", false, true, invisible->x, invisible->y, true},
         {"blind", true, true, plain->x, plain->y, false},
         {"left of the grid", false, false, -1, 10, false},
-        {"right of the grid", false, false, CEnemy::kGridWidth, 10, false},
-        {"below the grid", false, false, 10, CEnemy::kGridHeight, false},
+        {"right of the grid", false, false, kMapWidth, 10, false},
+        {"below the grid", false, false, 10, kMapHeight, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -20,7 +20,7 @@ constexpr int kBellRinger = 150;  // the tests set its action
 constexpr int kSleeper = 20;
 constexpr int kShopkeeper = 8;    // a peaceful kind
 constexpr int kSoundWoke = 75;
-constexpr int kSoundNoEffect = 26;
+constexpr int SoundNoEffect = 26;
 
 // A room wide enough for the alarm's radius to matter, the heroine at its left end.
 const std::vector<std::string> kLongRoom = {
@@ -61,7 +61,7 @@ TEST_F(AlarmTest, TheAlarmWakesWhatSleepsWithinItsRadius)
         EnemyData* sleeper = Sleeper(kSleeper, caster->x + c.distance, caster->y);
         g_pEnemySec->WakeAround(caster);
         EXPECT_EQ(sleeper->asleep == 0, c.wakes);
-        EXPECT_TRUE(Played(c.wakes ? kSoundWoke : kSoundNoEffect));
+        EXPECT_TRUE(Played(c.wakes ? kSoundWoke : SoundNoEffect));
         EXPECT_NE(LastLine().find(c.wakes ? u"目を覚ました" : u"特に 効果はなかった"), std::u16string::npos);
     }
 }
@@ -96,7 +96,7 @@ TEST_F(AlarmTest, ACasterAtTheGridEdgeLooksOnlyInsideIt)
 {
     EnemyData* caster = Place(kBellRinger, 1, 0, SpecialAlarm, 3);
     g_pEnemy->PlaceAt(caster, 0, 0);
-    EnemyData* sleeper = Sleeper(kSleeper, CEnemy::kGridWidth - 1, CEnemy::kGridHeight - 1);
+    EnemyData* sleeper = Sleeper(kSleeper, kMapWidth - 1, kMapHeight - 1);
     g_pEnemySec->WakeAround(caster);
     EXPECT_EQ(sleeper->asleep, 0);
 }
@@ -291,8 +291,8 @@ TEST_F(FoeNearTest, AtTheGridCornersTheWindowStaysOnTheGrid)
     struct Corner {
         int x, y;
     };
-    const int right = CEnemy::kGridWidth - 1;
-    const int bottom = CEnemy::kGridHeight - 1;
+    const int right = kMapWidth - 1;
+    const int bottom = kMapHeight - 1;
     for (const Corner& corner : {Corner{0, 0}, Corner{right, 0}, Corner{0, bottom}, Corner{right, bottom}}) {
         SCOPED_TRACE(::testing::Message() << corner.x << ", " << corner.y);
         Reset();

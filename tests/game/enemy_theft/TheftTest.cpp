@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kThief = 142;  // the first of the item thieves; the tests set its action
-constexpr int kSoundNoEffect = 26;
+constexpr int SoundNoEffect = 26;
 constexpr int kSoundStolen = 9;
 constexpr int kTheftGuardAmulet = 18;
 constexpr int kGearGuardAmulet = 15;
@@ -30,7 +30,7 @@ using TheftTest = SpecialActionTest;
 
 void SetTileKind(int x, int y, BYTE kind)
 {
-    g_pMap->tileKinds[x * CEnemy::kGridHeight + y] = kind;
+    g_pMap->tileKinds[x * kMapHeight + y] = kind;
 }
 
 // How a theft ends for the heroine and the thief.
@@ -126,7 +126,7 @@ TEST_F(TheftTest, WhatTheThiefTakesAndWhatStopsIt)
         EXPECT_EQ(H().itemCount, o.itemsLeft);
         EXPECT_EQ(Played(kSoundStolen), o.soundStolen);
         if (!o.soundStolen) {
-            EXPECT_TRUE(Played(kSoundNoEffect));
+            EXPECT_TRUE(Played(SoundNoEffect));
         }
         if (o.line != nullptr) {
             EXPECT_NE(LastLine().find(o.line), std::u16string::npos);

@@ -8,6 +8,7 @@
 #include "frame/Config.h"
 #include "frame/Globals.h"
 #include "frame/PlayBGM.h"
+#include "platform/testing.h"
 #include "platform/time.h"
 #include "headless/FakeEngine.h"
 
@@ -86,7 +87,7 @@ TEST_F(FrameLoopTest, AnErrorReportedInAFrameEndsTheLoopAfterThatPass)
 {
     m_engine.keys.onUpdate = [](int update) {
         if (update == 2) {
-            g_pError->Report("Test", 1, 9);
+            g_pError->Report("Test", 1, Vemo::ErrorLoad);
         }
     };
     Run();

@@ -70,25 +70,25 @@ TEST_F(MapTest, TemporaryTilesGoOnlyWhereTheyMayAndDrainWaterWhenAllowed)
         int x, y;
         bool blocking;
         bool drainWater;
-        int expected;
+        TempTileResult expected;
         BYTE kindAfter;
     };
     const Case cases[] = {
-        {0, 0, false, false, 0, TileWall},          // wall
-        {-1, 3, false, false, 0, TileWall},         // off the grid (kind unchecked)
-        {13, 12, false, false, 0, TileObstacle},
-        {12, 12, false, false, 1, TileStairs},
-        {14, 12, true, false, 1, TileFloor},        // blocking where an enemy stands
-        {14, 12, false, false, 2, TileHeatedFloor}, // heated floor goes under the enemy
-        {21, 10, false, false, 0, TileWater},
-        {21, 10, false, true, 3, TileDrainedWater},
-        {11, 11, true, false, 2, TileBlocking},
-        {11, 11, false, false, 1, TileBlocking},    // heated floor never replaces a blocking tile
+        {0, 0, false, false, TempTileRefused, TileWall},          // wall
+        {-1, 3, false, false, TempTileRefused, TileWall},         // off the grid (kind unchecked)
+        {13, 12, false, false, TempTileRefused, TileObstacle},
+        {12, 12, false, false, TempTileBlocked, TileStairs},
+        {14, 12, true, false, TempTileBlocked, TileFloor},        // blocking where an enemy stands
+        {14, 12, false, false, TempTilePlaced, TileHeatedFloor}, // heated floor goes under the enemy
+        {21, 10, false, false, TempTileRefused, TileWater},
+        {21, 10, false, true, TempTileWaterDrained, TileDrainedWater},
+        {11, 11, true, false, TempTilePlaced, TileBlocking},
+        {11, 11, false, false, TempTileBlocked, TileBlocking},    // heated floor never replaces a blocking tile
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " blocking " << c.blocking);
-        EXPECT_EQ(map->PlaceTempTile(c.x, c.y, c.blocking, 3, 0, c.drainWater), c.expected) << "a test only";
-        EXPECT_EQ(map->PlaceTempTile(c.x, c.y, c.blocking, 3, 1, c.drainWater), c.expected);
+        EXPECT_EQ(map->PlaceTempTile(c.x, c.y, c.blocking, 3, TempTileTest, c.drainWater), c.expected) << "a test only";
+        EXPECT_EQ(map->PlaceTempTile(c.x, c.y, c.blocking, 3, TempTilePlaceNow, c.drainWater), c.expected);
         if (IsInGrid(c.x, c.y)) {
             EXPECT_EQ(map->TileAt(c.x, c.y), c.kindAfter);
         }
@@ -98,21 +98,21 @@ TEST_F(MapTest, TemporaryTilesGoOnlyWhereTheyMayAndDrainWaterWhenAllowed)
 
 TEST_F(MapTest, ATestPlacementChangesNothing)
 {
-    EXPECT_EQ(map->PlaceTempTile(11, 11, false, 5, 0, false), 2);
+    EXPECT_EQ(map->PlaceTempTile(11, 11, false, 5, TempTileTest, false), TempTilePlaced);
     EXPECT_EQ(map->TileAt(11, 11), TileFloor);
     EXPECT_EQ(map->tempTileCount, 0);
     Carve(21, 10, 22, 11, TileWater);
-    EXPECT_EQ(map->PlaceTempTile(21, 10, false, 5, 0, true), 3);
+    EXPECT_EQ(map->PlaceTempTile(21, 10, false, 5, TempTileTest, true), TempTileWaterDrained);
     EXPECT_EQ(map->TileAt(21, 10), TileWater);
 }
 
 TEST_F(MapTest, ReplacingATemporaryTileKeepsTheOriginalKindAndExpiryRestoresItAsClearedRoomFloor)
 {
     map->tileKinds[CellIndex(21, 12)] = TileFloor;  // a corridor cell beside the room
-    ASSERT_EQ(map->PlaceTempTile(11, 11, false, 2, 1, false), 2);
-    ASSERT_EQ(map->PlaceTempTile(11, 11, true, 5, 1, false), 2);  // blocking over heated
-    ASSERT_EQ(map->PlaceTempTile(11, 11, true, 1, 1, false), 2);  // blocking over blocking
-    ASSERT_EQ(map->PlaceTempTile(21, 12, false, 1, 1, false), 2);
+    ASSERT_EQ(map->PlaceTempTile(11, 11, false, 2, TempTilePlaceNow, false), TempTilePlaced);
+    ASSERT_EQ(map->PlaceTempTile(11, 11, true, 5, TempTilePlaceNow, false), TempTilePlaced);  // blocking over heated
+    ASSERT_EQ(map->PlaceTempTile(11, 11, true, 1, TempTilePlaceNow, false), TempTilePlaced);  // blocking over blocking
+    ASSERT_EQ(map->PlaceTempTile(21, 12, false, 1, TempTilePlaceNow, false), TempTilePlaced);
     ASSERT_EQ(map->tempTileCount, 2);
     ASSERT_NE(map->tempTileHead, nullptr);
     EXPECT_EQ(map->tempTileHead->savedKind, TileFloor) << "never a temporary kind";
@@ -134,7 +134,7 @@ TEST_F(MapTest, The129thTemporaryTileRestoresTheOldestAtOnce)
     int placed = 0;
     for (int x = 1; x < 57 && placed < CMap::kMaxTempTiles + 1; ++x) {
         for (int y = 20; y < 23 && placed < CMap::kMaxTempTiles + 1; ++y, ++placed) {
-            ASSERT_EQ(map->PlaceTempTile(x, y, true, 10, 2, false), 2);
+            ASSERT_EQ(map->PlaceTempTile(x, y, true, 10, TempTilePlaceQueued, false), TempTilePlaced);
         }
     }
     EXPECT_EQ(map->tempTileCount, CMap::kMaxTempTiles);
@@ -146,7 +146,7 @@ TEST_F(MapTest, The129thTemporaryTileRestoresTheOldestAtOnce)
 
 TEST_F(MapTest, SetTileChangesOnlyFloorObstaclesAndBlockingTiles)
 {
-    ASSERT_EQ(map->PlaceTempTile(12, 12, true, 9, 1, false), 2);
+    ASSERT_EQ(map->PlaceTempTile(12, 12, true, 9, TempTilePlaceNow, false), TempTilePlaced);
     map->SetTile(12, 12, TileObstacle);
     EXPECT_EQ(map->TileAt(12, 12), TileObstacle);
     EXPECT_EQ(map->tempTileCount, 0) << "the blocking tile was dropped";

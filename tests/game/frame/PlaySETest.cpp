@@ -13,6 +13,7 @@
 #include "frame/Globals.h"
 #include "platform/dsound.h"
 #include "platform/library.h"
+#include "platform/testing.h"
 #include "platform/time.h"
 #include "headless/FakeEngine.h"
 #include "support/TempFolder.h"
@@ -110,29 +111,29 @@ TEST_F(PlaySETest, RefusedVolumeIsAWarning)
 TEST_F(PlaySETest, EachEffectPlaysAtMostOnceAFrame)
 {
     m_player.BeginFrame();
-    m_player.Play(0, true);
-    m_player.Play(0, true);
-    m_player.Play(1, true);
+    m_player.Play(SoundDecide, true);
+    m_player.Play(SoundDecide, true);
+    m_player.Play(SoundCancel, true);
     m_player.NextFrame();
     m_player.BeginFrame();
-    m_player.Play(0, true);
+    m_player.Play(SoundDecide, true);
     EXPECT_EQ(m_sounds.played, (std::vector<int>{0, 1, 0}));
 }
 
 TEST_F(PlaySETest, OnlyTheLastDeferredRequestSoundsAtTheEndOfTheFrame)
 {
     m_player.BeginFrame();
-    m_player.Play(3, false);
-    m_player.Play(4, false);
+    m_player.Play(SoundMenuOpenClose, false);
+    m_player.Play(SoundRefused, false);
     EXPECT_TRUE(m_sounds.played.empty());
-    m_player.Play(3, true);  // already asked for in this frame
+    m_player.Play(SoundMenuOpenClose, true);  // already asked for in this frame
     m_player.PlayDeferred();
     EXPECT_EQ(m_sounds.played, std::vector<int>{4});
 
     // A new frame forgets an unplayed request.
     m_player.NextFrame();
     m_player.BeginFrame();
-    m_player.Play(5, false);
+    m_player.Play(SoundNameKey, false);
     m_player.NextFrame();
     m_player.BeginFrame();
     m_player.PlayDeferred();
@@ -143,21 +144,21 @@ TEST_F(PlaySETest, MutedRequestsAreDroppedWithoutMarkingTheEffect)
 {
     m_player.BeginFrame();
     m_player.Mute();
-    m_player.Play(2, true);
-    m_player.Play(3, false);
+    m_player.Play(SoundCursor, true);
+    m_player.Play(SoundMenuOpenClose, false);
     m_player.PlayDeferred();
     EXPECT_TRUE(m_sounds.played.empty());
     m_player.BeginFrame();
-    m_player.Play(2, true);
+    m_player.Play(SoundCursor, true);
     EXPECT_EQ(m_sounds.played, std::vector<int>{2});
 }
 
 TEST_F(PlaySETest, UnknownEffectNumbersAreIgnored)
 {
     m_player.BeginFrame();
-    m_player.Play(-1, true);
-    m_player.Play(kSoundEffectCount, true);
-    m_player.Play(kSoundEffectCount, false);
+    m_player.Play(static_cast<SoundEffect>(-1), true);
+    m_player.Play(static_cast<SoundEffect>(kSoundEffectCount), true);
+    m_player.Play(static_cast<SoundEffect>(kSoundEffectCount), false);
     m_player.PlayDeferred();
     EXPECT_TRUE(m_sounds.played.empty());
 }
@@ -201,7 +202,7 @@ protected:
     void SetUp() override
     {
         PlaySETest::SetUp();
-        PlatformSoundSetManualMixing(true);
+        PlatformSetManualSoundMixing(true);
         PlatformSetClock(&m_clock);
         std::filesystem::create_directory("Sound");
         for (int n = 0; n < kSoundEffectCount; ++n) {
@@ -229,14 +230,14 @@ protected:
             FreeLibrary(m_library);
         }
         PlatformSetClock(nullptr);
-        PlatformSoundSetManualMixing(false);
+        PlatformSetManualSoundMixing(false);
         PlaySETest::TearDown();
     }
 
     static int Mixed()
     {
         std::int16_t frame[2] = {};
-        PlatformSoundMixForTest(frame, 1);
+        PlatformMixSound(frame, 1);
         return frame[0];
     }
 
@@ -254,22 +255,22 @@ protected:
 TEST_F(PlaySEMixedTest, EffectSoundsOnceAFrameAtTheEffectVolume)
 {
     m_player.BeginFrame();
-    m_player.Play(2, true);
-    m_player.Play(2, true);
-    m_player.Play(4, true);
+    m_player.Play(SoundCursor, true);
+    m_player.Play(SoundCursor, true);
+    m_player.Play(SoundRefused, true);
     EXPECT_NEAR(Mixed(), AtLevel5(300 + 500), 1);
     m_player.NextFrame();
 
     m_player.BeginFrame();
-    m_player.Play(2, true);
+    m_player.Play(SoundCursor, true);
     EXPECT_NEAR(Mixed(), AtLevel5(300 + 500 + 300), 1);
 }
 
 TEST_F(PlaySEMixedTest, DeferredEffectSoundsOnlyAtTheEndOfTheFrame)
 {
     m_player.BeginFrame();
-    m_player.Play(0, false);
-    m_player.Play(9, false);
+    m_player.Play(SoundDecide, false);
+    m_player.Play(SoundEnemyMiss, false);
     EXPECT_EQ(Mixed(), 0);
     m_player.PlayDeferred();
     m_player.NextFrame();

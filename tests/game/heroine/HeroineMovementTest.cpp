@@ -199,7 +199,7 @@ TEST_F(HeroineMovementTest, SlowedAndFastHeroineGiveTheEnemiesTheirPhases)
         SCOPED_TRACE(c.speedClass);
         HeroineTestWorld local;
         local.StartOnMap(kOpenRoom);
-        ASSERT_EQ(g_pMap->PlaceTempTile(15, 4, false, 50, 2, false), 2);
+        ASSERT_EQ(g_pMap->PlaceTempTile(15, 4, false, 50, TempTilePlaceQueued, false), TempTilePlaced);
         g_pCharacter->speedClass = static_cast<BYTE>(c.speedClass);
         if (c.condition >= 0) {
             g_pCharacter->conditions |= 1u << c.condition;

@@ -108,6 +108,7 @@ TEST_F(HeroineRunEndTest, InPlaybackTheSheetHandsOverToTheReplayWithoutQuestions
     CCharacter& h = Heroine();
     h.GiveUp();
     g_gameMode = GAMEMODE_REPLAY;
+    g_pReplay->playingBack = true;
     auto frame = [&](int keys) {
         FakeKeyInput& input = world.Keys();
         input.script.resize(static_cast<std::size_t>(input.updates) + 1);
@@ -139,6 +140,7 @@ TEST_F(HeroineRunEndTest, InPlaybackTheSheetHandsOverToTheReplayWithoutQuestions
     g_pReplay->pauseState = ReplayPlaying;
     g_pPlayBGM->Enable();
     g_gameMode = GAMEMODE_DUNGEON;
+    g_pReplay->playingBack = false;
 }
 
 }  // namespace

@@ -134,6 +134,7 @@ TEST_F(StairsTest, TheLastFrameOfTheDescent)
         g_pScore->playSettings[7] = c.autoContinue;
         g_pReplay->head.lastFloor = c.lastRecordedFloor;
         g_gameMode = c.playback ? GAMEMODE_REPLAY : GAMEMODE_DUNGEON;
+        g_pReplay->playingBack = c.playback;
         h.TakeStairs(true, true);
         for (int i = 0; i < 60; ++i) {
             h.UpdateStairs();
@@ -147,6 +148,7 @@ TEST_F(StairsTest, TheLastFrameOfTheDescent)
             EXPECT_TRUE(h.resultJingle);
         }
         g_gameMode = GAMEMODE_DUNGEON;
+        g_pReplay->playingBack = false;
         world.StartOnMap(W::kSmallRoom);
     }
 }

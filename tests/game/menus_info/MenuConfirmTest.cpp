@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kSoundRefused = 4;
+constexpr int SoundRefused = 4;
 
 TEST_F(MenuInfoTest, GivingUpNeedsTheDirectionKeyHeldOnYes)
 {
@@ -21,7 +21,7 @@ TEST_F(MenuInfoTest, GivingUpNeedsTheDirectionKeyHeldOnYes)
 
     Sounds().clear();
     Press(kDecide);
-    EXPECT_TRUE(Played(kSoundRefused));
+    EXPECT_TRUE(Played(SoundRefused));
     EXPECT_EQ(menu.kind, MenuGiveUp);
     EXPECT_EQ(g_pCharacter->actionState, StateMenu);
 

@@ -229,16 +229,16 @@ TEST_F(InventoryCommandsTest, RefusedCommandsAndShortcutsPlayTheRefusalAndChange
     OpenInventory();
     Sounds().clear();
     Press(kThrowKey);
-    EXPECT_TRUE(Played(kSoundRefused));
+    EXPECT_TRUE(Played(SoundRefused));
     Sounds().clear();
     Press(kTreadKey);
-    EXPECT_TRUE(Played(kSoundRefused));
+    EXPECT_TRUE(Played(SoundRefused));
     Press(kDecide);
     EXPECT_EQ(CommandList(), u"外す* 投げる* 置く* 説明");
     for (const std::u16string command : {u"外す", u"投げる", u"置く"}) {
         SCOPED_TRACE(std::string(command.begin(), command.end()));
         Choose(command);
-        EXPECT_TRUE(Played(kSoundRefused));
+        EXPECT_TRUE(Played(SoundRefused));
         EXPECT_EQ(menu.kind, MenuItemCommands);
     }
     EXPECT_EQ(heroine.actionState, StateMenu);

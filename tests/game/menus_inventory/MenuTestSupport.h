@@ -22,7 +22,7 @@ constexpr int kDiagonalKey = 1 << 4;
 constexpr int kThrowKey = 1 << 5;
 constexpr int kTreadKey = 1 << 6;
 constexpr int kStepKey = 1 << 7;
-constexpr int kSoundRefused = 4;
+constexpr int SoundRefused = 4;
 
 // By command id.
 inline const std::u16string kCommandTexts[] = {u"拾う", u"装備", u"外す", u"食べる", u"振る",

@@ -299,7 +299,7 @@ TEST_F(ScoreFileTest, APackedSectionOverItsLimitIsAWriteError)
     auto score = std::make_unique<CScore>();
     ScoreSectionHeader header = {};
     const BYTE identity[kScoreIdentitySize] = {};
-    EXPECT_THROW(score->PackSection(score->custom, header, identity, score->packed, 8), int);
+    EXPECT_THROW(score->PackSection(score->custom, header, identity, score->packed, 8), Vemo::ErrorCode);
     ASSERT_FALSE(m_game->engine.error.reports.empty());
     EXPECT_EQ(m_game->engine.error.reports.back().file, "Score");
     EXPECT_EQ(m_game->engine.error.reports.back().code, 14);

@@ -5,6 +5,7 @@
 #include "Vemo.h"
 #include "common/LittleEndian.h"
 #include "platform/dsound.h"
+#include "platform/testing.h"
 #include "sound/SoundEffects.h"
 
 #include <gtest/gtest.h>
@@ -94,14 +95,14 @@ class SoundEffectsEngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PlatformSoundSetManualMixing(true);
+        PlatformSetManualSoundMixing(true);
         m_sounds = CreateSoundStatic();
         ASSERT_EQ(m_sounds->Initialize(kSoundEffectCount, 0, 150, true), S_OK);
     }
     void TearDown() override
     {
         m_sounds->Release();
-        PlatformSoundSetManualMixing(false);
+        PlatformSetManualSoundMixing(false);
     }
 
     CContentPack m_pack;
@@ -120,7 +121,7 @@ TEST_F(SoundEffectsEngineTest, TheEngineLoadsAndPlaysEveryEffect)
         std::vector<std::int16_t> out(2 * 8192);
         int loudest = 0;
         for (int block = 0; block < 8; ++block) {
-            PlatformSoundMixForTest(out.data(), out.size() / 2);
+            PlatformMixSound(out.data(), out.size() / 2);
             for (std::int16_t value : out) {
                 loudest = std::max(loudest, std::abs(static_cast<int>(value)));
             }
@@ -128,7 +129,7 @@ TEST_F(SoundEffectsEngineTest, TheEngineLoadsAndPlaysEveryEffect)
         EXPECT_GT(loudest, 1000);
         EXPECT_LT(loudest, 32767);
         m_sounds->Stop(effect);
-        PlatformSoundMixForTest(out.data(), out.size() / 2);
+        PlatformMixSound(out.data(), out.size() / 2);
     }
 }
 
