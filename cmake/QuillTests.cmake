@@ -11,6 +11,11 @@ function(quill_add_test_run test program environment)
     TIMEOUT ${QUILL_TEST_TIMEOUT})
 endfunction()
 
+# GoogleTest's header is the heaviest part of nearly every test source: parse it once a program.
+function(quill_test_precompiled_headers target)
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
+endfunction()
+
 # One GoogleTest program per test folder: every *.cpp in the folder is part of it. With
 # QUILL_TEST_SHARDS above 1 the program runs as that many ctest entries, each a part of its tests.
 function(quill_test_dir name dir)
@@ -20,6 +25,7 @@ function(quill_test_dir name dir)
   endif()
   add_executable(${name} ${_sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+  quill_test_precompiled_headers(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     QUILL_GAME_DIR="${GAME_DIR}" QUILL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
