@@ -12,8 +12,13 @@ function(quill_add_test_run test program environment)
 endfunction()
 
 # GoogleTest's header is the heaviest part of nearly every test source: parse it once a program.
+# clang stamps its precompiled headers with the time, which would keep the compiler cache from
+# reusing the objects built on them.
 function(quill_test_precompiled_headers target)
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
 endfunction()
 
 # One GoogleTest program per test folder: every *.cpp in the folder is part of it. With

@@ -12,4 +12,5 @@ targets=()
 for target in "$@"; do
   targets+=(--target "$target")
 done
-CCACHE_BASEDIR="$root" cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"
+# The compiler cache takes objects compiled on a precompiled header only when told to trust it.
+CCACHE_BASEDIR="$root" CCACHE_SLOPPINESS=pch_defines,time_macros cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"

@@ -2,6 +2,8 @@
 # Configures a build folder (default build/) with Ninja, through the compiler cache when there is one
 # (build with CCACHE_BASEDIR set to the checkout, so that every clone shares the cached objects).
 # Objects carry full debug information unless an option says otherwise (-DQUILL_DEBUG_INFO=lines).
+# The test programs precompile GoogleTest's header: build with CCACHE_SLOPPINESS=pch_defines,time_macros
+# (as build.sh does), or the cache will not take the objects compiled on it.
 # Usage: configure.sh [build-folder [cmake option ...]]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
