@@ -11,6 +11,16 @@ function(quill_add_test_run test program environment)
     TIMEOUT ${QUILL_TEST_TIMEOUT})
 endfunction()
 
+# GoogleTest's header is the heaviest part of nearly every test source: parse it once a program.
+# clang stamps its precompiled headers with the time, which would keep the compiler cache from
+# reusing the objects built on them.
+function(quill_test_precompiled_headers target)
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+endfunction()
+
 # One GoogleTest program per test folder: every *.cpp in the folder is part of it. With
 # QUILL_TEST_SHARDS above 1 the program runs as that many ctest entries, each a part of its tests.
 function(quill_test_dir name dir)
@@ -20,6 +30,7 @@ function(quill_test_dir name dir)
   endif()
   add_executable(${name} ${_sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+  quill_test_precompiled_headers(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     QUILL_GAME_DIR="${GAME_DIR}" QUILL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

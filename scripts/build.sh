@@ -5,4 +5,5 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 folder="${1:-$root/build}"
 "$root/scripts/configure.sh" "$@"
-CCACHE_BASEDIR="$root" cmake --build "$folder" --parallel "$(nproc)"
+# The compiler cache takes objects compiled on a precompiled header only when told to trust it.
+CCACHE_BASEDIR="$root" CCACHE_SLOPPINESS=pch_defines,time_macros cmake --build "$folder" --parallel "$(nproc)"
