@@ -147,8 +147,8 @@ HRESULT D3DXCreateEffect(IDirect3DDevice9* pDevice, const void* pSrcData, UINT S
 // CPU pixel programs: this layer's stand-in for compiled pixel shaders (not part of D3DX).
 // A program computes a pixel's colour from the interpolated diffuse colour, the pixel's texel and
 // its float parameters. The texel is the program's texture parameter (the first of kind Texture)
-// point-sampled at the pixel's texture coordinate with the device's sampler 0 addressing, opaque
-// white when no texture is set. Colours are red, green, blue, alpha in 0..1; the result is saturated
+// point-sampled at the pixel's texture coordinate, wrapped, and opaque white when no texture is
+// set. Colours are red, green, blue, alpha in 0..1; the result is saturated
 // and rounded to 8 bits, then depth-tested and blended as usual.
 
 enum class PixelProgramParameterKind { Float, Texture };

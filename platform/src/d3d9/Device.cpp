@@ -128,8 +128,6 @@ void FillArea(CSurface9& surface, const RECT& area, std::uint32_t value)
     }
 }
 
-bool IsSupportedAddress(DWORD mode) { return mode == D3DTADDRESS_WRAP || mode == D3DTADDRESS_CLAMP; }
-
 }  // namespace
 
 HRESULT CDevice9::Create(D3DDEVTYPE type, HWND focusWindow, D3DPRESENT_PARAMETERS* parameters,
@@ -243,15 +241,6 @@ void CDevice9::SetDefaultStates()
         states[D3DTSS_ALPHAOP] = stage == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
         states[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
         states[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
-    }
-    for (DWORD sampler = 0; sampler < kSamplers; ++sampler) {
-        DWORD* states = m_samplerStates[sampler];
-        std::fill(states, states + kSamplerStateCount, 0);
-        states[D3DSAMP_ADDRESSU] = D3DTADDRESS_WRAP;
-        states[D3DSAMP_ADDRESSV] = D3DTADDRESS_WRAP;
-        states[D3DSAMP_MAGFILTER] = D3DTEXF_POINT;
-        states[D3DSAMP_MINFILTER] = D3DTEXF_POINT;
-        states[D3DSAMP_MIPFILTER] = D3DTEXF_NONE;
     }
     m_fvf = 0;
 }
@@ -626,20 +615,10 @@ HRESULT CDevice9::ResolvePipeline(PixelPipeline& pipeline) const
         pipeline.sourceBlend = m_renderStates[D3DRS_SRCBLEND];
         pipeline.destinationBlend = m_renderStates[D3DRS_DESTBLEND];
     }
-    const DWORD* sampler = m_samplerStates[0];
+    // Textures are point-sampled and wrapped: the device takes no sampler states.
     if (m_textures[0] != nullptr) {
-        if (sampler[D3DSAMP_MAGFILTER] != D3DTEXF_POINT || sampler[D3DSAMP_MINFILTER] != D3DTEXF_POINT ||
-            sampler[D3DSAMP_MIPFILTER] != D3DTEXF_NONE) {
-            return D3DERR_UNSUPPORTEDTEXTUREFILTER;
-        }
-        if (!IsSupportedAddress(sampler[D3DSAMP_ADDRESSU]) || !IsSupportedAddress(sampler[D3DSAMP_ADDRESSV])) {
-            return D3DERR_INVALIDCALL;
-        }
         pipeline.texture = &m_textures[0]->Level(0);
     }
-    // A pixel program samples its own texture with sampler 0's addressing too.
-    pipeline.clampU = sampler[D3DSAMP_ADDRESSU] == D3DTADDRESS_CLAMP;
-    pipeline.clampV = sampler[D3DSAMP_ADDRESSV] == D3DTADDRESS_CLAMP;
     DWORD depthFunction = m_renderStates[D3DRS_ZFUNC];
     DWORD cull = m_renderStates[D3DRS_CULLMODE];
     if (depthFunction < D3DCMP_NEVER || depthFunction > D3DCMP_ALWAYS || cull < D3DCULL_NONE || cull > D3DCULL_CCW) {

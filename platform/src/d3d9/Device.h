@@ -54,17 +54,14 @@ public:
     // Effects: the CPU pixel program that replaces the texture stages, or null.
     void BindPixelProgram(const CPixelProgramPass* program) { m_program = program; }
     const CPixelProgramPass* BoundPixelProgram() const { return m_program; }
-    DWORD SamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type) const { return m_samplerStates[sampler][type]; }
 
     void Lose(bool canReset) { m_lostState = canReset ? LostState::CanReset : LostState::CannotReset; }
 
 private:
     enum class LostState { Operational, CannotReset, CanReset };
     static constexpr DWORD kStages = 8;
-    static constexpr DWORD kSamplers = 16;
     static constexpr DWORD kRenderStates = 256;
     static constexpr DWORD kStageStates = 33;
-    static constexpr DWORD kSamplerStateCount = 14;
 
     CDevice9(D3DDEVTYPE type, HWND focusWindow);
     ~CDevice9();
@@ -103,7 +100,6 @@ private:
     RECT m_viewport{};
     DWORD m_renderStates[kRenderStates] = {};
     DWORD m_stageStates[kStages][kStageStates] = {};
-    DWORD m_samplerStates[kSamplers][kSamplerStateCount] = {};
     DWORD m_fvf = 0;
     bool m_inScene = false;
     const CPixelProgramPass* m_program = nullptr;

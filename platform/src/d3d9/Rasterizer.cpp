@@ -51,8 +51,8 @@ bool IsCulled(D3DCULL cull, std::int64_t area)
     return area == 0 || (cull == D3DCULL_CCW && area < 0) || (cull == D3DCULL_CW && area > 0);
 }
 
-// The texel a coordinate falls in: floor(coordinate x size), wrapped or clamped.
-int TexelIndex(double coordinate, int size, bool clamp)
+// The texel a coordinate falls in: floor(coordinate x size), wrapped.
+int TexelIndex(double coordinate, int size)
 {
     double product = coordinate * size;
     if (product >= 0.0 && product < size) {
@@ -61,9 +61,6 @@ int TexelIndex(double coordinate, int size, bool clamp)
     double scaled = std::floor(product);
     if (!std::isfinite(scaled)) {
         return 0;
-    }
-    if (clamp) {
-        return scaled <= 0.0 ? 0 : (scaled >= size - 1 ? size - 1 : static_cast<int>(scaled));
     }
     double wrapped = std::fmod(scaled, static_cast<double>(size));
     if (wrapped < 0.0) {
@@ -232,7 +229,7 @@ private:
             diffuse |= pixel::RoundChannel(m_attributes.channel[channel].At(dx, dy)) << (24 - 8 * channel);
         }
         std::uint32_t texel = m_pipeline.texture != nullptr
-                                  ? SamplePoint(*m_pipeline.texture, u, v, m_pipeline.clampU, m_pipeline.clampV)
+                                  ? SamplePoint(*m_pipeline.texture, u, v)
                                   : 0xFFFFFFFFu;
         return ShadeFixedFunction(m_pipeline.stage, diffuse, texel);
     }
@@ -253,8 +250,7 @@ private:
             VaryingProgramDiffuse(dx, dy, varying);
         }
         std::uint32_t texel = m_programTexture != nullptr
-                                  ? SamplePoint(*m_programTexture, static_cast<float>(u), static_cast<float>(v),
-                                                m_pipeline.clampU, m_pipeline.clampV)
+                                  ? SamplePoint(*m_programTexture, static_cast<float>(u), static_cast<float>(v))
                                   : 0xFFFFFFFFu;
         std::uint32_t source = 0;
         m_pipeline.program->ShadeSpan(m_flatColour ? m_flatDiffuse : varying, &texel, 1, &source);
@@ -317,19 +313,19 @@ struct TexelSpan {
 
     double At(std::int64_t pixel) const { return c0 + (c1 - c0) * ((pixel - start) / length); }
 
-    int Index(std::int64_t pixel, int size, bool clamp) const { return TexelIndex(At(pixel), size, clamp); }
+    int Index(std::int64_t pixel, int size) const { return TexelIndex(At(pixel), size); }
 
     // The texel indices of `count` pixels from `first`; true when they are consecutive without
     // wrapping, in which case only indices[0] is written. When the coordinate advances exactly one
     // texel a pixel and stays well clear of texel edges, the indices run on by one (wrapping), which
     // is what computing each would give.
-    bool Indices(std::int64_t first, int count, int size, bool clamp, int* indices) const
+    bool Indices(std::int64_t first, int count, int size, int* indices) const
     {
         double head = At(first) * size;
         double fraction = head - std::floor(head);
         bool stepsOneTexel = (c1 - c0) * size / length == 1.0;
-        if (!clamp && stepsOneTexel && std::fabs(head) < 1e9 && fraction > 1.0 / 64 && fraction < 63.0 / 64) {
-            int index = Index(first, size, false);
+        if (stepsOneTexel && std::fabs(head) < 1e9 && fraction > 1.0 / 64 && fraction < 63.0 / 64) {
+            int index = Index(first, size);
             indices[0] = index;
             if (index + count <= size) {
                 return true;
@@ -341,7 +337,7 @@ struct TexelSpan {
             return false;
         }
         for (int i = 0; i < count; ++i) {
-            indices[i] = Index(first + i, size, clamp);
+            indices[i] = Index(first + i, size);
         }
         return false;
     }
@@ -458,10 +454,10 @@ bool SameFloat(float a, float b) { return a == b || (std::isnan(a) && std::isnan
 
 }  // namespace
 
-std::uint32_t SamplePoint(CSurface9& texture, double u, double v, bool clampU, bool clampV)
+std::uint32_t SamplePoint(CSurface9& texture, double u, double v)
 {
-    int x = TexelIndex(u, static_cast<int>(texture.Width()), clampU);
-    int y = TexelIndex(v, static_cast<int>(texture.Height()), clampV);
+    int x = TexelIndex(u, static_cast<int>(texture.Width()));
+    int y = TexelIndex(v, static_cast<int>(texture.Height()));
     return texture.Row(static_cast<UINT>(y))[x];
 }
 
@@ -562,9 +558,8 @@ bool CRasterizer::TryDrawRectangle(const RasterVertex q[4])
     rows.resize(static_cast<std::size_t>(rowCount));
     bool consecutive = false;
     if (texture != nullptr) {
-        consecutive = across.Indices(firstColumn, count, static_cast<int>(texture->Width()), m_pipeline.clampU,
-                                     columns.data());
-        if (down.Indices(firstRow, rowCount, static_cast<int>(texture->Height()), m_pipeline.clampV, rows.data())) {
+        consecutive = across.Indices(firstColumn, count, static_cast<int>(texture->Width()), columns.data());
+        if (down.Indices(firstRow, rowCount, static_cast<int>(texture->Height()), rows.data())) {
             for (int i = 1; i < rowCount; ++i) {
                 rows[static_cast<std::size_t>(i)] = rows[0] + i;
             }

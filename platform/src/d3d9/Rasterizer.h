@@ -47,16 +47,14 @@ struct PixelPipeline {
     DWORD destinationBlend = D3DBLEND_ZERO;
     StageSetup stage{};
     CSurface9* texture = nullptr;  // level 0 of the stage-0 texture
-    bool clampU = false;  // sampler 0's addressing, for the stage-0 texture or a program's
-    bool clampV = false;
     const CPixelProgramPass* program = nullptr;  // replaces the texture stage when set
     RECT clip{};                                 // the pixels that may be written
     RasterScratch* scratch = nullptr;
     D3DCULL cull = D3DCULL_CCW;
 };
 
-// The texel at (u, v): floor(u x width), floor(v x height), wrapped or clamped.
-std::uint32_t SamplePoint(CSurface9& texture, double u, double v, bool clampU, bool clampV);
+// The texel at (u, v): floor(u x width), floor(v x height), wrapped (the device's one addressing).
+std::uint32_t SamplePoint(CSurface9& texture, double u, double v);
 
 class CRasterizer {
 public:
