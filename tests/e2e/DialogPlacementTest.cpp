@@ -10,13 +10,13 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "GameProcess.h"
 #include "ScreenCapture.h"
 #include "VirtualDisplay.h"
+#include "WaitFor.h"
 #include "WindowManager.h"
 #include "support/TempFolder.h"
 
@@ -28,7 +28,6 @@ constexpr const char* kScreen = "1920x1080x24";  // the editor's dialog is large
 constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
 constexpr auto kShowLimit = 120s;  // the machine may be busy
-constexpr auto kPoll = 100ms;
 const std::filesystem::path kSettingsPath = "SaveData/RMEConfig.cfg";
 
 std::string SettingsText(int x, int y)
@@ -59,7 +58,7 @@ protected:
             return false;
         }
         // A busy machine may refuse the first connections to a server that has just started.
-        return WaitFor([this] {
+        return WaitFor(kShowLimit, [this] {
             m_capture = std::make_unique<ScreenCapture>(m_display->Name());
             return m_capture->Opened() && m_capture->HasWindowManager();
         });
@@ -73,7 +72,7 @@ protected:
             std::vector<std::string>{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + m_display->Name()}, program);
         ScreenArea client;
         ScreenArea last;
-        const bool shown = WaitFor([&] {
+        const bool shown = WaitFor(kShowLimit, [&] {
             if (!m_capture->FindWindowOf(m_program->Pid(), client)) {
                 return false;
             }
@@ -92,18 +91,6 @@ protected:
         ADD_FAILURE() << "the frame stood at " << m_outer.x << ", " << m_outer.y << " " << m_outer.width << "x"
                       << m_outer.height << "\n"
                       << ReadText("output.txt");
-    }
-
-    static bool WaitFor(const std::function<bool()>& shown)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + kShowLimit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (shown()) {
-                return true;
-            }
-            std::this_thread::sleep_for(kPoll);
-        }
-        return false;
     }
 
     std::unique_ptr<VirtualDisplay> m_display;

@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,6 +16,7 @@
 #include "GameProcess.h"
 #include "ScreenCapture.h"
 #include "VirtualDisplay.h"
+#include "WaitFor.h"
 #include "WindowManager.h"
 #include "support/TempFolder.h"
 
@@ -29,7 +29,6 @@ constexpr const char* kScreen = "1280x720x24";
 constexpr int kPictureWidth = 640;
 constexpr int kPictureHeight = 480;
 constexpr auto kShowLimit = 60s;  // the machine may be busy
-constexpr auto kPoll = 200ms;
 constexpr int kSampleStep = 16;
 constexpr int kColourTolerance = 40;
 constexpr double kMatchingShare = 0.9;
@@ -120,7 +119,7 @@ protected:
             GTEST_SKIP() << "Xvfb and xdotool are needed to press keys in the game's window";
         }
         // A busy machine may refuse the first connections to a server that has just started.
-        ASSERT_TRUE(WaitFor([this] {
+        ASSERT_TRUE(WaitFor(kShowLimit, [this] {
             m_capture = std::make_unique<ScreenCapture>(m_display->Name());
             return m_capture->Opened();
         }));
@@ -129,7 +128,7 @@ protected:
             if (!m_manager->Started()) {
                 GTEST_SKIP() << "the window manager openbox is not installed";
             }
-            ASSERT_TRUE(WaitFor([this] { return m_capture->HasWindowManager(); }));
+            ASSERT_TRUE(WaitFor(kShowLimit, [this] { return m_capture->HasWindowManager(); }));
         }
         std::filesystem::current_path(Folder());
         LayOutGameFolder();
@@ -139,7 +138,7 @@ protected:
         ASSERT_TRUE(m_game->Started());
         ASSERT_TRUE(m_game->WaitForQuitHandlers()) << ReadText("output.txt");
         ScreenPicture last;
-        ASSERT_TRUE(WaitFor([&] {
+        ASSERT_TRUE(WaitFor(kShowLimit, [&] {
             ScreenArea window;
             if (!m_capture->FindWindowOf(m_game->Pid(), window) || window.width != kPictureWidth ||
                 window.height != kPictureHeight) {
@@ -155,18 +154,6 @@ protected:
         ASSERT_TRUE(m_display->FocusWindowOf(m_game->Pid()));
     }
 
-    static bool WaitFor(const std::function<bool()>& shown)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + kShowLimit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (shown()) {
-                return true;
-            }
-            std::this_thread::sleep_for(kPoll);
-        }
-        return false;
-    }
-
     // Presses Alt+Enter and waits until the window of the wanted size shows the whole windowed
     // picture, letterboxed, with black around it; keeps the screen as a PNG file either way.
     void SwitchAndExpectWholePicture(bool toFullScreen, const char* screenshot)
@@ -177,7 +164,7 @@ protected:
         ScreenArea window;
         ScreenArea area;
         double share = 0.0;
-        const bool shown = WaitFor([&] {
+        const bool shown = WaitFor(kShowLimit, [&] {
             screen = m_capture->Take();
             if (!m_capture->FindWindowOf(m_game->Pid(), window)) {
                 return false;
