@@ -38,7 +38,7 @@ int CEntryRegistry::EntryCount() const
     return m_entries.empty() ? 0 : m_entries.rbegin()->first + 1;
 }
 
-bool CEntryRegistry::WritePack(const std::string& path) const
+bool CEntryRegistry::WritePack(const std::string& path, const std::string& modesPath) const
 {
     std::lock_guard lock(m_mutex);
     CPackWriter writer;
@@ -51,5 +51,5 @@ bool CEntryRegistry::WritePack(const std::string& path) const
             writer.Add(found->second.bytes, found->second.partial ? PackScrambleMode::Partial : PackScrambleMode::Whole);
         }
     }
-    return writer.Write(path);
+    return writer.Write(path) && (modesPath.empty() || WritePackScrambleModes(modesPath, writer.Modes()));
 }

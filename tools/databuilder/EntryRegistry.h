@@ -32,7 +32,8 @@ public:
     const std::map<int, Entry>& Entries() const { return m_entries; }
     const std::map<int, CImage>& Textures() const { return m_textures; }
 
-    bool WritePack(const std::string& path) const;
+    // With a modes path also the entries' scrambling modes, which the pack writer needs to rewrite the pack.
+    bool WritePack(const std::string& path, const std::string& modesPath = {}) const;
 
 private:
     const bool m_keepPictures;

@@ -1,17 +1,16 @@
-// DataBuilder --pack <Pack.dat> [--demo <replay file>] [--icons <folder>] [--bgm <folder>]
+// DataBuilder --pack <Pack.dat> [--modes <file>] [--icons <folder>] [--bgm <folder>]
 //             [--contact-sheet <png>] [--contact-entries <first>-<last>] [--contact-zoom <n>]
 //             [--threads <n>]
 //
 // Draws every texture of the data pack, makes the rest of its entries and writes the pack; with
-// --demo the recorded replay file becomes the title's demo (entry 29); with --icons also the
-// programs' icons; with --bgm the music files, made alongside the pack; with --contact-sheet one
-// picture of the textures (all, or those in the given range) for a person to review.
+// --modes also how each entry is scrambled, for the pack writer to put the title's demo into the
+// pack once it is recorded; with --icons the programs' icons; with --bgm the music files, made
+// alongside the pack; with --contact-sheet one picture of the textures (all, or those in the given
+// range) for a person to review.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -25,11 +24,9 @@
 
 namespace {
 
-constexpr int kDemoEntry = 29;
-
 struct Options {
     std::string pack;
-    std::string demo;
+    std::string modes;
     std::string icons;
     std::string bgm;
     std::string contactSheet;
@@ -62,8 +59,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
         const std::string value = argv[++i];
         if (name == "--pack") {
             options.pack = value;
-        } else if (name == "--demo") {
-            options.demo = value;
+        } else if (name == "--modes") {
+            options.modes = value;
         } else if (name == "--icons") {
             options.icons = value;
         } else if (name == "--bgm") {
@@ -96,15 +93,6 @@ bool WriteContactSheet(const CEntryRegistry& registry, const Options& options)
     return WritePngFile(MakeContactSheet(chosen, options.zoom), options.contactSheet);
 }
 
-// The demo replay is read partially scrambled, as the title loads it.
-bool AddDemo(CEntryRegistry& registry, const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !bytes.empty() && registry.AddEntry(kDemoEntry, std::move(bytes), true);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -112,7 +100,7 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: DataBuilder --pack <Pack.dat> [--demo <replay file>] [--icons <folder>] [--bgm <folder>]\n"
+                     "usage: DataBuilder --pack <Pack.dat> [--modes <file>] [--icons <folder>] [--bgm <folder>]\n"
                      "       [--contact-sheet <png>] [--contact-entries <first>-<last>] [--contact-zoom <n>]\n"
                      "       [--threads <n>]\n");
         return 2;
@@ -133,11 +121,7 @@ int main(int argc, char** argv)
     if (!built) {
         return 1;
     }
-    if (!options.demo.empty() && !AddDemo(registry, options.demo)) {
-        std::fprintf(stderr, "DataBuilder: cannot pack the demo replay %s\n", options.demo.c_str());
-        return 1;
-    }
-    if (!options.pack.empty() && !registry.WritePack(options.pack)) {
+    if (!options.pack.empty() && !registry.WritePack(options.pack, options.modes)) {
         std::fprintf(stderr, "DataBuilder: cannot write %s\n", options.pack.c_str());
         return 1;
     }
