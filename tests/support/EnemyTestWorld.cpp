@@ -1,4 +1,4 @@
-#include "EnemyTestWorld.h"
+#include "support/EnemyTestWorld.h"
 
 #include "frame/Globals.h"
 #include "frame/Map.h"

@@ -1,4 +1,4 @@
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 
 #include <cstring>
 #include <stdexcept>

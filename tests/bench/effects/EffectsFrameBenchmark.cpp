@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "frame/DrawSortObject.h"
 #include "frame/GameMain.h"
 #include "frame/Globals.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "enemy/Condition.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemyKindTables.h"

@@ -4,7 +4,7 @@
 #include <climits>
 #include <vector>
 
-#include "EnemyTestWorld.h"
+#include "support/EnemyTestWorld.h"
 #include "frame/Globals.h"
 
 namespace {

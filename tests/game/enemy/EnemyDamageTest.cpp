@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "EnemyTestWorld.h"
+#include "support/EnemyTestWorld.h"
 #include "enemy/EnemySec.h"
 #include "frame/Globals.h"
 #include "frame/Random.h"

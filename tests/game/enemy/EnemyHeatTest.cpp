@@ -3,7 +3,7 @@
 // numbers of both and the heroine's credit for the kills.
 #include <gtest/gtest.h>
 
-#include "EnemyTestWorld.h"
+#include "support/EnemyTestWorld.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/TileKind.h"

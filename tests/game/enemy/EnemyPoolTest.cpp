@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "EnemyTestWorld.h"
+#include "support/EnemyTestWorld.h"
 #include "enemy/EnemySpriteLayout.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"

@@ -1,7 +1,7 @@
 // What the game asks about an enemy, and the small changes of its targets, facing and place.
 #include <gtest/gtest.h>
 
-#include "EnemyTestWorld.h"
+#include "support/EnemyTestWorld.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/TileKind.h"

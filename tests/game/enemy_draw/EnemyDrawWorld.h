@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "enemy/Enemy.h"
 #include "frame/Globals.h"
 #include "heroine/Character.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "EnemyTestWorld.h"
+#include "support/EnemyTestWorld.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemyKindTables.h"
 #include "enemy/EnemySec.h"

@@ -2,7 +2,7 @@
 // the heroine walks out with goods she has not paid for he turns on her and bodyguards arrive.
 #include <gtest/gtest.h>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "enemy/Enemy.h"
 #include "frame/Direction.h"
 #include "frame/Globals.h"

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "EnemyTestWorld.h"
+#include "support/EnemyTestWorld.h"
 #include "enemy/Enemy.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"

@@ -1,7 +1,7 @@
 // The drop of a dying enemy: once per enemy, and its carried item whatever its kind's drop chance.
 #include <gtest/gtest.h>
 
-#include "EnemyTestWorld.h"
+#include "support/EnemyTestWorld.h"
 #include "frame/Globals.h"
 #include "heroine/Item.h"
 

@@ -1,7 +1,7 @@
 // What enemies see and notice, the targets they chase and how sleeping enemies wake.
 #include <gtest/gtest.h>
 
-#include "EnemyTestWorld.h"
+#include "support/EnemyTestWorld.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "heroine/Character.h"

@@ -1,7 +1,7 @@
 // Enemies that arrive during play: every multiple of the spawn interval, and bodyguards after a theft.
 #include <gtest/gtest.h>
 
-#include "EnemyTestWorld.h"
+#include "support/EnemyTestWorld.h"
 #include "common/FloorData.h"
 #include "enemy/EnemySec.h"
 #include "frame/Globals.h"

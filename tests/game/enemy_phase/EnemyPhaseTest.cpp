@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "common/FloorData.h"
 #include "enemy/Condition.h"
 #include "enemy/Enemy.h"

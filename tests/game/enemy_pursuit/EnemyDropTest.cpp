@@ -2,7 +2,7 @@
 // drop that does not repeat.
 #include <gtest/gtest.h>
 
-#include "EnemyTestWorld.h"
+#include "support/EnemyTestWorld.h"
 #include "frame/Globals.h"
 #include "frame/PlayDungeon.h"
 #include "frame/Random.h"

@@ -2,7 +2,7 @@
 // heroine's doings.
 #include <gtest/gtest.h>
 
-#include "EnemyTestWorld.h"
+#include "support/EnemyTestWorld.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/TileKind.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "EnemyTestWorld.h"
+#include "support/EnemyTestWorld.h"
 #include "enemy/EnemyKindTables.h"
 #include "enemy/EnemySec.h"
 #include "frame/Direction.h"

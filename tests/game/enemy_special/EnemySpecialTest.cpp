@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "common/MonsterActions.h"
 #include "enemy/Condition.h"
 #include "enemy/Enemy.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "common/MonsterActions.h"
 #include "enemy/Enemy.h"
 #include "frame/GameMain.h"

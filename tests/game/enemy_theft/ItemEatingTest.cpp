@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "MonsterActionTestWorld.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemySec.h"

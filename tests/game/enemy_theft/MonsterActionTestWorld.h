@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "heroine/ItemData.h"
 #include "support/TempFolder.h"
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "common/ItemKindLayout.h"
 #include "enemy/Condition.h"
 #include "enemy/Enemy.h"

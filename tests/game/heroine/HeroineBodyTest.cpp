@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "common/ItemKindLayout.h"
 #include "enemy/Condition.h"
 #include "frame/Globals.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "enemy/Condition.h"
 #include "frame/Direction.h"
 #include "frame/Globals.h"

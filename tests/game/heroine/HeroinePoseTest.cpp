@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "frame/Globals.h"
 #include "frame/Texture.h"
 #include "heroine/Character.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "frame/Globals.h"
 #include "frame/PlayBGM.h"
 #include "heroine/Character.h"

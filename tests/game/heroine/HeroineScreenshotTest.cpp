@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "enemy/Enemy.h"
 #include "frame/GameMain.h"
 #include "frame/Globals.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "common/DungeonRecords.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"

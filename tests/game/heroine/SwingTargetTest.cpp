@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "enemy/Enemy.h"
 #include "frame/Globals.h"
 #include "heroine/Character.h"

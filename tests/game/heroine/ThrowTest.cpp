@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemyData.h"
 #include "frame/Globals.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "common/FloorData.h"
 #include "enemy/Condition.h"
 #include "enemy/Enemy.h"

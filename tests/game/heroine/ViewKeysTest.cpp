@@ -1,7 +1,7 @@
 // The view keys of the command state and the opening of the command menu.
 #include <gtest/gtest.h>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "frame/Globals.h"
 #include "heroine/Character.h"
 #include "heroine/ItemData.h"

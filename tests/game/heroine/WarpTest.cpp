@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "frame/CellRect.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "frame/Globals.h"
 #include "heroine/Character.h"
 #include "presentation/EndCause.h"

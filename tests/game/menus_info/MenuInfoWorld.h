@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "KeyScript.h"
 #include "frame/Globals.h"
 #include "heroine/Character.h"

@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "frame/FrameLoop.h"
 #include "frame/Globals.h"
 #include "frame/Random.h"

@@ -3,7 +3,7 @@
 #include <deque>
 #include <string>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "LogTestSupport.h"
 #include "enemy/Enemy.h"
 #include "heroine/Character.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "LogTestSupport.h"
 #include "Vemo.h"
 #include "common/FloorData.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "KeyScript.h"
 #include "LogTestSupport.h"
 #include "heroine/Character.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "LogTestSupport.h"
 #include "heroine/Character.h"
 #include "presentation/MessageEventKind.h"

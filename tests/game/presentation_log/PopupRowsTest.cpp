@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "KeyScript.h"
 #include "LogTestSupport.h"
 #include "frame/Config.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "HeroineTestWorld.h"
+#include "support/HeroineTestWorld.h"
 #include "LogTestSupport.h"
 #include "common/MessageTables.h"
 #include "frame/Map.h"
