@@ -148,6 +148,10 @@ void CMessageWindow::RestorePopupTextures()
     }
 }
 
+// The line the error log gives for a row name that cannot be drawn; it is part of the log's wording,
+// not this file's line.
+constexpr int kRowTextErrorLine = 1716;
+
 bool CMessageWindow::RenderRowTexture(int row, int set)
 {
     ReleaseRowTexture(set, row);
@@ -184,7 +188,7 @@ bool CMessageWindow::RenderRowTexture(int row, int set)
         g_pDevice->EndScene();
         g_pDevice->SetRenderTarget(0, backBuffer);
         backBuffer->Release();
-        ReportAndThrow("MessageWindow", 1716, Vemo::ErrorMemory);
+        ReportAndThrow("MessageWindow", kRowTextErrorLine, Vemo::ErrorMemory);
     }
     g_pDevice->EndScene();
     g_pDevice->SetRenderTarget(0, backBuffer);

@@ -51,12 +51,16 @@ bool CMessageWindow::UpdatePrompt(int* answer)
     return false;
 }
 
+// The line the error log gives for answers that cannot be drawn; it is part of the log's wording, not
+// this file's line.
+constexpr int kPromptTextErrorLine = 2290;
+
 void CMessageWindow::DrawPrompt()
 {
     g_pMenuWindow->DrawFrame(20.0f, 260.0f, 164.0f, 360.0f, kWindowDepth, kWhite);
     if (!g_pTextShadow->DrawText(50.0f, 280.0f, kTextDepth, kWhite, u"はい\nいいえ", nullptr, 6, 32.0f, 65536.0f,
                                  -1024.0f, 65536.0f, 0)) {
-        ReportAndThrow("MessageWindow", 2290, Vemo::ErrorMemory);
+        ReportAndThrow("MessageWindow", kPromptTextErrorLine, Vemo::ErrorMemory);
     }
     g_pMenuWindow->DrawCursor(34.0f, promptChoice == 0 ? 280.0f : 312.0f, kTextDepth - 1.0f / 65536.0f, 0, kWhite);
 }
