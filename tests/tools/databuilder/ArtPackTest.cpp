@@ -15,8 +15,8 @@
 #include "EntryRegistry.h"
 #include "LibraryState.h"
 #include "Vemo.h"
+#include "common/EffectFiles.h"
 #include "enemy/EnemySpriteLayout.h"
-#include "platform/gamepixelprograms.h"
 
 namespace {
 
