@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "EnemyTestWorld.h"
-#include "enemy/EnemySpriteLayout.h"
+#include "common/EnemySpriteLayout.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/Random.h"
