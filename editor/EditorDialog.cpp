@@ -49,7 +49,7 @@ CEditorDialog::CEditorDialog(EditorState& state) : m_state(state)
     setWindowTitle(QStringLiteral("リロマップエディタ"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setAttribute(Qt::WA_AlwaysShowToolTips);
-    setFixedSize(DialogUnitsToPixels(0, 0, kDialogWidth, kDialogHeight).size());
+    setFixedSize(kEditorDialogUnits.ToPixels(QRect(0, 0, kDialogWidth, kDialogHeight)).size());
     CreateControls();
 }
 
@@ -61,10 +61,10 @@ CEditorDialog::~CEditorDialog()
 void CEditorDialog::CreateControls()
 {
     m_tabs = new QTabWidget(this);
-    m_tabs->setGeometry(DialogUnitsToPixels(7, 7, 601, 400));
+    m_tabs->setGeometry(kEditorDialogUnits.ToPixels(QRect(7, 7, 601, 400)));
     for (const ButtonTemplate& button : kButtons) {
         auto* push = new QPushButton(QString::fromUtf8(button.text), this);
-        push->setGeometry(DialogUnitsToPixels(button.x, button.y, button.width, button.height));
+        push->setGeometry(kEditorDialogUnits.ToPixels(QRect(button.x, button.y, button.width, button.height)));
         push->setAutoDefault(false);
         connect(push, &QPushButton::clicked, this, [this, id = button.id] { OnCommand(id); });
         m_buttons.emplace_back(button.id, push);

@@ -2,13 +2,17 @@
 // what the user entered back into it.
 #pragma once
 
-#include "DialogPage.h"
+#include "common/dialog/DialogPage.h"
 
 class CEditorDialog;
 
+// The editor's layout keeps the base units of the dialog font it was designed with, whatever font
+// shows it.
+inline constexpr DialogUnits kEditorDialogUnits{6, 13, DialogUnits::Rounding::Nearest};
+
 class EditorPage : public DialogPage {
 public:
-    explicit EditorPage(CEditorDialog& owner) : DialogPage(nullptr), m_owner(owner) {}
+    explicit EditorPage(CEditorDialog& owner) : DialogPage(kEditorDialogUnits, nullptr), m_owner(owner) {}
 
     // Fills the lists and installs the typing limits, number filters and tool tips of its controls.
     virtual void SetUp() = 0;
@@ -21,6 +25,8 @@ public:
 
 protected:
     CEditorDialog& Owner() const { return m_owner; }
+    // Puts the number filter in front of the edit (NumberEditProc).
+    void InstallNumberEdit(int id);
 
 private:
     CEditorDialog& m_owner;

@@ -1,6 +1,5 @@
 #include "BasicPage.h"
 
-#include <QCheckBox>
 #include <QSlider>
 
 #include "Resources.h"
@@ -12,18 +11,16 @@ constexpr int kHighestVolume = 10;
 
 }  // namespace
 
-BasicPage::BasicPage(ConfigSettings& settings, QWidget* parent) : DialogPage(parent), m_settings(settings)
+BasicPage::BasicPage(ConfigSettings& settings, QWidget* parent)
+    : DialogPage(res::DialogUnitsOf(*parent), parent), m_settings(settings)
 {
     if (!m_settings.keyboard && !m_settings.joystick) {
         m_settings.keyboard = true;
     }
-    for (const res::CheckBoxResource& box : res::kBasicCheckBoxes) {
-        QCheckBox* control = AddCheckBox(box.id, box.text, box.rect);
-        connect(control, &QCheckBox::clicked, this, [this, id = box.id]() { OnCheckBoxClicked(id); });
-    }
-    AddLabel(res::kBgmVolumeLabel, res::kBgmLabelRect);
+    CreateControls(res::kBasicCheckBoxes);
+    AddLabel(QString::fromUtf8(res::kBgmVolumeLabel), res::kBgmLabelRect);
     QSlider* bgm = AddTrackbar(res::IDC_BGM_VOLUME, kLowestVolume, kHighestVolume, res::kBgmTrackbarRect);
-    AddLabel(res::kSoundVolumeLabel, res::kSoundLabelRect);
+    AddLabel(QString::fromUtf8(res::kSoundVolumeLabel), res::kSoundLabelRect);
     QSlider* sound = AddTrackbar(res::IDC_SOUND_VOLUME, kLowestVolume, kHighestVolume, res::kSoundTrackbarRect);
     for (QSlider* trackbar : {bgm, sound}) {
         trackbar->setSingleStep(1);
@@ -35,13 +32,20 @@ BasicPage::BasicPage(ConfigSettings& settings, QWidget* parent) : DialogPage(par
 
 void BasicPage::ShowSettings()
 {
-    CheckDlgButton(res::IDC_USE_KEYBOARD, m_settings.keyboard);
-    CheckDlgButton(res::IDC_USE_JOYSTICK, m_settings.joystick);
-    CheckDlgButton(res::IDC_AP_BGM, m_settings.apBgm);
-    CheckDlgButton(res::IDC_AP_SOUND, m_settings.apSound);
-    CheckDlgButton(res::IDC_WINDOW, m_settings.window);
-    SetTrackbarPos(res::IDC_BGM_VOLUME, m_settings.bgmVol);
-    SetTrackbarPos(res::IDC_SOUND_VOLUME, m_settings.soundVol);
+    SetChecked(res::IDC_USE_KEYBOARD, m_settings.keyboard);
+    SetChecked(res::IDC_USE_JOYSTICK, m_settings.joystick);
+    SetChecked(res::IDC_AP_BGM, m_settings.apBgm);
+    SetChecked(res::IDC_AP_SOUND, m_settings.apSound);
+    SetChecked(res::IDC_WINDOW, m_settings.window);
+    SetTrackbarPosition(res::IDC_BGM_VOLUME, m_settings.bgmVol);
+    SetTrackbarPosition(res::IDC_SOUND_VOLUME, m_settings.soundVol);
+}
+
+void BasicPage::OnCommand(int id, ControlNotification notification)
+{
+    if (notification == ControlNotification::Clicked) {
+        OnCheckBoxClicked(id);
+    }
 }
 
 void BasicPage::OnCheckBoxClicked(int id)

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ConfigSettings.h"
-#include "DialogPage.h"
+#include "common/dialog/DialogPage.h"
 
 class BasicPage : public DialogPage {
 public:
@@ -14,6 +14,9 @@ public:
     void ShowSettings();
 
     static constexpr int kFirstControl = 1009;
+
+protected:
+    void OnCommand(int id, ControlNotification notification) override;
 
 private:
     void OnCheckBoxClicked(int id);

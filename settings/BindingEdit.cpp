@@ -6,7 +6,7 @@
 #include <QMenu>
 
 #include "Clipboard.h"
-#include "DialogPage.h"
+#include "common/dialog/DialogPage.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ void BindingEdit::Copy()
         copy();
         return;
     }
-    CopyTextToClipboard(m_page.GetDlgItemText(m_id, kCopiedCharacters));
+    CopyTextToClipboard(m_page.Text(m_id).left(kCopiedCharacters));
 }
 
 void BindingEdit::FocusNextControl()

@@ -3,9 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "platform/text.h"
-
-void CopyTextToClipboard(const std::string& sjisText)
+void CopyTextToClipboard(const QString& text)
 {
-    QGuiApplication::clipboard()->setText(QString::fromStdString(SjisToUtf8(sjisText)));
+    QGuiApplication::clipboard()->setText(text);
 }

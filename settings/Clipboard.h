@@ -1,7 +1,7 @@
 // The copy commands of the binding pages put their text on the clipboard.
 #pragma once
 
-#include <string>
+#include <QString>
 
-// Puts a copy of the Shift-JIS text on the clipboard, as text this system's programs can paste.
-void CopyTextToClipboard(const std::string& sjisText);
+// Puts a copy of the text on the clipboard.
+void CopyTextToClipboard(const QString& text);

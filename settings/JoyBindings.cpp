@@ -99,17 +99,17 @@ void JoyBindings::ResetJoyBindings()
     TakeCurrentAsPrevious();
 }
 
-std::string JoyBindings::SlotText(int slot) const
+QString JoyBindings::SlotText(int slot) const
 {
     const int button = m_buttons[slot];
     if (m_typing[slot]) {
-        return std::to_string(button);
+        return QString::number(button);
     }
     // 32 is shown as a button too, though it cannot be bound.
     if (button < 0 || button > kJoyButtonLimit) {
-        return "Unknown";
+        return QStringLiteral("Unknown");
     }
-    return "Button" + std::to_string(button);
+    return QStringLiteral("Button") + QString::number(button);
 }
 
 void JoyBindings::TakeCurrentAsPrevious()

@@ -3,7 +3,7 @@
 // button bound twice swaps places.
 #pragma once
 
-#include <string>
+#include <QString>
 
 #include "ConfigSettings.h"
 
@@ -26,7 +26,7 @@ public:
 
     bool IsTyping(int slot) const { return m_typing[slot]; }
     // "Button" and the number, the number alone while it is typed, "Unknown" out of range.
-    std::string SlotText(int slot) const;
+    QString SlotText(int slot) const;
 
 private:
     bool ResolveJoyButtons(int slot);

@@ -13,13 +13,13 @@ QRect RowRect(int slot, int left, int width)
 }  // namespace
 
 JoyPage::JoyPage(ConfigSettings& settings, QMenu& contextMenu, QWidget* parent)
-    : DialogPage(parent), m_bindings(settings)
+    : DialogPage(res::DialogUnitsOf(*parent), parent), m_bindings(settings)
 {
     for (int slot = 0; slot < kBoundButtonCount; ++slot) {
         const int id = res::kJoyEditIds[slot];
-        AddLabel(("ボタン" + std::to_string(slot)).c_str(), RowRect(slot, res::kLabelLeft, res::kLabelWidth));
+        AddLabel(QStringLiteral("ボタン") + QString::number(slot), RowRect(slot, res::kLabelLeft, res::kLabelWidth));
         AddControl(id, new JoyEdit(*this, id, slot, contextMenu), RowRect(slot, res::kEditLeft, res::kEditWidth));
-        AddLabel(res::kActionTexts[slot], RowRect(slot, res::kActionLeft, res::kActionWidth));
+        AddLabel(QString::fromUtf8(res::kActionTexts[slot]), RowRect(slot, res::kActionLeft, res::kActionWidth));
     }
     if (!m_bindings.CheckJoyBindings()) {
         m_bindings.ResetJoyBindings();
@@ -29,6 +29,6 @@ JoyPage::JoyPage(ConfigSettings& settings, QMenu& contextMenu, QWidget* parent)
 void JoyPage::ShowJoyBindings()
 {
     for (int slot = 0; slot < kBoundButtonCount; ++slot) {
-        SetDlgItemText(res::kJoyEditIds[slot], m_bindings.SlotText(slot));
+        SetText(res::kJoyEditIds[slot], m_bindings.SlotText(slot));
     }
 }

@@ -2,7 +2,7 @@
 // while the field has the focus, or by typing the button's number.
 #pragma once
 
-#include "DialogPage.h"
+#include "common/dialog/DialogPage.h"
 #include "JoyBindings.h"
 
 class QMenu;

@@ -9,7 +9,7 @@ namespace {
 
 struct KeyName {
     int scanCode;
-    const char* name;  // Shift-JIS
+    const char* name;  // UTF-8
 };
 
 constexpr KeyName kKeyNames[] = {
@@ -19,7 +19,7 @@ constexpr KeyName kKeyNames[] = {
     {24, "O"}, {25, "P"}, {26, "["}, {27, "]"}, {28, "Enter"},
     {30, "A"}, {31, "S"}, {32, "D"}, {33, "F"}, {34, "G"}, {35, "H"}, {36, "J"}, {37, "K"},
     {38, "L"}, {39, ";"},
-    {43, "\x81\x5F"},  // a full-width backslash
+    {43, "＼"},
     {44, "Z"}, {45, "X"}, {46, "C"}, {47, "V"}, {48, "B"}, {49, "N"}, {50, "M"}, {51, ","},
     {52, "."}, {53, "/"}, {55, "Multiply"}, {57, "Space"},
     {71, "NumPad7"}, {72, "NumPad8"}, {73, "NumPad9"}, {74, "Subtract"}, {75, "NumPad4"},
@@ -43,10 +43,10 @@ const KeyName* FindKeyName(int scanCode)
 
 }  // namespace
 
-std::string GetKeyName(int scanCode)
+QString GetKeyName(int scanCode)
 {
     const KeyName* key = FindKeyName(scanCode);
-    return key != nullptr ? key->name : "Unknown";
+    return QString::fromUtf8(key != nullptr ? key->name : "Unknown");
 }
 
 KeyBindings::KeyBindings(ConfigSettings& settings) : m_codes(settings.keys)
@@ -92,7 +92,7 @@ void KeyBindings::ResetKeyBindings()
     TakeCurrentAsPrevious();
 }
 
-std::string KeyBindings::SlotText(int slot) const
+QString KeyBindings::SlotText(int slot) const
 {
     return GetKeyName(m_codes[slot]);
 }

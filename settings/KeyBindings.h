@@ -2,7 +2,7 @@
 // directions, with the codes before the last change, so that a key bound twice swaps places.
 #pragma once
 
-#include <string>
+#include <QString>
 
 #include "ConfigSettings.h"
 
@@ -22,8 +22,8 @@ public:
     bool CheckKeyBindings() const;
     void ResetKeyBindings();
 
-    // The name of the slot's key as its field shows it (Shift-JIS).
-    std::string SlotText(int slot) const;
+    // The name of the slot's key as its field shows it.
+    QString SlotText(int slot) const;
 
 private:
     void TakeCurrentAsPrevious();
@@ -32,5 +32,5 @@ private:
     int m_previous[kBoundKeyCount];
 };
 
-// The name of a bindable scan code, "Unknown" for any other code (Shift-JIS).
-std::string GetKeyName(int scanCode);
+// The name of a bindable scan code, "Unknown" for any other code.
+QString GetKeyName(int scanCode);

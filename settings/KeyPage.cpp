@@ -12,22 +12,23 @@ QRect RowRect(int slot, int left, int width)
     return QRect(left, res::kRowTop + slot * res::kRowPitch + gap, width, res::kRowHeight);
 }
 
-std::string SlotLabel(int slot)
+QString SlotLabel(int slot)
 {
-    return slot < kActionKeyCount ? "ボタン" + std::to_string(slot) : res::kDirectionLabels[slot - kActionKeyCount];
+    return slot < kActionKeyCount ? QStringLiteral("ボタン") + QString::number(slot)
+                                  : QString::fromUtf8(res::kDirectionLabels[slot - kActionKeyCount]);
 }
 
 }  // namespace
 
 KeyPage::KeyPage(ConfigSettings& settings, QMenu& contextMenu, QWidget* parent)
-    : DialogPage(parent), m_bindings(settings)
+    : DialogPage(res::DialogUnitsOf(*parent), parent), m_bindings(settings)
 {
     for (int slot = 0; slot < kBoundKeyCount; ++slot) {
         const int id = res::kKeyEditIds[slot];
-        AddLabel(SlotLabel(slot).c_str(), RowRect(slot, res::kLabelLeft, res::kLabelWidth));
+        AddLabel(SlotLabel(slot), RowRect(slot, res::kLabelLeft, res::kLabelWidth));
         AddControl(id, new KeyEdit(*this, id, slot, contextMenu), RowRect(slot, res::kEditLeft, res::kEditWidth));
         if (slot < kActionKeyCount) {
-            AddLabel(res::kActionTexts[slot], RowRect(slot, res::kActionLeft, res::kActionWidth));
+            AddLabel(QString::fromUtf8(res::kActionTexts[slot]), RowRect(slot, res::kActionLeft, res::kActionWidth));
         }
     }
     if (!m_bindings.CheckKeyBindings()) {
@@ -50,6 +51,6 @@ void KeyPage::ResetKeyBindings()
 void KeyPage::ShowKeyBindings()
 {
     for (int slot = 0; slot < kBoundKeyCount; ++slot) {
-        SetDlgItemText(res::kKeyEditIds[slot], m_bindings.SlotText(slot));
+        SetText(res::kKeyEditIds[slot], m_bindings.SlotText(slot));
     }
 }

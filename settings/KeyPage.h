@@ -1,7 +1,7 @@
 // The keyboard page: a field for each action key and direction, bound by pressing the key in it.
 #pragma once
 
-#include "DialogPage.h"
+#include "common/dialog/DialogPage.h"
 #include "KeyBindings.h"
 
 class QMenu;

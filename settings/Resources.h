@@ -2,8 +2,17 @@
 #pragma once
 
 #include <QRect>
+#include <QWidget>
+
+#include "common/dialog/DialogPage.h"
 
 namespace res {
+
+// The program's dialog units: the base units of the dialog's font, fractions of a pixel cut.
+inline DialogUnits DialogUnitsOf(const QWidget& dialog)
+{
+    return DialogUnits::OfFont(dialog.font(), DialogUnits::Rounding::Down);
+}
 
 // Main dialog 101: 312 by 388 dialog units.
 constexpr int kMainWidth = 312;
@@ -34,17 +43,12 @@ constexpr int IDC_AP_SOUND = 1012;
 constexpr int IDC_WINDOW = 1014;
 constexpr int IDC_BGM_VOLUME = 1015;
 constexpr int IDC_SOUND_VOLUME = 1016;
-struct CheckBoxResource {
-    int id;
-    const char* text;
-    QRect rect;
-};
-constexpr CheckBoxResource kBasicCheckBoxes[] = {
-    {IDC_USE_KEYBOARD, " キーボードを使用する", {20, 14, 240, 12}},
-    {IDC_USE_JOYSTICK, " ジョイスティックを使用する", {20, 30, 240, 12}},
-    {IDC_AP_BGM, " 非アクティブ時にBGMを演奏する", {20, 56, 240, 12}},
-    {IDC_AP_SOUND, " 非アクティブ時にSEを演奏する", {20, 72, 240, 12}},
-    {IDC_WINDOW, " ウィンドウモードで起動する", {20, 98, 240, 12}},
+inline const std::vector<ControlTemplate> kBasicCheckBoxes = {
+    {ControlKind::CheckBox, IDC_USE_KEYBOARD, " キーボードを使用する", 20, 14, 240, 12},
+    {ControlKind::CheckBox, IDC_USE_JOYSTICK, " ジョイスティックを使用する", 20, 30, 240, 12},
+    {ControlKind::CheckBox, IDC_AP_BGM, " 非アクティブ時にBGMを演奏する", 20, 56, 240, 12},
+    {ControlKind::CheckBox, IDC_AP_SOUND, " 非アクティブ時にSEを演奏する", 20, 72, 240, 12},
+    {ControlKind::CheckBox, IDC_WINDOW, " ウィンドウモードで起動する", 20, 98, 240, 12},
 };
 constexpr const char* kBgmVolumeLabel = "BGM音量";
 constexpr const char* kSoundVolumeLabel = "Sound音量";

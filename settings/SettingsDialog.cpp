@@ -10,7 +10,6 @@
 #include <QTabWidget>
 
 #include "BasicPage.h"
-#include "DialogPage.h"
 #include "JoyButtonEvent.h"
 #include "JoyPage.h"
 #include "KeyPage.h"
@@ -70,12 +69,12 @@ SettingsDialog::SettingsDialog(ConfigSettings& settings)
     InitJoystick();
     m_retryTimer.start(kRetryIntervalMs);
 
-    const QRect client = DialogUnitsToPixels(*this, QRect(0, 0, res::kMainWidth, res::kMainHeight));
+    const QRect client = res::DialogUnitsOf(*this).ToPixels(QRect(0, 0, res::kMainWidth, res::kMainHeight));
     setFixedSize(client.size());
     CentreOnScreen();
 
     m_tabs = new QTabWidget(this);
-    m_tabs->setGeometry(DialogUnitsToPixels(*this, res::kTabRect));
+    m_tabs->setGeometry(res::DialogUnitsOf(*this).ToPixels(res::kTabRect));
     m_basic = new BasicPage(m_settings, m_tabs);
     m_keys = new KeyPage(m_settings, m_keyMenu, m_tabs);
     m_joy = new JoyPage(m_settings, m_joyMenu, m_tabs);
@@ -89,7 +88,7 @@ SettingsDialog::SettingsDialog(ConfigSettings& settings)
     PlaceButton(res::IDC_DEFAULT, res::kDefaultText, res::kDefaultRect);
 
     ShowBasicPage();
-    m_basic->Item(BasicPage::kFirstControl)->setFocus();
+    m_basic->Control(BasicPage::kFirstControl)->setFocus();
 }
 
 SettingsDialog::~SettingsDialog()
@@ -173,7 +172,7 @@ void SettingsDialog::OnTabChanged(int index)
 void SettingsDialog::PlaceButton(int id, const char* text, const QRect& units)
 {
     auto* button = new QPushButton(QString::fromUtf8(text), this);
-    button->setGeometry(DialogUnitsToPixels(*this, units));
+    button->setGeometry(res::DialogUnitsOf(*this).ToPixels(units));
     m_buttons.insert(id, button);
     connect(button, &QPushButton::clicked, this, [this, id]() {
         if (id == res::IDC_DEFAULT) {

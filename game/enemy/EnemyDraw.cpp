@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <array>
 
+#include "common/EnemyFamilies.h"
+#include "common/EnemySpriteLayout.h"
 #include "enemy/EnemySec.h"
-#include "enemy/EnemySpriteLayout.h"
 #include "frame/Direction.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
@@ -155,7 +156,7 @@ bool CEnemy::IsOnScreen(EnemyData* enemy, float screenX, float screenY)
 bool CEnemy::SetSpriteCell(EnemyData* enemy, int pose, IDirect3DTexture9** texture)
 {
     const int kind = GetShownKind(enemy);
-    const int layout = EnemyFamilySpriteLayout(EnemyFamilyOfKind(kind));
+    const int layout = EnemyFamilySpriteLayout(FamilyOfKind(kind));
     const EnemySpriteLayout& record = EnemySpriteLayoutRecord(layout);
     int facing = enemy->facing & 7;
     const bool mirrored = record.mirrored != 0 && facing >= 5 && pose != EnemyPoseAsleep;

@@ -4,9 +4,9 @@
 
 #include <array>
 
+#include "common/EnemySpriteLayout.h"
 #include "enemy/EnemyKindTables.h"
 #include "enemy/EnemySec.h"
-#include "enemy/EnemySpriteLayout.h"
 #include "frame/Globals.h"
 #include "heroine/Character.h"
 #include "heroine/Scroll.h"

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "Vemo.h"
-#include "enemy/EnemySpriteLayout.h"
+#include "common/EnemySpriteLayout.h"
 #include "frame/Globals.h"
 #include "frame/Random.h"
 #include "frame/Texture.h"

@@ -1,19 +1,19 @@
 #include "frame/Shader.h"
 
 #include "Vemo.h"
+#include "common/EffectFiles.h"
 #include "frame/Globals.h"
+#include "frame/PixelPrograms.h"
 #include "platform/d3dx9.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr int kEffect1Entry = 7;
-constexpr int kEffect2Entry = 9;
 constexpr DWORD kPixelShader20 = 0xFFFF0200;
 constexpr char kTechnique[] = "TechniqueMain";
-constexpr const char* kEffect1Parameters[] = {"g_Texture"};
-constexpr const char* kEffect2Parameters[] = {"g_Texture", "g_f2SetMinCol"};
+constexpr const char* kEffect1Parameters[] = {kEffectTextureParameter};
+constexpr const char* kEffect2Parameters[] = {kEffectTextureParameter, kRevealThresholdParameter};
 
 }  // namespace
 
@@ -38,7 +38,7 @@ bool CShader::Initialize()
     D3DCAPS9 caps{};
     g_pDevice->GetDeviceCaps(&caps);
     pixelShaderVersion = caps.PixelShaderVersion;
-    effect1Usable = effect2Usable = pixelShaderVersion >= kPixelShader20;
+    effect1Usable = effect2Usable = pixelShaderVersion >= kPixelShader20 && RegisterPixelPrograms();
     CreateEffect1();
     CreateEffect2();
     initialized = true;
@@ -49,7 +49,7 @@ void CShader::CreateEffect1()
 {
     if (effect1Usable) {
         const char* handles[1] = {};
-        effect1Usable = CreateEffect(kEffect1Entry, effect1, kEffect1Parameters, handles, 1);
+        effect1Usable = CreateEffect(kFrozenTintEffectEntry, effect1, kEffect1Parameters, handles, 1);
         effect1Texture = handles[0];
     }
 }
@@ -58,7 +58,7 @@ void CShader::CreateEffect2()
 {
     if (effect2Usable) {
         const char* handles[2] = {};
-        effect2Usable = CreateEffect(kEffect2Entry, effect2, kEffect2Parameters, handles, 2);
+        effect2Usable = CreateEffect(kSplashRevealEffectEntry, effect2, kEffect2Parameters, handles, 2);
         effect2Texture = handles[0];
         effect2MinColour = handles[1];
     }

@@ -16,8 +16,9 @@ public:
     CShader(const CShader&) = delete;
     CShader& operator=(const CShader&) = delete;
 
-    // Checks for pixel shader model 2.0 and creates both effects; an effect that cannot be made only
-    // stays unusable.
+    // Checks for pixel shader model 2.0, registers the game's pixel programs that the effect files
+    // name (frame/PixelPrograms.h) and creates both effects; an effect that cannot be made only stays
+    // unusable.
     bool Initialize();
     bool IsEffect1Usable() const { return effect1Usable; }
     bool IsEffect2Usable() const { return effect2Usable; }

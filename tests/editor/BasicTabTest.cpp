@@ -2,7 +2,7 @@
 // tooltips.
 #include "EditorFixture.h"
 
-#include "ToolTipText.h"
+#include "common/dialog/ToolTipText.h"
 #include "common/DungeonFileWriter.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/d3dx9.h"
-#include "platform/gamepixelprograms.h"
+#include "platform/pixelprogramspan.h"
 
 namespace {
 
@@ -29,6 +29,10 @@ void ShadeMinimumColour(const PixelProgramContext& context, const float[4], cons
 }
 
 const PixelProgramDesc kProgram{"TestMinimumColour", kParameters, 2, &ShadeMinimumColour};
+// The same program with its pixel function inlined into a row function, as programs are registered
+// to run fast.
+const PixelProgramDesc kInlinedProgram{"TestMinimumColourInlined", kParameters, 2, &ShadeMinimumColour,
+                                       &ShadeSpanOf<&ShadeMinimumColour>};
 
 // Test program with a row function: the texel with red and blue swapped. It notes the longest row
 // it was handed, which tells a draw by rows from one by pixels.
@@ -198,6 +202,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(PlatformRegisterPixelProgram(kProgram), D3D_OK);
+        ASSERT_EQ(PlatformRegisterPixelProgram(kInlinedProgram), D3D_OK);
         ASSERT_EQ(PlatformRegisterPixelProgram(kSwapProgram), D3D_OK);
         m_d3d = Direct3DCreate9(D3D_SDK_VERSION);
         D3DPRESENT_PARAMETERS parameters{};
@@ -342,8 +347,8 @@ TEST_F(D3D9ProgramSpriteTest, RectanglesThroughAProgramDrawTheSameAsTheirTwoTria
          D3DBLEND_INVSRCALPHA, true, 1},
     };
     const std::string effectTexts[] = {
-        kFrozenTintEffectFile,
         "program TestMinimumColour\ntechnique TechniqueMain\n",
+        "program TestMinimumColourInlined\ntechnique TechniqueMain\n",
         "program TestSwappedTexel\ntechnique TechniqueMain\n",
     };
     for (const std::string& text : effectTexts) {

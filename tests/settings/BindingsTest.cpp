@@ -41,7 +41,7 @@ TEST(KeyBindingsTest, NamesAsThePageShowsThem)
     const struct {
         int scanCode;
         const char* name;
-    } cases[] = {{14, "BackSpace"}, {28, "Enter"}, {43, "\x81\x5F"}, {125, "\\"}, {146, ":"}, {201, "PageUp"},
+    } cases[] = {{14, "BackSpace"}, {28, "Enter"}, {43, "＼"}, {125, "\\"}, {146, ":"}, {201, "PageUp"},
                  {83, "Decimal"}, {59, "Unknown"}, {0, "Unknown"}, {300, "Unknown"}};
     for (const auto& c : cases) {
         EXPECT_EQ(GetKeyName(c.scanCode), c.name) << c.scanCode;

@@ -65,7 +65,7 @@ protected:
         ASSERT_EQ(Focus(), Field(0));
     }
 
-    QWidget* Field(int slot) { return m_dialog->Joy().Item(res::kJoyEditIds[slot]); }
+    QWidget* Field(int slot) { return m_dialog->Joy().Control(res::kJoyEditIds[slot]); }
     QString FieldText(int slot) { return Text(m_dialog->Joy(), res::kJoyEditIds[slot]); }
 
     // Chooses the item of the field's context menu by its position, once the menu is open, and

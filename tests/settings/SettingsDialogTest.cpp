@@ -27,40 +27,40 @@ TEST_F(SettingsDialogTest, BasicPageKeepsADeviceOnAndTakesTheVolumes)
 {
     Open();
     BasicPage& page = m_dialog->Basic();
-    EXPECT_EQ(Focus(), page.Item(res::IDC_USE_KEYBOARD));
+    EXPECT_EQ(Focus(), page.Control(res::IDC_USE_KEYBOARD));
 
     // Unticking either device alone ticks the other.
-    ClickBox(page.Item(res::IDC_USE_KEYBOARD));
+    ClickBox(page.Control(res::IDC_USE_KEYBOARD));
     EXPECT_FALSE(m_settings.keyboard);
     EXPECT_TRUE(m_settings.joystick);
-    EXPECT_TRUE(page.IsDlgButtonChecked(res::IDC_USE_JOYSTICK));
-    ClickBox(page.Item(res::IDC_USE_JOYSTICK));
+    EXPECT_TRUE(page.IsChecked(res::IDC_USE_JOYSTICK));
+    ClickBox(page.Control(res::IDC_USE_JOYSTICK));
     EXPECT_TRUE(m_settings.keyboard);
     EXPECT_FALSE(m_settings.joystick);
-    EXPECT_TRUE(page.IsDlgButtonChecked(res::IDC_USE_KEYBOARD));
+    EXPECT_TRUE(page.IsChecked(res::IDC_USE_KEYBOARD));
     for (int id : {res::IDC_AP_BGM, res::IDC_AP_SOUND, res::IDC_WINDOW}) {
-        ClickBox(page.Item(id));
+        ClickBox(page.Control(id));
     }
     EXPECT_FALSE(m_settings.apBgm);
     EXPECT_TRUE(m_settings.apSound);
     EXPECT_FALSE(m_settings.window);
 
     // Down and Up move between the controls; the arrows across move a trackbar.
-    page.Item(res::IDC_USE_KEYBOARD)->setFocus();
+    page.Control(res::IDC_USE_KEYBOARD)->setFocus();
     for (int i = 0; i < 5; ++i) {
         Press(Qt::Key_Down);
     }
-    ASSERT_EQ(Focus(), page.Item(res::IDC_BGM_VOLUME));
+    ASSERT_EQ(Focus(), page.Control(res::IDC_BGM_VOLUME));
     Press(Qt::Key_Left);
     Press(Qt::Key_Left);
     Press(Qt::Key_Down);
-    ASSERT_EQ(Focus(), page.Item(res::IDC_SOUND_VOLUME));
+    ASSERT_EQ(Focus(), page.Control(res::IDC_SOUND_VOLUME));
     Press(Qt::Key_Home);
     Press(Qt::Key_Right);
     EXPECT_EQ(m_settings.bgmVol, 8);
     EXPECT_EQ(m_settings.soundVol, 1);
     Press(Qt::Key_Up);
-    EXPECT_EQ(Focus(), page.Item(res::IDC_BGM_VOLUME));
+    EXPECT_EQ(Focus(), page.Control(res::IDC_BGM_VOLUME));
     EXPECT_EQ(m_settings.bgmVol, 8);
 }
 
@@ -69,7 +69,7 @@ TEST_F(SettingsDialogTest, NoDeviceOnTurnsTheKeyboardOn)
     m_settings.keyboard = false;
     Open();
     EXPECT_TRUE(m_settings.keyboard);
-    EXPECT_TRUE(m_dialog->Basic().IsDlgButtonChecked(res::IDC_USE_KEYBOARD));
+    EXPECT_TRUE(m_dialog->Basic().IsChecked(res::IDC_USE_KEYBOARD));
 }
 
 TEST_F(SettingsDialogTest, EnterAndEscapeNeverCloseTheDialog)
@@ -94,13 +94,13 @@ TEST_F(SettingsDialogTest, KeyboardPageTakesAKeyForEverySlot)
     Open();
     ClickTab(SettingsDialog::kKeyboardTab);
     KeyPage& page = m_dialog->Keys();
-    ASSERT_EQ(Focus(), page.Item(KeyPage::kFirstControl));
+    ASSERT_EQ(Focus(), page.Control(KeyPage::kFirstControl));
     const Qt::Key keys[kBoundKeyCount] = {Qt::Key_K, Qt::Key_L, Qt::Key_M, Qt::Key_N, Qt::Key_O,
                                           Qt::Key_P, Qt::Key_1, Qt::Key_2, Qt::Key_Minus, Qt::Key_BracketLeft,
                                           Qt::Key_Slash, Qt::Key_Home, Qt::Key_PageDown, Qt::Key_Insert, Qt::Key_9};
     const int codes[kBoundKeyCount] = {37, 38, 50, 49, 24, 25, 2, 3, 12, 26, 53, 199, 209, 210, 73};
     for (int slot = 0; slot < kBoundKeyCount; ++slot) {
-        ASSERT_EQ(Focus(), page.Item(res::kKeyEditIds[slot])) << slot;
+        ASSERT_EQ(Focus(), page.Control(res::kKeyEditIds[slot])) << slot;
         Press(keys[slot], slot == 14 ? Qt::KeypadModifier : Qt::NoModifier);
     }
     for (int slot = 0; slot < kBoundKeyCount; ++slot) {
@@ -115,7 +115,7 @@ TEST_F(SettingsDialogTest, KeyboardPageSwapsRefusesAndTakesTheArrows)
     Open();
     ClickTab(SettingsDialog::kKeyboardTab);
     KeyPage& page = m_dialog->Keys();
-    QWidget* first = page.Item(KeyPage::kFirstControl);
+    QWidget* first = page.Control(KeyPage::kFirstControl);
 
     // Keys without a name, and keys with Shift or Ctrl held, change nothing; the focus stays.
     for (Qt::Key key : {Qt::Key_F1, Qt::Key_CapsLock, Qt::Key_Equal}) {
@@ -162,7 +162,7 @@ TEST_F(SettingsDialogTest, CopyTakesTheWholeNameWhenNothingIsSelected)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "PageUp");
     EXPECT_EQ(m_settings.keys[0], 201);
     // The full-width backslash comes out of the page's Shift-JIS intact.
-    m_dialog->Keys().Item(1013)->setFocus();
+    m_dialog->Keys().Control(1013)->setFocus();
     Press(Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("＼"));
 }
@@ -181,7 +181,7 @@ TEST_F(SettingsDialogTest, DefaultButtonResetsAllButThePosition)
     expected.xPos = 30;
     expected.yPos = 40;
     EXPECT_EQ(SerializeConfigFile(m_settings), SerializeConfigFile(expected));
-    EXPECT_EQ(m_dialog->Basic().TrackbarPos(res::IDC_SOUND_VOLUME), 10);
+    EXPECT_EQ(m_dialog->Basic().TrackbarPosition(res::IDC_SOUND_VOLUME), 10);
     EXPECT_EQ(Text(m_dialog->Keys(), 1012), "Z");
     EXPECT_EQ(Text(m_dialog->Joy(), 1021), "Button0");
     // The swap after the reset goes by the default keys.
@@ -202,7 +202,7 @@ TEST_F(SettingsDialogTest, TabClicksTakeTheFocusIntoThePage)
                 {SettingsDialog::kBasicTab, &m_dialog->Basic(), BasicPage::kFirstControl}};
     for (const auto& tab : tabs) {
         ClickTab(tab.tab);
-        EXPECT_EQ(Focus(), tab.page->Item(tab.first)) << tab.tab;
+        EXPECT_EQ(Focus(), tab.page->Control(tab.first)) << tab.tab;
     }
 }
 

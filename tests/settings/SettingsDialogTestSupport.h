@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "DialogPage.h"
+#include "common/dialog/DialogPage.h"
 #include "SettingsDialog.h"
 #include "support/TempFolder.h"
 
@@ -44,7 +44,7 @@ protected:
         QTest::keyClick(Focus(), key, modifiers);
     }
 
-    static QString Text(DialogPage& page, int id) { return static_cast<QLineEdit*>(page.Item(id))->text(); }
+    static QString Text(DialogPage& page, int id) { return page.Text(id); }
 
     ConfigSettings m_settings;
     std::unique_ptr<SettingsDialog> m_dialog;

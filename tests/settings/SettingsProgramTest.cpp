@@ -84,16 +84,16 @@ TEST_F(SettingsProgramTest, DecideWritesAFileTheGameReadsAndWritesBackUnchanged)
     WriteSettings(before);
 
     EditSettingsFileDoing([](SettingsDialog& dialog) {
-        ClickBox(dialog.Basic().Item(res::IDC_WINDOW));
-        ClickBox(dialog.Basic().Item(res::IDC_USE_JOYSTICK));
-        dialog.Basic().SetTrackbarPos(res::IDC_SOUND_VOLUME, 4);
+        ClickBox(dialog.Basic().Control(res::IDC_WINDOW));
+        ClickBox(dialog.Basic().Control(res::IDC_USE_JOYSTICK));
+        dialog.Basic().SetTrackbarPosition(res::IDC_SOUND_VOLUME, 4);
         dialog.Tabs().setCurrentIndex(SettingsDialog::kKeyboardTab);
-        dialog.Keys().Item(1012)->setFocus();
-        QTest::keyClick(dialog.Keys().Item(1012), Qt::Key_G);
+        dialog.Keys().Control(1012)->setFocus();
+        QTest::keyClick(dialog.Keys().Control(1012), Qt::Key_G);
         dialog.Tabs().setCurrentIndex(SettingsDialog::kJoystickTab);
-        dialog.Joy().Item(1030)->setFocus();
-        QTest::keyClick(dialog.Joy().Item(1030), Qt::Key_3);
-        QTest::keyClick(dialog.Joy().Item(1030), Qt::Key_1);
+        dialog.Joy().Control(1030)->setFocus();
+        QTest::keyClick(dialog.Joy().Control(1030), Qt::Key_3);
+        QTest::keyClick(dialog.Joy().Control(1030), Qt::Key_1);
         Click(dialog, res::IDC_DECIDE);
     });
 
@@ -122,7 +122,7 @@ TEST_F(SettingsProgramTest, DecideWritesAFileTheGameReadsAndWritesBackUnchanged)
 TEST_F(SettingsProgramTest, CancelOrClosingWritesNothing)
 {
     EditSettingsFileDoing([](SettingsDialog& dialog) {
-        ClickBox(dialog.Basic().Item(res::IDC_AP_SOUND));
+        ClickBox(dialog.Basic().Control(res::IDC_AP_SOUND));
         Click(dialog, res::IDC_CANCEL);
     });
     EXPECT_FALSE(std::filesystem::exists("SaveData"));
@@ -130,7 +130,7 @@ TEST_F(SettingsProgramTest, CancelOrClosingWritesNothing)
     WriteSettings(ConfigSettings{});
     const std::string before = ReadFile("SaveData/Config.cfg");
     EditSettingsFileDoing([](SettingsDialog& dialog) {
-        ClickBox(dialog.Basic().Item(res::IDC_AP_SOUND));
+        ClickBox(dialog.Basic().Control(res::IDC_AP_SOUND));
         dialog.close();
     });
     EXPECT_EQ(ReadFile("SaveData/Config.cfg"), before);

@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "DataParts.h"
-#include "platform/gamepixelprograms.h"
+#include "common/EffectFiles.h"
 
 namespace {
 
@@ -15,6 +15,6 @@ std::vector<std::uint8_t> TextBytes(const char* text)
 bool AddEffectFiles(CEntryRegistry& registry)
 {
     // The effect files are read whole, not partially scrambled.
-    return registry.AddEntry(7, TextBytes(kFrozenTintEffectFile), false) &&
-           registry.AddEntry(9, TextBytes(kSplashRevealEffectFile), false);
+    return registry.AddEntry(kFrozenTintEffectEntry, TextBytes(kFrozenTintEffectFile), false) &&
+           registry.AddEntry(kSplashRevealEffectEntry, TextBytes(kSplashRevealEffectFile), false);
 }

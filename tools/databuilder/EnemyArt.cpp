@@ -3,7 +3,9 @@
 
 #include "DataParts.h"
 #include "EnemyModel.h"
-#include "enemy/EnemySpriteLayout.h"
+#include "common/DungeonRecords.h"
+#include "common/EnemyFamilies.h"
+#include "common/EnemySpriteLayout.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ using TextureCells = std::array<CellContent, kEnemyCellsPerRow * kEnemyCellsPerR
 // the first pose that names them.
 std::vector<TextureCells> AssignCells(int kind)
 {
-    const int layout = EnemyFamilySpriteLayout(EnemyFamilyOfKind(kind));
+    const int layout = EnemyFamilySpriteLayout(FamilyOfKind(kind));
     const EnemySpriteLayout& record = EnemySpriteLayoutRecord(layout);
     std::vector<TextureCells> textures(EnemyLayoutTextureCount(layout));
     auto assign = [&](EnemySpriteCell cell, EnemyFrame frame, int facing) {

@@ -1,6 +1,7 @@
 #include "EnemyModel.h"
 
-#include "enemy/EnemySpriteLayout.h"
+#include "common/DungeonRecords.h"
+#include "common/EnemySpriteLayout.h"
 
 namespace {
 

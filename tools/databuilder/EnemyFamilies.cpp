@@ -1,6 +1,7 @@
 #include "EnemyFamilies.h"
 
-#include "enemy/EnemySpriteLayout.h"
+#include "common/EnemyFamilies.h"
+#include "common/EnemySpriteLayout.h"
 
 namespace {
 

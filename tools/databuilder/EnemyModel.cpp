@@ -5,7 +5,9 @@
 #include <mutex>
 
 #include "Colour.h"
-#include "enemy/EnemySpriteLayout.h"
+#include "common/DungeonRecords.h"
+#include "common/EnemyFamilies.h"
+#include "common/EnemySpriteLayout.h"
 
 namespace {
 
@@ -214,7 +216,7 @@ EnemyBuild BuildEnemy(int kind, const EnemyFrame& frame)
     EnemyBuild build;
     build.view.originY = kEnemyOriginY;
     build.view.scale = kEnemyScale;
-    FamilyBuilderOf(EnemyFamilyOfKind(kind))(build, frame, KindTier(kind), kind);
+    FamilyBuilderOf(FamilyOfKind(kind))(build, frame, KindTier(kind), kind);
     return build;
 }
 
@@ -233,7 +235,7 @@ FamilyFit FitFamily(int family)
                                  {EnemyPose::Sleep, 0},  {EnemyPose::Attack, 0},  {EnemyPose::Attack, 1},
                                  {EnemyPose::Special, 0}, {EnemyPose::Special, 1}, {EnemyPose::Hurt, 0}};
     for (int kind = 0; kind < kEnemyKindCount; ++kind) {
-        if (EnemyFamilyOfKind(kind) != family) {
+        if (FamilyOfKind(kind) != family) {
             continue;
         }
         for (const EnemyFrame& frame : frames) {
@@ -271,7 +273,7 @@ const FamilyFit& FamilyFitOf(int family)
 void DrawEnemy(CImage& image, const PixelRect& cell, int kind, const EnemyFrame& frame, int facing)
 {
     EnemyBuild build = BuildEnemy(kind, frame);
-    const FamilyFit& fit = FamilyFitOf(EnemyFamilyOfKind(kind));
+    const FamilyFit& fit = FamilyFitOf(FamilyOfKind(kind));
     build.view.scale = fit.scale;
     build.view.originY = fit.originY;
     build.view.shadowRadiusX *= build.view.scale;

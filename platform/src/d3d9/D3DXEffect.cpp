@@ -11,8 +11,8 @@
 
 #include "Device.h"
 #include "PixelProgramPass.h"
-#include "PixelProgramSpan.h"
 #include "platform/d3dx9.h"
+#include "platform/pixelprogramspan.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "common/EnemySpriteLayout.h"
 #include "support/EnemyTestWorld.h"
-#include "enemy/EnemySpriteLayout.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/Random.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "EnemyDrawWorld.h"
+#include "common/EnemySpriteLayout.h"
 #include "enemy/Condition.h"
 #include "enemy/EnemyKindTables.h"
 #include "enemy/EnemyPose.h"
-#include "enemy/EnemySpriteLayout.h"
 #include "frame/DrawSortObject.h"
 #include "frame/GameMain.h"
 #include "frame/Map.h"

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "FloorDrawTestArt.h"
+#include "common/EffectFiles.h"
 #include "common/FloorData.h"
 #include "common/ZeroFilled.h"
 #include "frame/GameMain.h"
@@ -16,7 +17,6 @@
 #include "scenes/Score.h"
 #include "packwriter/PackWriter.h"
 #include "platform/d3dx9.h"
-#include "platform/gamepixelprograms.h"
 #include "platform/library.h"
 
 namespace {
@@ -25,8 +25,6 @@ constexpr int kMapSheetEntry = 539;
 constexpr int kLastEntry = 631;  // the last texture of the pack
 constexpr int kFirstDungeonEntry = 3;
 constexpr int kDungeonCount = 4;
-constexpr int kEffect1Entry = 7;
-constexpr int kEffect2Entry = 9;
 constexpr DWORD kClearColour = 0xFF212121;
 constexpr char kTestPackPath[] = "TestPack.dat";
 
@@ -185,9 +183,9 @@ void FloorDrawTestWorld::WriteTestPack(const std::string& path, const std::strin
     for (int entry = 0; entry <= kLastEntry; ++entry) {
         if (entry >= kFirstDungeonEntry && entry < kFirstDungeonEntry + kDungeonCount) {
             writer.Add(dungeons[entry - kFirstDungeonEntry], PackScrambleMode::Whole);
-        } else if (entry == kEffect1Entry) {
+        } else if (entry == kFrozenTintEffectEntry) {
             writer.Add(TextBytes(kFrozenTintEffectFile), PackScrambleMode::Whole);
-        } else if (entry == kEffect2Entry) {
+        } else if (entry == kSplashRevealEffectEntry) {
             writer.Add(TextBytes(kSplashRevealEffectFile), PackScrambleMode::Whole);
         } else if (entry == kMapSheetEntry) {
             writer.Add(sheet, PackScrambleMode::Partial);

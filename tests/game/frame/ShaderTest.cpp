@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "FloorDrawTestWorld.h"
+#include "common/EffectFiles.h"
 #include "frame/Globals.h"
 #include "packwriter/PackWriter.h"
 #include "platform/d3d9.h"
-#include "platform/gamepixelprograms.h"
 #include "headless/HeadlessGame.h"
 #include "support/TempFolder.h"
 

@@ -15,8 +15,10 @@
 #include "EntryRegistry.h"
 #include "LibraryState.h"
 #include "Vemo.h"
-#include "enemy/EnemySpriteLayout.h"
-#include "platform/gamepixelprograms.h"
+#include "common/DungeonRecords.h"
+#include "common/EffectFiles.h"
+#include "common/EnemyFamilies.h"
+#include "common/EnemySpriteLayout.h"
 
 namespace {
 
@@ -293,7 +295,7 @@ TEST_F(ArtPackTest, EveryCellTheGameReadsIsInsideAndDrawn)
 TEST_F(ArtPackTest, EveryEnemyPoseCellIsDrawnInTheKindsTextures)
 {
     for (int kind = 0; kind < kEnemyKindCount; ++kind) {
-        const int layout = EnemyFamilySpriteLayout(EnemyFamilyOfKind(kind));
+        const int layout = EnemyFamilySpriteLayout(FamilyOfKind(kind));
         const EnemySpriteLayout& record = EnemySpriteLayoutRecord(layout);
         std::vector<EnemySpriteCell> cells;
         for (int cell = 0; cell < kSmallCellCount; ++cell) {

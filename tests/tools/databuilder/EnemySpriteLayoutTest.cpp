@@ -1,7 +1,8 @@
 // The shared enemy sprite table against the facts the enemy drawing relies on.
 #include <gtest/gtest.h>
 
-#include "enemy/EnemySpriteLayout.h"
+#include "common/EnemyFamilies.h"
+#include "common/EnemySpriteLayout.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ TEST(EnemySpriteLayoutTest, KindRunsFillTheEnemyTexturesInOrder)
     for (const KindRun& run : kRuns) {
         for (int kind = run.firstKind; kind <= run.lastKind; ++kind) {
             EXPECT_EQ(EnemyTextureBase(kind), base) << "kind " << kind;
-            EXPECT_EQ(EnemyLayoutTextureCount(EnemyFamilySpriteLayout(EnemyFamilyOfKind(kind))), run.texturesPerKind)
+            EXPECT_EQ(EnemyLayoutTextureCount(EnemyFamilySpriteLayout(FamilyOfKind(kind))), run.texturesPerKind)
                 << "kind " << kind;
             base += run.texturesPerKind;
         }
@@ -37,7 +38,7 @@ TEST(EnemySpriteLayoutTest, FamiliesGroupTheKinds)
 {
     const int cases[][2] = {{0, 0}, {3, 0}, {4, 1}, {8, 1}, {9, 2}, {13, 2}, {14, 3}, {17, 3}, {18, 4}, {174, 43}, {177, 43}};
     for (const auto& c : cases) {
-        EXPECT_EQ(EnemyFamilyOfKind(c[0]), c[1]) << "kind " << c[0];
+        EXPECT_EQ(FamilyOfKind(c[0]), c[1]) << "kind " << c[0];
     }
 }
 

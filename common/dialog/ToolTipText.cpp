@@ -1,4 +1,4 @@
-#include "ToolTipText.h"
+#include "common/dialog/ToolTipText.h"
 
 #include <QFontMetrics>
 #include <QStringList>

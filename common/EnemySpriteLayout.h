@@ -4,8 +4,6 @@
 // both read this one table, so the pictures and the code that picks them cannot drift apart.
 #pragma once
 
-#include "enemy/EnemyKindTables.h"
-
 #include <cstdint>
 
 constexpr int kEnemyTextureCount = 504;
@@ -41,8 +39,6 @@ struct EnemySpriteLayout {
     int reserved;
 };
 
-// The family of a kind: 0..3, 4..8 and 9..13 form the first three families, then every four kinds.
-int EnemyFamilyOfKind(int kind);
 // The sprite layout (0..8) of a family.
 int EnemyFamilySpriteLayout(int family);
 const EnemySpriteLayout& EnemySpriteLayoutRecord(int layout);

@@ -1,13 +1,14 @@
 // A pixel program run over a row of texels: each texel as the program takes it (channels in 0..1),
-// the program's result rounded back to 8 bits a channel.
+// the program's result rounded back to 8 bits a channel. A program's description names
+// ShadeSpanOf<&Shade> as its row function to have its pixel function inlined into the row.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-#include "PixelOps.h"
 #include "platform/d3dx9.h"
+#include "platform/pixelchannels.h"
 
 // Each 8-bit level as the fraction of 255 it stands for, divided once rather than for every texel.
 inline const std::array<float, 256>& UnitLevels()

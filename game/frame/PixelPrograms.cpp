@@ -1,10 +1,10 @@
-// The game's two pixel programs, registered when the layer is loaded.
-#include <algorithm>
+#include "frame/PixelPrograms.h"
 
+#include "common/EffectFiles.h"
 #include "platform/d3dx9.h"
-#include "platform/gamepixelprograms.h"
+#include "platform/pixelprogramspan.h"
 
-#include "PixelProgramSpan.h"
+#include <algorithm>
 
 namespace {
 
@@ -13,12 +13,12 @@ constexpr float kLevel = 1.0f / 255.0f;
 constexpr float kRevealTolerance = 0.5f / 255.0f / 255.0f;
 
 const PixelProgramParameter kFrozenTintParameters[] = {
-    {"g_Texture", PixelProgramParameterKind::Texture, 0},
+    {kEffectTextureParameter, PixelProgramParameterKind::Texture, 0},
 };
 
 const PixelProgramParameter kSplashRevealParameters[] = {
-    {"g_Texture", PixelProgramParameterKind::Texture, 0},
-    {"g_f2SetMinCol", PixelProgramParameterKind::Float, 2},
+    {kEffectTextureParameter, PixelProgramParameterKind::Texture, 0},
+    {kRevealThresholdParameter, PixelProgramParameterKind::Float, 2},
 };
 
 void ShadeFrozenTint(const PixelProgramContext&, const float diffuse[4], const float texel[4], float result[4])
@@ -50,7 +50,10 @@ const PixelProgramDesc kFrozenTint = {kFrozenTintProgram, kFrozenTintParameters,
 const PixelProgramDesc kSplashReveal = {kSplashRevealProgram, kSplashRevealParameters, 2, &ShadeSplashReveal,
                                         &ShadeSpanOf<&ShadeSplashReveal>};
 
-const bool g_registered = SUCCEEDED(PlatformRegisterPixelProgram(kFrozenTint)) &&
-                          SUCCEEDED(PlatformRegisterPixelProgram(kSplashReveal));
-
 }  // namespace
+
+bool RegisterPixelPrograms()
+{
+    return SUCCEEDED(PlatformRegisterPixelProgram(kFrozenTint)) &&
+           SUCCEEDED(PlatformRegisterPixelProgram(kSplashReveal));
+}

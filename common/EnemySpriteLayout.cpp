@@ -1,4 +1,7 @@
-#include "enemy/EnemySpriteLayout.h"
+#include "common/EnemySpriteLayout.h"
+
+#include "common/DungeonRecords.h"
+#include "common/EnemyFamilies.h"
 
 #include <array>
 
@@ -112,7 +115,7 @@ constexpr std::array<int, kEnemyKindCount + 1> BuildTextureBases()
 {
     std::array<int, kEnemyKindCount + 1> bases{};
     for (int kind = 0; kind < kEnemyKindCount; ++kind) {
-        bases[kind + 1] = bases[kind] + kLayoutTextures[kFamilyLayout[EnemyFamilyTable[kind]]];
+        bases[kind + 1] = bases[kind] + kLayoutTextures[kFamilyLayout[FamilyOfKind(kind)]];
     }
     return bases;
 }
@@ -127,11 +130,6 @@ static_assert(kBigCells[6][32].textureOffset == 1 && kBigCells[6][32].column == 
 static_assert(kBigCells[6][39].textureOffset == 1 && kBigCells[6][39].column == 3 && kBigCells[6][39].row == 3);
 
 }  // namespace
-
-int EnemyFamilyOfKind(int kind)
-{
-    return EnemyFamilyTable[kind];
-}
 
 int EnemyFamilySpriteLayout(int family)
 {

@@ -1,51 +1,55 @@
-#include "DialogPage.h"
+#include "common/dialog/DialogPage.h"
 
-#include "NumberEditProc.h"
-#include "ToolTipText.h"
-#include "TypingLimit.h"
+#include "common/dialog/ToolTipText.h"
+#include "common/dialog/TypingLimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QSlider>
+#include <QTimer>
 #include <QToolTip>
 
-#include <cmath>
+#include <algorithm>
 
-namespace {
-
-// Base units of the dialog font: a dialog unit is a quarter of the average character width and an
-// eighth of the character height.
-constexpr int kBaseUnitX = 6;
-constexpr int kBaseUnitY = 13;
-
-int ScaleUnits(int units, int base, int divisor)
-{
-    return static_cast<int>(std::lround(static_cast<double>(units) * base / divisor));
-}
-
-}  // namespace
-
-QRect DialogUnitsToPixels(int x, int y, int width, int height)
-{
-    return QRect(ScaleUnits(x, kBaseUnitX, 4), ScaleUnits(y, kBaseUnitY, 8), ScaleUnits(width, kBaseUnitX, 4),
-                 ScaleUnits(height, kBaseUnitY, 8));
-}
-
-DialogPage::DialogPage(QWidget* parent) : QWidget(parent) {}
+DialogPage::DialogPage(const DialogUnits& units, QWidget* parent) : QWidget(parent), m_units(units) {}
 
 void DialogPage::CreateControls(const std::vector<ControlTemplate>& controls)
 {
     for (const ControlTemplate& control : controls) {
-        QWidget* widget = CreateControl(control);
-        widget->setGeometry(DialogUnitsToPixels(control.x, control.y, control.width, control.height));
-        if (control.id != 0) {
-            m_controls[control.id] = widget;
-            Connect(control, widget);
-        }
+        AddControl(control.id, CreateControl(control), QRect(control.x, control.y, control.width, control.height));
     }
+}
+
+void DialogPage::AddControl(int id, QWidget* control, const QRect& units)
+{
+    control->setParent(this);
+    control->setGeometry(m_units.ToPixels(units));
+    if (id != 0) {
+        m_controls[id] = control;
+        Connect(id, control);
+    }
+}
+
+QLabel* DialogPage::AddLabel(const QString& text, const QRect& units)
+{
+    auto* label = new QLabel(text, this);
+    AddControl(0, label, units);
+    return label;
+}
+
+QSlider* DialogPage::AddTrackbar(int id, int lowest, int highest, const QRect& units)
+{
+    auto* trackbar = new QSlider(Qt::Horizontal, this);
+    trackbar->setRange(lowest, highest);
+    trackbar->setTickPosition(QSlider::TicksBelow);
+    trackbar->setTickInterval(1);
+    AddControl(id, trackbar, units);
+    return trackbar;
 }
 
 QWidget* DialogPage::CreateControl(const ControlTemplate& control)
@@ -77,17 +81,18 @@ QWidget* DialogPage::CreateControl(const ControlTemplate& control)
     return nullptr;
 }
 
-void DialogPage::Connect(const ControlTemplate& control, QWidget* widget)
+void DialogPage::Connect(int id, QWidget* control)
 {
-    const int id = control.id;
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         connect(edit, &QLineEdit::textChanged, this, [this, id] { OnCommand(id, ControlNotification::EditChange); });
-    } else if (auto* box = qobject_cast<QAbstractButton*>(widget)) {
+    } else if (auto* box = qobject_cast<QAbstractButton*>(control)) {
         connect(box, &QAbstractButton::clicked, this, [this, id] { OnCommand(id, ControlNotification::Clicked); });
-    } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+    } else if (auto* list = qobject_cast<QComboBox*>(control)) {
         connect(list, &QComboBox::activated, this, [this, id] { OnCommand(id, ControlNotification::ListConfirm); });
     }
 }
+
+void DialogPage::OnCommand(int, ControlNotification) {}
 
 QWidget* DialogPage::Control(int id) const
 {
@@ -108,6 +113,11 @@ QCheckBox* DialogPage::CheckBox(int id) const
 QComboBox* DialogPage::List(int id) const
 {
     return qobject_cast<QComboBox*>(Control(id));
+}
+
+QSlider* DialogPage::Trackbar(int id) const
+{
+    return qobject_cast<QSlider*>(Control(id));
 }
 
 QString DialogPage::Text(int id) const
@@ -188,6 +198,19 @@ void DialogPage::FillList(int id, const std::vector<QString>& entries)
     }
 }
 
+int DialogPage::TrackbarPosition(int id) const
+{
+    const QSlider* trackbar = Trackbar(id);
+    return trackbar != nullptr ? trackbar->value() : 0;
+}
+
+void DialogPage::SetTrackbarPosition(int id, int position)
+{
+    if (QSlider* trackbar = Trackbar(id)) {
+        trackbar->setValue(position);
+    }
+}
+
 void DialogPage::SetTextLimit(int id, int limit)
 {
     QLineEdit* edit = Edit(id);
@@ -206,16 +229,19 @@ void DialogPage::AlignRight(int id)
     }
 }
 
-void DialogPage::InstallNumberEdit(int id)
-{
-    if (QLineEdit* edit = Edit(id)) {
-        NumberEditProc::Shared().Install(edit);
-    }
-}
-
 void DialogPage::AddToolTip(int id, const QString& text, bool multiLine)
 {
     if (QWidget* control = Control(id)) {
         control->setToolTip(multiLine ? WrapToolTipText(text, QFontMetrics(QToolTip::font()), kToolTipWrapWidth) : text);
     }
+}
+
+void DialogPage::PostFocus(int id)
+{
+    QPointer<QWidget> control = Control(id);
+    QTimer::singleShot(0, this, [control]() {
+        if (control != nullptr) {
+            control->setFocus(Qt::OtherFocusReason);
+        }
+    });
 }

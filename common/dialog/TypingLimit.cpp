@@ -1,4 +1,4 @@
-#include "TypingLimit.h"
+#include "common/dialog/TypingLimit.h"
 
 #include <QLineEdit>
 
