@@ -4,6 +4,7 @@
 #include "SetTabFixture.h"
 
 #include "DefaultDungeon.h"
+#include "EditorPicture.h"
 #include "FormatPercent.h"
 #include "ItemKindToolTips.h"
 
@@ -290,7 +291,7 @@ TEST_F(SetTabFixture, PictureOfTheItemTab)
     OpenDefaultDungeon();
     ShowTab(kItemTab);
     Choose(ItemPage(), kItemCategoryList, kArrows);
-    SavePagePicture(m_dialog.get(), QStringLiteral("main-dialog-item-tab.png"));
+    SaveGoldenPicture(m_dialog.get(), QStringLiteral("main-dialog-item-tab.png"));
 
     QWidget* name = ItemPage().Control(NameId(20));
     QToolTip::showText(name->mapToGlobal(QPoint(4, 4)), name->toolTip(), name);
@@ -301,6 +302,6 @@ TEST_F(SetTabFixture, PictureOfTheItemTab)
         }
     }
     ASSERT_NE(tip, nullptr);
-    SavePagePicture(tip, QStringLiteral("item-kind-tooltip.png"));
+    SavePicture(tip, QStringLiteral("item-kind-tooltip.png"));
     QToolTip::hideText();
 }

@@ -3,10 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QImage>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QTabWidget>
 #include <QTest>
 
@@ -62,12 +59,4 @@ std::unique_ptr<CFloorData> SetTabFixture::ReadAsTheGame(const QString& path) co
     auto data = std::make_unique<CFloorData>();
     EXPECT_TRUE(data->Load(image.constData(), static_cast<std::uint32_t>(image.size())));
     return data;
-}
-
-void SavePagePicture(QWidget* widget, const QString& name)
-{
-    QDir().mkpath(QStringLiteral(EDITOR_SCREENSHOT_DIR));
-    const QImage image = widget->grab().toImage();
-    ASSERT_FALSE(image.isNull());
-    EXPECT_TRUE(image.save(QStringLiteral(EDITOR_SCREENSHOT_DIR "/") + name));
 }

@@ -32,6 +32,3 @@ protected:
     // Reads a saved file with the dungeon reader the game uses.
     std::unique_ptr<CFloorData> ReadAsTheGame(const QString& path) const;
 };
-
-// Writes a picture of the widget beside the test program, for a person to look at.
-void SavePagePicture(QWidget* widget, const QString& name);

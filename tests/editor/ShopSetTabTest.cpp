@@ -2,6 +2,8 @@
 // item weights; the rows and the set list are the 道具 page's (ItemSetTabTest).
 #include "SetTabFixture.h"
 
+#include "EditorPicture.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 
@@ -143,5 +145,5 @@ TEST_F(SetTabFixture, PictureOfTheShopTab)
     ShowTab(kShopTab);
     Click(ShopPage(), kSingleKindBoxes[0]);
     Click(ShopPage(), kShopShareOfShownCategory);
-    SavePagePicture(m_dialog.get(), QStringLiteral("main-dialog-shop-tab.png"));
+    SaveGoldenPicture(m_dialog.get(), QStringLiteral("main-dialog-shop-tab.png"));
 }

@@ -2,6 +2,8 @@
 // weight reset and what a save carries to the game.
 #include "SetTabFixture.h"
 
+#include "EditorPicture.h"
+
 #include <QComboBox>
 
 namespace {
@@ -140,5 +142,5 @@ TEST_F(SetTabFixture, PictureOfTheTrapTab)
     ShowTab(kTrapTab);
     Choose(TrapPage(), LevelId(1), 7);
     Choose(TrapPage(), LevelId(20), 4);
-    SavePagePicture(m_dialog.get(), QStringLiteral("main-dialog-trap-tab.png"));
+    SaveGoldenPicture(m_dialog.get(), QStringLiteral("main-dialog-trap-tab.png"));
 }

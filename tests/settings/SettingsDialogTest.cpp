@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include <filesystem>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "KeyPage.h"
 #include "Resources.h"
 #include "SettingsDialogTestSupport.h"
+#include "support/golden/GrabbedPicture.h"
 
 namespace {
 
@@ -215,7 +217,7 @@ TEST_F(SettingsDialogTest, TheIconsComeFromTheGameFolder)
     EXPECT_TRUE(sizes.contains(QSize(32, 32)));
 }
 
-// Pictures of the three pages, for a person to look at.
+// Pictures of the three pages, for a person to look at, compared with their golden pictures.
 TEST_F(SettingsDialogTest, PagesArePictured)
 {
     m_settings.keys[4] = 43;
@@ -225,8 +227,10 @@ TEST_F(SettingsDialogTest, PagesArePictured)
     for (int tab = 0; tab < 3; ++tab) {
         m_dialog->Tabs().setCurrentIndex(tab);
         QApplication::processEvents();
-        const QImage picture = m_dialog->grab().toImage();
-        EXPECT_TRUE(picture.save(QString(SETTINGS_SCREENSHOT_DIR "/settings-%1.png").arg(names[tab])));
+        const std::string name = std::string("settings-") + names[tab] + ".png";
+        const Picture picture = GrabbedPicture(m_dialog.get());
+        EXPECT_TRUE(m_dialog->grab().save(QString::fromStdString(SETTINGS_SCREENSHOT_DIR "/" + name)));
+        EXPECT_TRUE(MatchesGoldenPicture(picture, "settings/" + name, SETTINGS_SCREENSHOT_DIR));
     }
 }
 

@@ -1,7 +1,8 @@
 // The minimap in play: what she has around her is known as soon as she is put somewhere (a floor's
 // start, a warp) with her marker and the enemies' marks inside its frame, her marker in both of its
 // blink phases, and the marks of cells an item or a trap leaves or comes onto. Screenshots of these are
-// kept beside the build for a person to look at.
+// kept beside the build for a person to look at; the floor's start and the warp are also compared with
+// their golden pictures.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "platform/d3d9.h"
 #include "scenes/Score.h"
 #include "support/BackBufferPixel.h"
+#include "support/GoldenScreen.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -191,6 +193,7 @@ TEST_F(MiniMapInPlayTest, HerSurroundingsAreKnownRightAfterAFloorStartsAndAfterA
         ASSERT_EQ(H().actionState, StateCommand);
         ExpectSurroundingsKnownAndMarkersFramed();
         Shot(c.screenshot);
+        EXPECT_TRUE(ScreenMatchesGolden(std::string("play/") + c.screenshot));
     }
 }
 

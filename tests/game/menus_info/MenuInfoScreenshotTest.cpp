@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "MenuInfoWorld.h"
 #include "Vemo.h"
+#include "frame/Config.h"
 #include "frame/GameMain.h"
 #include "frame/KeyboardInput.h"
 #include "frame/Map.h"
@@ -12,14 +15,17 @@
 #include "heroine/Trap.h"
 #include "platform/d3d9.h"
 #include "presentation/MessageWindow.h"
+#include "scenes/GlobalStats.h"
 #include "scenes/Replay.h"
 #include "scenes/Score.h"
 #include "support/BackBufferPixel.h"
+#include "support/GoldenScreen.h"
 
 namespace {
 
 // Screenshots of each window kind over a generated floor, kept beside the build for a person to look
-// at; each checks that the window drew bright text where it stands.
+// at; each checks that the window drew bright text where it stands, and the screens of each kind are
+// compared with their golden pictures.
 class MenuInfoScreenshotTest : public MenuInfoTest {
 protected:
     void SetUp() override
@@ -31,6 +37,11 @@ protected:
         m_folder = std::filesystem::path(QUILL_GAME_DIR).parent_path() / "tests" / "screenshots";
         std::filesystem::create_directories(m_folder);
         world.StartOnGeneratedFloor(20261217, 11);
+        // The volumes and play settings other tests of the program left would show in the pictures.
+        const ConfigFileRecord defaults;
+        g_config.BGMVol = defaults.bgmVol;
+        g_config.SoundVol = defaults.soundVol;
+        std::copy(std::begin(kDefaultPlaySettings), std::end(kDefaultPlaySettings), g_pScore->playSettings);
         g_pMessageWindow->Hide();
         g_pCharacter->actionState = StateMenu;
         menu.Open(MenuMain, false);
@@ -68,6 +79,8 @@ protected:
         return count;
     }
 
+    static void ExpectGolden(const std::string& name) { EXPECT_TRUE(ScreenMatchesGolden("menus/" + name)); }
+
     // The other menu lies greyed behind: its texts left of the window in front are grey, not white.
     static void ExpectOtherMenuBehind()
     {
@@ -90,6 +103,7 @@ TEST_F(MenuInfoScreenshotTest, NamingByGridAndByKeyboard)
     menu.naming.row = 3;
     menu.naming.column = 6;
     EXPECT_GT(Shoot("menu-naming-grid.png", 60, 160, 580, 420), 400);
+    ExpectGolden("menu-naming-grid.png");
     for (int setting : {1, 2}) {
         g_pScore->playSettings[1] = static_cast<BYTE>(setting);
         OpenFrom(MenuItemCommands, MenuNaming);
@@ -112,6 +126,7 @@ TEST_F(MenuInfoScreenshotTest, DescriptionsCandidatesAndTraps)
     g_pCharacter->itemCount = 1;
     OpenFrom(MenuItemCommands, MenuDescription);
     EXPECT_GT(Shoot("menu-description.png", 60, 90, 580, 300), 200);
+    ExpectGolden("menu-description.png");
     menu.description.page = 1;
     EXPECT_GT(Shoot("menu-description-abilities.png", 80, 96, 500, 170), 100);
 
@@ -119,10 +134,12 @@ TEST_F(MenuInfoScreenshotTest, DescriptionsCandidatesAndTraps)
     g_pItem->known[IdentRowStaff][4] = 0;
     OpenFrom(MenuItemCommands, MenuCandidates);
     EXPECT_GT(Shoot("menu-candidates.png", 190, 96, 460, 420), 200);
+    ExpectGolden("menu-candidates.png");
 
     menu.trapKind = 23;
     OpenFrom(MenuFeet, MenuTrapDescription);
     EXPECT_GT(Shoot("menu-trap-description.png", 60, 90, 580, 300), 200);
+    ExpectGolden("menu-trap-description.png");
 }
 
 TEST_F(MenuInfoScreenshotTest, TheFeetMenuOnEachKindOfGround)
@@ -146,6 +163,7 @@ TEST_F(MenuInfoScreenshotTest, TheFeetMenuOnEachKindOfGround)
         }
         menu.Open(MenuFeet, false);
         EXPECT_GT(Shoot(ground.name, 60, 90, 560, 140), 50) << ground.name;
+        ExpectGolden(ground.name);
     }
 }
 
@@ -160,6 +178,7 @@ TEST_F(MenuInfoScreenshotTest, ConditionsAndTheirTexts)
     menu.conditionList.cursor = 2;
     menu.Open(MenuConditionTexts, false);
     EXPECT_GT(Shoot("menu-condition-text.png", 130, 180, 510, 300), 100);
+    ExpectGolden("menu-condition-text.png");
 }
 
 TEST_F(MenuInfoScreenshotTest, GiveUpSuspendAndTheNotice)
@@ -176,6 +195,7 @@ TEST_F(MenuInfoScreenshotTest, GiveUpSuspendAndTheNotice)
     ExpectOtherMenuBehind();
     menu.confirm.suspendSaved = 1;
     EXPECT_GT(Shoot("menu-suspended.png", 110, 194, 530, 286), 100);
+    ExpectGolden("menu-suspended.png");
 }
 
 TEST_F(MenuInfoScreenshotTest, SettingsVolumesAndEveryChoice)
@@ -229,6 +249,7 @@ TEST_F(MenuInfoScreenshotTest, EachWindowShowsItsCallerGreyedBehindOrNotAtAll)
         OpenFrom(c.from, c.kind);
         const std::string name = std::string("menu-layering-") + std::to_string(&c - cases) + ".png";
         Shoot(name.c_str(), 0, 0, 1, 1);
+        ExpectGolden(name);
         const int grey = CountBackBufferColour(c.left, c.top, c.right, c.bottom, 0x686868);
         if (c.callerShown) {
             EXPECT_GT(grey, 20);
@@ -244,6 +265,7 @@ TEST_F(MenuInfoScreenshotTest, TheReplayMenus)
     g_pReplay->CurrentRecord().commandCount = 321;
     OpenFrom(MenuMain, MenuReplay);
     EXPECT_GT(Shoot("menu-replay.png", 50, 90, 276, 300), 150);
+    ExpectGolden("menu-replay.png");
     menu.Open(MenuReplayMinimap, false);
     EXPECT_GT(Shoot("menu-replay-minimap.png", 70, 144, 570, 336), 200);
     menu.SetKind(MenuReplay);

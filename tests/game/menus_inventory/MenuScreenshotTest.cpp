@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include "MenuTestSupport.h"
 #include "Vemo.h"
@@ -12,14 +13,16 @@
 #include "presentation/Effect.h"
 #include "presentation/MessageWindow.h"
 #include "support/BackBufferPixel.h"
+#include "support/GoldenScreen.h"
 
 namespace {
 
 using namespace menutest;
 
 // Screenshots of the inventory pages, the command list, the swap choice, the shop layout, the other
-// menu and the history over a generated floor, kept beside the build for a person to look at; each
-// test checks that the window was drawn where it stands.
+// menu and the history over a generated floor, kept beside the build for a person to look at and
+// compared with their golden pictures; each test also checks that the window was drawn where it
+// stands.
 class MenuScreenshotTest : public TempFolderTest {
 protected:
     void SetUp() override
@@ -57,6 +60,7 @@ protected:
     {
         g_pGameMain->Render();
         ASSERT_TRUE(world.Floor().Game().SaveScreenshot((m_folder / name).string().c_str()));
+        EXPECT_TRUE(ScreenMatchesGolden(std::string("menus/") + name));
     }
 
     HeroineTestWorld world;

@@ -17,13 +17,14 @@
 #include "presentation/MenuWindow.h"
 #include "presentation/MessageEventKind.h"
 #include "support/BackBufferPixel.h"
+#include "support/GoldenScreen.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 // Screenshots of the log, its history, a popup row, the prompt, the floor title card and the result
-// sheet over a generated floor, kept beside the build for a person to look at; each test checks that
-// text was drawn where the element stands.
+// sheet over a generated floor, kept beside the build for a person to look at and compared with their
+// golden pictures; each test also checks that text was drawn where the element stands.
 class LogScreenshotTest : public TempFolderTest {
 protected:
     void SetUp() override
@@ -48,10 +49,13 @@ protected:
         g_pPlayDungeon->nameWidth = g_pTextLarge->MeasureWidth(floorData.nameBlock, floorData.nameLength);
     }
 
-    void Shoot(const char* name)
+    void Shoot(const char* name, bool compareWithGolden = true)
     {
         g_pGameMain->Render();
         ASSERT_TRUE(world.Floor().Game().SaveScreenshot((m_folder / name).string().c_str()));
+        if (compareWithGolden) {
+            EXPECT_TRUE(ScreenMatchesGolden(std::string("log/") + name));
+        }
     }
 
 
@@ -85,7 +89,7 @@ TEST_F(LogScreenshotTest, TheHistoryShowsTheNewestTenLinesWithItsKnob)
     g_pCharacter->actionState = StateMenu;
     g_pMenuWindow->Open(MenuMain, false);
     g_pMenuWindow->Open(MenuHistory, false);
-    Shoot("log-history.png");
+    Shoot("log-history.png", false);  // the menus' history screenshot is this screen, with its golden picture
     EXPECT_GT(CountBrightBackBufferPixels(40, 100, 600, 420), 300);
     g_pCharacter->actionState = StateCommand;
 }

@@ -1,15 +1,17 @@
-// Screenshots of every title screen, kept beside the build for a person to look at; each checks that
-// the screen drew its bright texts where they stand, its greyed or dimmed parts, and the tiled
-// background, so that a blank screen fails.
+// Screenshots of every title screen, kept beside the build for a person to look at and compared with
+// their golden pictures; each also checks that the screen drew its bright texts where they stand, its
+// greyed or dimmed parts, and the tiled background.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "TitleTestWorld.h"
+#include "frame/Config.h"
 #include "frame/GameMain.h"
 #include "scenes/Score.h"
 #include "support/BackBufferPixel.h"
+#include "support/GoldenScreen.h"
 
 namespace {
 
@@ -31,18 +33,23 @@ protected:
             WriteBytes("SaveData/Replay/Run" + std::to_string(10 + i) + ".rilorpl", ReplayBytes(record));
         }
         WriteBytes("SaveData/Interrupt.sav", {1});
+        // Without a settings file the game keeps the volumes other tests of the program left.
+        const ConfigFileRecord defaults;
+        g_config.BGMVol = defaults.bgmVol;
+        g_config.SoundVol = defaults.soundVol;
         StartGame();
         m_folder = std::filesystem::path(QUILL_GAME_DIR).parent_path() / "tests" / "screenshots";
         std::filesystem::create_directories(m_folder);
     }
 
-    // Shoots the screen and expects bright texts in the region and the tiled background in the
-    // screen's bottom-right corner, which no window covers.
+    // Shoots the screen, compares it with its golden picture and expects bright texts in the region
+    // and the tiled background in the screen's bottom-right corner, which no window covers.
     void Shoot(const char* name, Region texts, int atLeast)
     {
         SCOPED_TRACE(name);
         g_pGameMain->Render();
         EXPECT_TRUE(Game().SaveScreenshot((m_folder / name).string().c_str()));
+        EXPECT_TRUE(ScreenMatchesGolden(std::string("title/") + name));
         EXPECT_GE(CountBrightBackBufferPixels(texts.left, texts.top, texts.right, texts.bottom), atLeast);
         EXPECT_NE(BackBufferPixel(636, 476), 0x212121u) << "no background";
         EXPECT_TRUE(NoErrorReported());
