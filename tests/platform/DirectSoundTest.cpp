@@ -552,7 +552,8 @@ TEST(DirectSoundDeviceTest, DiskDriverRecordsTheMixedOutput)
     buffer->Unlock(region, bytes, nullptr, 0);
     buffer->Play(0, 0, DSBPLAY_LOOPING);
 
-    for (int i = 0; i < 200 && (!std::filesystem::exists(file) || std::filesystem::file_size(file) < 65536); ++i) {
+    // A generous limit: the output thread may get little time on a busy machine.
+    for (int i = 0; i < 6000 && (!std::filesystem::exists(file) || std::filesystem::file_size(file) < 65536); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     buffer->Release();

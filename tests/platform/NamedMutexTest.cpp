@@ -26,17 +26,26 @@ std::string UniqueName(const char* base)
 
 }  // namespace
 
+// The owner holds the name from its "taken" byte until the test's "end" byte: no timing involved.
 TEST(NamedMutex, AnotherProcessFindsTheNameTakenAndItIsFreedWhenTheOwnerEnds)
 {
     const std::string name = UniqueName("QuillMutexOwner");
+    int taken[2];
+    int end[2];
+    ASSERT_EQ(pipe(taken), 0);
+    ASSERT_EQ(pipe(end), 0);
     const pid_t owner = fork();
     ASSERT_GE(owner, 0);
     if (owner == 0) {
-        CreateMutexA(nullptr, FALSE, name.c_str());
-        sleep(1);
-        _exit(0);
+        close(end[1]);
+        const char held = CreateAndReport(name.c_str()) == ERROR_SUCCESS ? 'y' : 'n';
+        char ignored = 0;
+        const bool told = write(taken[1], &held, 1) == 1 && read(end[0], &ignored, 1) >= 0;
+        _exit(told ? 0 : 1);
     }
-    usleep(300000);
+    char held = 0;
+    ASSERT_EQ(read(taken[0], &held, 1), 1);
+    EXPECT_EQ(held, 'y');
     const pid_t probe = fork();
     ASSERT_GE(probe, 0);
     if (probe == 0) {
@@ -45,8 +54,13 @@ TEST(NamedMutex, AnotherProcessFindsTheNameTakenAndItIsFreedWhenTheOwnerEnds)
     int status = 0;
     waitpid(probe, &status, 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
+    close(end[1]);
     waitpid(owner, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(CreateAndReport(name.c_str()), ERROR_SUCCESS);
+    for (int file : {taken[0], taken[1], end[0]}) {
+        close(file);
+    }
 }
 
 // One copy a desktop: a name held on one display is taken there (whatever the screen number), and

@@ -115,16 +115,18 @@ bool IsSupportedBlend(DWORD factor)
            factor == D3DBLEND_INVSRCALPHA;
 }
 
-// Whole rows are one block of memory; so is a run of them.
+// The first row is filled pixel by pixel and copied down as a block, which is as quick as filling
+// in an optimised build and far quicker under the address sanitizer, which checks a block copy once.
 void FillArea(CSurface9& surface, const RECT& area, std::uint32_t value)
 {
-    if (area.left == 0 && area.right == static_cast<LONG>(surface.Width())) {
-        std::fill(surface.Row(static_cast<UINT>(area.top)), surface.Row(static_cast<UINT>(area.bottom)), value);
+    if (area.top >= area.bottom || area.left >= area.right) {
         return;
     }
-    for (LONG y = area.top; y < area.bottom; ++y) {
-        std::uint32_t* row = surface.Row(static_cast<UINT>(y));
-        std::fill(row + area.left, row + area.right, value);
+    std::uint32_t* first = surface.Row(static_cast<UINT>(area.top)) + area.left;
+    const auto width = static_cast<std::size_t>(area.right - area.left);
+    std::fill_n(first, width, value);
+    for (LONG y = area.top + 1; y < area.bottom; ++y) {
+        std::memcpy(surface.Row(static_cast<UINT>(y)) + area.left, first, width * sizeof(std::uint32_t));
     }
 }
 
@@ -338,11 +340,8 @@ HRESULT CDevice9::Present(const RECT* pSourceRect, const RECT* pDestRect, HWND h
     if (m_lostState != LostState::Operational) {
         return D3DERR_DEVICELOST;
     }
-    const std::uint32_t* pixels = m_backBuffer->Pixels();
-    std::uint32_t alphaMask = m_backBuffer->HasAlpha() ? 0 : 0xFF000000u;
-    for (std::size_t i = 0; i < m_frontBuffer.size(); ++i) {
-        m_frontBuffer[i] = pixels[i] | alphaMask;
-    }
+    std::memcpy(m_frontBuffer.data(), m_backBuffer->Pixels(), m_frontBuffer.size() * sizeof(std::uint32_t));
+    m_frontAlphaMask = m_backBuffer->HasAlpha() ? 0 : 0xFF000000u;
     HWND window = hDestWindowOverride != nullptr ? hDestWindowOverride : PresentationWindow();
     ShowInWindow(window, PresentedImage{m_frontBuffer.data(), m_frontWidth, m_frontHeight, false});
     return D3D_OK;
@@ -474,7 +473,7 @@ HRESULT CDevice9::GetFrontBufferData(UINT iSwapChain, IDirect3DSurface9* pDestSu
         for (UINT x = 0; x < m_frontWidth; ++x) {
             long screenX = static_cast<long>(origin.x) + x;
             if (screenX >= 0 && screenX < static_cast<long>(destination->Width())) {
-                row[screenX] = source[x];
+                row[screenX] = source[x] | m_frontAlphaMask;
             }
         }
     }

@@ -90,7 +90,8 @@ private:
 
     CSurface9* m_backBuffer = nullptr;
     CSurface9* m_autoDepthStencil = nullptr;
-    std::vector<std::uint32_t> m_frontBuffer;  // what the last Present showed
+    std::vector<std::uint32_t> m_frontBuffer;  // what the last Present showed, alpha as drawn
+    std::uint32_t m_frontAlphaMask = 0xFF000000u;  // opaque unless the back buffer has alpha
     UINT m_frontWidth = 0;
     UINT m_frontHeight = 0;
 

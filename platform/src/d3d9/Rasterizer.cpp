@@ -381,10 +381,11 @@ public:
         if (m_consecutive) {
             return textureRow + m_columns[0];
         }
+        std::uint32_t* gathered = m_gathered.data();
         for (int i = 0; i < m_count; ++i) {
-            m_gathered[static_cast<std::size_t>(i)] = textureRow[m_columns[i]];
+            gathered[i] = textureRow[m_columns[i]];
         }
-        return m_gathered.data();
+        return gathered;
     }
 
 private:
