@@ -12,6 +12,7 @@
 
 #include "platform/sync.h"
 #include "platform/testing.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -525,8 +526,9 @@ TEST(DirectSoundDeviceTest, AudioDeviceDrivesNotificationsToAWaitingThread)
 // SDL's disk driver writes what the mixer produced to a file.
 TEST(DirectSoundDeviceTest, DiskDriverRecordsTheMixedOutput)
 {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "quill-disk-audio.raw";
-    std::filesystem::remove(file);
+    const TemporaryFolder folder;
+    ASSERT_TRUE(folder.Created());
+    const std::filesystem::path file = folder.Path() / "disk-audio.raw";
     const char* previousDriver = std::getenv("SDL_AUDIODRIVER");
     const std::string restoreDriver = previousDriver != nullptr ? previousDriver : "";
     setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -574,7 +576,6 @@ TEST(DirectSoundDeviceTest, DiskDriverRecordsTheMixedOutput)
     ASSERT_GE(last - first, 8192);
     EXPECT_EQ(std::count(first, last, 1234), last - first);
     EXPECT_EQ(std::count(samples.begin(), first, 0), first - samples.begin());
-    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -19,9 +19,12 @@ DWORD CreateAndReport(const char* name)
     return CreateMutexA(nullptr, FALSE, name) != nullptr ? GetLastError() : 0xFFFFFFFFu;
 }
 
+// Unique to the process and the call: the handles a test makes stay open until the process ends,
+// so a repeated test must not meet its own earlier names.
 std::string UniqueName(const char* base)
 {
-    return std::string(base) + "-" + std::to_string(getpid());
+    static int calls = 0;
+    return std::string(base) + "-" + std::to_string(getpid()) + "-" + std::to_string(++calls);
 }
 
 }  // namespace
