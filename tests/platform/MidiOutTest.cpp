@@ -11,6 +11,7 @@
 #include "platform/midi.h"
 #include "platform/mmio.h"
 #include "platform/testing.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -111,7 +112,9 @@ TEST(MidiOutTest, SynthesiserTakesMessagesWithTheSystemSoundFont)
 
 TEST(MmioTest, ReadsFilesByBackslashPathsUntilTheEnd)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quill-mmio-test";
+    const TemporaryFolder temporary;
+    ASSERT_TRUE(temporary.Created());
+    const std::filesystem::path& folder = temporary.Path();
     std::filesystem::create_directories(folder / "Sub");
     std::ofstream(folder / "Sub" / "data.bin", std::ios::binary) << "ABCDE";
     const std::string windowsPath = folder.string() + "\\Sub\\data.bin";
@@ -126,7 +129,6 @@ TEST(MmioTest, ReadsFilesByBackslashPathsUntilTheEnd)
     EXPECT_EQ(mmioClose(file, 0), MMSYSERR_NOERROR);
 
     EXPECT_EQ(mmioOpenA((folder.string() + "/missing.bin").c_str(), nullptr, MMIO_READ), nullptr);
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
