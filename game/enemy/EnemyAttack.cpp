@@ -26,12 +26,6 @@ constexpr int kHitChance = 85;
 constexpr int kEvasionSealChance = 77;
 constexpr int kDoubledEvasionSealChance = 70;
 constexpr int kEvasionSealBit = 6;
-
-constexpr int kHeroineEventHit = 1;
-constexpr int kHeroineEventMiss = 2;
-constexpr int kBattleEventMiss = 2;
-constexpr int kBattleEventKilled = 4;
-constexpr int kBattleEventDamage = 7;
 constexpr int kShieldResultIdentifies = 2;
 constexpr int kShieldEffectRow = 0;
 constexpr int kShieldEffectKind = 21;
@@ -203,10 +197,10 @@ bool CEnemy::UpdateAttack(EnemyData* enemy, int frame)
     heroine.RefreshHP(false);
     if (enemy->lastBlowResult == kBlowHit) {
         g_pPlaySE->Play(enemy->lastBlowDamage > 0 ? SoundEnemyBlow : SoundNoDamage, false);
-        g_pMessageWindow->ShowHeroineEvent(kHeroineEventHit, enemy->lastBlowDamage, blowResult);
+        g_pMessageWindow->ShowHeroineEvent(HeroineDamaged, enemy->lastBlowDamage, blowResult);
     } else {
         g_pPlaySE->Play(SoundEnemyMiss, false);
-        g_pMessageWindow->ShowHeroineEvent(kHeroineEventMiss, 0, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineMissed, 0, 0);
     }
     return false;
 }
@@ -321,7 +315,7 @@ bool CEnemy::UpdateMonsterLunge(EnemyData* attacker)
     }
     EndDisguise(target);
     target->actionState = EnemyKilledByMonsterBlow;
-    g_pMessageWindow->ShowBattleEvent(kBattleEventKilled, attacker, target, 0, false);
+    g_pMessageWindow->ShowBattleEvent(BattleFell, attacker, target, 0, false);
     attacker->subState = 2;
     attacker->actionFrame = 0;
     return false;
@@ -336,10 +330,10 @@ void CEnemy::ShowMonsterBlow(EnemyData* attacker)
             target->actionState = EnemyHurtByMonsterBlow;
         }
         g_pPlaySE->Play(attacker->lastBlowDamage > 0 ? SoundEnemyBlow : SoundNoDamage, false);
-        g_pMessageWindow->ShowBattleEvent(kBattleEventDamage, attacker, target, attacker->lastBlowDamage, false);
+        g_pMessageWindow->ShowBattleEvent(BattleWounded, attacker, target, attacker->lastBlowDamage, false);
     } else {
         g_pPlaySE->Play(SoundEnemyMiss, false);
-        g_pMessageWindow->ShowBattleEvent(kBattleEventMiss, attacker, target, 0, false);
+        g_pMessageWindow->ShowBattleEvent(BattleMissed, attacker, target, 0, false);
     }
 }
 

@@ -51,7 +51,7 @@ struct Announcement {
     int nextPhase;
     std::optional<SoundEffect> sound;
     bool onlyIfVisible;
-    int battleEvent;
+    BattleEventKind battleEvent;
 };
 constexpr Announcement kAnnouncements[] = {
     {PhaseGlare, SoundGlare, true, BattleGlare},
@@ -140,7 +140,7 @@ void CEnemySec::AnnounceMisc(EnemyData* enemy)
             Sound(*a.sound);
         }
     }
-    int event = a.battleEvent;
+    BattleEventKind event = a.battleEvent;
     if ((miscNumber == MiscItemTheftAndFlight || miscNumber == MiscItemTheft) &&
         (param == 1 || (param == 3 && g_pCharacter->HasStealableGear()))) {
         event = BattleEquipmentTheft;

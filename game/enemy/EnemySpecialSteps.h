@@ -38,12 +38,12 @@ inline void Sound(SoundEffect effect)
     g_pPlaySE->Play(effect, false);
 }
 
-inline void HeroineLine(int kind, int a)
+inline void HeroineLine(HeroineEventKind kind, int a)
 {
     g_pMessageWindow->ShowHeroineEvent(kind, a, 0);
 }
 
-inline void BattleLine(int kind, const EnemyData* enemy, int value = 0)
+inline void BattleLine(BattleEventKind kind, const EnemyData* enemy, int value = 0)
 {
     g_pMessageWindow->ShowBattleEvent(kind, enemy, nullptr, value, false);
 }

@@ -44,18 +44,8 @@ constexpr int kMaxWeakening = 16;
 constexpr int kRottenRiceBall = 5;
 constexpr int kCurseProofBraceletKind = 6;
 constexpr int kCurseProofScrollKind = 17;
-
-constexpr int kHeroineEventFixedText = 21;
-constexpr int kHeroineEventCondition = 23;
-constexpr int kHeroineEventStrength = 19;
-constexpr int kHeroineEventWeakened = 24;
-constexpr int kHeroineEventStripped = 25;
 constexpr int kTextNoEffect = 2;
 constexpr int kTextAllCursed = 3;
-constexpr int kItemEventGuarded = 16;
-constexpr int kItemEventNoEffect = 18;
-constexpr int kItemEventRotten = 19;
-constexpr int kItemEventCursed = 20;
 
 // The condition an effect gives, with its guards and sound; a row without a condition (-1) is an
 // effect of its own.
@@ -93,10 +83,10 @@ constexpr int kEffectOfCondition[ConditionCount] = {4, 4, 4, 2, 3, 4, 5, 6, 14, 
 void NoEffectOnHeroine()
 {
     g_pPlaySE->Play(SoundNoEffect, true);
-    g_pMessageWindow->ShowHeroineEvent(kHeroineEventFixedText, kTextNoEffect, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kTextNoEffect, 0);
 }
 
-void ShowItemLine(int event, const ItemData* item)
+void ShowItemLine(ItemEventKind event, const ItemData* item)
 {
     g_pPlaySE->Play(SoundNoEffect, true);
     g_pMessageWindow->ShowItemEvent(event, item);
@@ -137,7 +127,7 @@ BYTE CCharacter::Inflict(int type, int value)
     }
     AddCondition(effect.condition, value, true, true);
     g_pPlaySE->Play(effect.sound, true);
-    g_pMessageWindow->ShowHeroineEvent(kHeroineEventCondition, effect.condition, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineConditionBegan, effect.condition, 0);
     return 1;
 }
 
@@ -162,7 +152,7 @@ void CCharacter::LoseStrength(int amount)
         return;
     }
     if (HasBit(shieldSeals, kShieldSealStrength) || HasBit(shieldSeals2, kShieldSealStrength)) {
-        ShowItemLine(kItemEventGuarded, FindEquipped(ItemShield));
+        ShowItemLine(ItemCancelledEffect, FindEquipped(ItemShield));
         return;
     }
     if (strength == 0) {
@@ -175,7 +165,7 @@ void CCharacter::LoseStrength(int amount)
     const int lost = std::clamp(amount, 0, strength);
     AddStrength(-lost, false, true);
     g_pPlaySE->Play(SoundWeakened, true);
-    g_pMessageWindow->ShowHeroineEvent(kHeroineEventStrength, lost, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineStrengthDown, lost, 0);
 }
 
 void CCharacter::Weaken(int levels)
@@ -186,7 +176,7 @@ void CCharacter::Weaken(int levels)
     const bool defence = g_pRandom->Next16() < 0x8000;
     const bool sealed = defence ? HasBit(shieldSeals, kShieldSealCurse) : HasBit(weaponSeals, kWeaponSealCurse);
     if (sealed) {
-        ShowItemLine(kItemEventGuarded, FindEquipped(defence ? ItemShield : ItemWeapon));
+        ShowItemLine(ItemCancelledEffect, FindEquipped(defence ? ItemShield : ItemWeapon));
         return;
     }
     int& level = defence ? defenseWeakening : attackWeakening;
@@ -200,7 +190,7 @@ void CCharacter::Weaken(int levels)
     const int before = level;
     level = std::min(before + std::clamp(levels, 0, kMaxWeakening), kMaxWeakening);
     g_pPlaySE->Play(SoundWeakened, true);
-    g_pMessageWindow->ShowHeroineEvent(kHeroineEventWeakened, defence ? 1 : 0, level - before);
+    g_pMessageWindow->ShowHeroineEvent(HeroineWeakened, defence ? 1 : 0, level - before);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -221,14 +211,14 @@ bool CCharacter::RotRiceBall()
     const int slot = count == 1 ? slots[0] : slots[g_pRandom->Range(0, count)];
     ItemData& item = items[slot];
     if (CItem::IsRotProofRiceBall(item.kind)) {
-        ShowItemLine(kItemEventNoEffect, &item);
+        ShowItemLine(ItemNoEffect, &item);
         return true;
     }
     if (UseGuardAmulet(kAmuletRot, true)) {
         return true;
     }
     g_pPlaySE->Play(SoundWeakened, true);
-    g_pMessageWindow->ShowItemEvent(kItemEventRotten, &item);
+    g_pMessageWindow->ShowItemEvent(ItemRotted, &item);
     const bool cursed = item.cursed != 0;
     RemoveItem(slot);
     rottenRice = ItemData{};
@@ -276,7 +266,7 @@ void CCharacter::CurseItem(ItemData* item, bool withAmulet)
         return;
     }
     g_pPlaySE->Play(SoundCurse, true);
-    g_pMessageWindow->ShowItemEvent(kItemEventCursed, item);
+    g_pMessageWindow->ShowItemEvent(ItemGotCursed, item);
     item->cursed = 1;
     g_pItem->Identify(item, true, true);
 }
@@ -302,12 +292,12 @@ void CCharacter::CurseAll()
         g_pItem->Identify(&items[slots[i]], true, true);
     }
     g_pPlaySE->Play(SoundCurse, true);
-    g_pMessageWindow->ShowHeroineEvent(kHeroineEventFixedText, kTextAllCursed, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kTextAllCursed, 0);
 }
 
 bool CCharacter::CanBeCursed(ItemData* item, BYTE useGuard, BYTE messages, BYTE identify)
 {
-    const auto refuse = [&](int event, const ItemData* named) {
+    const auto refuse = [&](ItemEventKind event, const ItemData* named) {
         if (messages) {
             ShowItemLine(event, named);
         }
@@ -318,29 +308,29 @@ bool CCharacter::CanBeCursed(ItemData* item, BYTE useGuard, BYTE messages, BYTE 
             item->curseKnown = 1;
             g_pItem->UpdateName(item);
         }
-        return refuse(kItemEventNoEffect, item);
+        return refuse(ItemNoEffect, item);
     }
     switch (item->category) {
     case ItemWeapon:
         if (HasBit(item->seals, kWeaponSealCurse)) {
-            return refuse(kItemEventNoEffect, item);
+            return refuse(ItemNoEffect, item);
         }
         if (useGuard && HasBit(weaponSeals2, kWeaponSealCurse)) {
-            return refuse(kItemEventGuarded, FindEquipped(ItemWeapon));
+            return refuse(ItemCancelledEffect, FindEquipped(ItemWeapon));
         }
         return true;
     case ItemShield:
         if (HasBit(item->seals, kShieldSealCurse)) {
-            return refuse(kItemEventNoEffect, item);
+            return refuse(ItemNoEffect, item);
         }
         if (useGuard && HasBit(shieldSeals2, kShieldSealCurse)) {
-            return refuse(kItemEventGuarded, FindEquipped(ItemShield));
+            return refuse(ItemCancelledEffect, FindEquipped(ItemShield));
         }
         return true;
     case ItemAmulet:
-        return refuse(kItemEventNoEffect, item);
+        return refuse(ItemNoEffect, item);
     case ItemMoneyOrTrap:
-        return CItem::IsMoney(item->category, item->kind) ? refuse(kItemEventNoEffect, item) : true;
+        return CItem::IsMoney(item->category, item->kind) ? refuse(ItemNoEffect, item) : true;
     case ItemBracelet:
     case ItemScroll: {
         const int proofKind = item->category == ItemBracelet ? kCurseProofBraceletKind : kCurseProofScrollKind;
@@ -354,7 +344,7 @@ bool CCharacter::CanBeCursed(ItemData* item, BYTE useGuard, BYTE messages, BYTE 
                 g_pItem->UpdateName(item);
             }
         }
-        return refuse(kItemEventNoEffect, item);
+        return refuse(ItemNoEffect, item);
     }
     default:
         return true;
@@ -404,6 +394,6 @@ void CCharacter::StripEquipment(int mode)
         }
         break;
     }
-    g_pMessageWindow->ShowHeroineEvent(kHeroineEventStripped, shown, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineStripped, shown, 0);
     UpdateEquipment();
 }

@@ -84,7 +84,7 @@ void CCharacter::StartBlowback(EnemyData* enemy, int damage, int distance, int d
         if (guarded) {
             if (((shieldSeals | shieldSeals2) >> kShieldUnmovable & 1u) != 0) {
                 g_pPlaySE->Play(SoundNoEffect, true);
-                g_pMessageWindow->ShowItemEvent(16, FindEquipped(ItemShield));
+                g_pMessageWindow->ShowItemEvent(ItemCancelledEffect, FindEquipped(ItemShield));
                 return;
             }
             if (UseGuardAmulet(kGuardBlowback, true)) {
@@ -442,7 +442,7 @@ void CCharacter::StartSwap(EnemyData* enemy)
     const bool apart = ownRoom == CMap::kNoRoom || ownRoom != g_pMap->RoomIdAt(enemy->x, enemy->y);
     farSwap = apart && std::max(std::abs(enemy->x - cellX), std::abs(enemy->y - cellY)) > 3;
     g_pPlaySE->Play(SoundShimmer, true);
-    g_pMessageWindow->ShowBattleEvent(15, enemy, nullptr, 0, false);
+    g_pMessageWindow->ShowBattleEvent(BattleSwappedPlaces, enemy, nullptr, 0, false);
 }
 
 bool CCharacter::UpdateSwap()

@@ -196,10 +196,10 @@ void CCharacter::FillBelly(int n)
 {
     if (belly + n > maxBelly) {
         SetBelly(maxBelly, 0, true);
-        g_pMessageWindow->ShowHeroineEvent(9, 0, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineFull, 0, 0);
     } else {
         SetBelly(n, 0, false);
-        g_pMessageWindow->ShowHeroineEvent(11, n, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineBellyRestored, n, 0);
     }
 }
 
@@ -210,11 +210,11 @@ void CCharacter::RestoreHp(int amount, int maxHpRaise)
     } else if (hp + amount < maxHp) {
         AddHP(amount, false);
         g_pPlaySE->Play(SoundHealed, true);
-        g_pMessageWindow->ShowHeroineEvent(14, amount, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineHpRestored, amount, 0);
     } else {
         AddHP(maxHp, true);
         g_pPlaySE->Play(SoundHealed, true);
-        g_pMessageWindow->ShowHeroineEvent(13, 0, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineHpFull, 0, 0);
     }
 }
 
@@ -320,16 +320,15 @@ int CCharacter::ApplyHunger()
     }
     hungerCounter -= kHungerPerBellyPoint;
     SetBelly(-1, 0, false);
-    int line = 0;
+    HeroineEventKind line;
     if (belly == 0) {
         stopMark = 1;
-        line = 7;
+        line = HeroineStarving;
     } else if (belly == 10) {
-        line = 6;
+        line = HeroineVeryHungry;
     } else if (belly == 20) {
-        line = 5;
-    }
-    if (line == 0) {
+        line = HeroineHungry;
+    } else {
         return 0;
     }
     g_pMessageWindow->ShowHeroineEvent(line, 0, 0);
@@ -353,7 +352,7 @@ void CCharacter::StartDying(int kind, bool faceAttacker, bool wakeRolls, bool pe
     dyingFrame = 0;
     deathKind = kind;
     faceAttackerOnRevival = faceAttacker;
-    g_pMessageWindow->ShowHeroineEvent(8, 0, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineDied, 0, 0);
 }
 
 void CCharacter::UpdateDying()
@@ -399,7 +398,7 @@ bool CCharacter::TryRevive()
         }
     }
     if (braceletSlot >= 0 && items[braceletSlot].kind + 1 == kBraceletRevival) {
-        g_pMessageWindow->ShowItemEvent(13, &items[braceletSlot]);
+        g_pMessageWindow->ShowItemEvent(ItemRevived, &items[braceletSlot]);
         IdentifyByEffect(kIdentRowBracelet, items[braceletSlot].kind);
         UnequipSlot(braceletSlot);
         RemoveItem(braceletSlot);
@@ -412,7 +411,7 @@ bool CCharacter::TryRevive()
         if (braceletSlot >= 0) {
             g_pItem->NoteUseResult(ItemBracelet, items[braceletSlot].kind, kBraceletRevival);
         }
-        g_pMessageWindow->ShowItemEvent(13, &items[i]);
+        g_pMessageWindow->ShowItemEvent(ItemRevived, &items[i]);
         IdentifyByEffect(kIdentRowGrass, kRevivalGrass);
         UpdateEquipment();
         RemoveItem(i);
@@ -492,25 +491,25 @@ void CCharacter::Eat(int slot, bool fromFloor)
         return;
     }
     if (HasCondition(ConditionSealed)) {
-        g_pMessageWindow->ShowHeroineEvent(21, 1, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 1, 0);
         FinishWithWait(kRefusedWait, false, true, true);
         return;
     }
     if (item->cursed) {
         g_pPlaySE->Play(SoundCurse, true);
         g_pItem->Identify(item, true, true);
-        g_pMessageWindow->ShowItemEvent(15, item);
+        g_pMessageWindow->ShowItemEvent(ItemIsCursed, item);
         FinishWithWait(kRefusedWait, false, true, true);
         return;
     }
     eatenCategory = item->category;
     eatenKind = item->kind;
     identLinePending = identLineFlushed = brokenLinePending = 0;
-    g_pMessageWindow->ShowItemEvent(14, item);
+    g_pMessageWindow->ShowItemEvent(ItemEaten, item);
     if (item->category == ItemGrass && g_pItem->IsKindUnknown(ItemGrass, item->kind)) {
         g_pItem->SetKindKnown(kIdentRowGrass, item->kind, false);
         g_pItem->UpdateName(item);
-        g_pMessageWindow->QueueIdentified(0, item);
+        g_pMessageWindow->QueueIdentified(IdentifiedSeemsToBe, item);
         identLinePending = 1;
     }
     if (edibleShield) {
@@ -539,7 +538,7 @@ void CCharacter::EatShield(ItemData* item, int slot, bool fromFloor)
     const int seal = SealLevel(item->seals, item->doubledSeals, kShieldEdible);
     shieldMealHp = seal == 2 ? 9999 : 100;
     if (item->count < 2) {
-        g_pMessageWindow->QueueIdentified(1, item);
+        g_pMessageWindow->QueueIdentified(IdentifiedBroken, item);
         brokenLinePending = 1;
         if (fromFloor) {
             LiftFromFloor(item, cellX, cellY);
@@ -621,19 +620,19 @@ int CCharacter::ApplyEatenEffect()
         if (belly == maxBelly || eatenKind == 4) {
             bool lineShown = false;
             if (eatenKind == 4 && belly < maxBelly) {
-                g_pMessageWindow->ShowHeroineEvent(9, 0, 0);
+                g_pMessageWindow->ShowHeroineEvent(HeroineFull, 0, 0);
                 lineShown = true;
             }
             const int raise = std::min(RiceBallValue(eatenKind, ItemKindLayout::RiceBall::kRaise),
                                        kMaxBellyLimit - maxBelly);
             SetMaxBelly(std::max(raise, 0), false);
             if (raise > 0) {
-                g_pMessageWindow->ShowHeroineEvent(10, raise, 0);
+                g_pMessageWindow->ShowHeroineEvent(HeroineMaxBellyUp, raise, 0);
                 lineShown = true;
             }
             SetBelly(maxBelly, 0, true);
             if (!lineShown) {
-                g_pMessageWindow->ShowHeroineEvent(9, 0, 0);
+                g_pMessageWindow->ShowHeroineEvent(HeroineFull, 0, 0);
             }
         } else {
             FillBelly(eatenKind == 3 ? g_pRandom->UniformInt(fill, std::max(fill, maxBelly)) : fill);
@@ -684,13 +683,13 @@ void CCharacter::ApplyEatenGrass(int kind)
 {
     auto nothing = [] {
         g_pPlaySE->Play(SoundNoEffect, true);
-        g_pMessageWindow->ShowHeroineEvent(21, 2, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 2, 0);
     };
     switch (kind) {
     case 0:
     case 12:
         g_pPlaySE->Play(SoundNoEffect, true);
-        g_pMessageWindow->ShowBattleEvent(11, nullptr, nullptr, kind, false);
+        g_pMessageWindow->ShowBattleEvent(BattleItemEffect, nullptr, nullptr, kind, false);
         break;
     case 1: RestoreHp(80, 1); break;
     case 2: RestoreHp(150, 2); break;
@@ -705,7 +704,7 @@ void CCharacter::ApplyEatenGrass(int kind)
             SetConditions(conditions & ~kCurableConditions, 0, true, true);
             AddStrength(maxStrength, true, true);
             g_pPlaySE->Play(SoundHealed, true);
-            g_pMessageWindow->ShowHeroineEvent(21, 12, 0);
+            g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 12, 0);
         }
         break;
     case 6:
@@ -713,7 +712,7 @@ void CCharacter::ApplyEatenGrass(int kind)
             AddExp(kExpGrassTable[std::clamp(level, 0, kMaxLevel)]);
             if (CanLevelUp()) {
                 CheckLevelUp(true);
-                g_pMessageWindow->ShowHeroineEvent(0, 0, 0);
+                g_pMessageWindow->ShowHeroineEvent(HeroineLevelUp, 0, 0);
             }
         } else {
             nothing();
@@ -724,7 +723,7 @@ void CCharacter::ApplyEatenGrass(int kind)
             SetMaxStrength(1, false);
             AddStrength(1, false, true);
             g_pPlaySE->Play(SoundStrengthened, true);
-            g_pMessageWindow->ShowHeroineEvent(29, 1, 0);
+            g_pMessageWindow->ShowHeroineEvent(HeroineMaxStrengthUp, 1, 0);
         } else {
             nothing();
         }
@@ -735,7 +734,7 @@ void CCharacter::ApplyEatenGrass(int kind)
         SetBelly(5, 0, false);
         if (raise > 0) {
             g_pPlaySE->Play(SoundGoodMeal, true);
-            g_pMessageWindow->ShowHeroineEvent(10, raise, 0);
+            g_pMessageWindow->ShowHeroineEvent(HeroineMaxBellyUp, raise, 0);
         } else {
             nothing();
         }
@@ -744,18 +743,18 @@ void CCharacter::ApplyEatenGrass(int kind)
     case 9:
         AddCondition(ConditionFast, GrassHeroineTurns(kind), true, true);
         g_pPlaySE->Play(SoundStrengthened, true);
-        g_pMessageWindow->ShowHeroineEvent(23, ConditionFast, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineConditionBegan, ConditionFast, 0);
         break;
     case 10:
         AddCondition(ConditionInvulnerable, GrassHeroineTurns(kind), true, true);
         g_pPlaySE->Play(SoundStrengthened, true);
-        g_pMessageWindow->ShowHeroineEvent(23, ConditionInvulnerable, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineConditionBegan, ConditionInvulnerable, 0);
         break;
     case 11:
         AddCondition(ConditionAttackUp, GrassHeroineTurns(kind), true, true);
         AddCondition(ConditionDefenceUp, GrassHeroineTurns(kind), true, true);
         g_pPlaySE->Play(SoundStrengthened, true);
-        g_pMessageWindow->ShowHeroineEvent(21, 13, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 13, 0);
         break;
     case 14:
         if (!floorRevealed) {
@@ -764,7 +763,7 @@ void CCharacter::ApplyEatenGrass(int kind)
             UpdateSightFlags();
             RevealEveryTrap();
             g_pPlaySE->Play(SoundRevealed, true);
-            g_pMessageWindow->ShowHeroineEvent(21, 0, 0);
+            g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 0, 0);
         } else {
             nothing();
         }
@@ -782,7 +781,7 @@ void CCharacter::ApplyEatenGrass(int kind)
         if (loss > 0) {
             SetMaxBelly(-loss, false);
             g_pPlaySE->Play(SoundWeakened, true);
-            g_pMessageWindow->ShowHeroineEvent(30, loss, 0);
+            g_pMessageWindow->ShowHeroineEvent(HeroineMaxBellyDown, loss, 0);
         } else {
             nothing();
         }
@@ -827,7 +826,7 @@ int CCharacter::ApplyThrownGrass(EnemyData* enemy, ItemData* item)
             return 0;
         }
         g_pPlaySE->Play(SoundHealed, true);
-        g_pMessageWindow->ShowBattleEvent(11, enemy, nullptr, kind, false);
+        g_pMessageWindow->ShowBattleEvent(BattleItemEffect, enemy, nullptr, kind, false);
         g_pEnemy->HealOrRaise(enemy, kHeal[kind], kind);
         return kHitWait;
     }
@@ -836,7 +835,7 @@ int CCharacter::ApplyThrownGrass(EnemyData* enemy, ItemData* item)
             return kHitLevelUpWait;
         }
         g_pPlaySE->Play(SoundNoEffect, true);
-        g_pMessageWindow->ShowBattleEvent(11, enemy, nullptr, kind, false);
+        g_pMessageWindow->ShowBattleEvent(BattleItemEffect, enemy, nullptr, kind, false);
         return kHitWait;
     }
     if (kind == 13) {
@@ -846,7 +845,7 @@ int CCharacter::ApplyThrownGrass(EnemyData* enemy, ItemData* item)
         g_pEnemy->GiveCondition(enemy, kConditionByKind[kind], GrassEnemyTurns(kind), true, true);
         return kHitWait;
     }
-    g_pMessageWindow->ShowBattleEvent(11, enemy, nullptr, kind, false);
+    g_pMessageWindow->ShowBattleEvent(BattleItemEffect, enemy, nullptr, kind, false);
     auto giveDirectly = [&](int condition) {
         g_pPlaySE->Play(g_pEnemy->ConditionSound(condition), true);
         g_pEnemy->SetCondition(enemy, condition, GrassEnemyTurns(kind));

@@ -26,8 +26,6 @@ constexpr int kObservationNoWalls = 19;
 constexpr BYTE kNoteNoWater = 1;
 constexpr BYTE kNoteNoWalls = 2;
 
-constexpr int kEventCancelled = 16;
-
 bool IsWallOrObstacle(int x, int y)
 {
     const BYTE kind = g_pMap->TileAt(x, y);
@@ -64,7 +62,7 @@ bool CCharacter::GuardByBracelet(int ability, bool withSound)
     if (withSound) {
         g_pPlaySE->Play(SoundNoEffect, true);
     }
-    g_pMessageWindow->ShowItemEvent(kEventCancelled, bracelet);
+    g_pMessageWindow->ShowItemEvent(ItemCancelledEffect, bracelet);
     IdentifyByEffect(IdentRowBracelet, bracelet->kind);
     return true;
 }

@@ -275,7 +275,7 @@ void CCharacter::ShowNextRecovery()
     expiredConditions &= ~Bit(condition);
     recoveryPhase = 0;
     recoveryFrame = 0;
-    g_pMessageWindow->ShowHeroineEvent(22, condition, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineConditionEnded, condition, 0);
 }
 
 // One line every 30 frames; the upkeep resumes 18 frames after the last.
@@ -551,15 +551,15 @@ void CCharacter::RaiseMaxHp(int n, int fullFlag, bool show)
         RefreshStatusText();
         if (show) {
             g_pPlaySE->Play(SoundHealed, true);
-            g_pMessageWindow->ShowHeroineEvent(12, n, 0);
+            g_pMessageWindow->ShowHeroineEvent(HeroineMaxHpUp, n, 0);
         }
     } else if (n == 0 && show) {
         if (fullFlag == 0) {
             g_pPlaySE->Play(SoundNoEffect, true);
-            g_pMessageWindow->ShowHeroineEvent(21, 2, 0);
+            g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 2, 0);
         } else {
             g_pPlaySE->Play(SoundHealed, true);
-            g_pMessageWindow->ShowHeroineEvent(13, 0, 0);
+            g_pMessageWindow->ShowHeroineEvent(HeroineHpFull, 0, 0);
         }
     }
 }

@@ -32,9 +32,6 @@ constexpr int kEquipIdentifyKinds[] = {11, 12, 16, 20, 22};
 constexpr int kEquipIdentifyFrames = 18;
 constexpr int kActionWaitFrames = 18;
 
-constexpr int kEventThisSeemsToBe = 21;
-constexpr int kQueuedBroken = 1;
-
 
 // 2 for a doubled seal, 1 for a seal in the seal word only, 0 without.
 int SealLevel(DWORD seals, DWORD doubledSeals, int seal)
@@ -161,7 +158,7 @@ bool CCharacter::WearDiggingWeapon()
         g_pItem->UseCharges(weapon, false, 1, false);
         return false;
     }
-    g_pMessageWindow->QueueIdentified(kQueuedBroken, weapon);
+    g_pMessageWindow->QueueIdentified(IdentifiedBroken, weapon);
     const int slot = static_cast<int>(weapon - items);
     UnequipSlot(slot);
     RemoveItem(slot);
@@ -200,7 +197,7 @@ void CCharacter::UpdateEquipIdentify()
         ItemData& bracelet = items[equipIdentifySlot];
         g_pItem->SetKindKnown(IdentRowBracelet, bracelet.kind, true);
         g_pPlaySE->Play(SoundRevealed, true);
-        g_pMessageWindow->ShowItemEvent(kEventThisSeemsToBe, &bracelet);
+        g_pMessageWindow->ShowItemEvent(ItemSeemsToBe, &bracelet);
     }
     FinishWithWait(kActionWaitFrames, false, true, true);
 }

@@ -32,9 +32,6 @@ constexpr int kIdentRowAmulet = 1;
 constexpr float kIntakeFactor[17] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,  1.0f, 1.0f,
                                      1.0f, 1.0f, 1.0f, 1.25f, 1.5f, 2.0f, 3.0f, 4.0f};
 
-constexpr int kDamageEvent = 1;
-constexpr int kItemCancelledEvent = 16;
-
 constexpr int kCarriedWarp = 1;
 constexpr int kCarriedTerrain = 2;
 constexpr int kCarriedHouse = 3;
@@ -177,7 +174,7 @@ void CCharacter::ApplyDamage(int damage)
     AddHP(-damage, false);
     g_pPlaySE->Play(damage != 0 ? SoundHeroineHurt : SoundNoDamage, true);
     ClearPendingParalysis();
-    g_pMessageWindow->ShowHeroineEvent(kDamageEvent, damage, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineDamaged, damage, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -194,7 +191,7 @@ bool CCharacter::UseGuardAmulet(int guardType, bool playSound)
             if (playSound) {
                 g_pPlaySE->Play(SoundNoEffect, true);
             }
-            g_pMessageWindow->ShowItemEvent(kItemCancelledEvent, item);
+            g_pMessageWindow->ShowItemEvent(ItemCancelledEffect, item);
             ChangeItemUses(item, true, false, false, 1, 0);
             IdentifyByEffect(kIdentRowAmulet, item->kind);
             return true;

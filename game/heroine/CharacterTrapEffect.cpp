@@ -67,14 +67,7 @@ constexpr int kTraitImmune = 0;
 constexpr int kEnemyIdle = 0;
 constexpr int kEnemyDyingByTrap = 9;
 constexpr int kEnemyTripping = 38;
-
-constexpr int kHeroineEventFixedText = 21;
 constexpr int kTextAlarm = 5;
-constexpr int kItemEventNoEffect = 18;
-constexpr int kItemEventRotten = 19;
-constexpr int kBattleDefeated = 1;
-constexpr int kBattleNoEffect = 13;
-constexpr int kBattleTripped = 51;
 
 // The condition traps: what each kind gives the heroine (adverse effect and turns) and an enemy
 // (condition and turns).
@@ -134,7 +127,7 @@ void CCharacter::NoteDefeatByEffect(EnemyData* enemy)
     trapExpGained = experience != 0;
     trapCanLevelUp = CanLevelUp();
     trapDefeatWait = GetDefeatWait(trapExpGained != 0, trapCanLevelUp != 0);
-    g_pMessageWindow->ShowBattleEvent(kBattleDefeated, enemy, nullptr, experience, false);
+    g_pMessageWindow->ShowBattleEvent(BattleDefeated, enemy, nullptr, experience, false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -245,7 +238,7 @@ void CCharacter::ApplyRotTrap()
             EnterTrapStep(SeqWaiting, kEffectWait);
             if (shown) {
                 g_pPlaySE->Play(SoundNoEffect, true);
-                g_pMessageWindow->ShowBattleEvent(kBattleNoEffect, enemy, nullptr, 0, false);
+                g_pMessageWindow->ShowBattleEvent(BattleNoEffect, enemy, nullptr, 0, false);
             }
             return;
         }
@@ -268,11 +261,11 @@ void CCharacter::ApplyRotTrap()
     EnterTrapStep(SeqWaiting, kEffectWait);
     if (CItem::IsRotProofRiceBall(projectile.kind)) {
         g_pPlaySE->Play(SoundNoEffect, true);
-        g_pMessageWindow->ShowItemEvent(kItemEventNoEffect, &projectile);
+        g_pMessageWindow->ShowItemEvent(ItemNoEffect, &projectile);
         return;
     }
     g_pPlaySE->Play(SoundWeakened, true);
-    g_pMessageWindow->ShowItemEvent(kItemEventRotten, &projectile);
+    g_pMessageWindow->ShowItemEvent(ItemRotted, &projectile);
     g_pItem->InitItem(&projectile, ItemRiceBall, kRottenRiceBall, true, projectile.cursed != 0, true, false,
                       ItemOriginFixed, g_curItemSet);
     fallenKind = kRottenRiceBall;
@@ -408,7 +401,7 @@ void CCharacter::ApplyTripTrap()
     g_pEnemy->OnDamaged(enemy, 1);
     const bool dropping = g_pEnemy->ForceDrop(enemy);
     if (!trapEnemyMode) {
-        g_pMessageWindow->ShowBattleEvent(kBattleTripped, enemy, nullptr, 0, false);
+        g_pMessageWindow->ShowBattleEvent(BattleTripped, enemy, nullptr, 0, false);
     }
     if (!IsHeroineTrapSequenceStrict() && !dropping) {
         enemy->actionState = kEnemyIdle;
@@ -424,7 +417,7 @@ void CCharacter::ApplyAlarmTrap()
     const bool woke = g_pEnemy->WakeAll();
     if (IsHeroineTrapSequenceStrict() || woke) {
         g_pPlaySE->Play(SoundAlarmRings, true);
-        g_pMessageWindow->ShowHeroineEvent(kHeroineEventFixedText, kTextAlarm, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kTextAlarm, 0);
     } else {
         trapNothingSeen = 1;
     }
