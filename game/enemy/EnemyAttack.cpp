@@ -170,7 +170,7 @@ void CEnemy::StrikeHeroine(EnemyData* enemy)
     blowResult = 0;
     const int damage = CalcBlowOnHeroine(enemy, true);
     // A special blow strikes through this same path; her damage code scales it by the blow's kind.
-    const int cause = enemy->actionState == EnemySpecialBlow ? DamageSpecialBlow : DamageEnemyBlow;
+    const DamageCause cause = enemy->actionState == EnemySpecialBlow ? DamageSpecialBlow : DamageEnemyBlow;
     enemy->lastBlowDamage = heroine.TakeDamage(damage, cause, enemy->facing, &blowResult, true);
     if (enemy->lastBlowDamage > 0) {
         heroine.ApplyShieldWear();

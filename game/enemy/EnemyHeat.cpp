@@ -76,7 +76,7 @@ bool CEnemy::IsNearHeroineView(EnemyData* enemy)
 
 void CEnemy::ApplyHeatDamage(EnemyData* enemy, int hits, bool show, bool clearHits)
 {
-    const int cause = hits > 1 ? EnemyDamageHeatMore : EnemyDamageHeatOnce;
+    const EnemyDamageCause cause = hits > 1 ? EnemyDamageHeatMore : EnemyDamageHeatOnce;
     const int damage = CalcDamage(enemy, cause, nullptr, nullptr, nullptr, false);
     AddHp(enemy, -damage, false);
     if (clearHits) {

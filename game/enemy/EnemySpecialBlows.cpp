@@ -43,7 +43,6 @@ constexpr int kSealDarkMagic = 17;
 constexpr int kSwordPoseFrame = 48;
 constexpr int kSwordHitFrame = 58;
 constexpr int kSwordEndFrame = 73;
-constexpr int kCauseFallingSword = 13;
 
 // The random condition lists: each use draws one index of its list.
 constexpr int kRandomA[] = {0, 8, 10, 12, 20, 22, 24};
@@ -340,7 +339,7 @@ bool CEnemySec::UpdateSwordDrop(EnemyData* enemy)
             NoEffectOnHeroine();
         } else {
             const int damage = At(SpecialDamageTable, g_pEnemy->kindParams[enemy->kind].specialParam);
-            ApplyOnHeroine(enemy, damage, kCauseFallingSword);
+            ApplyOnHeroine(enemy, damage, DamageFallingSword);
         }
     }
     return frame > kSwordEndFrame && g_pEffect->popupCount == 0;

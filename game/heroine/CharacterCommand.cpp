@@ -576,7 +576,7 @@ bool CCharacter::HitNextTarget()
         if (hit) {
             g_pEnemy->Provoke(enemy);
             bool isCritical = false;
-            damageDealt = g_pEnemy->CalcDamage(enemy, 0, nullptr, 0, &isCritical, false);
+            damageDealt = g_pEnemy->CalcDamage(enemy, EnemyDamageBlow, nullptr, 0, &isCritical, false);
             critical = isCritical;
             damageShown = std::min(g_pEnemy->GetHp(enemy), damageDealt);
             g_pEnemy->AddHp(enemy, -damageDealt, false);

@@ -180,7 +180,7 @@ void CCharacter::HurtByBlast(bool enemiesDestroyed)
     SetBlastStep(BlastAftermath);
     blastResult |= kBlastHurtHeroine;
     int damage = 0;
-    int cause = DamageExplosion;
+    DamageCause cause = DamageExplosion;
     switch (blastKind) {
     case ExplosionBig:
         damage = hp * 7 / 8;

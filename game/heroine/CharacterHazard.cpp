@@ -94,7 +94,7 @@ int CCharacter::CalcBlowIntake(int damage, int direction, bool ignoreFacing)
     return d;
 }
 
-int CCharacter::TakeDamage(int damage, int cause, int direction, int* out, bool noteHurt)
+int CCharacter::TakeDamage(int damage, DamageCause cause, int direction, int* out, bool noteHurt)
 {
     if (HasCondition(ConditionInvulnerable) || HasCondition(ConditionFrozen)) {
         pendingParalysisRelease = 0;
@@ -137,16 +137,16 @@ int CCharacter::TakeDamage(int damage, int cause, int direction, int* out, bool 
     case DamageExplosion:
     case DamageBigExplosion:
     case DamageHeatedFloor:
-    case DamageEnemyFire:
-    case DamageEnemyBlast:
+    case DamageCannonball:
+    case DamageFireBreath:
     case DamageEnemyExplosion:
         d = ScaleBySeal(d, shieldSeals, shieldSeals2, kShieldSealBlasts, 50, 75, 100);
         break;
-    case DamageReducedSpecial:
+    case DamageApple:
         d = CalcBlowIntake(d, direction, true);
         d = ScaleBySeal(d, shieldSeals, shieldSeals2, kShieldSealSpecial, 4, 7, 10);
         break;
-    case DamageSpecialAttack:
+    case DamageFallingSword:
         d = ScaleBySeal(d, shieldSeals, shieldSeals2, kShieldSealSpecial, 4, 7, 10);
         break;
     default:

@@ -40,7 +40,6 @@ constexpr int kFlightCells = 5;
 constexpr int kHealAmount = 200;
 constexpr int kOwnDigDamage = 10;
 constexpr int kTraitBoltStopper = 21;
-constexpr int kDamageCauseStaff = 6;  // the enemy layer's damage cause of a staff
 constexpr int kObservationDiggingWall = 24;
 constexpr int kObservationStraightMiss = 16;
 
@@ -693,7 +692,7 @@ void CCharacter::StrikeWithStaff()
     staffCounter = 0;
     EnemyData* enemy = staffTarget;
     bool critical = false;
-    const int damage = g_pEnemy->CalcDamage(enemy, kDamageCauseStaff, staffItem, 0, &critical, false);
+    const int damage = g_pEnemy->CalcDamage(enemy, EnemyDamageStaff, staffItem, 0, &critical, false);
     g_pEnemy->AddHp(enemy, -damage, false);
     if (damage > 0) {
         enemy->actionState = EnemyHurtByStaff;

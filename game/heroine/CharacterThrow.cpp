@@ -481,7 +481,7 @@ void CCharacter::ApplyThrownHit()
     EnemyData* enemy = projectileTarget;
     SetHitStep(ThrowHitDamageShown, 0);
     bool critical = false;
-    const int damage = g_pEnemy->CalcDamage(enemy, 1, &projectile, 0, &critical, true);
+    const int damage = g_pEnemy->CalcDamage(enemy, EnemyDamageThrown, &projectile, 0, &critical, true);
     g_pEnemy->AddHp(enemy, -damage, false);
     if (damage != 0) {
         enemy->actionState = EnemyHurtByHeroineEffect;

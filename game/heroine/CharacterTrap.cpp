@@ -71,7 +71,6 @@ constexpr int kTraitIgnoresArrows = 2;
 constexpr int kEnemyHurt = 6;
 constexpr int kWokenAsIfHurt = 1;  // the damage an eating enemy is woken with
 constexpr int kEnemyDyingByTrap = 9;
-constexpr int kDamageCauseTrapArrow = 2;
 constexpr int kStrengthLoss = 1;
 
 constexpr int kFlightThrow = 0;
@@ -366,7 +365,7 @@ void CCharacter::TrapArrowHit()
         return;
     }
     SetSubState(*this, SeqArrowOnEnemy);
-    const int damage = g_pEnemy->CalcDamage(trapEnemy, kDamageCauseTrapArrow, nullptr, 0, nullptr, false);
+    const int damage = g_pEnemy->CalcDamage(trapEnemy, EnemyDamageArrowTrap, nullptr, 0, nullptr, false);
     g_pEnemy->AddHp(trapEnemy, -damage, false);
     if (damage != 0) {
         trapEnemy->actionState = kEnemyHurt;
