@@ -95,7 +95,6 @@ constexpr int kWeakeningPopupValue = 2;
 constexpr int kSealHunger = 13;
 constexpr int kSealGlare = 19;
 constexpr int kSealSong = 20;
-constexpr int kBraceletHunger = 11;
 constexpr int kAmuletHunger = 12;
 
 constexpr int kSummonSameKind = 2;
@@ -269,7 +268,7 @@ void CEnemySec::ApplyMisc(EnemyData* enemy)
             NoEffectOnHeroine();
             return;
         }
-        if (heroine.GuardByBracelet(kBraceletHunger, true) || ShieldSealCancels(kSealHunger) ||
+        if (heroine.GuardByBracelet(BraceletGuardsStrengthLoss, true) || ShieldSealCancels(kSealHunger) ||
             heroine.UseGuardAmulet(kAmuletHunger, true)) {
             return;
         }

@@ -5,6 +5,7 @@
 #include "frame/RecordsFwd.h"
 #include "frame/SpriteVertex.h"
 #include "frame/TileKind.h"
+#include "heroine/BraceletAbility.h"
 #include "heroine/DamageCause.h"
 #include "heroine/ItemData.h"
 #include "platform/types.h"
@@ -608,7 +609,7 @@ public:
     bool StartEquipIdentify(int slot);
     void UpdateEquipIdentify();
     void IdentifyUnderfoot();
-    bool GuardByBracelet(int ability, bool withSound);
+    bool GuardByBracelet(BraceletAbility ability, bool withSound);
     void NoteBraceletObservation(int observation);
     void RecordBraceletEffect(const ItemData* bracelet, int observation, bool fromReplay);
     void RandomizeThrowFacing();

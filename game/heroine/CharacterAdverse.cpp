@@ -26,10 +26,6 @@ enum AdverseEffect : int {
 };
 
 // Guard numbers of bracelets and amulets.
-constexpr int kBraceletStrength = 11;
-constexpr int kBraceletWeakening = 6;
-constexpr int kBraceletCurse = 7;
-constexpr int kBraceletStrip = 8;
 constexpr int kAmuletStrength = 11;
 constexpr int kAmuletWeakening = 10;
 constexpr int kAmuletRot = 12;
@@ -42,7 +38,6 @@ constexpr int kWeaponSealCurse = 22;
 
 constexpr int kMaxWeakening = 16;
 constexpr int kRottenRiceBall = 5;
-constexpr int kCurseProofBraceletKind = 6;
 constexpr int kCurseProofScrollKind = 17;
 constexpr int kTextNoEffect = 2;
 constexpr int kTextAllCursed = 3;
@@ -51,30 +46,30 @@ constexpr int kTextAllCursed = 3;
 // effect of its own.
 struct ConditionEffect {
     int condition;
-    int bracelet;  // 0 none
-    int amulet;    // 0 none
+    BraceletAbility bracelet;
+    int amulet;  // 0 none
     SoundEffect sound;
 };
 
 constexpr ConditionEffect kConditionEffects[AdverseCount] = {
-    {ConditionFeetBound, 0, 20, SoundWeakened},
-    {-1, 0, 0, {}},
-    {ConditionDecline, 0, 1, SoundWeakened},
-    {ConditionMiss, 0, 2, SoundWeakened},
-    {ConditionConfused, 1, 3, SoundConfused},
-    {ConditionBlind, 2, 4, SoundBlinded},
-    {ConditionSealed, 3, 5, SoundSealed},
-    {ConditionAsleep, 4, 8, SoundAsleep},
-    {-1, 0, 0, {}},
-    {-1, 0, 0, {}},
-    {-1, 0, 0, {}},
-    {ConditionSlowed, 0, 14, SoundWeakened},
-    {-1, 0, 0, {}},
-    {ConditionUnrecognisable, 10, 19, SoundUnrecognisable},
-    {ConditionRampage, 0, 6, SoundRampage},
-    {ConditionParalysed, 0, 7, SoundParalysed},
-    {ConditionFrozen, 0, 0, SoundFrozen},
-    {ConditionFragile, 5, 9, SoundWeakened},
+    {ConditionFeetBound, BraceletNone, 20, SoundWeakened},
+    {-1, BraceletNone, 0, {}},
+    {ConditionDecline, BraceletNone, 1, SoundWeakened},
+    {ConditionMiss, BraceletNone, 2, SoundWeakened},
+    {ConditionConfused, BraceletGuardsConfusion, 3, SoundConfused},
+    {ConditionBlind, BraceletGuardsBlindness, 4, SoundBlinded},
+    {ConditionSealed, BraceletGuardsSeal, 5, SoundSealed},
+    {ConditionAsleep, BraceletGuardsSleep, 8, SoundAsleep},
+    {-1, BraceletNone, 0, {}},
+    {-1, BraceletNone, 0, {}},
+    {-1, BraceletNone, 0, {}},
+    {ConditionSlowed, BraceletNone, 14, SoundWeakened},
+    {-1, BraceletNone, 0, {}},
+    {ConditionUnrecognisable, BraceletGuardsUnrecognisable, 19, SoundUnrecognisable},
+    {ConditionRampage, BraceletNone, 6, SoundRampage},
+    {ConditionParalysed, BraceletNone, 7, SoundParalysed},
+    {ConditionFrozen, BraceletNone, 0, SoundFrozen},
+    {ConditionFragile, BraceletGuardsFragility, 9, SoundWeakened},
 };
 
 // The adverse effect an enemy's special action gives for each condition.
@@ -115,7 +110,7 @@ BYTE CCharacter::Inflict(int type, int value)
         return 1;
     }
     const ConditionEffect& effect = kConditionEffects[type];
-    if (effect.bracelet != 0 && GuardByBracelet(effect.bracelet, true)) {
+    if (effect.bracelet != BraceletNone && GuardByBracelet(effect.bracelet, true)) {
         return 1;
     }
     if (type == AdverseBlindness && floorRevealed) {
@@ -148,7 +143,7 @@ void CCharacter::InflictByEnemy(int condition, int turns)
 
 void CCharacter::LoseStrength(int amount)
 {
-    if (GuardByBracelet(kBraceletStrength, true)) {
+    if (GuardByBracelet(BraceletGuardsStrengthLoss, true)) {
         return;
     }
     if (HasBit(shieldSeals, kShieldSealStrength) || HasBit(shieldSeals2, kShieldSealStrength)) {
@@ -170,7 +165,7 @@ void CCharacter::LoseStrength(int amount)
 
 void CCharacter::Weaken(int levels)
 {
-    if (GuardByBracelet(kBraceletWeakening, true)) {
+    if (GuardByBracelet(BraceletGuardsWeakening, true)) {
         return;
     }
     const bool defence = g_pRandom->Next16() < 0x8000;
@@ -245,7 +240,7 @@ bool CCharacter::Curse(int mode, ItemData* item)
     if (itemCount == 0) {
         return false;
     }
-    if (GuardByBracelet(kBraceletCurse, true)) {
+    if (GuardByBracelet(BraceletGuardsCurse, true)) {
         return true;
     }
     if (mode == 0) {
@@ -333,7 +328,7 @@ bool CCharacter::CanBeCursed(ItemData* item, BYTE useGuard, BYTE messages, BYTE 
         return CItem::IsMoney(item->category, item->kind) ? refuse(ItemNoEffect, item) : true;
     case ItemBracelet:
     case ItemScroll: {
-        const int proofKind = item->category == ItemBracelet ? kCurseProofBraceletKind : kCurseProofScrollKind;
+        const int proofKind = item->category == ItemBracelet ? BraceletKindOf(BraceletGuardsCurse) : kCurseProofScrollKind;
         if (item->kind != proofKind) {
             return true;
         }
@@ -356,7 +351,7 @@ bool CCharacter::CanBeCursed(ItemData* item, BYTE useGuard, BYTE messages, BYTE 
 
 void CCharacter::StripEquipment(int mode)
 {
-    if (GuardByBracelet(kBraceletStrip, true)) {
+    if (GuardByBracelet(BraceletGuardsStripping, true)) {
         return;
     }
     static constexpr int kGear[3] = {ItemWeapon, ItemShield, ItemBracelet};

@@ -37,8 +37,6 @@ constexpr int kCellFree = 3;
 constexpr int kCellOccupied = 2;
 constexpr int kShieldUnmovable = 8;
 constexpr int kGuardBlowback = 20;
-constexpr int kWallWalkAbility = 19;
-constexpr int kWallWalkBraceletKind = 18;
 
 enum FlightPhase : int {
     FlightBlocked = 0,
@@ -197,7 +195,7 @@ bool CCharacter::StepHeroineFlight()
     int x = flightX;
     int y = flightY;
     StepToward(x, y, flightDirection);
-    const int cellClass = g_pMap->ClassifyCell(x, y, braceletAbility == kWallWalkAbility);
+    const int cellClass = g_pMap->ClassifyCell(x, y, braceletAbility == BraceletWallWalk);
     if (cellClass == kCellFree) {
         g_pEnemy->ClearAttackDirections();
         MoveHeroineByFlight(x, y);
@@ -249,7 +247,7 @@ int CCharacter::SlideHeroine()
     g_pMap->SetCamera(pixelX, pixelY, pixelX, pixelY, litMode, 0.0f, cellX, cellY, flightDirection, true, false);
     RollEnemyWake(cellX, cellY, false, false);
     if (IsWallOrObstacle(cellX, cellY)) {
-        IdentifyByEffect(IdentRowBracelet, kWallWalkBraceletKind);
+        IdentifyByEffect(IdentRowBracelet, BraceletKindOf(BraceletWallWalk));
     }
     g_pEnemy->TurnAllToHeroine(nullptr);
     return StepHeroineFlight() ? FlightRunning : LandHeroine();
@@ -274,7 +272,7 @@ int CCharacter::BumpHeroine()
     pixelX = bumpOriginX;
     pixelY = bumpOriginY;
     if (solidWallHit) {
-        NoteBraceletObservation(kWallWalkAbility);
+        NoteBraceletObservation(BraceletWallWalk);
     }
     return LandHeroine();
 }

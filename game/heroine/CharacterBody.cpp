@@ -27,16 +27,12 @@ constexpr int kMaxExp = 9999999;
 constexpr int kMaxBellyLimit = 200;
 constexpr int kMaxStrengthLimit = 99;
 constexpr int kMinMaxHp = 20;
-constexpr int kBraceletRevival = 20;
-constexpr int kBraceletFastRegen = 21;
-constexpr int kBraceletHungry = 23;
 constexpr int kShieldSlowHunger = 1;
 constexpr int kShieldRegenUp = 7;
 constexpr int kShieldRegenDown = 10;
 constexpr int kShieldEdible = 12;
 constexpr int kWeaponFastHunger = 19;
 constexpr int kRevivalGrass = 12;
-constexpr int kIdentRowBracelet = 0;
 constexpr int kIdentRowGrass = 2;
 constexpr int kDyingFrames = 60;
 constexpr int kDyingFlashFrame = 36;
@@ -54,7 +50,6 @@ constexpr int kExpGrassTable[CCharacter::kMaxLevel + 1] = {
     170000, 170000, 180000, 180000, 190000, 190000, 200000, 200000, 210000, 210000, 220000, 220000, 230000,
     230000, 240000, 240000, 240000, 240000, 240000, 240000, 240000, 240000,
 };
-
 
 int SealLevel(DWORD seals, DWORD doubledSeals, int n)
 {
@@ -275,7 +270,7 @@ int CCharacter::ApplyHunger()
     }
     if (!noRegen) {
         float r = static_cast<float>(std::min(maxHp, 512)) / 128.0f;
-        if (braceletAbility == kBraceletFastRegen) {
+        if (braceletAbility == BraceletFastRegeneration) {
             r = std::max(r * 2.5f, 4.0f);
         }
         if (!(HasBit(shieldSeals, kShieldRegenUp) && HasBit(shieldSeals, kShieldRegenDown))) {
@@ -311,7 +306,7 @@ int CCharacter::ApplyHunger()
             rate *= 2;
         }
     }
-    if (braceletAbility == kBraceletHungry || braceletAbility == kBraceletFastRegen) {
+    if (braceletAbility == BraceletHunger || braceletAbility == BraceletFastRegeneration) {
         rate *= 2;
     }
     hungerCounter += rate;
@@ -397,9 +392,9 @@ bool CCharacter::TryRevive()
             break;
         }
     }
-    if (braceletSlot >= 0 && items[braceletSlot].kind + 1 == kBraceletRevival) {
+    if (braceletSlot >= 0 && items[braceletSlot].kind == BraceletKindOf(BraceletRevival)) {
         g_pMessageWindow->ShowItemEvent(ItemRevived, &items[braceletSlot]);
-        IdentifyByEffect(kIdentRowBracelet, items[braceletSlot].kind);
+        IdentifyByEffect(IdentRowBracelet, items[braceletSlot].kind);
         UnequipSlot(braceletSlot);
         RemoveItem(braceletSlot);
         return true;
@@ -409,7 +404,7 @@ bool CCharacter::TryRevive()
             continue;
         }
         if (braceletSlot >= 0) {
-            g_pItem->NoteUseResult(ItemBracelet, items[braceletSlot].kind, kBraceletRevival);
+            g_pItem->NoteUseResult(ItemBracelet, items[braceletSlot].kind, BraceletRevival);
         }
         g_pMessageWindow->ShowItemEvent(ItemRevived, &items[i]);
         IdentifyByEffect(kIdentRowGrass, kRevivalGrass);

@@ -24,7 +24,6 @@ constexpr int kShieldSealArrows = 3;
 constexpr int kShieldSealBlasts = 4;
 constexpr int kShieldSealBack = 9;
 constexpr int kShieldSealSpecial = 18;
-constexpr int kBraceletDoubleDamage = 22;
 constexpr int kDoubleDamageChance = 6553;
 constexpr int kIdentRowAmulet = 1;
 
@@ -38,7 +37,6 @@ constexpr int kCarriedHouse = 3;
 constexpr int kCarriedWaitFrames = 18;
 constexpr int kTerrainFrames = 16;
 constexpr int kHouseFrames = 60;
-
 
 // d x single / 100 with the seal, d x doubled / 100 with the doubled seal.
 int ScaleBySeal(int d, DWORD seals, DWORD doubledSeals, int seal, int doubled, int single, int divisor)
@@ -107,7 +105,7 @@ int CCharacter::TakeDamage(int damage, DamageCause cause, int direction, int* ou
     case DamageEnemyBlow:
     case DamageSpecialBlow:
         d = CalcBlowIntake(d, direction, false);
-        if (braceletAbility == kBraceletDoubleDamage && g_pRandom->Next16() < kDoubleDamageChance) {
+        if (braceletAbility == BraceletDoubleDamage && g_pRandom->Next16() < kDoubleDamageChance) {
             d *= 2;
             if (out != nullptr) {
                 *out = 2;

@@ -27,9 +27,6 @@ constexpr int kGoldPanelShownX = 514;
 constexpr int kGoldPanelStep = 6;
 constexpr int kGoldPanelFrames = 180;
 constexpr int kNoteUnequipArrows = 21;
-constexpr int kCurseProofBraceletKind = 6;
-constexpr int kAbilityPassWalls = 19;
-constexpr int kAbilityStandOnWater = 18;
 constexpr int kSealSureKill = 18;
 constexpr int kArrowFlight = 26;
 constexpr int kThrowFlight = 18;
@@ -255,7 +252,7 @@ void CCharacter::MarkKindIdentified(int category, int kind, bool full)
         if (full) {
             item.kindKnown = 1;
             item.seen = 1;
-            if (category == ItemBracelet && kind == kCurseProofBraceletKind) {
+            if (category == ItemBracelet && kind == BraceletKindOf(BraceletGuardsCurse)) {
                 item.curseKnown = 1;
             }
         }
@@ -391,8 +388,8 @@ void CCharacter::UpdateEquipment()
     FormatDigits(weaponValueText, GetWeaponValue(), kValueDigits);
     FormatDigits(shieldValueText, GetShieldValue(), kValueDigits);
     spriteVariant = (weaponOn ? 1 : 0) + (shieldOn ? 2 : 0);
-    mayPassWalls = braceletAbility == kAbilityPassWalls;
-    mayStandOnWater = braceletAbility == kAbilityStandOnWater || braceletAbility == kAbilityPassWalls;
+    mayPassWalls = braceletAbility == BraceletWallWalk;
+    mayStandOnWater = braceletAbility == BraceletWaterWalk || braceletAbility == BraceletWallWalk;
     sureKill = (weaponSeals & (1u << kSealSureKill)) != 0;
     UpdateSightFlags();
     UpdateLitRect();

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr float kCellPixels = 64.0f;
-constexpr int kBraceletTrueSight = 17;
 
 int RoomOrNone(int x, int y)
 {
@@ -223,7 +222,7 @@ bool CCharacter::AutoOpenFeetMenu()
 
 void CCharacter::UpdateSightFlags()
 {
-    const bool bracelet = braceletAbility == kBraceletTrueSight;
+    const bool bracelet = braceletAbility == BraceletTrueSight;
     trueSight = senseEnemies = bracelet || floorRevealed || scrollReveal;
     floorVisible = bracelet || scrollReveal || g_pMap->monsterHouseWoken || startedInMonsterHouse;
     if (floorVisible) {

@@ -105,7 +105,6 @@ int StaffValue(int kind, int offset)
 int HeroineValue(int kind) { return StaffValue(kind, ItemKindLayout::Plant::kHeroineValue); }
 int EnemyValue(int kind) { return StaffValue(kind, ItemKindLayout::Plant::kEnemyValue); }
 
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------

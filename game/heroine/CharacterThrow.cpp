@@ -53,8 +53,6 @@ constexpr int kGrassLevelUpWait = 30;
 
 constexpr int kPiercingArrowKind = 4;
 constexpr int kWeakeningArrowKind = 5;
-constexpr int kAbilityPiercing = 16;
-constexpr int kPiercingBraceletKind = kAbilityPiercing - 1;
 constexpr int kDrainStaffKind = 18;
 constexpr int kWoundStaffKind = 19;
 
@@ -92,7 +90,7 @@ bool CCharacter::ShootEquipped()
 
 bool CCharacter::IsPiercing(const ItemData* item) const
 {
-    return (item->category == ItemArrows && item->kind == kPiercingArrowKind) || braceletAbility == kAbilityPiercing;
+    return (item->category == ItemArrows && item->kind == kPiercingArrowKind) || braceletAbility == BraceletPiercing;
 }
 
 void CCharacter::StartProjectile()
@@ -149,7 +147,7 @@ void CCharacter::UpdateProjectile()
         EndAction(false);
         return;
     }
-    NoteBraceletObservation(kAbilityPiercing);
+    NoteBraceletObservation(BraceletPiercing);
     TreadTrap(trapLandingX, trapLandingY, false, false, false, true, !projectileIsTrap, true, false, false, 0);
 }
 
@@ -216,7 +214,7 @@ void CCharacter::ResolveFlight()
         break;
     case FlightLanding:
         flightDone = 1;
-        NoteBraceletObservation(kAbilityPiercing);
+        NoteBraceletObservation(BraceletPiercing);
         if (PlaceThrownItem(landingX, landingY, &projectile, !projectileIsTrap, !projectileIsTrap) &&
             projectileIsTrap) {
             landingOnTrap = 1;
@@ -253,13 +251,13 @@ void CCharacter::MeetEnemy()
     if (!projectileIsTrap && g_pEnemy->EatsThrownItems(enemy)) {
         flightDone = 1;
         g_pEnemy->OnDamaged(enemy, kWokenAsIfHurt);
-        NoteBraceletObservation(kAbilityPiercing);
+        NoteBraceletObservation(BraceletPiercing);
         SetHitStep(ThrowHitEating, 0);
         g_pEnemySec->StartEatItem(enemy, &projectile, facing, 0, false, false);
         return;
     }
     if (RollThrowHit(&projectile, enemy, false)) {
-        NoteBraceletObservation(kAbilityPiercing);
+        NoteBraceletObservation(BraceletPiercing);
         if (IsLiveBomb(projectile)) {
             ExplodeThrownBomb(enemy->x, enemy->y);
             return;
@@ -285,7 +283,7 @@ void CCharacter::MeetEnemy()
 void CCharacter::ExplodeThrownBomb(int x, int y)
 {
     flightDone = 1;
-    NoteBraceletObservation(kAbilityPiercing);
+    NoteBraceletObservation(BraceletPiercing);
     SetHitStep(ThrowHitExplosion, 0);
     StartExplosion(x, y, false, &projectile, ExplosionPlain, nullptr, false, false, false);
 }
@@ -578,7 +576,7 @@ void CCharacter::FlyPiercing()
     }
     // Out of reach: the shot is lost.
     if (!(projectile.category == ItemArrows && projectile.kind == kPiercingArrowKind)) {
-        IdentifyByEffect(IdentRowBracelet, kPiercingBraceletKind);
+        IdentifyByEffect(IdentRowBracelet, BraceletKindOf(BraceletPiercing));
     }
     g_pMessageWindow->ShowItemEvent(ItemFlewAway, &projectile);
     SetHitStep(ThrowHitWaitThenIdle, kLandingWait);

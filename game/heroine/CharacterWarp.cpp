@@ -22,8 +22,6 @@ constexpr int kProbeCells = 25;
 constexpr int kShieldSealUnmovable = 8;
 constexpr int kGuardWarp = 20;
 constexpr int kTraitImmune = 0;
-constexpr int kBraceletWaterWalk = 18;
-constexpr int kBraceletWallWalk = 19;
 
 constexpr int kSlideHeroineOut = 1;
 constexpr int kSlideEnemyOut = 2;
@@ -251,10 +249,10 @@ bool CCharacter::UpdateWarp()
             const ItemData* bracelet = FindEquipped(ItemBracelet);
             const BYTE left = g_pMap->TileAt(warpOriginX, warpOriginY);
             if (bracelet != nullptr && (left == TileWall || left == TileObstacle) && !mayPassWalls) {
-                g_pItem->NoteUseResult(ItemBracelet, bracelet->kind, kBraceletWallWalk);
+                g_pItem->NoteUseResult(ItemBracelet, bracelet->kind, BraceletWallWalk);
             } else if (bracelet != nullptr && left == TileWater && !mayStandOnWater) {
-                g_pItem->NoteUseResult(ItemBracelet, bracelet->kind, kBraceletWaterWalk);
-                g_pItem->NoteUseResult(ItemBracelet, bracelet->kind, kBraceletWallWalk);
+                g_pItem->NoteUseResult(ItemBracelet, bracelet->kind, BraceletWaterWalk);
+                g_pItem->NoteUseResult(ItemBracelet, bracelet->kind, BraceletWallWalk);
             }
         }
         return true;

@@ -57,7 +57,6 @@ constexpr int kWait = 18;
 constexpr int kIdentifyAt = 30;
 constexpr int kMaxCount = 99;
 constexpr int kMaxPlus = 99;
-constexpr int kBraceletCannotRead = 27;
 constexpr int kEffectValueOffset = 108;
 constexpr int kMaxTargets = 40;
 // Enemies of kinds with this trait are never the targets of a scroll.
@@ -160,9 +159,9 @@ void CScroll::Start(int sourceSlotIn, int targetSlotIn, bool sourceFromFloorIn, 
         refuse();
         return;
     }
-    if (heroine.braceletAbility == kBraceletCannotRead && g_pRandom->Next16() <= 0x7FFF) {
+    if (heroine.braceletAbility == BraceletScrollFails && g_pRandom->Next16() <= 0x7FFF) {
         g_pPlaySE->Play(SoundRefused, true);
-        heroine.IdentifyByEffect(IdentRowBracelet, 26);
+        heroine.IdentifyByEffect(IdentRowBracelet, BraceletKindOf(BraceletScrollFails));
         g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, TextCannotRead, 0);
         refuse();
         return;
