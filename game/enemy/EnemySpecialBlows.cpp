@@ -176,11 +176,11 @@ bool CEnemySec::ApplyBlowEffect(EnemyData* enemy)
         break;
     case BlowStrength:
         NoteAttackIfAdjacent(enemy);
-        g_pCharacter->Inflict(kInflictStrengthLoss, blowParam + 1);
+        g_pCharacter->Inflict(AdverseStrengthLoss, blowParam + 1);
         break;
     case BlowStrip:
         NoteAttackIfAdjacent(enemy);
-        g_pCharacter->Inflict(kInflictStripping, blowParam);
+        g_pCharacter->Inflict(AdverseEquipmentStrip, blowParam);
         break;
     default: return true;
     }

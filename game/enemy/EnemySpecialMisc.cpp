@@ -282,11 +282,11 @@ void CEnemySec::ApplyMisc(EnemyData* enemy)
     case MiscSummon: SummonHelpers(enemy); break;
     case MiscCurse:
         NoteAttackIfAdjacent(enemy);
-        heroine.Inflict(kInflictCurse, param);
+        heroine.Inflict(AdverseCurse, param);
         break;
     case MiscWeakening:
         NoteAttackIfAdjacent(enemy);
-        heroine.Inflict(kInflictWeakening, At(kWeakeningSteps, param));
+        heroine.Inflict(AdverseWeakening, At(kWeakeningSteps, param));
         break;
     default: break;
     }

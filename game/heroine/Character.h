@@ -5,6 +5,7 @@
 #include "frame/RecordsFwd.h"
 #include "frame/SpriteVertex.h"
 #include "frame/TileKind.h"
+#include "heroine/AdverseEffect.h"
 #include "heroine/BraceletAbility.h"
 #include "heroine/DamageCause.h"
 #include "heroine/ItemData.h"

@@ -14,17 +14,6 @@
 
 namespace {
 
-enum AdverseEffect : int {
-    AdverseFeetBound = 0,
-    AdverseStrengthLoss = 1,
-    AdverseBlindness = 5,
-    AdverseWeakening = 8,
-    AdverseRot = 9,
-    AdverseCurse = 10,
-    AdverseEquipmentStrip = 12,
-    AdverseCount = 18,
-};
-
 // Guard numbers of bracelets and amulets.
 constexpr int kAmuletStrength = 11;
 constexpr int kAmuletWeakening = 10;
@@ -73,7 +62,12 @@ constexpr ConditionEffect kConditionEffects[AdverseCount] = {
 };
 
 // The adverse effect an enemy's special action gives for each condition.
-constexpr int kEffectOfCondition[ConditionCount] = {4, 4, 4, 2, 3, 4, 5, 6, 14, 15, 7, 17, 11, 13, 0, 4, 16, 4, 4};
+constexpr AdverseEffect kEffectOfCondition[ConditionCount] = {
+    AdverseConfusion, AdverseConfusion, AdverseConfusion, AdverseDecline, AdverseMiss, AdverseConfusion,
+    AdverseBlindness, AdverseSeal, AdverseRampage, AdverseParalysis, AdverseSleep, AdverseFragility,
+    AdverseSlowness, AdverseUnrecognisable, AdverseFeetBound, AdverseConfusion, AdverseFreeze,
+    AdverseConfusion, AdverseConfusion,
+};
 
 void NoEffectOnHeroine()
 {

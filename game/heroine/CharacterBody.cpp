@@ -659,10 +659,10 @@ int CCharacter::ApplyEatenEffect()
 void CCharacter::ApplyRiceBallExtra()
 {
     switch (g_pRandom->Next16() >> 14) {
-    case 0: Inflict(4, GrassHeroineTurns(16)); break;
-    case 1: Inflict(5, GrassHeroineTurns(17)); break;
-    case 2: Inflict(7, GrassHeroineTurns(18)); break;
-    default: Inflict(1, 1); break;
+    case 0: Inflict(AdverseConfusion, GrassHeroineTurns(16)); break;
+    case 1: Inflict(AdverseBlindness, GrassHeroineTurns(17)); break;
+    case 2: Inflict(AdverseSleep, GrassHeroineTurns(18)); break;
+    default: Inflict(AdverseStrengthLoss, 1); break;
     }
 }
 
@@ -764,13 +764,13 @@ void CCharacter::ApplyEatenGrass(int kind)
         }
         break;
     case 13: WarpAt(cellX, cellY, false, false, false); break;
-    case 15: Inflict(1, 1); break;
-    case 16: Inflict(4, GrassHeroineTurns(kind)); break;
-    case 17: Inflict(5, GrassHeroineTurns(kind)); break;
-    case 18: Inflict(7, GrassHeroineTurns(kind)); break;
-    case 19: Inflict(14, GrassHeroineTurns(kind)); break;
-    case 20: Inflict(15, GrassHeroineTurns(kind)); break;
-    case 22: Inflict(13, GrassHeroineTurns(kind)); break;
+    case 15: Inflict(AdverseStrengthLoss, 1); break;
+    case 16: Inflict(AdverseConfusion, GrassHeroineTurns(kind)); break;
+    case 17: Inflict(AdverseBlindness, GrassHeroineTurns(kind)); break;
+    case 18: Inflict(AdverseSleep, GrassHeroineTurns(kind)); break;
+    case 19: Inflict(AdverseRampage, GrassHeroineTurns(kind)); break;
+    case 20: Inflict(AdverseParalysis, GrassHeroineTurns(kind)); break;
+    case 22: Inflict(AdverseUnrecognisable, GrassHeroineTurns(kind)); break;
     case 21: {
         const int loss = std::max(0, maxBelly - std::max(maxBelly - 10, 50));
         if (loss > 0) {

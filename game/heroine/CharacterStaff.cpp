@@ -89,7 +89,10 @@ enum StaffKind : int {
 };
 
 // Kinds 0..9: the adverse effect on the heroine (Inflict type) and the enemy's condition.
-constexpr int kInflictByKind[10] = {4, 3, 14, 6, 15, 16, 7, 17, 11, 4};
+constexpr AdverseEffect kInflictByKind[10] = {
+    AdverseConfusion, AdverseMiss, AdverseRampage, AdverseSeal, AdverseParalysis, AdverseFreeze, AdverseSleep,
+    AdverseFragility, AdverseSlowness, AdverseConfusion,
+};
 constexpr int kConditionByKind[10] = {ConditionConfused, ConditionMiss,     ConditionRampage, ConditionSealed,
                                       ConditionParalysed, ConditionFrozen,  ConditionAsleep,  ConditionFragile,
                                       ConditionSlowed,   ConditionScapegoat};

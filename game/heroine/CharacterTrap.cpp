@@ -71,7 +71,6 @@ constexpr int kTraitIgnoresArrows = 2;
 constexpr int kEnemyHurt = 6;
 constexpr int kWokenAsIfHurt = 1;  // the damage an eating enemy is woken with
 constexpr int kEnemyDyingByTrap = 9;
-constexpr int kStrengthLoss = 1;
 
 constexpr int kFlightThrow = 0;
 constexpr int kFlightFall = 1;
@@ -412,7 +411,7 @@ bool CCharacter::AfterTrapArrowOnHeroine()
         return true;
     }
     WaitThenEnd(*this, kEffectWait);
-    Inflict(kStrengthLoss, 1);
+    Inflict(AdverseStrengthLoss, 1);
     return false;
 }
 

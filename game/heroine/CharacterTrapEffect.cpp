@@ -53,12 +53,6 @@ constexpr int kEnemyFeetBoundTurns = 20;
 constexpr int kTrapWeakeningLevels = 4;
 constexpr int kStripAll = 3;
 
-constexpr int kAdverseFeetBound = 0;
-constexpr int kAdverseWeakening = 8;
-constexpr int kAdverseRot = 9;
-constexpr int kAdverseCurse = 10;
-constexpr int kAdverseStrip = 12;
-
 constexpr BYTE kModifierBind = 1;
 constexpr BYTE kModifierSpin = 2;
 constexpr BYTE kModifierSink = 3;
@@ -73,14 +67,19 @@ constexpr int kTextAlarm = 5;
 // (condition and turns).
 struct ConditionTrap {
     int kind;
-    int adverse, heroineTurns;
+    AdverseEffect adverse;
+    int heroineTurns;
     int condition, enemyTurns;
 };
 constexpr ConditionTrap kConditionTraps[] = {
-    {TrapDecline, 2, 50, ConditionDecline, 10},        {TrapMiss, 3, 10, ConditionMiss, 20},
-    {TrapConfusion, 4, 10, ConditionConfused, 20},     {TrapDarkness, 5, 20, ConditionBlind, kForEver},
-    {TrapSeal, 6, 80, ConditionSealed, kForEver},      {TrapSleep, 7, 3, ConditionAsleep, 10},
-    {TrapSlow, 11, 10, ConditionSlowed, kForEver},     {TrapIllusion, 13, 50, ConditionUnrecognisable, kForEver},
+    {TrapDecline, AdverseDecline, 50, ConditionDecline, 10},
+    {TrapMiss, AdverseMiss, 10, ConditionMiss, 20},
+    {TrapConfusion, AdverseConfusion, 10, ConditionConfused, 20},
+    {TrapDarkness, AdverseBlindness, 20, ConditionBlind, kForEver},
+    {TrapSeal, AdverseSeal, 80, ConditionSealed, kForEver},
+    {TrapSleep, AdverseSleep, 3, ConditionAsleep, 10},
+    {TrapSlow, AdverseSlowness, 10, ConditionSlowed, kForEver},
+    {TrapIllusion, AdverseUnrecognisable, 50, ConditionUnrecognisable, kForEver},
 };
 
 const ConditionTrap* FindConditionTrap(int kind)
@@ -168,7 +167,7 @@ void CCharacter::EndBindFeet()
     spriteModifier = 0;
     fallenModifier = 0;
     if (trapVictim == VictimHeroine) {
-        Inflict(kAdverseFeetBound, kFeetBoundTurns);
+        Inflict(AdverseFeetBound, kFeetBoundTurns);
         return;
     }
     EnemyData* enemy = trapVictim == VictimEnemy ? EnemyOnTrap() : nullptr;
@@ -207,7 +206,7 @@ void CCharacter::ApplyConditionTrap()
     EnterTrapStep(SeqWaiting, IsHeroineOnTrap() || enemy != nullptr ? kEffectWait : kNoVictimWait);
     if (trapKind == TrapWeaken) {
         if (IsHeroineOnTrap()) {
-            Inflict(kAdverseWeakening, kTrapWeakeningLevels);
+            Inflict(AdverseWeakening, kTrapWeakeningLevels);
         } else if (enemy != nullptr) {
             g_pEnemy->ZeroAttackOrDefence(enemy, shown);
         }
@@ -228,7 +227,7 @@ void CCharacter::ApplyRotTrap()
 {
     const bool shown = IsHeroineTrapSequenceStrict();
     if (IsHeroineOnTrap()) {
-        const bool hadRiceBall = Inflict(kAdverseRot, 0) != 0;
+        const bool hadRiceBall = Inflict(AdverseRot, 0) != 0;
         EnterTrapStep(SeqWaiting, hadRiceBall ? kEffectWait : kNoVictimWait);
         return;
     }
@@ -297,7 +296,7 @@ void CCharacter::ApplyCurseTrap()
     const bool shown = IsHeroineTrapSequenceStrict();
     if (IsHeroineOnTrap()) {
         EnterTrapStep(SeqWaiting, kEffectWait);
-        Inflict(kAdverseCurse, 0);
+        Inflict(AdverseCurse, 0);
     } else if (EnemyData* enemy = EnemyOnTrap()) {
         EnterTrapStep(SeqWaiting, kEffectWait);
         g_pEnemy->GiveCondition(enemy, ConditionParalysed, kForEver, shown, shown);
@@ -371,7 +370,7 @@ void CCharacter::ApplyStripTrap()
     EnemyData* enemy = EnemyOnTrap();
     EnterTrapStep(SeqWaiting, IsHeroineOnTrap() || enemy != nullptr ? kEffectWait : kNoVictimWait);
     if (IsHeroineOnTrap()) {
-        Inflict(kAdverseStrip, kStripAll);
+        Inflict(AdverseEquipmentStrip, kStripAll);
     } else if (enemy != nullptr && g_pEnemy->HoldsWeapon(enemy)) {
         g_pEnemy->GiveCondition(enemy, ConditionSealed, kForEver, false, false);
         g_pEnemy->ZeroAttack(enemy, shown);

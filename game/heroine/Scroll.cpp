@@ -94,8 +94,6 @@ enum : int {
     TextAllIdentified = 49,
 };
 // Adverse effects of the self-harming kinds.
-constexpr int kEffectSealed = 6;
-constexpr int kEffectSlowed = 11;
 
 int EffectValue(int kind)
 {
@@ -547,7 +545,7 @@ void CScroll::RunEffect()
         break;
     case ScrollSelfSeal:
     case ScrollSelfSlow:
-        heroine.Inflict(kind == ScrollSelfSeal ? kEffectSealed : kEffectSlowed, EffectValue(kind));
+        heroine.Inflict(kind == ScrollSelfSeal ? AdverseSeal : AdverseSlowness, EffectValue(kind));
         break;
     case ScrollVanish:
         if (target == nullptr) {
