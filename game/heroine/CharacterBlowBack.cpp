@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr float kCellPixels = 64.0f;
 constexpr int kSlideFrames = 7;
 constexpr float kSlide[kSlideFrames] = {0.0f, 9.0f, 18.0f, 27.0f, 37.0f, 46.0f, 55.0f};
 constexpr int kBumpReturnFrame = 7;
@@ -178,8 +177,8 @@ void CCharacter::StartBump(float pixelOriginX, float pixelOriginY, int cellClass
     solidWallHit = cellClass == kCellBlockedByWall;
     bumpOriginX = pixelOriginX;
     bumpOriginY = pixelOriginY;
-    bumpPointX = pixelOriginX + kCellPixels * static_cast<float>(kDirectionDx[flightDirection]);
-    bumpPointY = pixelOriginY + kCellPixels * static_cast<float>(kDirectionDy[flightDirection]);
+    bumpPointX = pixelOriginX + kCellPixelsF * static_cast<float>(kDirectionDx[flightDirection]);
+    bumpPointY = pixelOriginY + kCellPixelsF * static_cast<float>(kDirectionDy[flightDirection]);
     creatureHit = cellClass == kCellOccupied ? g_pEnemy->GetEnemyAt(x, y) : nullptr;
 }
 
@@ -238,7 +237,7 @@ int CCharacter::SlideHeroine()
     if (flightCounter < kSlideFrames) {
         const float offset = kSlide[flightCounter];
         OffsetToward(pixelX, pixelY, slideOriginX, slideOriginY, offset, flightDirection);
-        g_pMap->SetCamera(pixelX, pixelY, pixelX, pixelY, litMode, offset / kCellPixels, cellX, cellY, flightDirection,
+        g_pMap->SetCamera(pixelX, pixelY, pixelX, pixelY, litMode, offset / kCellPixelsF, cellX, cellY, flightDirection,
                           false, true);
         return FlightRunning;
     }
@@ -354,8 +353,8 @@ int CCharacter::SlideEnemy(int* trapX, int* trapY, BYTE* onTrap)
         OffsetToward(flier->pixelX, flier->pixelY, slideOriginX, slideOriginY, kSlide[flightCounter], flightDirection);
         return FlightRunning;
     }
-    flier->pixelX = static_cast<float>(flightX) * kCellPixels;
-    flier->pixelY = static_cast<float>(flightY) * kCellPixels;
+    flier->pixelX = static_cast<float>(flightX) * kCellPixelsF;
+    flier->pixelY = static_cast<float>(flightY) * kCellPixelsF;
     return StepEnemyFlight() ? FlightRunning : LandEnemy(false, trapX, trapY, onTrap);
 }
 

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr float kCellPixels = 64.0f;
-
 int RoomOrNone(int x, int y)
 {
     const BYTE room = g_pMap->RoomIdAt(x, y);
@@ -182,8 +180,8 @@ void CCharacter::RollEnemyWake(int x, int y, bool force, bool skip)
 
 void CCharacter::SnapSpriteToCell()
 {
-    pixelX = originX = static_cast<float>(cellX) * kCellPixels;
-    pixelY = originY = static_cast<float>(cellY) * kCellPixels;
+    pixelX = originX = static_cast<float>(cellX) * kCellPixelsF;
+    pixelY = originY = static_cast<float>(cellY) * kCellPixelsF;
 }
 
 void CCharacter::BeginNewTurn()

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr float kCellPixels = 64.0f;
 constexpr int kRefusedWait = 18;
 constexpr int kSwingFrames = 18;
 constexpr int kBoltLaunchFrame = 6;
@@ -258,8 +257,8 @@ void CCharacter::UpdateSwingStep()
 {
     if (swingActive) {
         ++swingCounter;
-        const float cellPixelX = static_cast<float>(cellX) * kCellPixels;
-        const float cellPixelY = static_cast<float>(cellY) * kCellPixels;
+        const float cellPixelX = static_cast<float>(cellX) * kCellPixelsF;
+        const float cellPixelY = static_cast<float>(cellY) * kCellPixelsF;
         if (swingCounter < kSwingFrames) {
             OffsetToward(pixelX, pixelY, cellPixelX, cellPixelY, kSwingOffsets[swingCounter - 1], facing);
         }
