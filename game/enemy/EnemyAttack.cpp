@@ -11,6 +11,7 @@
 #include "frame/PlaySE.h"
 #include "frame/Random.h"
 #include "heroine/Character.h"
+#include "heroine/Item.h"
 #include "presentation/MessageWindow.h"
 
 namespace {
@@ -26,9 +27,7 @@ constexpr int kHitChance = 85;
 constexpr int kEvasionSealChance = 77;
 constexpr int kDoubledEvasionSealChance = 70;
 constexpr int kEvasionSealBit = 6;
-constexpr int kShieldResultIdentifies = 2;
-constexpr int kShieldEffectRow = 0;
-constexpr int kShieldEffectKind = 21;
+constexpr int kDoubledByBracelet = 2;  // the heroine's damage result when her bracelet doubled it
 
 constexpr DWORD kRousedConditions = ConditionBits({ConditionConfused, ConditionRampage, ConditionParalysed,
                                                    ConditionAsleep, ConditionUnrecognisable});
@@ -191,8 +190,8 @@ bool CEnemy::UpdateAttack(EnemyData* enemy, int frame)
     if (frame != kHitFrame) {
         return false;
     }
-    if (blowResult == kShieldResultIdentifies) {
-        heroine.IdentifyByEffect(kShieldEffectRow, kShieldEffectKind);
+    if (blowResult == kDoubledByBracelet) {
+        heroine.IdentifyByEffect(IdentRowBracelet, BraceletKindOf(BraceletDoubleDamage));
     }
     heroine.RefreshHP(false);
     if (enemy->lastBlowResult == kBlowHit) {

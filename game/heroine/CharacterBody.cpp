@@ -33,7 +33,6 @@ constexpr int kShieldRegenDown = 10;
 constexpr int kShieldEdible = 12;
 constexpr int kWeaponFastHunger = 19;
 constexpr int kRevivalGrass = 12;
-constexpr int kIdentRowGrass = 2;
 constexpr int kDyingFrames = 60;
 constexpr int kDyingFlashFrame = 36;
 constexpr int kRevivalFrames = 60;
@@ -407,7 +406,7 @@ bool CCharacter::TryRevive()
             g_pItem->NoteUseResult(ItemBracelet, items[braceletSlot].kind, BraceletRevival);
         }
         g_pMessageWindow->ShowItemEvent(ItemRevived, &items[i]);
-        IdentifyByEffect(kIdentRowGrass, kRevivalGrass);
+        IdentifyByEffect(IdentRowGrass, kRevivalGrass);
         UpdateEquipment();
         RemoveItem(i);
         return true;
@@ -502,7 +501,7 @@ void CCharacter::Eat(int slot, bool fromFloor)
     identLinePending = identLineFlushed = brokenLinePending = 0;
     g_pMessageWindow->ShowItemEvent(ItemEaten, item);
     if (item->category == ItemGrass && g_pItem->IsKindUnknown(ItemGrass, item->kind)) {
-        g_pItem->SetKindKnown(kIdentRowGrass, item->kind, false);
+        g_pItem->SetKindKnown(IdentRowGrass, item->kind, false);
         g_pItem->UpdateName(item);
         g_pMessageWindow->QueueIdentified(IdentifiedSeemsToBe, item);
         identLinePending = 1;
@@ -561,13 +560,13 @@ void CCharacter::UpdateEating()
             g_pMessageWindow->FlushIdentified();
             identLinePending = 0;
             identLineFlushed = 1;
-            g_pItem->CheckLastUnknownKind(kIdentRowGrass);
+            g_pItem->CheckLastUnknownKind(IdentRowGrass);
         }
         if (eatingFrame < 64) {
             return;
         }
         if (identLinePending) {
-            g_pItem->CheckLastUnknownKind(kIdentRowGrass);
+            g_pItem->CheckLastUnknownKind(IdentRowGrass);
             identLinePending = 0;
         }
         eatingStep = 1 + ApplyEatenEffect();
@@ -809,7 +808,7 @@ int GrassEnemyTurns(int kind)
 int CCharacter::ApplyThrownGrass(EnemyData* enemy, ItemData* item)
 {
     const int kind = item->kind;
-    IdentifyByEffect(kIdentRowGrass, kind);
+    IdentifyByEffect(IdentRowGrass, kind);
     g_pItem->UpdateName(item);
     static constexpr int kHeal[5] = {0, 80, 150, 9999, 0};
     static constexpr int kConditionByKind[23] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,

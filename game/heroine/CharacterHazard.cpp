@@ -25,7 +25,6 @@ constexpr int kShieldSealBlasts = 4;
 constexpr int kShieldSealBack = 9;
 constexpr int kShieldSealSpecial = 18;
 constexpr int kDoubleDamageChance = 6553;
-constexpr int kIdentRowAmulet = 1;
 
 // What a blow costs her more at each defence weakening level.
 constexpr float kIntakeFactor[17] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,  1.0f, 1.0f,
@@ -191,7 +190,7 @@ bool CCharacter::UseGuardAmulet(int guardType, bool playSound)
             }
             g_pMessageWindow->ShowItemEvent(ItemCancelledEffect, item);
             ChangeItemUses(item, true, false, false, 1, 0);
-            IdentifyByEffect(kIdentRowAmulet, item->kind);
+            IdentifyByEffect(IdentRowAmulet, item->kind);
             return true;
         }
         if (!g_pItem->IsKindUnknown(ItemAmulet, item->kind) && !item->valuesKnown) {
