@@ -11,6 +11,7 @@
 #include "frame/TileKind.h"
 #include "heroine/ItemData.h"
 #include "platform/types.h"
+#include "presentation/MessageEventKind.h"
 
 class CTexture;
 
@@ -308,7 +309,7 @@ public:
     void ChangeLevel(EnemyData* enemy, int delta);
     bool LevelUp(EnemyData* enemy, bool byKill);
     bool LevelDown(EnemyData* enemy);
-    void StepLevel(EnemyData* enemy, int delta, SoundEffect sound, int battleEvent);
+    void StepLevel(EnemyData* enemy, int delta, SoundEffect sound, BattleEventKind battleEvent);
     bool CanLevelUp(EnemyData* enemy);
     bool CanLevelDown(EnemyData* enemy);
     bool HasTrait(EnemyData* enemy, int bit);

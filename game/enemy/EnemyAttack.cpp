@@ -11,6 +11,7 @@
 #include "frame/PlaySE.h"
 #include "frame/Random.h"
 #include "heroine/Character.h"
+#include "heroine/Item.h"
 #include "presentation/MessageWindow.h"
 
 namespace {
@@ -26,15 +27,7 @@ constexpr int kHitChance = 85;
 constexpr int kEvasionSealChance = 77;
 constexpr int kDoubledEvasionSealChance = 70;
 constexpr int kEvasionSealBit = 6;
-
-constexpr int kHeroineEventHit = 1;
-constexpr int kHeroineEventMiss = 2;
-constexpr int kBattleEventMiss = 2;
-constexpr int kBattleEventKilled = 4;
-constexpr int kBattleEventDamage = 7;
-constexpr int kShieldResultIdentifies = 2;
-constexpr int kShieldEffectRow = 0;
-constexpr int kShieldEffectKind = 21;
+constexpr int kDoubledByBracelet = 2;  // the heroine's damage result when her bracelet doubled it
 
 constexpr DWORD kRousedConditions = ConditionBits({ConditionConfused, ConditionRampage, ConditionParalysed,
                                                    ConditionAsleep, ConditionUnrecognisable});
@@ -176,7 +169,7 @@ void CEnemy::StrikeHeroine(EnemyData* enemy)
     blowResult = 0;
     const int damage = CalcBlowOnHeroine(enemy, true);
     // A special blow strikes through this same path; her damage code scales it by the blow's kind.
-    const int cause = enemy->actionState == EnemySpecialBlow ? DamageSpecialBlow : DamageEnemyBlow;
+    const DamageCause cause = enemy->actionState == EnemySpecialBlow ? DamageSpecialBlow : DamageEnemyBlow;
     enemy->lastBlowDamage = heroine.TakeDamage(damage, cause, enemy->facing, &blowResult, true);
     if (enemy->lastBlowDamage > 0) {
         heroine.ApplyShieldWear();
@@ -197,16 +190,16 @@ bool CEnemy::UpdateAttack(EnemyData* enemy, int frame)
     if (frame != kHitFrame) {
         return false;
     }
-    if (blowResult == kShieldResultIdentifies) {
-        heroine.IdentifyByEffect(kShieldEffectRow, kShieldEffectKind);
+    if (blowResult == kDoubledByBracelet) {
+        heroine.IdentifyByEffect(IdentRowBracelet, BraceletKindOf(BraceletDoubleDamage));
     }
     heroine.RefreshHP(false);
     if (enemy->lastBlowResult == kBlowHit) {
         g_pPlaySE->Play(enemy->lastBlowDamage > 0 ? SoundEnemyBlow : SoundNoDamage, false);
-        g_pMessageWindow->ShowHeroineEvent(kHeroineEventHit, enemy->lastBlowDamage, blowResult);
+        g_pMessageWindow->ShowHeroineEvent(HeroineDamaged, enemy->lastBlowDamage, blowResult);
     } else {
         g_pPlaySE->Play(SoundEnemyMiss, false);
-        g_pMessageWindow->ShowHeroineEvent(kHeroineEventMiss, 0, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineMissed, 0, 0);
     }
     return false;
 }
@@ -321,7 +314,7 @@ bool CEnemy::UpdateMonsterLunge(EnemyData* attacker)
     }
     EndDisguise(target);
     target->actionState = EnemyKilledByMonsterBlow;
-    g_pMessageWindow->ShowBattleEvent(kBattleEventKilled, attacker, target, 0, false);
+    g_pMessageWindow->ShowBattleEvent(BattleFell, attacker, target, 0, false);
     attacker->subState = 2;
     attacker->actionFrame = 0;
     return false;
@@ -336,10 +329,10 @@ void CEnemy::ShowMonsterBlow(EnemyData* attacker)
             target->actionState = EnemyHurtByMonsterBlow;
         }
         g_pPlaySE->Play(attacker->lastBlowDamage > 0 ? SoundEnemyBlow : SoundNoDamage, false);
-        g_pMessageWindow->ShowBattleEvent(kBattleEventDamage, attacker, target, attacker->lastBlowDamage, false);
+        g_pMessageWindow->ShowBattleEvent(BattleWounded, attacker, target, attacker->lastBlowDamage, false);
     } else {
         g_pPlaySE->Play(SoundEnemyMiss, false);
-        g_pMessageWindow->ShowBattleEvent(kBattleEventMiss, attacker, target, 0, false);
+        g_pMessageWindow->ShowBattleEvent(BattleMissed, attacker, target, 0, false);
     }
 }
 

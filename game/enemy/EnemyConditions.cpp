@@ -34,9 +34,6 @@ constexpr DWORD kLeavesPack = ConditionBits({ConditionBlind, ConditionSealed, Co
 constexpr DWORD kStopsEscape = kOffItsWay | ConditionBit(ConditionSealed);
 constexpr DWORD kFixedDirection = ConditionBits({ConditionConfused, ConditionBlind});
 
-constexpr int kEventNoEffect = 13;
-constexpr int kEventCondition = 12;
-
 bool IsRampagingUnsealed(DWORD mask)
 {
     return (mask & ConditionBit(ConditionRampage)) != 0 && (mask & ConditionBit(ConditionSealed)) == 0;
@@ -64,7 +61,7 @@ bool CEnemy::GiveCondition(EnemyData* enemy, int bit, int turns, bool show, bool
             g_pPlaySE->Play(SoundNoEffect, false);
         }
         if (show) {
-            g_pMessageWindow->ShowBattleEvent(kEventNoEffect, enemy, nullptr, 0, false);
+            g_pMessageWindow->ShowBattleEvent(BattleNoEffect, enemy, nullptr, 0, false);
         }
         return false;
     }
@@ -74,11 +71,11 @@ bool CEnemy::GiveCondition(EnemyData* enemy, int bit, int turns, bool show, bool
     // Turning invisible is told while the enemy can still be seen.
     const bool logBefore = bit == ConditionInvisible;
     if (show && logBefore) {
-        g_pMessageWindow->ShowBattleEvent(kEventCondition, enemy, nullptr, bit, false);
+        g_pMessageWindow->ShowBattleEvent(BattleConditionGiven, enemy, nullptr, bit, false);
     }
     SetCondition(enemy, bit, turns);
     if (show && !logBefore) {
-        g_pMessageWindow->ShowBattleEvent(kEventCondition, enemy, nullptr, bit, false);
+        g_pMessageWindow->ShowBattleEvent(BattleConditionGiven, enemy, nullptr, bit, false);
     }
     return true;
 }

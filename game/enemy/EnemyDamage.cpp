@@ -14,9 +14,6 @@ namespace {
 
 constexpr int kFireWeakFactor = 5;
 constexpr int kMaxDefence = 100;
-constexpr int kReducingBracelet = 24;
-constexpr int kBraceletRow = 0;
-constexpr int kReducingBraceletKind = 23;
 constexpr float kReducedExperience = 0.85f;
 
 }  // namespace
@@ -163,14 +160,14 @@ int CEnemy::GetExperience(EnemyData* enemy, bool show)
     if (experience == 0) {
         return 0;
     }
-    if (g_pCharacter->braceletAbility == kReducingBracelet) {
+    if (g_pCharacter->braceletAbility == BraceletLessExperience) {
         if (show) {
-            g_pCharacter->IdentifyByEffect(kBraceletRow, kReducingBraceletKind);
+            g_pCharacter->IdentifyByEffect(IdentRowBracelet, BraceletKindOf(BraceletLessExperience));
         }
         return static_cast<int>(static_cast<float>(experience) * kReducedExperience);
     }
     if (show) {
-        g_pCharacter->NoteBraceletObservation(kReducingBracelet);
+        g_pCharacter->NoteBraceletObservation(BraceletLessExperience);
     }
     return experience;
 }

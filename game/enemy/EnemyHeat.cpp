@@ -22,10 +22,6 @@ constexpr int kHeatWarningFrames = 20;
 constexpr int kHeatWait = 0;   // index of the level-up wait after a heated-floor death
 constexpr int kPhaseWait = 1;  // after a death in the phase
 
-constexpr int kEventDefeated = 1;
-constexpr int kEventDamage = 7;
-constexpr int kHeroineEventLevelUp = 0;
-
 }  // namespace
 
 void CEnemy::CountHeatHit(EnemyData* enemy)
@@ -80,7 +76,7 @@ bool CEnemy::IsNearHeroineView(EnemyData* enemy)
 
 void CEnemy::ApplyHeatDamage(EnemyData* enemy, int hits, bool show, bool clearHits)
 {
-    const int cause = hits > 1 ? EnemyDamageHeatMore : EnemyDamageHeatOnce;
+    const EnemyDamageCause cause = hits > 1 ? EnemyDamageHeatMore : EnemyDamageHeatOnce;
     const int damage = CalcDamage(enemy, cause, nullptr, nullptr, nullptr, false);
     AddHp(enemy, -damage, false);
     if (clearHits) {
@@ -89,7 +85,7 @@ void CEnemy::ApplyHeatDamage(EnemyData* enemy, int hits, bool show, bool clearHi
     OnDamaged(enemy, damage);
     if (show) {
         g_pPlaySE->Play(damage > 0 ? SoundEnemyHurt : SoundNoDamage, false);
-        g_pMessageWindow->ShowBattleEvent(kEventDamage, enemy, nullptr, damage, false);
+        g_pMessageWindow->ShowBattleEvent(BattleWounded, enemy, nullptr, damage, false);
     }
 }
 
@@ -229,7 +225,7 @@ void CEnemy::CreditKill(EnemyData* enemy, int deathState, BYTE& levelUpPending, 
     g_pCharacter->AddExp(experience);
     levelUpPending = g_pCharacter->CanLevelUp() ? 1 : 0;
     levelUpWait = g_pCharacter->GetDefeatWait(experience != 0, levelUpPending != 0);
-    g_pMessageWindow->ShowBattleEvent(kEventDefeated, enemy, nullptr, experience, false);
+    g_pMessageWindow->ShowBattleEvent(BattleDefeated, enemy, nullptr, experience, false);
 }
 
 void CEnemy::BeginKillerLevelUp(EnemyData* enemy, int levelUpState)
@@ -237,5 +233,5 @@ void CEnemy::BeginKillerLevelUp(EnemyData* enemy, int levelUpState)
     enemy->actionState = levelUpState;
     actionFrame = 0;
     g_pCharacter->CheckLevelUp();
-    g_pMessageWindow->ShowHeroineEvent(kHeroineEventLevelUp, 0, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineLevelUp, 0, 0);
 }

@@ -8,13 +8,6 @@
 #include "heroine/Character.h"
 #include "presentation/MessageWindow.h"
 
-namespace {
-
-constexpr int kLevelUpEvent = 8;
-constexpr int kLevelDownEvent = 9;
-
-}  // namespace
-
 bool CEnemy::CanLevelUp(EnemyData* enemy)
 {
     return LevelUpTable[enemy->kind] != 0;
@@ -53,7 +46,7 @@ bool CEnemy::LevelUp(EnemyData* enemy, bool byKill)
     if (!CanLevelUp(enemy)) {
         return false;
     }
-    StepLevel(enemy, +1, SoundEnemyLevelUp, kLevelUpEvent);
+    StepLevel(enemy, +1, SoundEnemyLevelUp, BattleLevelUp);
     return true;
 }
 
@@ -62,12 +55,12 @@ bool CEnemy::LevelDown(EnemyData* enemy)
     if (!CanLevelDown(enemy)) {
         return false;
     }
-    StepLevel(enemy, -1, SoundWeakened, kLevelDownEvent);
+    StepLevel(enemy, -1, SoundWeakened, BattleLevelDown);
     return true;
 }
 
 // The message names the enemy as it was and as it is now, so the old record is kept aside meanwhile.
-void CEnemy::StepLevel(EnemyData* enemy, int delta, SoundEffect sound, int battleEvent)
+void CEnemy::StepLevel(EnemyData* enemy, int delta, SoundEffect sound, BattleEventKind battleEvent)
 {
     scratchEnemy = *enemy;
     ChangeLevel(enemy, delta);

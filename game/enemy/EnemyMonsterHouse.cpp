@@ -15,8 +15,6 @@ constexpr int kSpawnCapBeforeHouseWakes = 35;
 constexpr unsigned kHouseMusicFadeMs = 200;
 constexpr int kHouseNameFrame = 10;
 constexpr int kNobodySeenFrame = 40;
-constexpr int kHouseNameEvent = 31;
-constexpr int kFixedTextEvent = 21;
 constexpr int kNoEnemiesSeenText = 48;
 
 }  // namespace
@@ -72,11 +70,11 @@ bool CEnemy::AnyFoeSeenInHouse()
 void CEnemy::CueMonsterHouse(int frame)
 {
     if (frame == kHouseNameFrame) {
-        g_pMessageWindow->ShowHeroineEvent(kHouseNameEvent, 0, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineMonsterHouse, 0, 0);
         if (g_pCharacter->thief == 0) {
             g_pPlayBGM->Switch();
         }
     } else if (frame == kNobodySeenFrame && houseCue == 0) {
-        g_pMessageWindow->ShowHeroineEvent(kFixedTextEvent, kNoEnemiesSeenText, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kNoEnemiesSeenText, 0);
     }
 }

@@ -15,7 +15,6 @@ namespace {
 
 using enemy_walk::IsCorridor;
 
-constexpr float kCellPixels = 64.0f;
 constexpr int kHuntBudgetMargin = 10;
 constexpr int kHeroineWalking = 1;
 constexpr int kStepFrames = 20;
@@ -56,8 +55,8 @@ void CEnemy::StartStep(EnemyData* enemy, int direction)
         }
     } else {
         enemy->secondStepFacing = direction;
-        enemy->secondStepStartX = kCellPixels * static_cast<float>(enemy->x);
-        enemy->secondStepStartY = kCellPixels * static_cast<float>(enemy->y);
+        enemy->secondStepStartX = kCellPixelsF * static_cast<float>(enemy->x);
+        enemy->secondStepStartY = kCellPixelsF * static_cast<float>(enemy->y);
     }
     const int oldX = enemy->x;
     const int oldY = enemy->y;
@@ -189,8 +188,8 @@ void CEnemy::EndStepOf(EnemyData* enemy)
 {
     enemy->lastStepFacing = enemy->facing;
     enemy->actionState = EnemyIdle;
-    enemy->pixelX = kCellPixels * static_cast<float>(enemy->x);
-    enemy->pixelY = kCellPixels * static_cast<float>(enemy->y);
+    enemy->pixelX = kCellPixelsF * static_cast<float>(enemy->x);
+    enemy->pixelY = kCellPixelsF * static_cast<float>(enemy->y);
     enemy->alpha = 255;
     if (enemy->stepsThisMove >= 2) {
         if (grid[enemy->previousX][enemy->previousY] == enemy) {

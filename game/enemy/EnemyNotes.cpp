@@ -21,7 +21,6 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kDepthStep = 1.0f / 65536.0f;
-constexpr int kCellPixels = 64;
 
 // Notes
 constexpr float kNoteLeft = 2, kNoteTop = 108, kNoteSize = 16;

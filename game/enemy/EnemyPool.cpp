@@ -17,7 +17,6 @@ namespace {
 constexpr int kSheetEntry = 544;
 constexpr int kDotSide = 4;
 constexpr int kDotCount = 3;
-constexpr int kCellPixels = 64;
 constexpr int kWakeAsleep = 2;
 constexpr int kWakeRolled = 3;
 

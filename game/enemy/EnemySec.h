@@ -6,6 +6,7 @@
 #include "frame/RecordsFwd.h"
 #include "frame/SoundEffect.h"
 #include "frame/SpriteVertex.h"
+#include "heroine/DamageCause.h"
 #include "heroine/ItemData.h"
 #include "platform/types.h"
 
@@ -254,7 +255,7 @@ private:
     bool IsCannonFlightOver(EnemyData* enemy);
     bool IsBoltFlightOver();
     bool AdvanceAfterWarp(bool testTerrain);
-    void ApplyOnHeroine(EnemyData* enemy, int damage, int cause);
+    void ApplyOnHeroine(EnemyData* enemy, int damage, DamageCause cause);
     // Theft, alarm and item eating
     bool IsGuardedByShieldSeal(int seal);
     void StealGold(EnemyData* thief, int amount);

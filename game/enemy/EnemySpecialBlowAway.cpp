@@ -37,7 +37,7 @@ constexpr int kPoseFalling = 10;
 
 struct AwayAnnouncement {
     SoundEffect sound;
-    int battleEvent;
+    BattleEventKind battleEvent;
     int phase;
 };
 constexpr AwayAnnouncement kAnnouncements[3] = {

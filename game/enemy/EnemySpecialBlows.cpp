@@ -43,7 +43,6 @@ constexpr int kSealDarkMagic = 17;
 constexpr int kSwordPoseFrame = 48;
 constexpr int kSwordHitFrame = 58;
 constexpr int kSwordEndFrame = 73;
-constexpr int kCauseFallingSword = 13;
 
 // The random condition lists: each use draws one index of its list.
 constexpr int kRandomA[] = {0, 8, 10, 12, 20, 22, 24};
@@ -177,11 +176,11 @@ bool CEnemySec::ApplyBlowEffect(EnemyData* enemy)
         break;
     case BlowStrength:
         NoteAttackIfAdjacent(enemy);
-        g_pCharacter->Inflict(kInflictStrengthLoss, blowParam + 1);
+        g_pCharacter->Inflict(AdverseStrengthLoss, blowParam + 1);
         break;
     case BlowStrip:
         NoteAttackIfAdjacent(enemy);
-        g_pCharacter->Inflict(kInflictStripping, blowParam);
+        g_pCharacter->Inflict(AdverseEquipmentStrip, blowParam);
         break;
     default: return true;
     }
@@ -340,7 +339,7 @@ bool CEnemySec::UpdateSwordDrop(EnemyData* enemy)
             NoEffectOnHeroine();
         } else {
             const int damage = At(SpecialDamageTable, g_pEnemy->kindParams[enemy->kind].specialParam);
-            ApplyOnHeroine(enemy, damage, kCauseFallingSword);
+            ApplyOnHeroine(enemy, damage, DamageFallingSword);
         }
     }
     return frame > kSwordEndFrame && g_pEffect->popupCount == 0;

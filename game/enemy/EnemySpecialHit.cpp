@@ -45,10 +45,6 @@ constexpr int kBlastDy[kBlastCells] = {0, -1, -1, -1, 0, 0, 1, 1, 1};
 constexpr int kTextArrowHit = 38;
 constexpr int kTextArrowMissed = 39;
 constexpr int kGuardCannonBlast = 16;
-// The heroine's damage causes of the shots.
-constexpr int kCauseArrow = DamageEnemyArrow;
-constexpr int kCauseCannonball = 9;
-constexpr int kCauseFireBreath = 11;
 
 bool HeroineOn(int x, int y)
 {
@@ -196,7 +192,7 @@ void CEnemySec::DamageTarget(bool withMessage)
 {
     CEnemy& enemies = *g_pEnemy;
     EnemyData* target = targetEnemy;
-    const int cause = projectileType == ProjectileBlast  ? EnemyDamageSpecialBlast
+    const EnemyDamageCause cause = projectileType == ProjectileBlast  ? EnemyDamageSpecialBlast
                       : projectileType == ProjectileFire ? EnemyDamageSpecialFire
                                                          : EnemyDamageSpecialAgainstDefence;
     if (enemies.HasCondition(target, ConditionFrozen) ||
@@ -231,7 +227,7 @@ void CEnemySec::HitHeroine()
         return;
     }
     int damage = projectileDamage;
-    int cause = kCauseCannonball;
+    DamageCause cause = DamageCannonball;
     switch (projectileType) {
     case ProjectileBlast:
         if (!heroine.HasCondition(ConditionInvulnerable) && heroine.UseGuardAmulet(kGuardCannonBlast, true)) {
@@ -240,18 +236,18 @@ void CEnemySec::HitHeroine()
         }
         break;
     case ProjectileFire:
-        cause = kCauseFireBreath;
+        cause = DamageFireBreath;
         break;
     default:
         damage = g_pEnemy->CalcSpecialOnHeroine(shooter, projectileDamage);
-        cause = kCauseArrow;
+        cause = DamageEnemyArrow;
         break;
     }
     ApplyOnHeroine(shooter, damage, cause);
 }
 
 // The damage of a special action that she takes, with its sound and line.
-void CEnemySec::ApplyOnHeroine(EnemyData* enemy, int damage, int cause)
+void CEnemySec::ApplyOnHeroine(EnemyData* enemy, int damage, DamageCause cause)
 {
     CCharacter& heroine = *g_pCharacter;
     int result = 0;

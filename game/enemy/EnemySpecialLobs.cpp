@@ -38,7 +38,6 @@ constexpr int kAppleShownFrames = 18;
 constexpr int kAppleHurtFrames = 16;
 constexpr int kTextAppleHit = 40;
 constexpr int kTextAppleMissed = 41;
-constexpr int kCauseApple = 10;
 
 EnemyData* EaterAt(int x, int y, const EnemyData* thrower)
 {
@@ -298,7 +297,7 @@ bool CEnemySec::UpdateApple(EnemyData* enemy)
             if (HeroineFrozen()) {
                 NoEffectOnHeroine();
             } else {
-                ApplyOnHeroine(enemy, g_pEnemy->CalcSpecialBlowOnHeroine(enemy), kCauseApple);
+                ApplyOnHeroine(enemy, g_pEnemy->CalcSpecialBlowOnHeroine(enemy), DamageApple);
             }
         }
         return false;

@@ -51,7 +51,7 @@ struct Announcement {
     int nextPhase;
     std::optional<SoundEffect> sound;
     bool onlyIfVisible;
-    int battleEvent;
+    BattleEventKind battleEvent;
 };
 constexpr Announcement kAnnouncements[] = {
     {PhaseGlare, SoundGlare, true, BattleGlare},
@@ -95,7 +95,6 @@ constexpr int kWeakeningPopupValue = 2;
 constexpr int kSealHunger = 13;
 constexpr int kSealGlare = 19;
 constexpr int kSealSong = 20;
-constexpr int kBraceletHunger = 11;
 constexpr int kAmuletHunger = 12;
 
 constexpr int kSummonSameKind = 2;
@@ -140,7 +139,7 @@ void CEnemySec::AnnounceMisc(EnemyData* enemy)
             Sound(*a.sound);
         }
     }
-    int event = a.battleEvent;
+    BattleEventKind event = a.battleEvent;
     if ((miscNumber == MiscItemTheftAndFlight || miscNumber == MiscItemTheft) &&
         (param == 1 || (param == 3 && g_pCharacter->HasStealableGear()))) {
         event = BattleEquipmentTheft;
@@ -269,7 +268,7 @@ void CEnemySec::ApplyMisc(EnemyData* enemy)
             NoEffectOnHeroine();
             return;
         }
-        if (heroine.GuardByBracelet(kBraceletHunger, true) || ShieldSealCancels(kSealHunger) ||
+        if (heroine.GuardByBracelet(BraceletGuardsStrengthLoss, true) || ShieldSealCancels(kSealHunger) ||
             heroine.UseGuardAmulet(kAmuletHunger, true)) {
             return;
         }
@@ -283,11 +282,11 @@ void CEnemySec::ApplyMisc(EnemyData* enemy)
     case MiscSummon: SummonHelpers(enemy); break;
     case MiscCurse:
         NoteAttackIfAdjacent(enemy);
-        heroine.Inflict(kInflictCurse, param);
+        heroine.Inflict(AdverseCurse, param);
         break;
     case MiscWeakening:
         NoteAttackIfAdjacent(enemy);
-        heroine.Inflict(kInflictWeakening, At(kWeakeningSteps, param));
+        heroine.Inflict(AdverseWeakening, At(kWeakeningSteps, param));
         break;
     default: break;
     }

@@ -20,11 +20,6 @@ namespace special {
 constexpr int kPauseFrames = 18;
 constexpr int kTextNoEffect = 2;
 constexpr int kHitRoll = 52428;  // a 16-bit draw below it hits: 80 percent
-// The kinds of harm CCharacter::Inflict does.
-constexpr int kInflictStrengthLoss = 1;
-constexpr int kInflictWeakening = 8;
-constexpr int kInflictCurse = 10;
-constexpr int kInflictStripping = 12;
 
 // The dungeon file's parameters are not checked when read: an index past a table takes its last entry.
 template <typename T, std::size_t N>
@@ -38,12 +33,12 @@ inline void Sound(SoundEffect effect)
     g_pPlaySE->Play(effect, false);
 }
 
-inline void HeroineLine(int kind, int a)
+inline void HeroineLine(HeroineEventKind kind, int a)
 {
     g_pMessageWindow->ShowHeroineEvent(kind, a, 0);
 }
 
-inline void BattleLine(int kind, const EnemyData* enemy, int value = 0)
+inline void BattleLine(BattleEventKind kind, const EnemyData* enemy, int value = 0)
 {
     g_pMessageWindow->ShowBattleEvent(kind, enemy, nullptr, value, false);
 }

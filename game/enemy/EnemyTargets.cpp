@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr float kCellPixels = 64.0f;
 constexpr int kChaseMargin = 10;
 constexpr int kRoomExitMargin = 12;
 
@@ -48,8 +47,8 @@ void CEnemy::PlaceAt(EnemyData* enemy, int x, int y)
     }
     enemy->x = enemy->previousX = x;
     enemy->y = enemy->previousY = y;
-    enemy->pixelX = enemy->stepStartX = kCellPixels * static_cast<float>(x);
-    enemy->pixelY = enemy->stepStartY = kCellPixels * static_cast<float>(y);
+    enemy->pixelX = enemy->stepStartX = kCellPixelsF * static_cast<float>(x);
+    enemy->pixelY = enemy->stepStartY = kCellPixelsF * static_cast<float>(y);
     grid[x][y] = enemy;
 }
 

@@ -25,8 +25,6 @@ constexpr int kAfterWarpPhase = 12;
 constexpr int kTextNoEffect = 2;
 constexpr int kTextNothingStolen = 44;
 
-constexpr int kBraceletGuardsGear = 8;
-constexpr int kBraceletGuardsTheft = 9;
 constexpr int kShieldSealTheft = 5;
 constexpr int kAmuletGuardsGear = 15;
 constexpr int kAmuletGuardsTheft = 18;
@@ -104,7 +102,7 @@ void CEnemySec::TakeItem(EnemyData* thief)
         NoEffectOnHeroine();
         return;
     }
-    if (heroine.GuardByBracelet(kBraceletGuardsTheft, true) || IsGuardedByShieldSeal(kShieldSealTheft)) {
+    if (heroine.GuardByBracelet(BraceletGuardsTheft, true) || IsGuardedByShieldSeal(kShieldSealTheft)) {
         return;
     }
     const bool money = StealsMoney(thief);
@@ -151,7 +149,7 @@ int CEnemySec::PickItemToSteal(EnemyData* thief, int* slot)
     if (!heroine.IsGearEquipped(*slot)) {
         return StealTaken;
     }
-    if (heroine.GuardByBracelet(kBraceletGuardsGear, true)) {
+    if (heroine.GuardByBracelet(BraceletGuardsStripping, true)) {
         return StealGuarded;
     }
     return !heroine.items[*slot].cursed || target == TheftGearFirst ? StealTaken : StealRefused;

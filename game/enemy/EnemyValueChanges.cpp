@@ -14,23 +14,12 @@ constexpr int kMaxHpCap = 9999;
 constexpr int kAttackCap = 999;
 constexpr float kBoostFactor = 1.5f;
 
-constexpr int kEventDamage = 7;
-constexpr int kEventNoEffect = 13;
-constexpr int kEventAttackHalved = 5;
-constexpr int kEventAttackOrDefenceZeroed = 14;
-constexpr int kEventHealed = 19;
-constexpr int kEventFullyHealed = 20;
-constexpr int kEventHpNotLowered = 21;
-constexpr int kEventHpHalved = 22;
-constexpr int kEventWeakened = 29;
-constexpr int kEventAttackZeroed = 49;
-
 void Sound(SoundEffect effect)
 {
     g_pPlaySE->Play(effect, false);
 }
 
-void Log(int event, const EnemyData* enemy, int value)
+void Log(BattleEventKind event, const EnemyData* enemy, int value)
 {
     g_pMessageWindow->ShowBattleEvent(event, enemy, nullptr, value, false);
 }
@@ -77,9 +66,9 @@ void CEnemy::Heal(EnemyData* enemy, int n)
     AddHp(enemy, n, false);
     Sound(SoundHealed);
     if (enemy->hp == enemy->maxHp) {
-        Log(kEventFullyHealed, enemy, 0);
+        Log(BattleHpFull, enemy, 0);
     } else {
-        Log(kEventHealed, enemy, n);
+        Log(BattleHealed, enemy, n);
     }
 }
 
@@ -88,14 +77,14 @@ void CEnemy::HalveHp(EnemyData* enemy)
     if (HasCondition(enemy, ConditionInvulnerable) || HasCondition(enemy, ConditionFrozen) || IsImmune(enemy) ||
         enemy->hp == 1) {
         Sound(SoundNoEffect);
-        Log(kEventHpNotLowered, enemy, 0);
+        Log(BattleHpUnchanged, enemy, 0);
         return;
     }
     const int loss = enemy->hp - enemy->hp / 2;
     enemy->hp -= loss;
     OnDamaged(enemy, loss);
     Sound(SoundWeakened);
-    Log(kEventHpHalved, enemy, 0);
+    Log(BattleHpHalved, enemy, 0);
 }
 
 void CEnemy::ApplyFixedDamage(EnemyData* enemy, bool one)
@@ -104,7 +93,7 @@ void CEnemy::ApplyFixedDamage(EnemyData* enemy, bool one)
     AddHp(enemy, -damage, false);
     OnDamaged(enemy, damage);
     Sound(damage > 0 ? SoundEnemyHurt : SoundNoDamage);
-    Log(kEventDamage, enemy, damage);
+    Log(BattleWounded, enemy, damage);
 }
 
 void CEnemy::BoostAttack(EnemyData* enemy)
@@ -121,13 +110,13 @@ void CEnemy::HalveAttack(EnemyData* enemy)
 void CEnemy::WeakenAttack(EnemyData* enemy, bool show, bool zero)
 {
     SoundEffect sound = SoundWeakened;
-    int event = kEventAttackHalved;
+    BattleEventKind event = BattleStrengthDown;
     if (enemy->attack == 0) {
         sound = SoundNoEffect;
-        event = kEventNoEffect;
+        event = BattleNoEffect;
     } else if (zero) {
         enemy->attack = 0;
-        event = kEventAttackZeroed;
+        event = BattleStrengthZero;
     } else {
         enemy->attack /= 2;
     }
@@ -145,7 +134,7 @@ void CEnemy::ZeroAttack(EnemyData* enemy, bool show)
     }
     if (show) {
         Sound(frozen ? SoundNoEffect : SoundWeakened);
-        Log(frozen ? kEventNoEffect : kEventWeakened, enemy, 0);
+        Log(frozen ? BattleNoEffect : BattleWeakened, enemy, 0);
     }
 }
 
@@ -160,6 +149,6 @@ void CEnemy::ZeroAttackOrDefence(EnemyData* enemy, bool show)
     value = 0;
     if (show) {
         Sound(changed ? SoundWeakened : SoundNoEffect);
-        Log(changed ? kEventAttackOrDefenceZeroed : kEventNoEffect, enemy, changed && defence ? 1 : 0);
+        Log(changed ? BattleStatZero : BattleNoEffect, enemy, changed && defence ? 1 : 0);
     }
 }

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kPixelsPerCell = 64;
 constexpr int kMaxTraceSteps = 58;
 constexpr int kShortTraceSteps = 10;
 
@@ -540,10 +539,10 @@ void CMap::UpdateRoomPixelRects()
     std::memset(litRects, 0, sizeof(litRects));
     for (int i = 0; i < roomCount; ++i) {
         const CellRect& room = rooms[i];
-        roomPixelRects[i] = {static_cast<float>((room.x0 - 1) * kPixelsPerCell),
-                             static_cast<float>((room.y0 - 1) * kPixelsPerCell),
-                             static_cast<float>((room.x1 + 1) * kPixelsPerCell),
-                             static_cast<float>((room.y1 + 1) * kPixelsPerCell)};
+        roomPixelRects[i] = {static_cast<float>((room.x0 - 1) * kCellPixels),
+                             static_cast<float>((room.y0 - 1) * kCellPixels),
+                             static_cast<float>((room.x1 + 1) * kCellPixels),
+                             static_cast<float>((room.y1 + 1) * kCellPixels)};
     }
 }
 

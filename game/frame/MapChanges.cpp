@@ -17,8 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int kHeroineDigEvent = 21;
 constexpr int kDigRefusedText = 17;
 constexpr int kDigStartedText = 18;
 constexpr int kDigEndFrames = 18;
@@ -359,14 +357,14 @@ void CMap::StartDig(int x, int y, int direction)
     digCounter = 0;
     if (!IsDiggable(x, y) || IsDiagonal(direction)) {
         g_pPlaySE->Play(SoundDigFails, true);
-        g_pMessageWindow->ShowHeroineEvent(kHeroineDigEvent, kDigRefusedText, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kDigRefusedText, 0);
         return;
     }
     g_pPlaySE->Play(SoundWallCrumbles, true);
     digX = x;
     digY = y;
     digDirection = direction;
-    g_pMessageWindow->ShowHeroineEvent(kHeroineDigEvent, kDigStartedText, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kDigStartedText, 0);
     DigStep(false);
 }
 

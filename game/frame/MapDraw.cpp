@@ -21,8 +21,6 @@ namespace {
 
 constexpr int kTileSheetEntry = 539;
 constexpr int kTileSheetErrorLine = 178;
-constexpr int kCellPixels = kChipWidth;
-constexpr float kCellSize = static_cast<float>(kChipWidth);
 
 constexpr DWORD kLitColour = 0xFFFFFFFF;
 constexpr DWORD kDarkColour = 0xFF686868;
@@ -125,9 +123,9 @@ void CMap::SetPieceCoords()
 {
     for (int kind = 0; kind < kTileKindPieces; ++kind) {
         const float left = static_cast<float>(kind * kCellPixels);
-        tileSheet->SetRectU(left, left + kCellSize, tileU[kind]);
+        tileSheet->SetRectU(left, left + kCellPixelsF, tileU[kind]);
     }
-    tileSheet->SetRectV(0.0f, kCellSize, tileV);
+    tileSheet->SetRectV(0.0f, kCellPixelsF, tileV);
     SetRect(*tileSheet, kStairsPiece, stairsU, stairsV);
     for (int i = 0; i < kEdgePieceCount; ++i) {
         SetRect(*tileSheet, kEdgePieces[i].wall, wallEdgeU[i], wallEdgeV[i]);
@@ -160,7 +158,7 @@ void CMap::UpdateWaterRect(bool force)
     waterOriginX = u;
     waterOriginY = v;
     if (tileSheet != nullptr && tileSheet->GetTexture() != nullptr) {
-        tileSheet->SetRect(u, v, u + kCellSize, v + kCellSize, waterU, waterV);
+        tileSheet->SetRect(u, v, u + kCellPixelsF, v + kCellPixelsF, waterU, waterV);
     }
 }
 
@@ -190,12 +188,13 @@ void CMap::DrawTile(const TrapCell& trap, int x, int y, BYTE kind, BYTE mask, fl
     const float sy = static_cast<float>((y - visibleCells.y0) * kCellPixels) + screenOffsetY;
     // A revealed trap of the floor is the cell's picture once the cell is known or seen in the light.
     const bool trapShown = trap.kind != 0 && trap.revealed != 0;
-    const bool trapAsBase = trapShown && trap.fromItem == 0 &&
-                            (explored || (!IsHeroineBlind() && IsInsideLit(0, sx, sy, sx + kCellSize, sy + kCellSize)));
+    const bool trapAsBase =
+        trapShown && trap.fromItem == 0 &&
+        (explored || (!IsHeroineBlind() && IsInsideLit(0, sx, sy, sx + kCellPixelsF, sy + kCellPixelsF)));
     if (!skipBase) {
         IDirect3DBaseTexture9* texture = SetBasePiece(trapAsBase ? &trap : nullptr, kind, explored, alternativePieces);
         // Walls outside the light are not drawn at all, other cells dark grey.
-        DrawQuad(texture, sx, sy, sx + kCellSize, sy + kCellSize, depth, kLitColour,
+        DrawQuad(texture, sx, sy, sx + kCellPixelsF, sy + kCellPixelsF, depth, kLitColour,
                  kind != TileWall ? kDarkColour : 0);
     }
     if ((kind == TileWall || kind == TileWater) && mask != 0) {
@@ -208,7 +207,7 @@ void CMap::DrawTile(const TrapCell& trap, int x, int y, BYTE kind, BYTE mask, fl
             g_pTrap->GetTrapSprite(g_pTrap->GetSpriteKind(trap), trap.fromItem != 0, u, v);
         SetQuadTexCoords(u, v);
         const DWORD dark = explored && kind != TileWall ? kDarkColour : 0;
-        DrawQuad(texture, sx, sy, sx + kCellSize, sy + kCellSize, trapDepth, kLitColour, dark);
+        DrawQuad(texture, sx, sy, sx + kCellPixelsF, sy + kCellPixelsF, trapDepth, kLitColour, dark);
     }
 }
 
@@ -381,7 +380,7 @@ void CMap::UpdateVisibleRange()
 void CMap::SetCamera(float px, float py, float cellPixelX, float cellPixelY, int mode, float factor, int cx, int cy,
                      int direction, bool setLitCells, bool stepping)
 {
-    const float half = kCellSize / 2;
+    const float half = kCellPixelsF / 2;
     cameraX = px + half - kScreenWidth / 2;
     cameraY = py + half - kScreenHeight / 2;
     UpdateVisibleRange();
@@ -436,8 +435,8 @@ void CMap::SetCamera(float px, float py, float cellPixelX, float cellPixelY, int
 void CMap::SetCellLit(float cellPixelX, float cellPixelY, int direction, int slot, bool useFirst, bool useSecond,
                       bool stepping)
 {
-    const PixelRect cell{cellPixelX - kCellSize, cellPixelY - kCellSize, cellPixelX + 2 * kCellSize,
-                         cellPixelY + 2 * kCellSize};
+    const PixelRect cell{cellPixelX - kCellPixelsF, cellPixelY - kCellPixelsF, cellPixelX + 2 * kCellPixelsF,
+                         cellPixelY + 2 * kCellPixelsF};
     auto put = [this](int index, const PixelRect& r) { litRects[index] = Shifted(r, -snappedCameraX, -snappedCameraY); };
     if (!(stepping && IsDiagonal(direction))) {
         put(slot, cell);

@@ -49,7 +49,6 @@ constexpr int kLungeTurnFrame = 7;
 constexpr int kEntryStepFrames[3] = {16, 16, 32};
 constexpr int kScriptedWaitFrames = 60;
 constexpr int kSpecialEnemyNotice = 47;
-constexpr int kFixedTextEvent = 21;
 
 constexpr int kStatusDigitsFloor = 2;
 constexpr int kStatusDigitsLevel = 2;
@@ -363,7 +362,7 @@ void CCharacter::StartScriptedWait(int mode)
     if (mode == 0) {
         g_pEnemy->TriggerMonsterHouse();
     } else {
-        g_pMessageWindow->ShowHeroineEvent(kFixedTextEvent, kSpecialEnemyNotice, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kSpecialEnemyNotice, 0);
     }
     scriptedWaitMode = mode;
     scriptedWaitFrame = 0;

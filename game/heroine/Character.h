@@ -5,6 +5,9 @@
 #include "frame/RecordsFwd.h"
 #include "frame/SpriteVertex.h"
 #include "frame/TileKind.h"
+#include "heroine/AdverseEffect.h"
+#include "heroine/BraceletAbility.h"
+#include "heroine/DamageCause.h"
 #include "heroine/ItemData.h"
 #include "platform/types.h"
 #include "presentation/EndCause.h"
@@ -72,27 +75,6 @@ enum HeroineCommand : BYTE {
     CommandGiveUp = 14,
     CommandPass = 15,
     CommandTalk = 17,
-};
-
-// Who or what hurt the heroine last; the message log turns it into the run's end cause.
-enum DamageCause : int {
-    DamageEnemyBlow = 0,
-    DamageArrowTrap = 1,
-    DamageExplosion = 2,
-    DamageBigExplosion = 3,
-    DamageTerrain = 4,
-    DamageHeatedFloor = 5,
-    DamageCollision = 6,
-    DamageOwnStaff = 7,
-    DamageEnemyArrow = 8,
-    DamageEnemyFire = 9,
-    DamageReducedSpecial = 10,
-    DamageEnemyBlast = 11,
-    DamageSpecialBlow = 12,
-    DamageSpecialAttack = 13,
-    DamageEnemyExplosion = 14,
-    DamageNone = 15,
-    DamageStarvation = 16,
 };
 
 // The hit sequence of a thrown item or shot (CharacterThrow.cpp); the grass and staff effects of a
@@ -495,7 +477,7 @@ public:
     void UpdateLanding();
 
     // ---- Damage intake, guard amulets and hazard tiles (CharacterHazard.cpp)
-    int TakeDamage(int damage, int cause, int direction, int* out, bool noteHurt);
+    int TakeDamage(int damage, DamageCause cause, int direction, int* out, bool noteHurt);
     // A monster's attack reached her: the end of the run names that monster when the hit kills her.
     void NoteMonsterHit(const EnemyData& attacker);
     int CalcBlowIntake(int damage, int direction, bool ignoreFacing);
@@ -628,7 +610,7 @@ public:
     bool StartEquipIdentify(int slot);
     void UpdateEquipIdentify();
     void IdentifyUnderfoot();
-    bool GuardByBracelet(int ability, bool withSound);
+    bool GuardByBracelet(BraceletAbility ability, bool withSound);
     void NoteBraceletObservation(int observation);
     void RecordBraceletEffect(const ItemData* bracelet, int observation, bool fromReplay);
     void RandomizeThrowFacing();

@@ -14,22 +14,7 @@
 
 namespace {
 
-enum AdverseEffect : int {
-    AdverseFeetBound = 0,
-    AdverseStrengthLoss = 1,
-    AdverseBlindness = 5,
-    AdverseWeakening = 8,
-    AdverseRot = 9,
-    AdverseCurse = 10,
-    AdverseEquipmentStrip = 12,
-    AdverseCount = 18,
-};
-
 // Guard numbers of bracelets and amulets.
-constexpr int kBraceletStrength = 11;
-constexpr int kBraceletWeakening = 6;
-constexpr int kBraceletCurse = 7;
-constexpr int kBraceletStrip = 8;
 constexpr int kAmuletStrength = 11;
 constexpr int kAmuletWeakening = 10;
 constexpr int kAmuletRot = 12;
@@ -42,61 +27,55 @@ constexpr int kWeaponSealCurse = 22;
 
 constexpr int kMaxWeakening = 16;
 constexpr int kRottenRiceBall = 5;
-constexpr int kCurseProofBraceletKind = 6;
 constexpr int kCurseProofScrollKind = 17;
-
-constexpr int kHeroineEventFixedText = 21;
-constexpr int kHeroineEventCondition = 23;
-constexpr int kHeroineEventStrength = 19;
-constexpr int kHeroineEventWeakened = 24;
-constexpr int kHeroineEventStripped = 25;
 constexpr int kTextNoEffect = 2;
 constexpr int kTextAllCursed = 3;
-constexpr int kItemEventGuarded = 16;
-constexpr int kItemEventNoEffect = 18;
-constexpr int kItemEventRotten = 19;
-constexpr int kItemEventCursed = 20;
 
 // The condition an effect gives, with its guards and sound; a row without a condition (-1) is an
 // effect of its own.
 struct ConditionEffect {
     int condition;
-    int bracelet;  // 0 none
-    int amulet;    // 0 none
+    BraceletAbility bracelet;
+    int amulet;  // 0 none
     SoundEffect sound;
 };
 
 constexpr ConditionEffect kConditionEffects[AdverseCount] = {
-    {ConditionFeetBound, 0, 20, SoundWeakened},
-    {-1, 0, 0, {}},
-    {ConditionDecline, 0, 1, SoundWeakened},
-    {ConditionMiss, 0, 2, SoundWeakened},
-    {ConditionConfused, 1, 3, SoundConfused},
-    {ConditionBlind, 2, 4, SoundBlinded},
-    {ConditionSealed, 3, 5, SoundSealed},
-    {ConditionAsleep, 4, 8, SoundAsleep},
-    {-1, 0, 0, {}},
-    {-1, 0, 0, {}},
-    {-1, 0, 0, {}},
-    {ConditionSlowed, 0, 14, SoundWeakened},
-    {-1, 0, 0, {}},
-    {ConditionUnrecognisable, 10, 19, SoundUnrecognisable},
-    {ConditionRampage, 0, 6, SoundRampage},
-    {ConditionParalysed, 0, 7, SoundParalysed},
-    {ConditionFrozen, 0, 0, SoundFrozen},
-    {ConditionFragile, 5, 9, SoundWeakened},
+    {ConditionFeetBound, BraceletNone, 20, SoundWeakened},
+    {-1, BraceletNone, 0, {}},
+    {ConditionDecline, BraceletNone, 1, SoundWeakened},
+    {ConditionMiss, BraceletNone, 2, SoundWeakened},
+    {ConditionConfused, BraceletGuardsConfusion, 3, SoundConfused},
+    {ConditionBlind, BraceletGuardsBlindness, 4, SoundBlinded},
+    {ConditionSealed, BraceletGuardsSeal, 5, SoundSealed},
+    {ConditionAsleep, BraceletGuardsSleep, 8, SoundAsleep},
+    {-1, BraceletNone, 0, {}},
+    {-1, BraceletNone, 0, {}},
+    {-1, BraceletNone, 0, {}},
+    {ConditionSlowed, BraceletNone, 14, SoundWeakened},
+    {-1, BraceletNone, 0, {}},
+    {ConditionUnrecognisable, BraceletGuardsUnrecognisable, 19, SoundUnrecognisable},
+    {ConditionRampage, BraceletNone, 6, SoundRampage},
+    {ConditionParalysed, BraceletNone, 7, SoundParalysed},
+    {ConditionFrozen, BraceletNone, 0, SoundFrozen},
+    {ConditionFragile, BraceletGuardsFragility, 9, SoundWeakened},
 };
 
 // The adverse effect an enemy's special action gives for each condition.
-constexpr int kEffectOfCondition[ConditionCount] = {4, 4, 4, 2, 3, 4, 5, 6, 14, 15, 7, 17, 11, 13, 0, 4, 16, 4, 4};
+constexpr AdverseEffect kEffectOfCondition[ConditionCount] = {
+    AdverseConfusion, AdverseConfusion, AdverseConfusion, AdverseDecline, AdverseMiss, AdverseConfusion,
+    AdverseBlindness, AdverseSeal, AdverseRampage, AdverseParalysis, AdverseSleep, AdverseFragility,
+    AdverseSlowness, AdverseUnrecognisable, AdverseFeetBound, AdverseConfusion, AdverseFreeze,
+    AdverseConfusion, AdverseConfusion,
+};
 
 void NoEffectOnHeroine()
 {
     g_pPlaySE->Play(SoundNoEffect, true);
-    g_pMessageWindow->ShowHeroineEvent(kHeroineEventFixedText, kTextNoEffect, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kTextNoEffect, 0);
 }
 
-void ShowItemLine(int event, const ItemData* item)
+void ShowItemLine(ItemEventKind event, const ItemData* item)
 {
     g_pPlaySE->Play(SoundNoEffect, true);
     g_pMessageWindow->ShowItemEvent(event, item);
@@ -125,7 +104,7 @@ BYTE CCharacter::Inflict(int type, int value)
         return 1;
     }
     const ConditionEffect& effect = kConditionEffects[type];
-    if (effect.bracelet != 0 && GuardByBracelet(effect.bracelet, true)) {
+    if (effect.bracelet != BraceletNone && GuardByBracelet(effect.bracelet, true)) {
         return 1;
     }
     if (type == AdverseBlindness && floorRevealed) {
@@ -137,7 +116,7 @@ BYTE CCharacter::Inflict(int type, int value)
     }
     AddCondition(effect.condition, value, true, true);
     g_pPlaySE->Play(effect.sound, true);
-    g_pMessageWindow->ShowHeroineEvent(kHeroineEventCondition, effect.condition, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineConditionBegan, effect.condition, 0);
     return 1;
 }
 
@@ -158,11 +137,11 @@ void CCharacter::InflictByEnemy(int condition, int turns)
 
 void CCharacter::LoseStrength(int amount)
 {
-    if (GuardByBracelet(kBraceletStrength, true)) {
+    if (GuardByBracelet(BraceletGuardsStrengthLoss, true)) {
         return;
     }
     if (HasBit(shieldSeals, kShieldSealStrength) || HasBit(shieldSeals2, kShieldSealStrength)) {
-        ShowItemLine(kItemEventGuarded, FindEquipped(ItemShield));
+        ShowItemLine(ItemCancelledEffect, FindEquipped(ItemShield));
         return;
     }
     if (strength == 0) {
@@ -175,18 +154,18 @@ void CCharacter::LoseStrength(int amount)
     const int lost = std::clamp(amount, 0, strength);
     AddStrength(-lost, false, true);
     g_pPlaySE->Play(SoundWeakened, true);
-    g_pMessageWindow->ShowHeroineEvent(kHeroineEventStrength, lost, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineStrengthDown, lost, 0);
 }
 
 void CCharacter::Weaken(int levels)
 {
-    if (GuardByBracelet(kBraceletWeakening, true)) {
+    if (GuardByBracelet(BraceletGuardsWeakening, true)) {
         return;
     }
     const bool defence = g_pRandom->Next16() < 0x8000;
     const bool sealed = defence ? HasBit(shieldSeals, kShieldSealCurse) : HasBit(weaponSeals, kWeaponSealCurse);
     if (sealed) {
-        ShowItemLine(kItemEventGuarded, FindEquipped(defence ? ItemShield : ItemWeapon));
+        ShowItemLine(ItemCancelledEffect, FindEquipped(defence ? ItemShield : ItemWeapon));
         return;
     }
     int& level = defence ? defenseWeakening : attackWeakening;
@@ -200,7 +179,7 @@ void CCharacter::Weaken(int levels)
     const int before = level;
     level = std::min(before + std::clamp(levels, 0, kMaxWeakening), kMaxWeakening);
     g_pPlaySE->Play(SoundWeakened, true);
-    g_pMessageWindow->ShowHeroineEvent(kHeroineEventWeakened, defence ? 1 : 0, level - before);
+    g_pMessageWindow->ShowHeroineEvent(HeroineWeakened, defence ? 1 : 0, level - before);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -221,14 +200,14 @@ bool CCharacter::RotRiceBall()
     const int slot = count == 1 ? slots[0] : slots[g_pRandom->Range(0, count)];
     ItemData& item = items[slot];
     if (CItem::IsRotProofRiceBall(item.kind)) {
-        ShowItemLine(kItemEventNoEffect, &item);
+        ShowItemLine(ItemNoEffect, &item);
         return true;
     }
     if (UseGuardAmulet(kAmuletRot, true)) {
         return true;
     }
     g_pPlaySE->Play(SoundWeakened, true);
-    g_pMessageWindow->ShowItemEvent(kItemEventRotten, &item);
+    g_pMessageWindow->ShowItemEvent(ItemRotted, &item);
     const bool cursed = item.cursed != 0;
     RemoveItem(slot);
     rottenRice = ItemData{};
@@ -255,7 +234,7 @@ bool CCharacter::Curse(int mode, ItemData* item)
     if (itemCount == 0) {
         return false;
     }
-    if (GuardByBracelet(kBraceletCurse, true)) {
+    if (GuardByBracelet(BraceletGuardsCurse, true)) {
         return true;
     }
     if (mode == 0) {
@@ -276,7 +255,7 @@ void CCharacter::CurseItem(ItemData* item, bool withAmulet)
         return;
     }
     g_pPlaySE->Play(SoundCurse, true);
-    g_pMessageWindow->ShowItemEvent(kItemEventCursed, item);
+    g_pMessageWindow->ShowItemEvent(ItemGotCursed, item);
     item->cursed = 1;
     g_pItem->Identify(item, true, true);
 }
@@ -302,12 +281,12 @@ void CCharacter::CurseAll()
         g_pItem->Identify(&items[slots[i]], true, true);
     }
     g_pPlaySE->Play(SoundCurse, true);
-    g_pMessageWindow->ShowHeroineEvent(kHeroineEventFixedText, kTextAllCursed, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kTextAllCursed, 0);
 }
 
 bool CCharacter::CanBeCursed(ItemData* item, BYTE useGuard, BYTE messages, BYTE identify)
 {
-    const auto refuse = [&](int event, const ItemData* named) {
+    const auto refuse = [&](ItemEventKind event, const ItemData* named) {
         if (messages) {
             ShowItemLine(event, named);
         }
@@ -318,32 +297,32 @@ bool CCharacter::CanBeCursed(ItemData* item, BYTE useGuard, BYTE messages, BYTE 
             item->curseKnown = 1;
             g_pItem->UpdateName(item);
         }
-        return refuse(kItemEventNoEffect, item);
+        return refuse(ItemNoEffect, item);
     }
     switch (item->category) {
     case ItemWeapon:
         if (HasBit(item->seals, kWeaponSealCurse)) {
-            return refuse(kItemEventNoEffect, item);
+            return refuse(ItemNoEffect, item);
         }
         if (useGuard && HasBit(weaponSeals2, kWeaponSealCurse)) {
-            return refuse(kItemEventGuarded, FindEquipped(ItemWeapon));
+            return refuse(ItemCancelledEffect, FindEquipped(ItemWeapon));
         }
         return true;
     case ItemShield:
         if (HasBit(item->seals, kShieldSealCurse)) {
-            return refuse(kItemEventNoEffect, item);
+            return refuse(ItemNoEffect, item);
         }
         if (useGuard && HasBit(shieldSeals2, kShieldSealCurse)) {
-            return refuse(kItemEventGuarded, FindEquipped(ItemShield));
+            return refuse(ItemCancelledEffect, FindEquipped(ItemShield));
         }
         return true;
     case ItemAmulet:
-        return refuse(kItemEventNoEffect, item);
+        return refuse(ItemNoEffect, item);
     case ItemMoneyOrTrap:
-        return CItem::IsMoney(item->category, item->kind) ? refuse(kItemEventNoEffect, item) : true;
+        return CItem::IsMoney(item->category, item->kind) ? refuse(ItemNoEffect, item) : true;
     case ItemBracelet:
     case ItemScroll: {
-        const int proofKind = item->category == ItemBracelet ? kCurseProofBraceletKind : kCurseProofScrollKind;
+        const int proofKind = item->category == ItemBracelet ? BraceletKindOf(BraceletGuardsCurse) : kCurseProofScrollKind;
         if (item->kind != proofKind) {
             return true;
         }
@@ -354,7 +333,7 @@ bool CCharacter::CanBeCursed(ItemData* item, BYTE useGuard, BYTE messages, BYTE 
                 g_pItem->UpdateName(item);
             }
         }
-        return refuse(kItemEventNoEffect, item);
+        return refuse(ItemNoEffect, item);
     }
     default:
         return true;
@@ -366,7 +345,7 @@ bool CCharacter::CanBeCursed(ItemData* item, BYTE useGuard, BYTE messages, BYTE 
 
 void CCharacter::StripEquipment(int mode)
 {
-    if (GuardByBracelet(kBraceletStrip, true)) {
+    if (GuardByBracelet(BraceletGuardsStripping, true)) {
         return;
     }
     static constexpr int kGear[3] = {ItemWeapon, ItemShield, ItemBracelet};
@@ -404,6 +383,6 @@ void CCharacter::StripEquipment(int mode)
         }
         break;
     }
-    g_pMessageWindow->ShowHeroineEvent(kHeroineEventStripped, shown, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineStripped, shown, 0);
     UpdateEquipment();
 }

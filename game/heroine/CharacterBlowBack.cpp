@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr float kCellPixels = 64.0f;
 constexpr int kSlideFrames = 7;
 constexpr float kSlide[kSlideFrames] = {0.0f, 9.0f, 18.0f, 27.0f, 37.0f, 46.0f, 55.0f};
 constexpr int kBumpReturnFrame = 7;
@@ -37,8 +36,6 @@ constexpr int kCellFree = 3;
 constexpr int kCellOccupied = 2;
 constexpr int kShieldUnmovable = 8;
 constexpr int kGuardBlowback = 20;
-constexpr int kWallWalkAbility = 19;
-constexpr int kWallWalkBraceletKind = 18;
 
 enum FlightPhase : int {
     FlightBlocked = 0,
@@ -84,7 +81,7 @@ void CCharacter::StartBlowback(EnemyData* enemy, int damage, int distance, int d
         if (guarded) {
             if (((shieldSeals | shieldSeals2) >> kShieldUnmovable & 1u) != 0) {
                 g_pPlaySE->Play(SoundNoEffect, true);
-                g_pMessageWindow->ShowItemEvent(16, FindEquipped(ItemShield));
+                g_pMessageWindow->ShowItemEvent(ItemCancelledEffect, FindEquipped(ItemShield));
                 return;
             }
             if (UseGuardAmulet(kGuardBlowback, true)) {
@@ -180,8 +177,8 @@ void CCharacter::StartBump(float pixelOriginX, float pixelOriginY, int cellClass
     solidWallHit = cellClass == kCellBlockedByWall;
     bumpOriginX = pixelOriginX;
     bumpOriginY = pixelOriginY;
-    bumpPointX = pixelOriginX + kCellPixels * static_cast<float>(kDirectionDx[flightDirection]);
-    bumpPointY = pixelOriginY + kCellPixels * static_cast<float>(kDirectionDy[flightDirection]);
+    bumpPointX = pixelOriginX + kCellPixelsF * static_cast<float>(kDirectionDx[flightDirection]);
+    bumpPointY = pixelOriginY + kCellPixelsF * static_cast<float>(kDirectionDy[flightDirection]);
     creatureHit = cellClass == kCellOccupied ? g_pEnemy->GetEnemyAt(x, y) : nullptr;
 }
 
@@ -197,7 +194,7 @@ bool CCharacter::StepHeroineFlight()
     int x = flightX;
     int y = flightY;
     StepToward(x, y, flightDirection);
-    const int cellClass = g_pMap->ClassifyCell(x, y, braceletAbility == kWallWalkAbility);
+    const int cellClass = g_pMap->ClassifyCell(x, y, braceletAbility == BraceletWallWalk);
     if (cellClass == kCellFree) {
         g_pEnemy->ClearAttackDirections();
         MoveHeroineByFlight(x, y);
@@ -240,7 +237,7 @@ int CCharacter::SlideHeroine()
     if (flightCounter < kSlideFrames) {
         const float offset = kSlide[flightCounter];
         OffsetToward(pixelX, pixelY, slideOriginX, slideOriginY, offset, flightDirection);
-        g_pMap->SetCamera(pixelX, pixelY, pixelX, pixelY, litMode, offset / kCellPixels, cellX, cellY, flightDirection,
+        g_pMap->SetCamera(pixelX, pixelY, pixelX, pixelY, litMode, offset / kCellPixelsF, cellX, cellY, flightDirection,
                           false, true);
         return FlightRunning;
     }
@@ -249,7 +246,7 @@ int CCharacter::SlideHeroine()
     g_pMap->SetCamera(pixelX, pixelY, pixelX, pixelY, litMode, 0.0f, cellX, cellY, flightDirection, true, false);
     RollEnemyWake(cellX, cellY, false, false);
     if (IsWallOrObstacle(cellX, cellY)) {
-        IdentifyByEffect(IdentRowBracelet, kWallWalkBraceletKind);
+        IdentifyByEffect(IdentRowBracelet, BraceletKindOf(BraceletWallWalk));
     }
     g_pEnemy->TurnAllToHeroine(nullptr);
     return StepHeroineFlight() ? FlightRunning : LandHeroine();
@@ -274,7 +271,7 @@ int CCharacter::BumpHeroine()
     pixelX = bumpOriginX;
     pixelY = bumpOriginY;
     if (solidWallHit) {
-        NoteBraceletObservation(kWallWalkAbility);
+        NoteBraceletObservation(BraceletWallWalk);
     }
     return LandHeroine();
 }
@@ -356,8 +353,8 @@ int CCharacter::SlideEnemy(int* trapX, int* trapY, BYTE* onTrap)
         OffsetToward(flier->pixelX, flier->pixelY, slideOriginX, slideOriginY, kSlide[flightCounter], flightDirection);
         return FlightRunning;
     }
-    flier->pixelX = static_cast<float>(flightX) * kCellPixels;
-    flier->pixelY = static_cast<float>(flightY) * kCellPixels;
+    flier->pixelX = static_cast<float>(flightX) * kCellPixelsF;
+    flier->pixelY = static_cast<float>(flightY) * kCellPixelsF;
     return StepEnemyFlight() ? FlightRunning : LandEnemy(false, trapX, trapY, onTrap);
 }
 
@@ -442,7 +439,7 @@ void CCharacter::StartSwap(EnemyData* enemy)
     const bool apart = ownRoom == CMap::kNoRoom || ownRoom != g_pMap->RoomIdAt(enemy->x, enemy->y);
     farSwap = apart && std::max(std::abs(enemy->x - cellX), std::abs(enemy->y - cellY)) > 3;
     g_pPlaySE->Play(SoundShimmer, true);
-    g_pMessageWindow->ShowBattleEvent(15, enemy, nullptr, 0, false);
+    g_pMessageWindow->ShowBattleEvent(BattleSwappedPlaces, enemy, nullptr, 0, false);
 }
 
 bool CCharacter::UpdateSwap()

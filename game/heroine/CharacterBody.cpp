@@ -27,17 +27,12 @@ constexpr int kMaxExp = 9999999;
 constexpr int kMaxBellyLimit = 200;
 constexpr int kMaxStrengthLimit = 99;
 constexpr int kMinMaxHp = 20;
-constexpr int kBraceletRevival = 20;
-constexpr int kBraceletFastRegen = 21;
-constexpr int kBraceletHungry = 23;
 constexpr int kShieldSlowHunger = 1;
 constexpr int kShieldRegenUp = 7;
 constexpr int kShieldRegenDown = 10;
 constexpr int kShieldEdible = 12;
 constexpr int kWeaponFastHunger = 19;
 constexpr int kRevivalGrass = 12;
-constexpr int kIdentRowBracelet = 0;
-constexpr int kIdentRowGrass = 2;
 constexpr int kDyingFrames = 60;
 constexpr int kDyingFlashFrame = 36;
 constexpr int kRevivalFrames = 60;
@@ -54,7 +49,6 @@ constexpr int kExpGrassTable[CCharacter::kMaxLevel + 1] = {
     170000, 170000, 180000, 180000, 190000, 190000, 200000, 200000, 210000, 210000, 220000, 220000, 230000,
     230000, 240000, 240000, 240000, 240000, 240000, 240000, 240000, 240000,
 };
-
 
 int SealLevel(DWORD seals, DWORD doubledSeals, int n)
 {
@@ -196,10 +190,10 @@ void CCharacter::FillBelly(int n)
 {
     if (belly + n > maxBelly) {
         SetBelly(maxBelly, 0, true);
-        g_pMessageWindow->ShowHeroineEvent(9, 0, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineFull, 0, 0);
     } else {
         SetBelly(n, 0, false);
-        g_pMessageWindow->ShowHeroineEvent(11, n, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineBellyRestored, n, 0);
     }
 }
 
@@ -210,11 +204,11 @@ void CCharacter::RestoreHp(int amount, int maxHpRaise)
     } else if (hp + amount < maxHp) {
         AddHP(amount, false);
         g_pPlaySE->Play(SoundHealed, true);
-        g_pMessageWindow->ShowHeroineEvent(14, amount, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineHpRestored, amount, 0);
     } else {
         AddHP(maxHp, true);
         g_pPlaySE->Play(SoundHealed, true);
-        g_pMessageWindow->ShowHeroineEvent(13, 0, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineHpFull, 0, 0);
     }
 }
 
@@ -275,7 +269,7 @@ int CCharacter::ApplyHunger()
     }
     if (!noRegen) {
         float r = static_cast<float>(std::min(maxHp, 512)) / 128.0f;
-        if (braceletAbility == kBraceletFastRegen) {
+        if (braceletAbility == BraceletFastRegeneration) {
             r = std::max(r * 2.5f, 4.0f);
         }
         if (!(HasBit(shieldSeals, kShieldRegenUp) && HasBit(shieldSeals, kShieldRegenDown))) {
@@ -311,7 +305,7 @@ int CCharacter::ApplyHunger()
             rate *= 2;
         }
     }
-    if (braceletAbility == kBraceletHungry || braceletAbility == kBraceletFastRegen) {
+    if (braceletAbility == BraceletHunger || braceletAbility == BraceletFastRegeneration) {
         rate *= 2;
     }
     hungerCounter += rate;
@@ -320,16 +314,15 @@ int CCharacter::ApplyHunger()
     }
     hungerCounter -= kHungerPerBellyPoint;
     SetBelly(-1, 0, false);
-    int line = 0;
+    HeroineEventKind line;
     if (belly == 0) {
         stopMark = 1;
-        line = 7;
+        line = HeroineStarving;
     } else if (belly == 10) {
-        line = 6;
+        line = HeroineVeryHungry;
     } else if (belly == 20) {
-        line = 5;
-    }
-    if (line == 0) {
+        line = HeroineHungry;
+    } else {
         return 0;
     }
     g_pMessageWindow->ShowHeroineEvent(line, 0, 0);
@@ -353,7 +346,7 @@ void CCharacter::StartDying(int kind, bool faceAttacker, bool wakeRolls, bool pe
     dyingFrame = 0;
     deathKind = kind;
     faceAttackerOnRevival = faceAttacker;
-    g_pMessageWindow->ShowHeroineEvent(8, 0, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineDied, 0, 0);
 }
 
 void CCharacter::UpdateDying()
@@ -398,9 +391,9 @@ bool CCharacter::TryRevive()
             break;
         }
     }
-    if (braceletSlot >= 0 && items[braceletSlot].kind + 1 == kBraceletRevival) {
-        g_pMessageWindow->ShowItemEvent(13, &items[braceletSlot]);
-        IdentifyByEffect(kIdentRowBracelet, items[braceletSlot].kind);
+    if (braceletSlot >= 0 && items[braceletSlot].kind == BraceletKindOf(BraceletRevival)) {
+        g_pMessageWindow->ShowItemEvent(ItemRevived, &items[braceletSlot]);
+        IdentifyByEffect(IdentRowBracelet, items[braceletSlot].kind);
         UnequipSlot(braceletSlot);
         RemoveItem(braceletSlot);
         return true;
@@ -410,10 +403,10 @@ bool CCharacter::TryRevive()
             continue;
         }
         if (braceletSlot >= 0) {
-            g_pItem->NoteUseResult(ItemBracelet, items[braceletSlot].kind, kBraceletRevival);
+            g_pItem->NoteUseResult(ItemBracelet, items[braceletSlot].kind, BraceletRevival);
         }
-        g_pMessageWindow->ShowItemEvent(13, &items[i]);
-        IdentifyByEffect(kIdentRowGrass, kRevivalGrass);
+        g_pMessageWindow->ShowItemEvent(ItemRevived, &items[i]);
+        IdentifyByEffect(IdentRowGrass, kRevivalGrass);
         UpdateEquipment();
         RemoveItem(i);
         return true;
@@ -492,25 +485,25 @@ void CCharacter::Eat(int slot, bool fromFloor)
         return;
     }
     if (HasCondition(ConditionSealed)) {
-        g_pMessageWindow->ShowHeroineEvent(21, 1, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 1, 0);
         FinishWithWait(kRefusedWait, false, true, true);
         return;
     }
     if (item->cursed) {
         g_pPlaySE->Play(SoundCurse, true);
         g_pItem->Identify(item, true, true);
-        g_pMessageWindow->ShowItemEvent(15, item);
+        g_pMessageWindow->ShowItemEvent(ItemIsCursed, item);
         FinishWithWait(kRefusedWait, false, true, true);
         return;
     }
     eatenCategory = item->category;
     eatenKind = item->kind;
     identLinePending = identLineFlushed = brokenLinePending = 0;
-    g_pMessageWindow->ShowItemEvent(14, item);
+    g_pMessageWindow->ShowItemEvent(ItemEaten, item);
     if (item->category == ItemGrass && g_pItem->IsKindUnknown(ItemGrass, item->kind)) {
-        g_pItem->SetKindKnown(kIdentRowGrass, item->kind, false);
+        g_pItem->SetKindKnown(IdentRowGrass, item->kind, false);
         g_pItem->UpdateName(item);
-        g_pMessageWindow->QueueIdentified(0, item);
+        g_pMessageWindow->QueueIdentified(IdentifiedSeemsToBe, item);
         identLinePending = 1;
     }
     if (edibleShield) {
@@ -539,7 +532,7 @@ void CCharacter::EatShield(ItemData* item, int slot, bool fromFloor)
     const int seal = SealLevel(item->seals, item->doubledSeals, kShieldEdible);
     shieldMealHp = seal == 2 ? 9999 : 100;
     if (item->count < 2) {
-        g_pMessageWindow->QueueIdentified(1, item);
+        g_pMessageWindow->QueueIdentified(IdentifiedBroken, item);
         brokenLinePending = 1;
         if (fromFloor) {
             LiftFromFloor(item, cellX, cellY);
@@ -567,13 +560,13 @@ void CCharacter::UpdateEating()
             g_pMessageWindow->FlushIdentified();
             identLinePending = 0;
             identLineFlushed = 1;
-            g_pItem->CheckLastUnknownKind(kIdentRowGrass);
+            g_pItem->CheckLastUnknownKind(IdentRowGrass);
         }
         if (eatingFrame < 64) {
             return;
         }
         if (identLinePending) {
-            g_pItem->CheckLastUnknownKind(kIdentRowGrass);
+            g_pItem->CheckLastUnknownKind(IdentRowGrass);
             identLinePending = 0;
         }
         eatingStep = 1 + ApplyEatenEffect();
@@ -621,19 +614,19 @@ int CCharacter::ApplyEatenEffect()
         if (belly == maxBelly || eatenKind == 4) {
             bool lineShown = false;
             if (eatenKind == 4 && belly < maxBelly) {
-                g_pMessageWindow->ShowHeroineEvent(9, 0, 0);
+                g_pMessageWindow->ShowHeroineEvent(HeroineFull, 0, 0);
                 lineShown = true;
             }
             const int raise = std::min(RiceBallValue(eatenKind, ItemKindLayout::RiceBall::kRaise),
                                        kMaxBellyLimit - maxBelly);
             SetMaxBelly(std::max(raise, 0), false);
             if (raise > 0) {
-                g_pMessageWindow->ShowHeroineEvent(10, raise, 0);
+                g_pMessageWindow->ShowHeroineEvent(HeroineMaxBellyUp, raise, 0);
                 lineShown = true;
             }
             SetBelly(maxBelly, 0, true);
             if (!lineShown) {
-                g_pMessageWindow->ShowHeroineEvent(9, 0, 0);
+                g_pMessageWindow->ShowHeroineEvent(HeroineFull, 0, 0);
             }
         } else {
             FillBelly(eatenKind == 3 ? g_pRandom->UniformInt(fill, std::max(fill, maxBelly)) : fill);
@@ -665,10 +658,10 @@ int CCharacter::ApplyEatenEffect()
 void CCharacter::ApplyRiceBallExtra()
 {
     switch (g_pRandom->Next16() >> 14) {
-    case 0: Inflict(4, GrassHeroineTurns(16)); break;
-    case 1: Inflict(5, GrassHeroineTurns(17)); break;
-    case 2: Inflict(7, GrassHeroineTurns(18)); break;
-    default: Inflict(1, 1); break;
+    case 0: Inflict(AdverseConfusion, GrassHeroineTurns(16)); break;
+    case 1: Inflict(AdverseBlindness, GrassHeroineTurns(17)); break;
+    case 2: Inflict(AdverseSleep, GrassHeroineTurns(18)); break;
+    default: Inflict(AdverseStrengthLoss, 1); break;
     }
 }
 
@@ -684,13 +677,13 @@ void CCharacter::ApplyEatenGrass(int kind)
 {
     auto nothing = [] {
         g_pPlaySE->Play(SoundNoEffect, true);
-        g_pMessageWindow->ShowHeroineEvent(21, 2, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 2, 0);
     };
     switch (kind) {
     case 0:
     case 12:
         g_pPlaySE->Play(SoundNoEffect, true);
-        g_pMessageWindow->ShowBattleEvent(11, nullptr, nullptr, kind, false);
+        g_pMessageWindow->ShowBattleEvent(BattleItemEffect, nullptr, nullptr, kind, false);
         break;
     case 1: RestoreHp(80, 1); break;
     case 2: RestoreHp(150, 2); break;
@@ -705,7 +698,7 @@ void CCharacter::ApplyEatenGrass(int kind)
             SetConditions(conditions & ~kCurableConditions, 0, true, true);
             AddStrength(maxStrength, true, true);
             g_pPlaySE->Play(SoundHealed, true);
-            g_pMessageWindow->ShowHeroineEvent(21, 12, 0);
+            g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 12, 0);
         }
         break;
     case 6:
@@ -713,7 +706,7 @@ void CCharacter::ApplyEatenGrass(int kind)
             AddExp(kExpGrassTable[std::clamp(level, 0, kMaxLevel)]);
             if (CanLevelUp()) {
                 CheckLevelUp(true);
-                g_pMessageWindow->ShowHeroineEvent(0, 0, 0);
+                g_pMessageWindow->ShowHeroineEvent(HeroineLevelUp, 0, 0);
             }
         } else {
             nothing();
@@ -724,7 +717,7 @@ void CCharacter::ApplyEatenGrass(int kind)
             SetMaxStrength(1, false);
             AddStrength(1, false, true);
             g_pPlaySE->Play(SoundStrengthened, true);
-            g_pMessageWindow->ShowHeroineEvent(29, 1, 0);
+            g_pMessageWindow->ShowHeroineEvent(HeroineMaxStrengthUp, 1, 0);
         } else {
             nothing();
         }
@@ -735,7 +728,7 @@ void CCharacter::ApplyEatenGrass(int kind)
         SetBelly(5, 0, false);
         if (raise > 0) {
             g_pPlaySE->Play(SoundGoodMeal, true);
-            g_pMessageWindow->ShowHeroineEvent(10, raise, 0);
+            g_pMessageWindow->ShowHeroineEvent(HeroineMaxBellyUp, raise, 0);
         } else {
             nothing();
         }
@@ -744,18 +737,18 @@ void CCharacter::ApplyEatenGrass(int kind)
     case 9:
         AddCondition(ConditionFast, GrassHeroineTurns(kind), true, true);
         g_pPlaySE->Play(SoundStrengthened, true);
-        g_pMessageWindow->ShowHeroineEvent(23, ConditionFast, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineConditionBegan, ConditionFast, 0);
         break;
     case 10:
         AddCondition(ConditionInvulnerable, GrassHeroineTurns(kind), true, true);
         g_pPlaySE->Play(SoundStrengthened, true);
-        g_pMessageWindow->ShowHeroineEvent(23, ConditionInvulnerable, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineConditionBegan, ConditionInvulnerable, 0);
         break;
     case 11:
         AddCondition(ConditionAttackUp, GrassHeroineTurns(kind), true, true);
         AddCondition(ConditionDefenceUp, GrassHeroineTurns(kind), true, true);
         g_pPlaySE->Play(SoundStrengthened, true);
-        g_pMessageWindow->ShowHeroineEvent(21, 13, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 13, 0);
         break;
     case 14:
         if (!floorRevealed) {
@@ -764,25 +757,25 @@ void CCharacter::ApplyEatenGrass(int kind)
             UpdateSightFlags();
             RevealEveryTrap();
             g_pPlaySE->Play(SoundRevealed, true);
-            g_pMessageWindow->ShowHeroineEvent(21, 0, 0);
+            g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 0, 0);
         } else {
             nothing();
         }
         break;
     case 13: WarpAt(cellX, cellY, false, false, false); break;
-    case 15: Inflict(1, 1); break;
-    case 16: Inflict(4, GrassHeroineTurns(kind)); break;
-    case 17: Inflict(5, GrassHeroineTurns(kind)); break;
-    case 18: Inflict(7, GrassHeroineTurns(kind)); break;
-    case 19: Inflict(14, GrassHeroineTurns(kind)); break;
-    case 20: Inflict(15, GrassHeroineTurns(kind)); break;
-    case 22: Inflict(13, GrassHeroineTurns(kind)); break;
+    case 15: Inflict(AdverseStrengthLoss, 1); break;
+    case 16: Inflict(AdverseConfusion, GrassHeroineTurns(kind)); break;
+    case 17: Inflict(AdverseBlindness, GrassHeroineTurns(kind)); break;
+    case 18: Inflict(AdverseSleep, GrassHeroineTurns(kind)); break;
+    case 19: Inflict(AdverseRampage, GrassHeroineTurns(kind)); break;
+    case 20: Inflict(AdverseParalysis, GrassHeroineTurns(kind)); break;
+    case 22: Inflict(AdverseUnrecognisable, GrassHeroineTurns(kind)); break;
     case 21: {
         const int loss = std::max(0, maxBelly - std::max(maxBelly - 10, 50));
         if (loss > 0) {
             SetMaxBelly(-loss, false);
             g_pPlaySE->Play(SoundWeakened, true);
-            g_pMessageWindow->ShowHeroineEvent(30, loss, 0);
+            g_pMessageWindow->ShowHeroineEvent(HeroineMaxBellyDown, loss, 0);
         } else {
             nothing();
         }
@@ -815,7 +808,7 @@ int GrassEnemyTurns(int kind)
 int CCharacter::ApplyThrownGrass(EnemyData* enemy, ItemData* item)
 {
     const int kind = item->kind;
-    IdentifyByEffect(kIdentRowGrass, kind);
+    IdentifyByEffect(IdentRowGrass, kind);
     g_pItem->UpdateName(item);
     static constexpr int kHeal[5] = {0, 80, 150, 9999, 0};
     static constexpr int kConditionByKind[23] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
@@ -827,7 +820,7 @@ int CCharacter::ApplyThrownGrass(EnemyData* enemy, ItemData* item)
             return 0;
         }
         g_pPlaySE->Play(SoundHealed, true);
-        g_pMessageWindow->ShowBattleEvent(11, enemy, nullptr, kind, false);
+        g_pMessageWindow->ShowBattleEvent(BattleItemEffect, enemy, nullptr, kind, false);
         g_pEnemy->HealOrRaise(enemy, kHeal[kind], kind);
         return kHitWait;
     }
@@ -836,7 +829,7 @@ int CCharacter::ApplyThrownGrass(EnemyData* enemy, ItemData* item)
             return kHitLevelUpWait;
         }
         g_pPlaySE->Play(SoundNoEffect, true);
-        g_pMessageWindow->ShowBattleEvent(11, enemy, nullptr, kind, false);
+        g_pMessageWindow->ShowBattleEvent(BattleItemEffect, enemy, nullptr, kind, false);
         return kHitWait;
     }
     if (kind == 13) {
@@ -846,7 +839,7 @@ int CCharacter::ApplyThrownGrass(EnemyData* enemy, ItemData* item)
         g_pEnemy->GiveCondition(enemy, kConditionByKind[kind], GrassEnemyTurns(kind), true, true);
         return kHitWait;
     }
-    g_pMessageWindow->ShowBattleEvent(11, enemy, nullptr, kind, false);
+    g_pMessageWindow->ShowBattleEvent(BattleItemEffect, enemy, nullptr, kind, false);
     auto giveDirectly = [&](int condition) {
         g_pPlaySE->Play(g_pEnemy->ConditionSound(condition), true);
         g_pEnemy->SetCondition(enemy, condition, GrassEnemyTurns(kind));

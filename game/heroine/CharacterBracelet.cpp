@@ -13,20 +13,11 @@
 
 namespace {
 
-constexpr int kAbilityPassWalls = 19;
-constexpr int kAbilityThrowTurns = 25;
 constexpr int kSealThreeWay = 9;
-// The bracelet table numbers the abilities after the kinds: kind = ability - 1.
-constexpr int kPassWallsKind = kAbilityPassWalls - 1;
-constexpr int kThrowTurnsKind = kAbilityThrowTurns - 1;
 
-// Observations of what she could not do: the bracelet lets her neither stand on water nor pass walls.
-constexpr int kObservationNoWater = 18;
-constexpr int kObservationNoWalls = 19;
+// The marks of a refused step's observations that ride on the next recorded command.
 constexpr BYTE kNoteNoWater = 1;
 constexpr BYTE kNoteNoWalls = 2;
-
-constexpr int kEventCancelled = 16;
 
 bool IsWallOrObstacle(int x, int y)
 {
@@ -51,7 +42,7 @@ bool IsWallBeside(int x, int y, int direction)
 // ---------------------------------------------------------------------------------------------
 // The guard and the throw-turning bracelet
 
-bool CCharacter::GuardByBracelet(int ability, bool withSound)
+bool CCharacter::GuardByBracelet(BraceletAbility ability, bool withSound)
 {
     if (braceletAbility != ability) {
         NoteBraceletObservation(ability);
@@ -64,20 +55,20 @@ bool CCharacter::GuardByBracelet(int ability, bool withSound)
     if (withSound) {
         g_pPlaySE->Play(SoundNoEffect, true);
     }
-    g_pMessageWindow->ShowItemEvent(kEventCancelled, bracelet);
+    g_pMessageWindow->ShowItemEvent(ItemCancelledEffect, bracelet);
     IdentifyByEffect(IdentRowBracelet, bracelet->kind);
     return true;
 }
 
 void CCharacter::RandomizeThrowFacing()
 {
-    if (braceletAbility != kAbilityThrowTurns) {
+    if (braceletAbility != BraceletRandomThrow) {
         return;
     }
     const int before = facing;
     facing = g_pRandom->Range(0, 8);
     if (facing != before) {
-        IdentifyByEffect(IdentRowBracelet, kThrowTurnsKind);
+        IdentifyByEffect(IdentRowBracelet, BraceletKindOf(BraceletRandomThrow));
     }
 }
 
@@ -99,7 +90,7 @@ void CCharacter::RecordBraceletEffect(const ItemData* bracelet, int observation,
         return;
     }
     if (!fromReplay) {
-        noteByte |= observation == kObservationNoWater ? kNoteNoWater : kNoteNoWalls;
+        noteByte |= observation == BraceletWaterWalk ? kNoteNoWater : kNoteNoWalls;
     }
     g_pItem->NoteUseResult(ItemBracelet, bracelet->kind, observation);
 }
@@ -107,9 +98,9 @@ void CCharacter::RecordBraceletEffect(const ItemData* bracelet, int observation,
 void CCharacter::ObserveBraceletOnStep()
 {
     if (mayPassWalls && IsWallOrObstacle(cellX, cellY)) {
-        IdentifyByEffect(IdentRowBracelet, kPassWallsKind);
+        IdentifyByEffect(IdentRowBracelet, BraceletKindOf(BraceletWallWalk));
     } else if (mayStandOnWater && g_pMap->IsWater(cellX, cellY)) {
-        g_pItem->ExcludeBraceletKinds(braceletAbility - 1);
+        g_pItem->ExcludeBraceletKinds(BraceletKindOf(static_cast<BraceletAbility>(braceletAbility)));
     }
 }
 
@@ -126,17 +117,17 @@ void CCharacter::ObserveBraceletOnTurn(int direction)
         return;
     }
     if (!mayPassWalls && (IsWallBeside(cellX, cellY, direction) || IsWallOrObstacle(x, y))) {
-        RecordBraceletEffect(bracelet, kObservationNoWalls, false);
+        RecordBraceletEffect(bracelet, BraceletWallWalk, false);
     } else if (!mayStandOnWater && g_pMap->IsWater(x, y)) {
-        RecordBraceletEffect(bracelet, kObservationNoWalls, false);
-        RecordBraceletEffect(bracelet, kObservationNoWater, false);
+        RecordBraceletEffect(bracelet, BraceletWallWalk, false);
+        RecordBraceletEffect(bracelet, BraceletWaterWalk, false);
     }
 }
 
 void CCharacter::IdentifyBraceletOnWalk()
 {
     if (mayPassWalls && IsWallBeside(prevCellX, prevCellY, stepDirection)) {
-        IdentifyByEffect(IdentRowBracelet, kPassWallsKind);
+        IdentifyByEffect(IdentRowBracelet, BraceletKindOf(BraceletWallWalk));
     }
 }
 
@@ -155,13 +146,13 @@ void CCharacter::ObserveBraceletAfterLunge()
     }
     if (swingBlocked) {
         if (g_pMap->TileAt(x, y) != TileBlocking) {
-            NoteBraceletObservation(kObservationNoWalls);
+            NoteBraceletObservation(BraceletWallWalk);
         }
         return;
     }
-    const bool cutCorner = braceletAbility == kAbilityPassWalls && IsDiagonal(facing) &&
+    const bool cutCorner = braceletAbility == BraceletWallWalk && IsDiagonal(facing) &&
                            IsBlockedToward(cellX, cellY, facing, false, HasWeaponSeal(kSealThreeWay), false);
     if (IsWallOrObstacle(x, y) || cutCorner) {
-        IdentifyByEffect(IdentRowBracelet, kPassWallsKind);
+        IdentifyByEffect(IdentRowBracelet, BraceletKindOf(BraceletWallWalk));
     }
 }

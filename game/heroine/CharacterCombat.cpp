@@ -91,11 +91,6 @@ constexpr int kTraitFamilyFirst = 11;  // 11..16, matching the slayer seals 1..6
 constexpr int kTraitHalvesFire = 23;
 constexpr int kFamilyCount = 6;
 // Bracelet abilities
-constexpr int kBraceletStrength = 12;
-constexpr int kBraceletDefense = 13;
-constexpr int kBraceletCritical = 14;
-constexpr int kBraceletSureThrow = 15;
-constexpr int kBraceletMissThrow = 26;
 
 constexpr DWORD kVisibleMask = 0x1FFFF;
 constexpr int kRecoveryFirstFrames = 18;
@@ -275,7 +270,7 @@ void CCharacter::ShowNextRecovery()
     expiredConditions &= ~Bit(condition);
     recoveryPhase = 0;
     recoveryFrame = 0;
-    g_pMessageWindow->ShowHeroineEvent(22, condition, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineConditionEnded, condition, 0);
 }
 
 // One line every 30 frames; the upkeep resumes 18 frames after the last.
@@ -303,7 +298,7 @@ void CCharacter::UpdateRecovery()
 int CCharacter::CalcPower(int base, bool withBracelet, bool withShieldSeal, int powerLevel) const
 {
     int s = strength + base;
-    if (withBracelet && braceletAbility == kBraceletStrength) {
+    if (withBracelet && braceletAbility == BraceletPowerUp) {
         s += 3;
     }
     if (withShieldSeal) {
@@ -376,7 +371,7 @@ int CCharacter::CalcBlowDamage(EnemyData* enemy, bool* sureKillHit, bool* critic
         d = static_cast<int>(d * kFullHpFactor[SealLevel(weaponSeals, weaponSeals2, kSealFullHp)]);
     }
     int critical = kCriticalPercent[SealLevel(weaponSeals, weaponSeals2, kSealCritical)];
-    if (braceletAbility == kBraceletCritical) {
+    if (braceletAbility == BraceletCriticalUp) {
         critical += 10;
     }
     if (critical > 0 && PercentChance(critical)) {
@@ -439,7 +434,7 @@ int CCharacter::ApplySlayerBonus(int damage, DWORD seals, DWORD doubledSeals, En
 
 int CCharacter::GetDefenseBonus() const
 {
-    int bonus = braceletAbility == kBraceletDefense ? 3 : 0;
+    int bonus = braceletAbility == BraceletDefenceUp ? 3 : 0;
     if (HasBit(weaponSeals2, kSealDefense)) {
         bonus += 4;
     } else if (HasBit(weaponSeals, kSealDefense)) {
@@ -503,15 +498,15 @@ bool CCharacter::RollThrowHit(const ItemData* item, EnemyData*, bool piercing)
         return true;
     }
     bool hit;
-    if (braceletAbility == kBraceletSureThrow) {
+    if (braceletAbility == BraceletSureThrow) {
         hit = true;
-    } else if (braceletAbility == kBraceletMissThrow) {
+    } else if (braceletAbility == BraceletMissThrow) {
         hit = false;
     } else {
         hit = (g_pRandom->Next16() >> 13) != 0;
     }
     if (const ItemData* bracelet = FindEquipped(ItemBracelet)) {
-        g_pItem->NoteUseResult(ItemBracelet, bracelet->kind, hit ? kBraceletMissThrow : kBraceletSureThrow);
+        g_pItem->NoteUseResult(ItemBracelet, bracelet->kind, hit ? BraceletMissThrow : BraceletSureThrow);
     }
     return hit;
 }
@@ -551,15 +546,15 @@ void CCharacter::RaiseMaxHp(int n, int fullFlag, bool show)
         RefreshStatusText();
         if (show) {
             g_pPlaySE->Play(SoundHealed, true);
-            g_pMessageWindow->ShowHeroineEvent(12, n, 0);
+            g_pMessageWindow->ShowHeroineEvent(HeroineMaxHpUp, n, 0);
         }
     } else if (n == 0 && show) {
         if (fullFlag == 0) {
             g_pPlaySE->Play(SoundNoEffect, true);
-            g_pMessageWindow->ShowHeroineEvent(21, 2, 0);
+            g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 2, 0);
         } else {
             g_pPlaySE->Play(SoundHealed, true);
-            g_pMessageWindow->ShowHeroineEvent(13, 0, 0);
+            g_pMessageWindow->ShowHeroineEvent(HeroineHpFull, 0, 0);
         }
     }
 }

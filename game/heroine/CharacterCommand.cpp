@@ -576,7 +576,7 @@ bool CCharacter::HitNextTarget()
         if (hit) {
             g_pEnemy->Provoke(enemy);
             bool isCritical = false;
-            damageDealt = g_pEnemy->CalcDamage(enemy, 0, nullptr, 0, &isCritical, false);
+            damageDealt = g_pEnemy->CalcDamage(enemy, EnemyDamageBlow, nullptr, 0, &isCritical, false);
             critical = isCritical;
             damageShown = std::min(g_pEnemy->GetHp(enemy), damageDealt);
             g_pEnemy->AddHp(enemy, -damageDealt, false);
@@ -667,14 +667,14 @@ void CCharacter::SoundTheBlow()
         g_pPlaySE->Play(damageDealt > 0 ? SoundHeroineBlow : SoundNoDamage, true);
         HealOnHit(damageDealt);
         g_pEnemy->OnDamaged(targetEnemy, damageDealt);
-        g_pMessageWindow->ShowBattleEvent(0, targetEnemy, nullptr, damageShown, critical != 0);
+        g_pMessageWindow->ShowBattleEvent(BattleDamage, targetEnemy, nullptr, damageShown, critical != 0);
     } else if (attackKind == 2) {
         g_pPlaySE->Play(SoundSwing, true);
         g_pEnemy->OnDamaged(targetEnemy, 0);
-        g_pMessageWindow->ShowBattleEvent(2, targetEnemy, nullptr, 0, false);
+        g_pMessageWindow->ShowBattleEvent(BattleMissed, targetEnemy, nullptr, 0, false);
     } else if (digFailed) {
         g_pPlaySE->Play(SoundDigFails, true);
-        g_pMessageWindow->ShowHeroineEvent(3, 0, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineCannotDig, 0, 0);
     } else {
         g_pPlaySE->Play(SoundSwing, true);
     }
@@ -690,7 +690,7 @@ void CCharacter::StartDefeat()
     AddExp(experience);
     expGained = experience > 0;
     levelUpPending = CanLevelUp();
-    g_pMessageWindow->ShowBattleEvent(1, targetEnemy, nullptr, experience, false);
+    g_pMessageWindow->ShowBattleEvent(BattleDefeated, targetEnemy, nullptr, experience, false);
 }
 
 // 18 frames of the enemy's fall; then it drops what it carries and leaves, and the swing waits for
@@ -715,7 +715,7 @@ void CCharacter::UpdateDefeat()
         actionState = StateLevelUp;
         defeatFrame = 0;
         CheckLevelUp();
-        g_pMessageWindow->ShowHeroineEvent(0, 0, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineLevelUp, 0, 0);
     } else {
         FinishSwingTarget();
     }

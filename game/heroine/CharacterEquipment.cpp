@@ -27,14 +27,11 @@ constexpr int kWearThreshold = 0xC000;  // 75 percent of the 16-bit draws
 constexpr int kDropThresholdDoubled = 6553;
 constexpr int kDropThresholdSingle = 3276;
 
-// Bracelet kinds that show what they are as soon as they are worn.
-constexpr int kEquipIdentifyKinds[] = {11, 12, 16, 20, 22};
+// The bracelets that show what they are as soon as they are worn.
+constexpr BraceletAbility kEquipIdentifyAbilities[] = {BraceletPowerUp, BraceletDefenceUp, BraceletTrueSight,
+                                                      BraceletFastRegeneration, BraceletHunger};
 constexpr int kEquipIdentifyFrames = 18;
 constexpr int kActionWaitFrames = 18;
-
-constexpr int kEventThisSeemsToBe = 21;
-constexpr int kQueuedBroken = 1;
-
 
 // 2 for a doubled seal, 1 for a seal in the seal word only, 0 without.
 int SealLevel(DWORD seals, DWORD doubledSeals, int seal)
@@ -62,8 +59,8 @@ bool RollBonusDrop(const ItemData* killingItem, int seal)
 
 bool IsEquipIdentifyKind(int kind)
 {
-    for (const int k : kEquipIdentifyKinds) {
-        if (k == kind) {
+    for (const BraceletAbility ability : kEquipIdentifyAbilities) {
+        if (BraceletKindOf(ability) == kind) {
             return true;
         }
     }
@@ -161,7 +158,7 @@ bool CCharacter::WearDiggingWeapon()
         g_pItem->UseCharges(weapon, false, 1, false);
         return false;
     }
-    g_pMessageWindow->QueueIdentified(kQueuedBroken, weapon);
+    g_pMessageWindow->QueueIdentified(IdentifiedBroken, weapon);
     const int slot = static_cast<int>(weapon - items);
     UnequipSlot(slot);
     RemoveItem(slot);
@@ -185,8 +182,8 @@ bool CCharacter::StartEquipIdentify(int slot)
         equipIdentifyFrame = 0;
         return true;
     }
-    for (const int k : kEquipIdentifyKinds) {
-        g_pItem->NoteUseResult(ItemBracelet, kind, k + 1);
+    for (const BraceletAbility ability : kEquipIdentifyAbilities) {
+        g_pItem->NoteUseResult(ItemBracelet, kind, ability);
     }
     return false;
 }
@@ -200,7 +197,7 @@ void CCharacter::UpdateEquipIdentify()
         ItemData& bracelet = items[equipIdentifySlot];
         g_pItem->SetKindKnown(IdentRowBracelet, bracelet.kind, true);
         g_pPlaySE->Play(SoundRevealed, true);
-        g_pMessageWindow->ShowItemEvent(kEventThisSeemsToBe, &bracelet);
+        g_pMessageWindow->ShowItemEvent(ItemSeemsToBe, &bracelet);
     }
     FinishWithWait(kActionWaitFrames, false, true, true);
 }

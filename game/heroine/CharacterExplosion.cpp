@@ -42,9 +42,6 @@ constexpr int kDefeatLineExtra = 18;
 constexpr int kHurtExtra = 15;
 
 constexpr int kGuardExplosion = 16;
-constexpr int kItemEventExploded = 12;
-constexpr int kHeroineEventLevelUp = 0;
-constexpr int kHeroineEventBlastDefeat = 35;
 
 }  // namespace
 
@@ -61,7 +58,7 @@ bool CCharacter::StartExplosion(int x, int y, bool silent, const ItemData* item,
     blastFrame = blastResult = blastExp = blastWait = blastDamage = 0;
     blastExpGained = blastCanLevelUp = blastDefeatCue = blastDefeatShown = 0;
     if (item != nullptr && !silent) {
-        g_pMessageWindow->ShowItemEvent(kItemEventExploded, item);
+        g_pMessageWindow->ShowItemEvent(ItemExploded, item);
     }
     if (g_pMap->IsNearLitArea(x, y)) {
         g_pPlaySE->Play(SoundExplosion, true);
@@ -123,7 +120,7 @@ void CCharacter::UpdateBlastAftermath()
     if (blastCanLevelUp) {
         SetBlastStep(BlastLevelUp);
         CheckLevelUp(true);
-        g_pMessageWindow->ShowHeroineEvent(kHeroineEventLevelUp, 0, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineLevelUp, 0, 0);
     } else {
         SetBlastStep(BlastOver);
     }
@@ -183,7 +180,7 @@ void CCharacter::HurtByBlast(bool enemiesDestroyed)
     SetBlastStep(BlastAftermath);
     blastResult |= kBlastHurtHeroine;
     int damage = 0;
-    int cause = DamageExplosion;
+    DamageCause cause = DamageExplosion;
     switch (blastKind) {
     case ExplosionBig:
         damage = hp * 7 / 8;
@@ -224,5 +221,5 @@ void CCharacter::ShowBlastDefeatOnce()
         return;
     }
     blastDefeatShown = 1;
-    g_pMessageWindow->ShowHeroineEvent(kHeroineEventBlastDefeat, blastExp, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineBlastDefeat, blastExp, 0);
 }

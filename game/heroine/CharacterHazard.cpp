@@ -24,16 +24,11 @@ constexpr int kShieldSealArrows = 3;
 constexpr int kShieldSealBlasts = 4;
 constexpr int kShieldSealBack = 9;
 constexpr int kShieldSealSpecial = 18;
-constexpr int kBraceletDoubleDamage = 22;
 constexpr int kDoubleDamageChance = 6553;
-constexpr int kIdentRowAmulet = 1;
 
 // What a blow costs her more at each defence weakening level.
 constexpr float kIntakeFactor[17] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,  1.0f, 1.0f,
                                      1.0f, 1.0f, 1.0f, 1.25f, 1.5f, 2.0f, 3.0f, 4.0f};
-
-constexpr int kDamageEvent = 1;
-constexpr int kItemCancelledEvent = 16;
 
 constexpr int kCarriedWarp = 1;
 constexpr int kCarriedTerrain = 2;
@@ -41,7 +36,6 @@ constexpr int kCarriedHouse = 3;
 constexpr int kCarriedWaitFrames = 18;
 constexpr int kTerrainFrames = 16;
 constexpr int kHouseFrames = 60;
-
 
 // d x single / 100 with the seal, d x doubled / 100 with the doubled seal.
 int ScaleBySeal(int d, DWORD seals, DWORD doubledSeals, int seal, int doubled, int single, int divisor)
@@ -97,7 +91,7 @@ int CCharacter::CalcBlowIntake(int damage, int direction, bool ignoreFacing)
     return d;
 }
 
-int CCharacter::TakeDamage(int damage, int cause, int direction, int* out, bool noteHurt)
+int CCharacter::TakeDamage(int damage, DamageCause cause, int direction, int* out, bool noteHurt)
 {
     if (HasCondition(ConditionInvulnerable) || HasCondition(ConditionFrozen)) {
         pendingParalysisRelease = 0;
@@ -110,7 +104,7 @@ int CCharacter::TakeDamage(int damage, int cause, int direction, int* out, bool 
     case DamageEnemyBlow:
     case DamageSpecialBlow:
         d = CalcBlowIntake(d, direction, false);
-        if (braceletAbility == kBraceletDoubleDamage && g_pRandom->Next16() < kDoubleDamageChance) {
+        if (braceletAbility == BraceletDoubleDamage && g_pRandom->Next16() < kDoubleDamageChance) {
             d *= 2;
             if (out != nullptr) {
                 *out = 2;
@@ -140,16 +134,16 @@ int CCharacter::TakeDamage(int damage, int cause, int direction, int* out, bool 
     case DamageExplosion:
     case DamageBigExplosion:
     case DamageHeatedFloor:
-    case DamageEnemyFire:
-    case DamageEnemyBlast:
+    case DamageCannonball:
+    case DamageFireBreath:
     case DamageEnemyExplosion:
         d = ScaleBySeal(d, shieldSeals, shieldSeals2, kShieldSealBlasts, 50, 75, 100);
         break;
-    case DamageReducedSpecial:
+    case DamageApple:
         d = CalcBlowIntake(d, direction, true);
         d = ScaleBySeal(d, shieldSeals, shieldSeals2, kShieldSealSpecial, 4, 7, 10);
         break;
-    case DamageSpecialAttack:
+    case DamageFallingSword:
         d = ScaleBySeal(d, shieldSeals, shieldSeals2, kShieldSealSpecial, 4, 7, 10);
         break;
     default:
@@ -177,7 +171,7 @@ void CCharacter::ApplyDamage(int damage)
     AddHP(-damage, false);
     g_pPlaySE->Play(damage != 0 ? SoundHeroineHurt : SoundNoDamage, true);
     ClearPendingParalysis();
-    g_pMessageWindow->ShowHeroineEvent(kDamageEvent, damage, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineDamaged, damage, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -194,9 +188,9 @@ bool CCharacter::UseGuardAmulet(int guardType, bool playSound)
             if (playSound) {
                 g_pPlaySE->Play(SoundNoEffect, true);
             }
-            g_pMessageWindow->ShowItemEvent(kItemCancelledEvent, item);
+            g_pMessageWindow->ShowItemEvent(ItemCancelledEffect, item);
             ChangeItemUses(item, true, false, false, 1, 0);
-            IdentifyByEffect(kIdentRowAmulet, item->kind);
+            IdentifyByEffect(IdentRowAmulet, item->kind);
             return true;
         }
         if (!g_pItem->IsKindUnknown(ItemAmulet, item->kind) && !item->valuesKnown) {

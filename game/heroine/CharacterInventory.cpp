@@ -27,27 +27,9 @@ constexpr int kGoldPanelShownX = 514;
 constexpr int kGoldPanelStep = 6;
 constexpr int kGoldPanelFrames = 180;
 constexpr int kNoteUnequipArrows = 21;
-constexpr int kCurseProofBraceletKind = 6;
-constexpr int kAbilityPassWalls = 19;
-constexpr int kAbilityStandOnWater = 18;
 constexpr int kSealSureKill = 18;
 constexpr int kArrowFlight = 26;
 constexpr int kThrowFlight = 18;
-
-// Message events of this file.
-enum : int {
-    kEventStandOn = 0,
-    kEventPickedUp = 1,
-    kEventCannotCarry = 2,
-    kEventPut = 3,
-    kEventVanished = 4,
-    kEventEquipped = 5,
-    kEventUnequipped = 6,
-    kEventPutInWater = 10,
-};
-constexpr int kHeroineEventCannotPut = 4;
-constexpr int kHeroineEventTrapHere = 36;
-constexpr int kHeroineEventTrapFromItem = 37;
 
 bool IsStack(int category)
 {
@@ -150,7 +132,7 @@ void CCharacter::TakeItem(ItemData* item, bool announce, bool withSound)
         }
         AddGold(static_cast<int>(std::min<DWORD>(item->seals, kMaxGold)), false, true);
         if (announce) {
-            g_pMessageWindow->ShowItemEvent(kEventPickedUp, item);
+            g_pMessageWindow->ShowItemEvent(ItemPickedUp, item);
             g_pItem->RemoveFromFloor(item, true, false);
         }
         return;
@@ -160,14 +142,14 @@ void CCharacter::TakeItem(ItemData* item, bool announce, bool withSound)
         g_pPlaySE->Play(SoundPickUp, true);
         MergeStacks(&items[stack], item);
         if (announce) {
-            g_pMessageWindow->ShowItemEvent(kEventPickedUp, item);
+            g_pMessageWindow->ShowItemEvent(ItemPickedUp, item);
             g_pItem->RemoveFromFloor(item, true, true);
         }
         return;
     }
     if (itemCount >= kMaxItems) {
         if (announce) {
-            g_pMessageWindow->ShowItemEvent(kEventCannotCarry, item);
+            g_pMessageWindow->ShowItemEvent(ItemCannotCarry, item);
             g_pItem->ApplyIdentify(item);
         }
         return;
@@ -175,7 +157,7 @@ void CCharacter::TakeItem(ItemData* item, bool announce, bool withSound)
     g_pPlaySE->Play(SoundPickUp, true);
     AddItem(item);
     if (announce) {
-        g_pMessageWindow->ShowItemEvent(kEventPickedUp, item);
+        g_pMessageWindow->ShowItemEvent(ItemPickedUp, item);
         g_pItem->ApplyIdentify(item);
         LiftFromFloor(item, cellX, cellY);
     }
@@ -270,7 +252,7 @@ void CCharacter::MarkKindIdentified(int category, int kind, bool full)
         if (full) {
             item.kindKnown = 1;
             item.seen = 1;
-            if (category == ItemBracelet && kind == kCurseProofBraceletKind) {
+            if (category == ItemBracelet && kind == BraceletKindOf(BraceletGuardsCurse)) {
                 item.curseKnown = 1;
             }
         }
@@ -406,8 +388,8 @@ void CCharacter::UpdateEquipment()
     FormatDigits(weaponValueText, GetWeaponValue(), kValueDigits);
     FormatDigits(shieldValueText, GetShieldValue(), kValueDigits);
     spriteVariant = (weaponOn ? 1 : 0) + (shieldOn ? 2 : 0);
-    mayPassWalls = braceletAbility == kAbilityPassWalls;
-    mayStandOnWater = braceletAbility == kAbilityStandOnWater || braceletAbility == kAbilityPassWalls;
+    mayPassWalls = braceletAbility == BraceletWallWalk;
+    mayStandOnWater = braceletAbility == BraceletWaterWalk || braceletAbility == BraceletWallWalk;
     sureKill = (weaponSeals & (1u << kSealSureKill)) != 0;
     UpdateSightFlags();
     UpdateLitRect();
@@ -518,7 +500,7 @@ void CCharacter::PutItem(int slot)
     g_pReplay->RecordCommand(CommandPut, static_cast<BYTE>(facing), static_cast<BYTE>(slot), noteByte);
     if (IsValidSlot(slot)) {
         if (!g_pMap->CanHoldItem(cellX, cellY, true)) {
-            g_pMessageWindow->ShowHeroineEvent(kHeroineEventCannotPut, 0, 0);
+            g_pMessageWindow->ShowHeroineEvent(HeroineCannotPut, 0, 0);
         } else {
             ItemData& item = items[slot];
             if (item.equipped) {
@@ -527,10 +509,10 @@ void CCharacter::PutItem(int slot)
             }
             if (g_pItem->DropAt(cellX, cellY, &item, true, true)) {
                 g_pPlaySE->Play(SoundPutDown, true);
-                g_pMessageWindow->ShowItemEvent(g_pMap->IsWater(cellX, cellY) ? kEventPutInWater : kEventPut, &item);
+                g_pMessageWindow->ShowItemEvent(g_pMap->IsWater(cellX, cellY) ? ItemPutInWater : ItemPut, &item);
             } else {
                 g_pEffect->StartScatter(1, cellX, cellY, item.category, item.kind);
-                g_pMessageWindow->ShowItemEvent(kEventVanished, &item);
+                g_pMessageWindow->ShowItemEvent(ItemGone, &item);
             }
             RemoveItem(slot);
         }
@@ -548,7 +530,7 @@ void CCharacter::SwapItem(int slot)
     }
     if (floorItem != nullptr) {
         ItemData& carried = items[slot];
-        g_pMessageWindow->ShowItemPairEvent(0, &carried, floorItem);
+        g_pMessageWindow->ShowItemPairEvent(ItemPairSwapped, &carried, floorItem);
         swapBuffer = *floorItem;
         LiftFromFloor(floorItem, cellX, cellY);
         if (carried.equipped) {
@@ -575,7 +557,7 @@ void CCharacter::Equip(int slot)
         item.equipped = 1;
         UpdateEquipment();
         g_pPlaySE->Play(item.cursed ? SoundCurse : SoundEquip, true);
-        g_pMessageWindow->ShowItemEvent(kEventEquipped, &item);
+        g_pMessageWindow->ShowItemEvent(ItemEquipped, &item);
     }
     if (IsValidSlot(slot)) {
         ObserveBraceletOnStep();
@@ -593,7 +575,7 @@ void CCharacter::Unequip(int slot)
         items[slot].equipped = 0;
         UpdateEquipment();
         g_pPlaySE->Play(SoundEquip, true);
-        g_pMessageWindow->ShowItemEvent(kEventUnequipped, &items[slot]);
+        g_pMessageWindow->ShowItemEvent(ItemUnequipped, &items[slot]);
     }
     FinishWithWait(kActionWaitFrames, false, true, true);
 }
@@ -663,7 +645,7 @@ bool CCharacter::PickUpAtFeet(bool take)
     if (take) {
         TakeItem(item, true, true);
     } else {
-        g_pMessageWindow->ShowItemEvent(kEventStandOn, item);
+        g_pMessageWindow->ShowItemEvent(ItemOnFloor, item);
     }
     return true;
 }
@@ -678,9 +660,9 @@ bool CCharacter::PickUpTrapAtFeet(bool take)
         return false;
     }
     if (!take) {
-        g_pMessageWindow->ShowHeroineEvent(kHeroineEventTrapHere, cell.kind, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineOnTrap, cell.kind, 0);
     } else if (cell.fromItem) {
-        g_pMessageWindow->ShowHeroineEvent(kHeroineEventTrapFromItem, cell.kind, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineCannotPickUpTrap, cell.kind, 0);
     } else if (const ItemData* trapItem = g_pTrap->GetTrapItem(cell.kind)) {
         floorItemBuffer = *trapItem;
         TakeItem(&floorItemBuffer, true, true);

@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr float kCellPixels = 64.0f;
-constexpr int kBraceletTrueSight = 17;
-
 int RoomOrNone(int x, int y)
 {
     const BYTE room = g_pMap->RoomIdAt(x, y);
@@ -183,8 +180,8 @@ void CCharacter::RollEnemyWake(int x, int y, bool force, bool skip)
 
 void CCharacter::SnapSpriteToCell()
 {
-    pixelX = originX = static_cast<float>(cellX) * kCellPixels;
-    pixelY = originY = static_cast<float>(cellY) * kCellPixels;
+    pixelX = originX = static_cast<float>(cellX) * kCellPixelsF;
+    pixelY = originY = static_cast<float>(cellY) * kCellPixelsF;
 }
 
 void CCharacter::BeginNewTurn()
@@ -223,7 +220,7 @@ bool CCharacter::AutoOpenFeetMenu()
 
 void CCharacter::UpdateSightFlags()
 {
-    const bool bracelet = braceletAbility == kBraceletTrueSight;
+    const bool bracelet = braceletAbility == BraceletTrueSight;
     trueSight = senseEnemies = bracelet || floorRevealed || scrollReveal;
     floorVisible = bracelet || scrollReveal || g_pMap->monsterHouseWoken || startedInMonsterHouse;
     if (floorVisible) {

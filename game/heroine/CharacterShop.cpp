@@ -35,11 +35,6 @@ constexpr int kPlaybackMessageWait = 40;
 constexpr unsigned kShopMusicFadeMs = 200;
 constexpr int kPlaceMusicDelay = 10;
 
-// Heroine events of the message log.
-constexpr int kFixedText = 21;
-constexpr int kAskPayment = 27;
-constexpr int kOfferSale = 28;
-
 // Fixed texts (heroine event 21).
 constexpr int kTextWelcome = 6;      // 「いらっしゃいませ
 constexpr int kTextSilence = 7;      // 「・・・
@@ -56,7 +51,7 @@ constexpr int kCategoryCount = 11;
 
 void SayFixedText(int text)
 {
-    g_pMessageWindow->ShowHeroineEvent(kFixedText, text, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, text, 0);
 }
 
 // The music of the shop or of the theft replaces the floor's once the greeting or the accusation
@@ -267,7 +262,7 @@ bool CCharacter::TalkToShopkeeper()
         SayFixedText(hasPaid ? kTextThankYou : kTextWelcome);
     } else if (saleValue > 0) {
         SetTalkStep(TalkOfferSale);
-        g_pMessageWindow->ShowHeroineEvent(kOfferSale, saleValue, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineOfferSale, saleValue, 0);
     } else if (debt > 0) {
         AskForPayment();
     } else {
@@ -285,7 +280,7 @@ void CCharacter::SetTalkStep(int step)
 void CCharacter::AskForPayment()
 {
     SetTalkStep(TalkAskPayment);
-    g_pMessageWindow->ShowHeroineEvent(kAskPayment, debt, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineAskPayment, debt, 0);
 }
 
 // The prompt opens on yes; in playback on the answer the talk command recorded.

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr float kCellPixels = 64.0f;
 constexpr int kRefusedWait = 18;
 constexpr int kSwingFrames = 18;
 constexpr int kBoltLaunchFrame = 6;
@@ -40,7 +39,6 @@ constexpr int kFlightCells = 5;
 constexpr int kHealAmount = 200;
 constexpr int kOwnDigDamage = 10;
 constexpr int kTraitBoltStopper = 21;
-constexpr int kDamageCauseStaff = 6;  // the enemy layer's damage cause of a staff
 constexpr int kObservationDiggingWall = 24;
 constexpr int kObservationStraightMiss = 16;
 
@@ -90,7 +88,10 @@ enum StaffKind : int {
 };
 
 // Kinds 0..9: the adverse effect on the heroine (Inflict type) and the enemy's condition.
-constexpr int kInflictByKind[10] = {4, 3, 14, 6, 15, 16, 7, 17, 11, 4};
+constexpr AdverseEffect kInflictByKind[10] = {
+    AdverseConfusion, AdverseMiss, AdverseRampage, AdverseSeal, AdverseParalysis, AdverseFreeze, AdverseSleep,
+    AdverseFragility, AdverseSlowness, AdverseConfusion,
+};
 constexpr int kConditionByKind[10] = {ConditionConfused, ConditionMiss,     ConditionRampage, ConditionSealed,
                                       ConditionParalysed, ConditionFrozen,  ConditionAsleep,  ConditionFragile,
                                       ConditionSlowed,   ConditionScapegoat};
@@ -105,7 +106,6 @@ int StaffValue(int kind, int offset)
 
 int HeroineValue(int kind) { return StaffValue(kind, ItemKindLayout::Plant::kHeroineValue); }
 int EnemyValue(int kind) { return StaffValue(kind, ItemKindLayout::Plant::kEnemyValue); }
-
 
 }  // namespace
 
@@ -128,7 +128,7 @@ void CCharacter::WaveStaff(int slot, bool fromFloor)
     }
     if (item->cursed) {
         g_pItem->Identify(item, true, true);
-        g_pMessageWindow->ShowItemEvent(15, item);
+        g_pMessageWindow->ShowItemEvent(ItemIsCursed, item);
         FinishWithWait(kRefusedWait, false, true, true);
         return;
     }
@@ -136,7 +136,7 @@ void CCharacter::WaveStaff(int slot, bool fromFloor)
     CountTurn();
     prevCellX = cellX;
     prevCellY = cellY;
-    g_pMessageWindow->ShowItemEvent(22, item);
+    g_pMessageWindow->ShowItemEvent(ItemWaved, item);
     actionState = StateStaff;
     staffItem = item;
     staffFromInventory = !fromFloor;
@@ -257,8 +257,8 @@ void CCharacter::UpdateSwingStep()
 {
     if (swingActive) {
         ++swingCounter;
-        const float cellPixelX = static_cast<float>(cellX) * kCellPixels;
-        const float cellPixelY = static_cast<float>(cellY) * kCellPixels;
+        const float cellPixelX = static_cast<float>(cellX) * kCellPixelsF;
+        const float cellPixelY = static_cast<float>(cellY) * kCellPixelsF;
         if (swingCounter < kSwingFrames) {
             OffsetToward(pixelX, pixelY, cellPixelX, cellPixelY, kSwingOffsets[swingCounter - 1], facing);
         }
@@ -352,7 +352,7 @@ void CCharacter::ApplyStaff()
             CItem::SetIdentified(staff);
             g_pItem->UpdateName(staff);
         }
-        g_pMessageWindow->ShowHeroineEvent(21, 14, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 14, 0);
         return;
     }
     ChangeItemUses(staff, true, false, false, 1, 0);
@@ -394,7 +394,7 @@ bool CCharacter::FindStaffTarget()
     }
     staffStep = StepNoEffect;
     g_pPlaySE->Play(SoundNoEffect, true);
-    g_pMessageWindow->ShowBattleEvent(13, enemy, nullptr, 0, false);
+    g_pMessageWindow->ShowBattleEvent(BattleNoEffect, enemy, nullptr, 0, false);
     return false;
 }
 
@@ -551,9 +551,9 @@ void CCharacter::ApplyHealingStaff()
         AddHP(kHealAmount, false);
     }
     if (hp >= maxHp) {
-        g_pMessageWindow->ShowHeroineEvent(13, 0, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineHpFull, 0, 0);
     } else {
-        g_pMessageWindow->ShowHeroineEvent(14, kHealAmount, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineHpRestored, kHealAmount, 0);
     }
 }
 
@@ -571,12 +571,12 @@ void CCharacter::ApplyHalvingStaff()
     }
     if (HasCondition(ConditionInvulnerable) || HasCondition(ConditionFrozen) || hp == 1) {
         g_pPlaySE->Play(SoundNoEffect, true);
-        g_pMessageWindow->ShowHeroineEvent(21, 15, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 15, 0);
         return;
     }
     g_pPlaySE->Play(SoundWeakened, true);
     AddHP(hp / 2, true);
-    g_pMessageWindow->ShowHeroineEvent(21, 16, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 16, 0);
 }
 
 void CCharacter::ApplyDiggingStaff()
@@ -643,7 +643,7 @@ void CCharacter::ApplySpeedOrSightStaff(int kind)
     } else {
         g_pPlaySE->Play(SoundShimmer, true);
     }
-    g_pMessageWindow->ShowHeroineEvent(23, condition, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineConditionBegan, condition, 0);
 }
 
 void CCharacter::IdentifyStaff()
@@ -668,7 +668,7 @@ void CCharacter::NoStaffEffectOnHeroine()
     staffStep = StepNoEffect;
     g_pItem->ExcludeStaffKindsC(staffItem->kind);
     g_pPlaySE->Play(SoundNoEffect, true);
-    g_pMessageWindow->ShowHeroineEvent(21, 2, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 2, 0);
 }
 
 void CCharacter::NoStaffEffectOnEnemy()
@@ -676,7 +676,7 @@ void CCharacter::NoStaffEffectOnEnemy()
     staffStep = StepNoEffect;
     ExcludeStaffKindsByEnemy(staffItem->kind, staffTarget, false);
     g_pPlaySE->Play(SoundNoEffect, true);
-    g_pMessageWindow->ShowBattleEvent(13, staffTarget, nullptr, 0, false);
+    g_pMessageWindow->ShowBattleEvent(BattleNoEffect, staffTarget, nullptr, 0, false);
 }
 
 // The kinds whose "no effect" on this enemy is still possible stay candidates: the leap (waved
@@ -693,7 +693,7 @@ void CCharacter::StrikeWithStaff()
     staffCounter = 0;
     EnemyData* enemy = staffTarget;
     bool critical = false;
-    const int damage = g_pEnemy->CalcDamage(enemy, kDamageCauseStaff, staffItem, 0, &critical, false);
+    const int damage = g_pEnemy->CalcDamage(enemy, EnemyDamageStaff, staffItem, 0, &critical, false);
     g_pEnemy->AddHp(enemy, -damage, false);
     if (damage > 0) {
         enemy->actionState = EnemyHurtByStaff;
@@ -703,15 +703,15 @@ void CCharacter::StrikeWithStaff()
     case KindDrain:
         g_pPlaySE->Play(damage > 0 ? SoundHealed : SoundNoEffect, true);
         AddHP(damage, false);
-        g_pMessageWindow->ShowBattleEvent(17, enemy, nullptr, damage, false);
+        g_pMessageWindow->ShowBattleEvent(BattleHpDrained, enemy, nullptr, damage, false);
         return;
     case KindWound:
         g_pPlaySE->Play(damage > 0 ? SoundEnemyHurt : SoundNoEffect, true);
-        g_pMessageWindow->ShowBattleEvent(18, enemy, nullptr, damage, false);
+        g_pMessageWindow->ShowBattleEvent(BattleHpReduced, enemy, nullptr, damage, false);
         return;
     default:
         g_pPlaySE->Play(damage > 0 ? SoundEnemyHurt : SoundNoDamage, true);
-        g_pMessageWindow->ShowBattleEvent(0, enemy, nullptr, damage, false);
+        g_pMessageWindow->ShowBattleEvent(BattleDamage, enemy, nullptr, damage, false);
         return;
     }
 }
@@ -739,7 +739,7 @@ void CCharacter::SwapHp(EnemyData* enemy)
         g_pEnemy->AddHp(enemy, enemyNew, true);
     }
     g_pPlaySE->Play(SoundHpSwapped, true);
-    g_pMessageWindow->ShowBattleEvent(16, enemy, nullptr, 0, false);
+    g_pMessageWindow->ShowBattleEvent(BattleSwappedHp, enemy, nullptr, 0, false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -803,7 +803,7 @@ void CCharacter::DefeatStaffTarget()
     staffExp = g_pEnemy->GetExperience(staffTarget, true);
     AddExp(staffExp);
     staffLevelUpPending = CanLevelUp();
-    g_pMessageWindow->ShowBattleEvent(1, staffTarget, nullptr, staffExp, false);
+    g_pMessageWindow->ShowBattleEvent(BattleDefeated, staffTarget, nullptr, staffExp, false);
 }
 
 void CCharacter::UpdateStaffDefeat()
@@ -831,7 +831,7 @@ void CCharacter::UpdateStaffDefeat()
     staffStep = StepLevelUp;
     staffCounter = 0;
     CheckLevelUp();
-    g_pMessageWindow->ShowHeroineEvent(0, 0, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineLevelUp, 0, 0);
 }
 
 void CCharacter::EndStaff()
@@ -959,7 +959,7 @@ void CCharacter::ThrownStaffNoEffect()
     SetHitStep(ThrowHitEffectWait, 0);
     ExcludeStaffKindsByEnemy(projectile.kind, projectileTarget, true);
     g_pPlaySE->Play(SoundNoEffect, true);
-    g_pMessageWindow->ShowBattleEvent(13, projectileTarget, nullptr, 0, false);
+    g_pMessageWindow->ShowBattleEvent(BattleNoEffect, projectileTarget, nullptr, 0, false);
 }
 
 void CCharacter::IdentifyThrownStaff()

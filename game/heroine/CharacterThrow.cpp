@@ -53,33 +53,12 @@ constexpr int kGrassLevelUpWait = 30;
 
 constexpr int kPiercingArrowKind = 4;
 constexpr int kWeakeningArrowKind = 5;
-constexpr int kAbilityPiercing = 16;
-constexpr int kPiercingBraceletKind = kAbilityPiercing - 1;
 constexpr int kDrainStaffKind = 18;
 constexpr int kWoundStaffKind = 19;
 
 constexpr int kTraitUnaffectedByThrows = 2;
 constexpr int kTraitThrowsPass = 19;
 constexpr int kWokenAsIfHurt = 1;  // the damage an eating enemy is woken with
-
-enum : int {
-    kItemEventFell = 7,
-    kItemEventFellInWater = 8,
-    kItemEventVanished = 9,
-    kItemEventOutOfReach = 11,
-};
-
-enum : int {
-    kBattleDamage = 0,
-    kBattleDefeated = 1,
-    kBattleThrowMissed = 10,
-    kBattleNoEffect = 13,
-    kBattleDrained = 17,
-    kBattleWounded = 18,
-};
-
-constexpr int kThrowLineHit = 0;
-constexpr int kHeroineEventLevelUp = 0;
 
 bool IsLiveBomb(const ItemData& item)
 {
@@ -111,7 +90,7 @@ bool CCharacter::ShootEquipped()
 
 bool CCharacter::IsPiercing(const ItemData* item) const
 {
-    return (item->category == ItemArrows && item->kind == kPiercingArrowKind) || braceletAbility == kAbilityPiercing;
+    return (item->category == ItemArrows && item->kind == kPiercingArrowKind) || braceletAbility == BraceletPiercing;
 }
 
 void CCharacter::StartProjectile()
@@ -168,7 +147,7 @@ void CCharacter::UpdateProjectile()
         EndAction(false);
         return;
     }
-    NoteBraceletObservation(kAbilityPiercing);
+    NoteBraceletObservation(BraceletPiercing);
     TreadTrap(trapLandingX, trapLandingY, false, false, false, true, !projectileIsTrap, true, false, false, 0);
 }
 
@@ -235,7 +214,7 @@ void CCharacter::ResolveFlight()
         break;
     case FlightLanding:
         flightDone = 1;
-        NoteBraceletObservation(kAbilityPiercing);
+        NoteBraceletObservation(BraceletPiercing);
         if (PlaceThrownItem(landingX, landingY, &projectile, !projectileIsTrap, !projectileIsTrap) &&
             projectileIsTrap) {
             landingOnTrap = 1;
@@ -272,19 +251,19 @@ void CCharacter::MeetEnemy()
     if (!projectileIsTrap && g_pEnemy->EatsThrownItems(enemy)) {
         flightDone = 1;
         g_pEnemy->OnDamaged(enemy, kWokenAsIfHurt);
-        NoteBraceletObservation(kAbilityPiercing);
+        NoteBraceletObservation(BraceletPiercing);
         SetHitStep(ThrowHitEating, 0);
         g_pEnemySec->StartEatItem(enemy, &projectile, facing, 0, false, false);
         return;
     }
     if (RollThrowHit(&projectile, enemy, false)) {
-        NoteBraceletObservation(kAbilityPiercing);
+        NoteBraceletObservation(BraceletPiercing);
         if (IsLiveBomb(projectile)) {
             ExplodeThrownBomb(enemy->x, enemy->y);
             return;
         }
         SetHitStep(ThrowHitShown, 0);
-        g_pMessageWindow->ShowThrowEvent(kThrowLineHit, &projectile, enemy);
+        g_pMessageWindow->ShowThrowEvent(ThrowHitEnemy, &projectile, enemy);
         if (CItem::IsKeptWhenThrown(&projectile) && !piercingShot) {
             keepAfterHit = 1;
             flightOutcome = FlightFell;
@@ -304,7 +283,7 @@ void CCharacter::MeetEnemy()
 void CCharacter::ExplodeThrownBomb(int x, int y)
 {
     flightDone = 1;
-    NoteBraceletObservation(kAbilityPiercing);
+    NoteBraceletObservation(BraceletPiercing);
     SetHitStep(ThrowHitExplosion, 0);
     StartExplosion(x, y, false, &projectile, ExplosionPlain, nullptr, false, false, false);
 }
@@ -338,13 +317,13 @@ bool CCharacter::PlaceThrownItem(int x, int y, const ItemData* item, bool withMe
 {
     if (g_pItem->DropAt(x, y, item, true, false)) {
         if (withMessage) {
-            g_pMessageWindow->ShowItemEvent(g_pMap->IsWater(x, y) ? kItemEventFellInWater : kItemEventFell, item);
+            g_pMessageWindow->ShowItemEvent(g_pMap->IsWater(x, y) ? ItemFellInWater : ItemFell, item);
         }
         return true;
     }
     g_pEffect->StartScatter(1, x, y, item->category, item->kind);
     if (withVanishMessage) {
-        g_pMessageWindow->ShowItemEvent(kItemEventVanished, item);
+        g_pMessageWindow->ShowItemEvent(ItemVanished, item);
     }
     return false;
 }
@@ -393,7 +372,7 @@ void CCharacter::UpdateHitSequence()
             if (hitCanLevelUp) {
                 SetHitStep(ThrowHitLevelUp, 0);
                 CheckLevelUp(true);
-                g_pMessageWindow->ShowHeroineEvent(kHeroineEventLevelUp, 0, 0);
+                g_pMessageWindow->ShowHeroineEvent(HeroineLevelUp, 0, 0);
             } else {
                 FinishHit();
             }
@@ -492,7 +471,7 @@ void CCharacter::ThrownItemNoEffect()
 {
     SetHitStep(ThrowHitNoEffect, 0);
     g_pPlaySE->Play(SoundNoEffect, true);
-    g_pMessageWindow->ShowBattleEvent(kBattleNoEffect, projectileTarget, nullptr, 0, false);
+    g_pMessageWindow->ShowBattleEvent(BattleNoEffect, projectileTarget, nullptr, 0, false);
 }
 
 void CCharacter::ApplyThrownHit()
@@ -500,7 +479,7 @@ void CCharacter::ApplyThrownHit()
     EnemyData* enemy = projectileTarget;
     SetHitStep(ThrowHitDamageShown, 0);
     bool critical = false;
-    const int damage = g_pEnemy->CalcDamage(enemy, 1, &projectile, 0, &critical, true);
+    const int damage = g_pEnemy->CalcDamage(enemy, EnemyDamageThrown, &projectile, 0, &critical, true);
     g_pEnemy->AddHp(enemy, -damage, false);
     if (damage != 0) {
         enemy->actionState = EnemyHurtByHeroineEffect;
@@ -509,13 +488,13 @@ void CCharacter::ApplyThrownHit()
     if (IsStaffOfKind(projectile, kDrainStaffKind)) {
         g_pPlaySE->Play(damage != 0 ? SoundHealed : SoundNoEffect, true);
         AddHP(damage, false);
-        g_pMessageWindow->ShowBattleEvent(kBattleDrained, enemy, nullptr, damage, false);
+        g_pMessageWindow->ShowBattleEvent(BattleHpDrained, enemy, nullptr, damage, false);
     } else if (IsStaffOfKind(projectile, kWoundStaffKind)) {
         g_pPlaySE->Play(damage != 0 ? SoundEnemyHurt : SoundNoEffect, true);
-        g_pMessageWindow->ShowBattleEvent(kBattleWounded, enemy, nullptr, damage, false);
+        g_pMessageWindow->ShowBattleEvent(BattleHpReduced, enemy, nullptr, damage, false);
     } else {
         g_pPlaySE->Play(damage != 0 ? SoundEnemyHurt : SoundNoDamage, true);
-        g_pMessageWindow->ShowBattleEvent(kBattleDamage, enemy, nullptr, damage, critical);
+        g_pMessageWindow->ShowBattleEvent(BattleDamage, enemy, nullptr, damage, critical);
     }
 }
 
@@ -528,7 +507,7 @@ void CCharacter::AfterThrownDamage()
         hitCanLevelUp = CanLevelUp();
         g_pEnemy->EndDisguise(enemy);
         enemy->actionState = EnemyKilledByThrow;
-        g_pMessageWindow->ShowBattleEvent(kBattleDefeated, enemy, nullptr, hitExp, false);
+        g_pMessageWindow->ShowBattleEvent(BattleDefeated, enemy, nullptr, hitExp, false);
         SetHitStep(ThrowHitDefeat, 0);
         return;
     }
@@ -585,20 +564,20 @@ void CCharacter::FlyPiercing()
         projectileTarget = enemy;
         if (RollThrowHit(&projectile, enemy, true)) {
             SetHitStep(ThrowHitShown, 0);
-            g_pMessageWindow->ShowThrowEvent(kThrowLineHit, &projectile, enemy);
+            g_pMessageWindow->ShowThrowEvent(ThrowHitEnemy, &projectile, enemy);
             return;
         }
         g_pPlaySE->Play(SoundThrowMisses, true);
         g_pEnemy->OnDamaged(enemy, 0);
         g_pEnemy->Provoke(enemy);
         SetHitStep(ThrowHitWaitThenFinish, kPiercingMissWait);
-        g_pMessageWindow->ShowBattleEvent(kBattleThrowMissed, enemy, nullptr, 0, false);
+        g_pMessageWindow->ShowBattleEvent(BattleThrowMissed, enemy, nullptr, 0, false);
         return;
     }
     // Out of reach: the shot is lost.
     if (!(projectile.category == ItemArrows && projectile.kind == kPiercingArrowKind)) {
-        IdentifyByEffect(IdentRowBracelet, kPiercingBraceletKind);
+        IdentifyByEffect(IdentRowBracelet, BraceletKindOf(BraceletPiercing));
     }
-    g_pMessageWindow->ShowItemEvent(kItemEventOutOfReach, &projectile);
+    g_pMessageWindow->ShowItemEvent(ItemFlewAway, &projectile);
     SetHitStep(ThrowHitWaitThenIdle, kLandingWait);
 }

@@ -66,23 +66,11 @@ constexpr int kArrivalWait = 40;
 constexpr int kEndWait = 20;
 constexpr int kMisfireThreshold = 0xC000;
 
-constexpr int kLevelUpEvent = 0;
-constexpr int kSteppedEvent = 15;
-constexpr int kTrapWentOffEvent = 16;
-constexpr int kMisfireEvent = 17;
-constexpr int kArrowHitEvent = 18;
-constexpr int kBattleDamage = 0;
-constexpr int kBattleArrowHit = 3;
-constexpr int kBattleDefeatedByTrap = 4;
-constexpr int kBattleNoEffect = 13;
-
 constexpr int kTraitImmune = 0;
 constexpr int kTraitIgnoresArrows = 2;
 constexpr int kEnemyHurt = 6;
 constexpr int kWokenAsIfHurt = 1;  // the damage an eating enemy is woken with
 constexpr int kEnemyDyingByTrap = 9;
-constexpr int kDamageCauseTrapArrow = 2;
-constexpr int kStrengthLoss = 1;
 
 constexpr int kFlightThrow = 0;
 constexpr int kFlightFall = 1;
@@ -141,7 +129,7 @@ bool CCharacter::CheckMimicAtFeet()
     if (mimic == nullptr) {
         return false;
     }
-    g_pMessageWindow->ShowHeroineEvent(32, mimic->look, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineOnUnknownItem, mimic->look, 0);
     return true;
 }
 
@@ -188,7 +176,7 @@ void CCharacter::TreadTrap(int x, int y, bool newAction, bool afterCheck, bool s
         return;
     }
     g_pPlaySE->Play(SoundTrapSprings, true);
-    g_pMessageWindow->ShowHeroineEvent(steppedMessage ? kSteppedEvent : kTrapWentOffEvent, trapKind, 0);
+    g_pMessageWindow->ShowHeroineEvent(steppedMessage ? HeroineSteppedOnTrap : HeroineTrapWentOff, trapKind, 0);
 }
 
 bool CCharacter::IsHeroineTrapSequence() const
@@ -243,7 +231,7 @@ void CCharacter::FireTrap()
     if (!trapForced && (trapGuard || g_pRandom->Next16() >= kMisfireThreshold)) {
         SetSubState(*this, SeqMisfired);
         trapFired = 0;
-        g_pMessageWindow->ShowHeroineEvent(kMisfireEvent, 0, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineTrapMisfired, 0, 0);
         return;
     }
     // The effects of the kinds from 6 on choose their own steps; without one the trap ends quietly.
@@ -330,7 +318,7 @@ bool CCharacter::TrapArrowArrived()
     const int poisoned = trapKind == TrapPoisonArrow ? 1 : 0;
     if (trapArrowStopCode == TraceHeroine) {
         SetSubState(*this, SeqArrowStruck);
-        g_pMessageWindow->ShowHeroineEvent(kArrowHitEvent, poisoned, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineArrowHit, poisoned, 0);
         return false;
     }
     if (trapArrowStopCode != TraceEnemy) {
@@ -350,7 +338,7 @@ bool CCharacter::TrapArrowArrived()
     if (trapEnemyMode) {
         TrapArrowHit();
     } else {
-        g_pMessageWindow->ShowBattleEvent(kBattleArrowHit, trapEnemy, nullptr, poisoned, false);
+        g_pMessageWindow->ShowBattleEvent(BattleArrowHit, trapEnemy, nullptr, poisoned, false);
     }
     return false;
 }
@@ -369,14 +357,14 @@ void CCharacter::TrapArrowHit()
         WaitThenEnd(*this, kEffectWait);
         if (shown) {
             g_pPlaySE->Play(SoundNoEffect, true);
-            g_pMessageWindow->ShowBattleEvent(kBattleNoEffect, trapEnemy, nullptr, 0, false);
+            g_pMessageWindow->ShowBattleEvent(BattleNoEffect, trapEnemy, nullptr, 0, false);
         } else {
             trapNothingSeen = 1;
         }
         return;
     }
     SetSubState(*this, SeqArrowOnEnemy);
-    const int damage = g_pEnemy->CalcDamage(trapEnemy, kDamageCauseTrapArrow, nullptr, 0, nullptr, false);
+    const int damage = g_pEnemy->CalcDamage(trapEnemy, EnemyDamageArrowTrap, nullptr, 0, nullptr, false);
     g_pEnemy->AddHp(trapEnemy, -damage, false);
     if (damage != 0) {
         trapEnemy->actionState = kEnemyHurt;
@@ -384,7 +372,7 @@ void CCharacter::TrapArrowHit()
     g_pEnemy->OnDamaged(trapEnemy, damage);
     if (shown) {
         g_pPlaySE->Play(damage != 0 ? SoundEnemyHurt : SoundNoDamage, true);
-        g_pMessageWindow->ShowBattleEvent(kBattleDamage, trapEnemy, nullptr, damage, false);
+        g_pMessageWindow->ShowBattleEvent(BattleDamage, trapEnemy, nullptr, damage, false);
     } else if (AfterTrapArrowOnEnemy()) {
         trapNothingSeen = 1;
     }
@@ -400,7 +388,7 @@ bool CCharacter::AfterTrapArrowOnEnemy()
             NoteDefeatByEffect(trapEnemy);
         } else {
             trapDefeatWait = 5;
-            g_pMessageWindow->ShowBattleEvent(kBattleDefeatedByTrap, trapEnemy, nullptr, 0, false);
+            g_pMessageWindow->ShowBattleEvent(BattleFell, trapEnemy, nullptr, 0, false);
         }
         SetSubState(*this, SeqEnemyKilled);
         return false;
@@ -423,7 +411,7 @@ bool CCharacter::AfterTrapArrowOnHeroine()
         return true;
     }
     WaitThenEnd(*this, kEffectWait);
-    Inflict(kStrengthLoss, 1);
+    Inflict(AdverseStrengthLoss, 1);
     return false;
 }
 
@@ -578,7 +566,7 @@ bool CCharacter::StartTrapLevelUp()
     }
     SetSubState(*this, SeqLevelUpWait);
     CheckLevelUp(true);
-    g_pMessageWindow->ShowHeroineEvent(kLevelUpEvent, 0, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineLevelUp, 0, 0);
     return false;
 }
 

@@ -53,12 +53,6 @@ constexpr int kEnemyFeetBoundTurns = 20;
 constexpr int kTrapWeakeningLevels = 4;
 constexpr int kStripAll = 3;
 
-constexpr int kAdverseFeetBound = 0;
-constexpr int kAdverseWeakening = 8;
-constexpr int kAdverseRot = 9;
-constexpr int kAdverseCurse = 10;
-constexpr int kAdverseStrip = 12;
-
 constexpr BYTE kModifierBind = 1;
 constexpr BYTE kModifierSpin = 2;
 constexpr BYTE kModifierSink = 3;
@@ -67,27 +61,25 @@ constexpr int kTraitImmune = 0;
 constexpr int kEnemyIdle = 0;
 constexpr int kEnemyDyingByTrap = 9;
 constexpr int kEnemyTripping = 38;
-
-constexpr int kHeroineEventFixedText = 21;
 constexpr int kTextAlarm = 5;
-constexpr int kItemEventNoEffect = 18;
-constexpr int kItemEventRotten = 19;
-constexpr int kBattleDefeated = 1;
-constexpr int kBattleNoEffect = 13;
-constexpr int kBattleTripped = 51;
 
 // The condition traps: what each kind gives the heroine (adverse effect and turns) and an enemy
 // (condition and turns).
 struct ConditionTrap {
     int kind;
-    int adverse, heroineTurns;
+    AdverseEffect adverse;
+    int heroineTurns;
     int condition, enemyTurns;
 };
 constexpr ConditionTrap kConditionTraps[] = {
-    {TrapDecline, 2, 50, ConditionDecline, 10},        {TrapMiss, 3, 10, ConditionMiss, 20},
-    {TrapConfusion, 4, 10, ConditionConfused, 20},     {TrapDarkness, 5, 20, ConditionBlind, kForEver},
-    {TrapSeal, 6, 80, ConditionSealed, kForEver},      {TrapSleep, 7, 3, ConditionAsleep, 10},
-    {TrapSlow, 11, 10, ConditionSlowed, kForEver},     {TrapIllusion, 13, 50, ConditionUnrecognisable, kForEver},
+    {TrapDecline, AdverseDecline, 50, ConditionDecline, 10},
+    {TrapMiss, AdverseMiss, 10, ConditionMiss, 20},
+    {TrapConfusion, AdverseConfusion, 10, ConditionConfused, 20},
+    {TrapDarkness, AdverseBlindness, 20, ConditionBlind, kForEver},
+    {TrapSeal, AdverseSeal, 80, ConditionSealed, kForEver},
+    {TrapSleep, AdverseSleep, 3, ConditionAsleep, 10},
+    {TrapSlow, AdverseSlowness, 10, ConditionSlowed, kForEver},
+    {TrapIllusion, AdverseUnrecognisable, 50, ConditionUnrecognisable, kForEver},
 };
 
 const ConditionTrap* FindConditionTrap(int kind)
@@ -134,7 +126,7 @@ void CCharacter::NoteDefeatByEffect(EnemyData* enemy)
     trapExpGained = experience != 0;
     trapCanLevelUp = CanLevelUp();
     trapDefeatWait = GetDefeatWait(trapExpGained != 0, trapCanLevelUp != 0);
-    g_pMessageWindow->ShowBattleEvent(kBattleDefeated, enemy, nullptr, experience, false);
+    g_pMessageWindow->ShowBattleEvent(BattleDefeated, enemy, nullptr, experience, false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -175,7 +167,7 @@ void CCharacter::EndBindFeet()
     spriteModifier = 0;
     fallenModifier = 0;
     if (trapVictim == VictimHeroine) {
-        Inflict(kAdverseFeetBound, kFeetBoundTurns);
+        Inflict(AdverseFeetBound, kFeetBoundTurns);
         return;
     }
     EnemyData* enemy = trapVictim == VictimEnemy ? EnemyOnTrap() : nullptr;
@@ -214,7 +206,7 @@ void CCharacter::ApplyConditionTrap()
     EnterTrapStep(SeqWaiting, IsHeroineOnTrap() || enemy != nullptr ? kEffectWait : kNoVictimWait);
     if (trapKind == TrapWeaken) {
         if (IsHeroineOnTrap()) {
-            Inflict(kAdverseWeakening, kTrapWeakeningLevels);
+            Inflict(AdverseWeakening, kTrapWeakeningLevels);
         } else if (enemy != nullptr) {
             g_pEnemy->ZeroAttackOrDefence(enemy, shown);
         }
@@ -235,7 +227,7 @@ void CCharacter::ApplyRotTrap()
 {
     const bool shown = IsHeroineTrapSequenceStrict();
     if (IsHeroineOnTrap()) {
-        const bool hadRiceBall = Inflict(kAdverseRot, 0) != 0;
+        const bool hadRiceBall = Inflict(AdverseRot, 0) != 0;
         EnterTrapStep(SeqWaiting, hadRiceBall ? kEffectWait : kNoVictimWait);
         return;
     }
@@ -245,7 +237,7 @@ void CCharacter::ApplyRotTrap()
             EnterTrapStep(SeqWaiting, kEffectWait);
             if (shown) {
                 g_pPlaySE->Play(SoundNoEffect, true);
-                g_pMessageWindow->ShowBattleEvent(kBattleNoEffect, enemy, nullptr, 0, false);
+                g_pMessageWindow->ShowBattleEvent(BattleNoEffect, enemy, nullptr, 0, false);
             }
             return;
         }
@@ -268,11 +260,11 @@ void CCharacter::ApplyRotTrap()
     EnterTrapStep(SeqWaiting, kEffectWait);
     if (CItem::IsRotProofRiceBall(projectile.kind)) {
         g_pPlaySE->Play(SoundNoEffect, true);
-        g_pMessageWindow->ShowItemEvent(kItemEventNoEffect, &projectile);
+        g_pMessageWindow->ShowItemEvent(ItemNoEffect, &projectile);
         return;
     }
     g_pPlaySE->Play(SoundWeakened, true);
-    g_pMessageWindow->ShowItemEvent(kItemEventRotten, &projectile);
+    g_pMessageWindow->ShowItemEvent(ItemRotted, &projectile);
     g_pItem->InitItem(&projectile, ItemRiceBall, kRottenRiceBall, true, projectile.cursed != 0, true, false,
                       ItemOriginFixed, g_curItemSet);
     fallenKind = kRottenRiceBall;
@@ -304,7 +296,7 @@ void CCharacter::ApplyCurseTrap()
     const bool shown = IsHeroineTrapSequenceStrict();
     if (IsHeroineOnTrap()) {
         EnterTrapStep(SeqWaiting, kEffectWait);
-        Inflict(kAdverseCurse, 0);
+        Inflict(AdverseCurse, 0);
     } else if (EnemyData* enemy = EnemyOnTrap()) {
         EnterTrapStep(SeqWaiting, kEffectWait);
         g_pEnemy->GiveCondition(enemy, ConditionParalysed, kForEver, shown, shown);
@@ -378,7 +370,7 @@ void CCharacter::ApplyStripTrap()
     EnemyData* enemy = EnemyOnTrap();
     EnterTrapStep(SeqWaiting, IsHeroineOnTrap() || enemy != nullptr ? kEffectWait : kNoVictimWait);
     if (IsHeroineOnTrap()) {
-        Inflict(kAdverseStrip, kStripAll);
+        Inflict(AdverseEquipmentStrip, kStripAll);
     } else if (enemy != nullptr && g_pEnemy->HoldsWeapon(enemy)) {
         g_pEnemy->GiveCondition(enemy, ConditionSealed, kForEver, false, false);
         g_pEnemy->ZeroAttack(enemy, shown);
@@ -408,7 +400,7 @@ void CCharacter::ApplyTripTrap()
     g_pEnemy->OnDamaged(enemy, 1);
     const bool dropping = g_pEnemy->ForceDrop(enemy);
     if (!trapEnemyMode) {
-        g_pMessageWindow->ShowBattleEvent(kBattleTripped, enemy, nullptr, 0, false);
+        g_pMessageWindow->ShowBattleEvent(BattleTripped, enemy, nullptr, 0, false);
     }
     if (!IsHeroineTrapSequenceStrict() && !dropping) {
         enemy->actionState = kEnemyIdle;
@@ -424,7 +416,7 @@ void CCharacter::ApplyAlarmTrap()
     const bool woke = g_pEnemy->WakeAll();
     if (IsHeroineTrapSequenceStrict() || woke) {
         g_pPlaySE->Play(SoundAlarmRings, true);
-        g_pMessageWindow->ShowHeroineEvent(kHeroineEventFixedText, kTextAlarm, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kTextAlarm, 0);
     } else {
         trapNothingSeen = 1;
     }

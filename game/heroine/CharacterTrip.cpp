@@ -19,11 +19,8 @@ constexpr int kScrollKeptOnTrip = 19;
 constexpr int kGuardedFrames = 18;
 constexpr int kTripFrames = 28;
 constexpr int kFallingFrames = 18;
-
-constexpr int kHeroineEventFixedText = 21;
 constexpr int kTextNoEffect = 2;
 constexpr int kTextTripped = 4;
-constexpr int kItemEventGuarded = 16;
 
 constexpr int kScatterCells = 11;
 constexpr int kMaxPath = 4;
@@ -67,12 +64,12 @@ void CCharacter::StartTrip(int direction)
     scatterLanded = 0;
     if (HasCondition(ConditionFrozen)) {
         g_pPlaySE->Play(SoundNoEffect, true);
-        g_pMessageWindow->ShowHeroineEvent(kHeroineEventFixedText, kTextNoEffect, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kTextNoEffect, 0);
         return;
     }
     if ((weaponSeals >> kWeaponSealSureFooted & 1u) != 0) {
         g_pPlaySE->Play(SoundNoEffect, true);
-        g_pMessageWindow->ShowItemEvent(kItemEventGuarded, FindEquipped(ItemWeapon));
+        g_pMessageWindow->ShowItemEvent(ItemCancelledEffect, FindEquipped(ItemWeapon));
         return;
     }
     if (UseGuardAmulet(kAmuletTrip, true)) {
@@ -82,7 +79,7 @@ void CCharacter::StartTrip(int direction)
     facing = direction & 7;
     ChooseScatter();
     g_pPlaySE->Play(SoundTrip, true);
-    g_pMessageWindow->ShowHeroineEvent(kHeroineEventFixedText, kTextTripped, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kTextTripped, 0);
 }
 
 bool CCharacter::IsScatterPathBlocked(const bool* blocked, int landing) const

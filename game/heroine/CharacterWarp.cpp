@@ -22,14 +22,6 @@ constexpr int kProbeCells = 25;
 constexpr int kShieldSealUnmovable = 8;
 constexpr int kGuardWarp = 20;
 constexpr int kTraitImmune = 0;
-constexpr int kBraceletWaterWalk = 18;
-constexpr int kBraceletWallWalk = 19;
-
-constexpr int kWarpedEvent = 20;
-constexpr int kItemCancelledEvent = 16;
-constexpr int kItemWarpedEvent = 17;
-constexpr int kEnemyWarpedEvent = 6;
-constexpr int kNoEffectEvent = 13;
 
 constexpr int kSlideHeroineOut = 1;
 constexpr int kSlideEnemyOut = 2;
@@ -70,7 +62,7 @@ bool CCharacter::WarpAt(int x, int y, bool allowGuard, bool houseOnly, bool quie
         if (allowGuard && (shieldSeals >> kShieldSealUnmovable & 1u) != 0) {
             g_pPlaySE->Play(SoundNoEffect, true);
             ItemData* shield = FindEquipped(ItemShield);
-            g_pMessageWindow->ShowItemEvent(kItemCancelledEvent, shield != nullptr ? shield : &items[0]);
+            g_pMessageWindow->ShowItemEvent(ItemCancelledEffect, shield != nullptr ? shield : &items[0]);
             return true;
         }
         if (allowGuard && UseGuardAmulet(kGuardWarp, true)) {
@@ -82,7 +74,7 @@ bool CCharacter::WarpAt(int x, int y, bool allowGuard, bool houseOnly, bool quie
         ChooseWarpCell(&warpTargetX, &warpTargetY, 0, mayStandOnWater != 0, houseOnly);
         spriteShown = 0;
         g_pPlaySE->Play(SoundWarp, true);
-        g_pMessageWindow->ShowHeroineEvent(kWarpedEvent, 0, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineWarped, 0, 0);
         g_pEffect->StartSlide(kSlideHeroineOut, nullptr, 0, kWhite, cellX, cellY);
         return true;
     }
@@ -95,7 +87,7 @@ bool CCharacter::WarpAt(int x, int y, bool allowGuard, bool houseOnly, bool quie
         warpSubState = WarpItemOut;
         ChooseWarpCell(&warpTargetX, &warpTargetY, 2, false, houseOnly);
         trapItemFell = 0;
-        g_pMessageWindow->ShowItemEvent(kItemWarpedEvent, &projectile);
+        g_pMessageWindow->ShowItemEvent(ItemWarped, &projectile);
         if (g_pMap->IsLit(x, y)) {
             g_pPlaySE->Play(SoundWarp, true);
             g_pEffect->StartSlide(kSlideItemOut, nullptr, projectile.category, kWhite, x, y);
@@ -110,7 +102,7 @@ bool CCharacter::WarpAt(int x, int y, bool allowGuard, bool houseOnly, bool quie
             warpSubState = WarpNothing;
             return false;
         }
-        g_pMessageWindow->ShowBattleEvent(kNoEffectEvent, enemy, nullptr, 0, false);
+        g_pMessageWindow->ShowBattleEvent(BattleNoEffect, enemy, nullptr, 0, false);
         return true;
     }
     warpSubState = WarpEnemyOut;
@@ -118,7 +110,7 @@ bool CCharacter::WarpAt(int x, int y, bool allowGuard, bool houseOnly, bool quie
     ChooseWarpCell(&warpTargetX, &warpTargetY, 1, g_pEnemy->CanCrossWater(enemy), houseOnly);
     g_pEnemy->SetShown(enemy, false);
     if (shown) {
-        g_pMessageWindow->ShowBattleEvent(kEnemyWarpedEvent, enemy, nullptr, 0, false);
+        g_pMessageWindow->ShowBattleEvent(BattleWarped, enemy, nullptr, 0, false);
     }
     if (!g_pEnemy->IsCellVisible(x, y)) {
         RelocateWarpedEnemy();
@@ -257,10 +249,10 @@ bool CCharacter::UpdateWarp()
             const ItemData* bracelet = FindEquipped(ItemBracelet);
             const BYTE left = g_pMap->TileAt(warpOriginX, warpOriginY);
             if (bracelet != nullptr && (left == TileWall || left == TileObstacle) && !mayPassWalls) {
-                g_pItem->NoteUseResult(ItemBracelet, bracelet->kind, kBraceletWallWalk);
+                g_pItem->NoteUseResult(ItemBracelet, bracelet->kind, BraceletWallWalk);
             } else if (bracelet != nullptr && left == TileWater && !mayStandOnWater) {
-                g_pItem->NoteUseResult(ItemBracelet, bracelet->kind, kBraceletWaterWalk);
-                g_pItem->NoteUseResult(ItemBracelet, bracelet->kind, kBraceletWallWalk);
+                g_pItem->NoteUseResult(ItemBracelet, bracelet->kind, BraceletWaterWalk);
+                g_pItem->NoteUseResult(ItemBracelet, bracelet->kind, BraceletWallWalk);
             }
         }
         return true;

@@ -8,8 +8,6 @@
 #include "presentation/MessageWindow.h"
 
 namespace {
-
-constexpr int kWindEvent = 26;
 constexpr int kBlownAwayLevel = 2;
 constexpr int kWarningFrames = 90;
 constexpr int kLiftOffFrame = 45;
@@ -25,7 +23,7 @@ void CCharacter::StartWind(int level)
     windMode = level == kBlownAwayLevel ? 1 : 0;
     windFlying = 0;
     g_pPlaySE->Play(SoundWind, true);
-    g_pMessageWindow->ShowHeroineEvent(kWindEvent, level, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineWind, level, 0);
 }
 
 void CCharacter::UpdateWind()

@@ -39,7 +39,6 @@ constexpr int kSealShieldEdible = 12;
 constexpr int kSealShieldCurseProof = 14;
 constexpr int kEverlastingDiggerKind = 31;
 constexpr int kEverlastingDiggerUses = 150;
-constexpr int kCurseProofBraceletKind = 6;
 constexpr int kCurseProofScrollKind = 17;
 
 constexpr int kWeaponSealOrder[] = {1, 2, 3, 4, 5, 6, 8, 7, 9, 10, 21, 11, 17, 22, 24, 12, 13, 14, 23, 15, 16, 18, 19, 20};
@@ -257,7 +256,7 @@ void CItem::InitItem(ItemData* item, int category, int kind, bool useGivenCurse,
         item->valuesKnown = 1;
         if (special) {
             item->curseKnown = 1;
-        } else if (kind == kCurseProofBraceletKind) {
+        } else if (kind == BraceletKindOf(BraceletGuardsCurse)) {
             item->curseKnown = item->kindKnown ? 1 : CurseKnownAtCreation(category, set);
         } else {
             cursed = RollCursed(category, set);

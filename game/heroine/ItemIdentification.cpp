@@ -31,8 +31,6 @@ constexpr int kScrollAsksForTarget = 112;
 // The kind records whose deduction codes the curse and scroll-use rules read.
 constexpr int kCurseProofScrollKind = 17;
 constexpr int kScrollUseCodeKind = 19;
-constexpr int kCurseProofBraceletKind = 6;
-constexpr int kNotCurseProofBraceletCode = kCurseProofBraceletKind + 1;
 constexpr int kFullCurseLevel = 7;
 
 int ScrollRecordInt(int kind, int offset)
@@ -164,7 +162,7 @@ void CItem::IdentifyKind(int category, int kind, bool full)
         if (full) {
             item->kindKnown = 1;
             item->seen = 1;
-            if (category == ItemBracelet && kind == kCurseProofBraceletKind) {
+            if (category == ItemBracelet && kind == BraceletKindOf(BraceletGuardsCurse)) {
                 item->curseKnown = 1;
             }
         }
@@ -392,7 +390,7 @@ void CItem::ApplyIdentify(ItemData* item)
 {
     const int category = item->category;
     const int kind = item->kind;
-    const bool curseProofKind = (category == ItemBracelet && kind == kCurseProofBraceletKind) ||
+    const bool curseProofKind = (category == ItemBracelet && kind == BraceletKindOf(BraceletGuardsCurse)) ||
                                 (category == ItemScroll && kind == kCurseProofScrollKind);
     if (curseProofKind) {
         const ItemSet* set = nullptr;
@@ -407,7 +405,7 @@ void CItem::ApplyIdentify(ItemData* item)
     }
     if (item->cursed && item->curseKnown) {
         if (category == ItemBracelet) {
-            NoteUseResult(ItemBracelet, kind, kNotCurseProofBraceletCode);
+            NoteUseResult(ItemBracelet, kind, BraceletGuardsCurse);
         } else if (category == ItemScroll) {
             NoteUseResult(ItemScroll, kind, ScrollRecordInt(kCurseProofScrollKind, kScrollDeductionCode));
         }

@@ -17,7 +17,6 @@ constexpr int kRevealAt = 8;
 constexpr int kRevealEnd = 20;
 constexpr int kVanishedEnd = 18;
 constexpr int kVanishedText = 42;
-constexpr int kHeroineTextEvent = 21;
 constexpr int kSeesInvisibleTrait = 8;
 constexpr int kCrossesWallsTrait = 27;
 // Speed points of one heroine action by her speed class.
@@ -125,7 +124,7 @@ bool CItem::UpdateMimicReveal()
         }
         revealStep = 1;
         revealFrame = 0;
-        g_pMessageWindow->ShowHeroineEvent(kHeroineTextEvent, kVanishedText, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kVanishedText, 0);
         return false;
     }
     return revealFrame >= kVanishedEnd;

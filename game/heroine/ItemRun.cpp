@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int kSeedErrorLine = 4727;
-constexpr int kChargesUsedEvent = 2;
 constexpr int kStartingRiceBall = 1;
 constexpr int kRowKindCounts[CItem::kIdentRows] = {27, 20, 23, 28, 30};
 
@@ -31,7 +30,7 @@ int CItem::UseCharges(ItemData* item, bool rebuildName, int n, bool withMessage)
     const int used = std::min(item->count, n);
     if (withMessage) {
         g_pPlaySE->Play(SoundWeakened, true);
-        g_pMessageWindow->ShowChargeEvent(kChargesUsedEvent, item, used);
+        g_pMessageWindow->ShowChargeEvent(ChargeUsesDown, item, used);
     }
     item->count -= used;
     item->usesLow -= used;

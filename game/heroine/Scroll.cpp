@@ -57,15 +57,6 @@ constexpr int kWait = 18;
 constexpr int kIdentifyAt = 30;
 constexpr int kMaxCount = 99;
 constexpr int kMaxPlus = 99;
-constexpr int kBraceletCannotRead = 27;
-constexpr int kCurseEvent = 15;
-constexpr int kReadEvent = 23;
-constexpr int kLearnedEvent = 21;
-constexpr int kNoEffectEvent = 18;
-constexpr int kVanishedEvent = 9;
-constexpr int kUncursedEvent = 24;
-constexpr int kCopiedEvent = 25;
-constexpr int kTextEvent = 21;
 constexpr int kEffectValueOffset = 108;
 constexpr int kMaxTargets = 40;
 // Enemies of kinds with this trait are never the targets of a scroll.
@@ -103,8 +94,6 @@ enum : int {
     TextAllIdentified = 49,
 };
 // Adverse effects of the self-harming kinds.
-constexpr int kEffectSealed = 6;
-constexpr int kEffectSlowed = 11;
 
 int EffectValue(int kind)
 {
@@ -164,14 +153,14 @@ void CScroll::Start(int sourceSlotIn, int targetSlotIn, bool sourceFromFloorIn, 
         return;
     }
     if (source->cursed) {
-        g_pMessageWindow->ShowItemEvent(kCurseEvent, source);
+        g_pMessageWindow->ShowItemEvent(ItemIsCursed, source);
         refuse();
         return;
     }
-    if (heroine.braceletAbility == kBraceletCannotRead && g_pRandom->Next16() <= 0x7FFF) {
+    if (heroine.braceletAbility == BraceletScrollFails && g_pRandom->Next16() <= 0x7FFF) {
         g_pPlaySE->Play(SoundRefused, true);
-        heroine.IdentifyByEffect(IdentRowBracelet, 26);
-        g_pMessageWindow->ShowHeroineEvent(kTextEvent, TextCannotRead, 0);
+        heroine.IdentifyByEffect(IdentRowBracelet, BraceletKindOf(BraceletScrollFails));
+        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, TextCannotRead, 0);
         refuse();
         return;
     }
@@ -194,7 +183,7 @@ void CScroll::Start(int sourceSlotIn, int targetSlotIn, bool sourceFromFloorIn, 
     }
     g_pPlaySE->Play(SoundSpell, true);
     g_pEffect->StartSplash(0, heroine.cellX, heroine.cellY, 32.0f, 56.0f, 0);
-    g_pMessageWindow->ShowItemEvent(kReadEvent, &scroll);
+    g_pMessageWindow->ShowItemEvent(ItemRead, &scroll);
 }
 
 bool CScroll::Update()
@@ -251,7 +240,7 @@ bool CScroll::Update()
         if (levelUpDue) {
             SetStep(9);
             g_pCharacter->CheckLevelUp(true);
-            g_pMessageWindow->ShowHeroineEvent(0, 0, 0);
+            g_pMessageWindow->ShowHeroineEvent(HeroineLevelUp, 0, 0);
         } else {
             NextBlow(false);
         }
@@ -367,7 +356,7 @@ void CScroll::UpdateFade()
 
 void CScroll::ShowText(int text)
 {
-    g_pMessageWindow->ShowHeroineEvent(kTextEvent, text, 0);
+    g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, text, 0);
 }
 
 void CScroll::NothingHappens()
@@ -381,7 +370,7 @@ void CScroll::NothingHappensToTarget()
 {
     g_pPlaySE->Play(SoundNoEffect, true);
     step = 0;
-    g_pMessageWindow->ShowItemEvent(kNoEffectEvent, target);
+    g_pMessageWindow->ShowItemEvent(ItemNoEffect, target);
 }
 
 void CScroll::LearnKind()
@@ -393,7 +382,7 @@ void CScroll::LearnKind()
     g_pItem->SetKindKnown(IdentRowScroll, scroll.kind, true);
     scroll.kindKnown = 1;
     g_pItem->UpdateName(&scroll);
-    g_pMessageWindow->ShowItemEvent(kLearnedEvent, &scroll);
+    g_pMessageWindow->ShowItemEvent(ItemSeemsToBe, &scroll);
 }
 
 void CScroll::Apply()
@@ -514,7 +503,7 @@ void CScroll::RunEffect()
         step = 16;
         heroine.AddHP(heroine.maxHp, true);
         g_pPlaySE->Play(SoundHealed, true);
-        g_pMessageWindow->ShowHeroineEvent(13, 0, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineHpFull, 0, 0);
         break;
     case ScrollDrainWater:
         if (!g_pMap->HasWater()) {
@@ -543,7 +532,7 @@ void CScroll::RunEffect()
         copy.equipped = copy.cursed = copy.unpaid = copy.charged = 0;
         g_pItem->UpdateName(&copy);
         g_pPlaySE->Play(SoundPickUp, true);
-        g_pMessageWindow->ShowItemEvent(kCopiedEvent, &copy);
+        g_pMessageWindow->ShowItemEvent(ItemCopied, &copy);
         break;
     case ScrollTrapScatter:
         if (g_pTrap->GetWeightTotal() == 0) {
@@ -556,7 +545,7 @@ void CScroll::RunEffect()
         break;
     case ScrollSelfSeal:
     case ScrollSelfSlow:
-        heroine.Inflict(kind == ScrollSelfSeal ? kEffectSealed : kEffectSlowed, EffectValue(kind));
+        heroine.Inflict(kind == ScrollSelfSeal ? AdverseSeal : AdverseSlowness, EffectValue(kind));
         break;
     case ScrollVanish:
         if (target == nullptr) {
@@ -565,7 +554,7 @@ void CScroll::RunEffect()
         }
         targetUsedUp = 1;
         g_pPlaySE->Play(SoundWeakened, true);
-        g_pMessageWindow->ShowItemEvent(kVanishedEvent, target);
+        g_pMessageWindow->ShowItemEvent(ItemVanished, target);
         break;
     case ScrollExplosion:
         step = 21;
@@ -721,7 +710,7 @@ void CScroll::DealBlow()
         enemy->actionState = EnemyHurtByScroll;
     }
     g_pPlaySE->Play(damage > 0 ? SoundEnemyHurt : SoundNoDamage, true);
-    g_pMessageWindow->ShowBattleEvent(0, enemy, nullptr, damage, false);
+    g_pMessageWindow->ShowBattleEvent(BattleDamage, enemy, nullptr, damage, false);
 }
 
 void CScroll::EndBlowStep()
@@ -746,7 +735,7 @@ void CScroll::DefeatTarget()
     heroine.AddExp(experience);
     expGained = experience > 0;
     levelUpDue = heroine.CanLevelUp();
-    g_pMessageWindow->ShowBattleEvent(1, enemy, nullptr, experience, false);
+    g_pMessageWindow->ShowBattleEvent(BattleDefeated, enemy, nullptr, experience, false);
 }
 
 void CScroll::FinishDefeat()
@@ -887,7 +876,7 @@ void CScroll::IdentifyOneWithMessage(ItemData* item)
     const ItemData before = *item;
     IdentifyOne(item);
     g_pPlaySE->Play(SoundRevealed, true);
-    g_pMessageWindow->ShowItemPairEvent(1, &before, item);
+    g_pMessageWindow->ShowItemPairEvent(ItemPairTurnedOut, &before, item);
 }
 
 bool CScroll::Uncurse(ItemData* item, bool all, bool messageWhenNone)
@@ -897,7 +886,7 @@ bool CScroll::Uncurse(ItemData* item, bool all, bool messageWhenNone)
     const auto handle = [&](ItemData* each, bool alone) {
         if (each->cursed) {
             if (alone) {
-                g_pMessageWindow->ShowItemEvent(kUncursedEvent, each);
+                g_pMessageWindow->ShowItemEvent(ItemUncursed, each);
             }
             g_pItem->IdentifyAndUncurse(each);
             any = true;
@@ -946,7 +935,7 @@ void CScroll::ChargeTarget()
         int n = target->category == ItemAmulet ? g_pRandom->Range(3, 7) : g_pRandom->Range(2, 5);
         n = std::min(n, kMaxCount - target->count);
         g_pPlaySE->Play(SoundRaised, true);
-        g_pMessageWindow->ShowChargeEvent(0, target, n);
+        g_pMessageWindow->ShowChargeEvent(ChargeUsesUp, target, n);
         g_pItem->AddPlusValue(target, n);
         return;
     }
@@ -980,7 +969,7 @@ void CScroll::RaiseEquipment(int category)
     n = std::min(n, kMaxPlus - item->plus);
     step = 11;
     g_pPlaySE->Play(SoundRaised, true);
-    g_pMessageWindow->ShowChargeEvent(1, item, n);
+    g_pMessageWindow->ShowChargeEvent(ChargeStrengthUp, item, n);
     g_pItem->AddPlusValue(item, n);
 }
 
@@ -995,7 +984,7 @@ void CScroll::Synthesize(int category)
     value = category;
     targetUsedUp = 1;
     g_pPlaySE->Play(SoundRaised, true);
-    g_pMessageWindow->ShowItemPairEvent(2, equipped, target);
+    g_pMessageWindow->ShowItemPairEvent(ItemPairSynthesised, equipped, target);
     if (category == ItemWeapon) {
         g_pItem->MergeWeapons(equipped, target, false);
     } else {

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kCellPixels = 64;
 constexpr int kSheetEntries[4] = {627, 629, 630, 628};
 // The lines the error report names for a sheet that could not be made, in loading order.
 constexpr int kSheetErrorLines[4] = {79, 96, 113, 131};

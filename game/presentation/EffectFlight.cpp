@@ -18,7 +18,6 @@
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
-constexpr float kCell = 64.0f;
 constexpr float kWallStopDistance = 26.0f;
 constexpr int kStraightSteps[5] = {13, 13, 12, 13, 13};  // 64 pixels every 5 frames
 constexpr int kHopFrames = 16;
@@ -47,8 +46,8 @@ bool CEffect::StartFlying(int type, int category, int fromX, int fromY, int toX,
         flightType = FlightSpin;
         flightStartCellX = fromX;
         flightStartCellY = fromY;
-        startX = flyingX = static_cast<float>(fromX) * kCell;
-        startY = flyingY = static_cast<float>(fromY) * kCell;
+        startX = flyingX = static_cast<float>(fromX) * kCellPixelsF;
+        startY = flyingY = static_cast<float>(fromY) * kCellPixelsF;
         flightFrame = 0;
         spinAngle = -kPi;
         return true;
@@ -65,8 +64,8 @@ bool CEffect::StartFlying(int type, int category, int fromX, int fromY, int toX,
     flightStartCellX = fromX;
     flightStartCellY = fromY;
     offScreenFlight = offScreen ? 1 : 0;
-    startX = flyingX = static_cast<float>(fromX) * kCell;
-    startY = flyingY = static_cast<float>(fromY) * kCell;
+    startX = flyingX = static_cast<float>(fromX) * kCellPixelsF;
+    startY = flyingY = static_cast<float>(fromY) * kCellPixelsF;
     arcDuration = 0;
     arcHeight = 0.0f;
     flightFrame = 0;
@@ -74,7 +73,8 @@ bool CEffect::StartFlying(int type, int category, int fromX, int fromY, int toX,
     if (type == FlightArc) {
         SetUpArc(toX, toY);
     }
-    if (pathCheck && !(force && offScreen) && !IsScreenRectLit(startX - CameraX(), startY - CameraY(), kCell, kCell)) {
+    if (pathCheck && !(force && offScreen) &&
+        !IsScreenRectLit(startX - CameraX(), startY - CameraY(), kCellPixelsF, kCellPixelsF)) {
         MoveStartIntoLight();
     }
     return true;
@@ -120,8 +120,8 @@ bool CEffect::IsFlightVisible(int fromX, int fromY, int toX, int toY, int direct
 void CEffect::SetFlightTarget(int toX, int toY, bool offScreen, bool wallStop)
 {
     if (!offScreen) {
-        targetX = static_cast<float>(toX) * kCell;
-        targetY = static_cast<float>(toY) * kCell;
+        targetX = static_cast<float>(toX) * kCellPixelsF;
+        targetY = static_cast<float>(toY) * kCellPixelsF;
         if (wallStop && IsInGrid(toX, toY) && g_pMap->TileAt(toX, toY) == TileWall) {
             CCharacter::OffsetToward(targetX, targetY, targetX, targetY, kWallStopDistance, (flightDirection + 4) % 8);
         }
@@ -129,9 +129,9 @@ void CEffect::SetFlightTarget(int toX, int toY, bool offScreen, bool wallStop)
     }
     const float cx = CameraX();
     const float cy = CameraY();
-    const float left = cx - kCell;
+    const float left = cx - kCellPixelsF;
     const float right = cx + kScreenWidth;
-    const float top = cy - kCell;
+    const float top = cy - kCellPixelsF;
     const float bottom = cy + kScreenHeight;
     const float targets[8][2] = {{startX, top},  {left, top},     {left, startY},  {left, bottom},
                                  {startX, bottom}, {right, bottom}, {right, startY}, {right, top}};
@@ -143,17 +143,17 @@ void CEffect::SetFlightTarget(int toX, int toY, bool offScreen, bool wallStop)
 void CEffect::MoveStartIntoLight()
 {
     const CellRect& lit = g_pMap->litCells;
-    const float left = static_cast<float>(lit.x0) * kCell;
-    const float top = static_cast<float>(lit.y0) * kCell;
-    const float right = static_cast<float>(lit.x1) * kCell;
-    const float bottom = static_cast<float>(lit.y1) * kCell;
+    const float left = static_cast<float>(lit.x0) * kCellPixelsF;
+    const float top = static_cast<float>(lit.y0) * kCellPixelsF;
+    const float right = static_cast<float>(lit.x1) * kCellPixelsF;
+    const float bottom = static_cast<float>(lit.y1) * kCellPixelsF;
     float x = startX;
     float y = startY;
     switch (flightDirection) {
     case 0: y = bottom; break;
     case 2: x = right; break;
-    case 4: y = top - kCell; break;
-    case 6: x = left - kCell; break;
+    case 4: y = top - kCellPixelsF; break;
+    case 6: x = left - kCellPixelsF; break;
     case 1: {
         const float d = std::trunc(std::max(x - right, y - bottom));
         x -= d;
@@ -161,19 +161,19 @@ void CEffect::MoveStartIntoLight()
         break;
     }
     case 3: {
-        const float d = std::trunc(std::max(x - right, top - (y + kCell)));
+        const float d = std::trunc(std::max(x - right, top - (y + kCellPixelsF)));
         x -= d;
         y += d;
         break;
     }
     case 5: {
-        const float d = std::trunc(std::max(left - (x + kCell), top - (y + kCell)));
+        const float d = std::trunc(std::max(left - (x + kCellPixelsF), top - (y + kCellPixelsF)));
         x += d;
         y += d;
         break;
     }
     default: {
-        const float d = std::trunc(std::max(left - (x + kCell), y - bottom));
+        const float d = std::trunc(std::max(left - (x + kCellPixelsF), y - bottom));
         x += d;
         y -= d;
         break;
@@ -236,8 +236,10 @@ bool CEffect::IsTargetReached() const
 bool CEffect::OverlapsLitCells(float x, float y) const
 {
     const CellRect& lit = g_pMap->litCells;
-    return x < static_cast<float>(lit.x1) * kCell && x + kCell > static_cast<float>(lit.x0) * kCell &&
-           y < static_cast<float>(lit.y1) * kCell && y + kCell > static_cast<float>(lit.y0) * kCell;
+    return x < static_cast<float>(lit.x1) * kCellPixelsF &&
+           x + kCellPixelsF > static_cast<float>(lit.x0) * kCellPixelsF &&
+           y < static_cast<float>(lit.y1) * kCellPixelsF &&
+           y + kCellPixelsF > static_cast<float>(lit.y0) * kCellPixelsF;
 }
 
 bool CEffect::MoveHop()
@@ -300,7 +302,7 @@ bool CEffect::MoveArc()
         while (flightFrame < arcDuration) {
             ++flightFrame;
             PlaceOnArc();
-            if (bothEndsLit || IsScreenRectLit(flyingX - CameraX(), flyingY - CameraY(), kCell, kCell)) {
+            if (bothEndsLit || IsScreenRectLit(flyingX - CameraX(), flyingY - CameraY(), kCellPixelsF, kCellPixelsF)) {
                 break;
             }
         }
@@ -337,8 +339,9 @@ bool CEffect::IsOnFlightLine(int cellX, int cellY) const
 
 bool CEffect::IsPassing(float x, float y, int cellX, int cellY, int typeA, int typeB) const
 {
-    return flyingActive && (flightType == typeA || flightType == typeB) && flyingX < x + kCell &&
-           flyingX + kCell > x && flyingY < y + kCell && flyingY + kCell > y && IsOnFlightLine(cellX, cellY);
+    return flyingActive && (flightType == typeA || flightType == typeB) && flyingX < x + kCellPixelsF &&
+           flyingX + kCellPixelsF > x && flyingY < y + kCellPixelsF && flyingY + kCellPixelsF > y &&
+           IsOnFlightLine(cellX, cellY);
 }
 
 bool CEffect::IsShotPassing(float x, float y, int cellX, int cellY) const
@@ -366,14 +369,14 @@ void CEffect::SetArrowCell(const SheetCell& cell)
 
 void CEffect::DrawFlying()
 {
-    const float half = kCell / 2;
+    const float half = kCellPixelsF / 2;
     switch (flightType) {
     case FlightStraight:
         if (flightCategory == ItemArrows) {
             SetArrowCell(arrowCells[kArrowCellOf[flightDirection]]);
-            DrawSpriteInLight(g_pMap->tileSheet->GetTexture(), flyingX, flyingY, kCell, kEffectDepth);
+            DrawSpriteInLight(g_pMap->tileSheet->GetTexture(), flyingX, flyingY, kCellPixelsF, kEffectDepth);
         } else if (IDirect3DBaseTexture9* texture = SetItemIcon(flightCategory, flightKind)) {
-            DrawSpriteInLight(texture, flyingX, flyingY, kCell, kEffectDepth);
+            DrawSpriteInLight(texture, flyingX, flyingY, kCellPixelsF, kEffectDepth);
         }
         break;
     case FlightSpin:
@@ -397,7 +400,7 @@ void CEffect::DrawFlying()
     case FlightFixedIcon:
         if (g_pItem->sheet != nullptr) {
             SetQuadUV(g_pItem->twelfthU, g_pItem->twelfthV);
-            DrawSpriteInLight(g_pItem->sheet->GetTexture(), flyingX, flyingY, kCell, kEffectDepth);
+            DrawSpriteInLight(g_pItem->sheet->GetTexture(), flyingX, flyingY, kCellPixelsF, kEffectDepth);
         }
         break;
     case FlightArc: {
@@ -408,10 +411,10 @@ void CEffect::DrawFlying()
         if (bothEndsLit) {
             const float x = flyingX - CameraX();
             const float y = flyingY - CameraY();
-            SetQuadRect(x, y, x + kCell, y + kCell, kEffectDepth, 0xFFFFFFFF);
+            SetQuadRect(x, y, x + kCellPixelsF, y + kCellPixelsF, kEffectDepth, 0xFFFFFFFF);
             DrawQuad(texture);
         } else {
-            DrawSpriteInLight(texture, flyingX, flyingY, kCell, kEffectDepth);
+            DrawSpriteInLight(texture, flyingX, flyingY, kCellPixelsF, kEffectDepth);
         }
         break;
     }
@@ -427,7 +430,7 @@ void CEffect::DrawSortedFlying(float depth)
     }
     if (IDirect3DBaseTexture9* texture = SetItemIcon(flightCategory, flightKind)) {
         const float hop = static_cast<float>(kHopHeights[std::clamp(flightFrame, 0, kHopFrames - 1)]);
-        DrawSpriteInLight(texture, flyingX, flyingY - hop, kCell, depth);
+        DrawSpriteInLight(texture, flyingX, flyingY - hop, kCellPixelsF, depth);
     }
 }
 
@@ -446,10 +449,11 @@ void CEffect::DrawSpin()
     const float vs[4] = {v, v, v + h, v + h};
     const float x = flyingX - CameraX();
     const float y = flyingY - CameraY();
-    SetQuadRect(x, y, x + kCell, y + kCell, kEffectDepth, g_pCharacter->GetSpriteColor(255));
+    SetQuadRect(x, y, x + kCellPixelsF, y + kCellPixelsF, kEffectDepth, g_pCharacter->GetSpriteColor(255));
     SetQuadUV(us, vs);
     if (spinAngle != -kPi) {
-        SetRotatedQuad(quad, spinAngle, x + kCell / 2, y + kCell / 2, 32.0f * std::sqrt(2.0f), kPi / 4.0f);
+        SetRotatedQuad(quad, spinAngle, x + kCellPixelsF / 2, y + kCellPixelsF / 2, 32.0f * std::sqrt(2.0f),
+                       kPi / 4.0f);
     }
     DrawQuad(texture);
 }

@@ -150,3 +150,10 @@ enum BattleEventKind : int {
     BattleTripped = 51,
     BattleEventCount = 52,
 };
+
+// The deferred identification line (CMessageWindow::QueueIdentified).
+enum IdentifiedLineKind : int {
+    IdentifiedSeemsToBe = 0,
+    IdentifiedBroken = 1,
+    IdentifiedLineCount = 2,
+};

@@ -10,6 +10,7 @@
 #include "platform/d3d9_fwd.h"
 #include "platform/types.h"
 #include "presentation/EndCause.h"
+#include "presentation/MessageEventKind.h"
 #include "presentation/MessageFormat.h"
 #include "presentation/MessageLine.h"
 #include "presentation/ScoreRecord.h"
@@ -55,14 +56,15 @@ public:
     void PrepareHistory();
     void DrawHistory(int first);
 
-    // ---- Events of play (MessageWindowEvents.cpp, MessageWindowBattle.cpp). The kinds are those of
-    // MessageEventKind.h; a kind out of range writes nothing.
-    void ShowHeroineEvent(int kind, int a, int b);
-    void ShowItemEvent(int kind, const ItemData* item);
-    void ShowItemPairEvent(int kind, const ItemData* first, const ItemData* second);
-    void ShowChargeEvent(int kind, const ItemData* item, int n);
-    void ShowThrowEvent(int kind, const ItemData* item, const EnemyData* enemy);
-    void ShowBattleEvent(int kind, const EnemyData* first, const EnemyData* second, int value, bool emphasis);
+    // ---- Events of play (MessageWindowEvents.cpp, MessageWindowBattle.cpp). A kind out of range
+    // writes nothing.
+    void ShowHeroineEvent(HeroineEventKind kind, int a, int b);
+    void ShowItemEvent(ItemEventKind kind, const ItemData* item);
+    void ShowItemPairEvent(ItemPairEventKind kind, const ItemData* first, const ItemData* second);
+    void ShowChargeEvent(ChargeEventKind kind, const ItemData* item, int n);
+    void ShowThrowEvent(ThrowEventKind kind, const ItemData* item, const EnemyData* enemy);
+    void ShowBattleEvent(BattleEventKind kind, const EnemyData* first, const EnemyData* second, int value, bool emphasis);
+    // The kind is an IdentifiedLineKind; any other kind queues nothing.
     void QueueIdentified(int kind, const ItemData* item);
     void FlushIdentified();
     // The enemy's name as the heroine can tell it, else "？？？？".

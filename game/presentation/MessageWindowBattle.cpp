@@ -63,7 +63,7 @@ constexpr const WCHAR* kBattleTemplates[BattleEventCount] = {
 
 }  // namespace
 
-void CMessageWindow::ShowBattleEvent(int kind, const EnemyData* first, const EnemyData* second, int value,
+void CMessageWindow::ShowBattleEvent(BattleEventKind kind, const EnemyData* first, const EnemyData* second, int value,
                                      bool emphasis)
 {
     if (SkipsLines()) {

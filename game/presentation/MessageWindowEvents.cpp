@@ -83,8 +83,8 @@ constexpr const WCHAR* kPairTemplates[ItemPairEventCount][2] = {
     {u"%sに", u"%sを合成した！"},
 };
 
-constexpr const WCHAR* kIdentifiedTemplates[2] = {u"これは %sのようだ", u"%sは 壊れてしまった"};
-constexpr int kIdentifiedNameStart[2] = {4, 0};
+constexpr const WCHAR* kIdentifiedTemplates[IdentifiedLineCount] = {u"これは %sのようだ", u"%sは 壊れてしまった"};
+constexpr int kIdentifiedNameStart[IdentifiedLineCount] = {4, 0};
 
 const WCHAR* HouseName()
 {
@@ -131,7 +131,7 @@ void CMessageWindow::WriteEvent(const EventPlan& plan)
     }
 }
 
-void CMessageWindow::ShowHeroineEvent(int kind, int a, int b)
+void CMessageWindow::ShowHeroineEvent(HeroineEventKind kind, int a, int b)
 {
     if (SkipsLines()) {
         return;
@@ -181,7 +181,7 @@ void CMessageWindow::ShowHeroineEvent(int kind, int a, int b)
     WriteEvent(plan);
 }
 
-void CMessageWindow::ShowItemEvent(int kind, const ItemData* item)
+void CMessageWindow::ShowItemEvent(ItemEventKind kind, const ItemData* item)
 {
     if (SkipsLines()) {
         return;
@@ -198,7 +198,7 @@ void CMessageWindow::ShowItemEvent(int kind, const ItemData* item)
     WriteEvent(plan);
 }
 
-void CMessageWindow::ShowItemPairEvent(int kind, const ItemData* first, const ItemData* second)
+void CMessageWindow::ShowItemPairEvent(ItemPairEventKind kind, const ItemData* first, const ItemData* second)
 {
     if (SkipsLines()) {
         return;
@@ -212,7 +212,7 @@ void CMessageWindow::ShowItemPairEvent(int kind, const ItemData* first, const It
 }
 
 // Logged also while animations are skipped.
-void CMessageWindow::ShowChargeEvent(int kind, const ItemData* item, int n)
+void CMessageWindow::ShowChargeEvent(ChargeEventKind kind, const ItemData* item, int n)
 {
     EventPlan plan;
     switch (kind) {
@@ -224,7 +224,7 @@ void CMessageWindow::ShowChargeEvent(int kind, const ItemData* item, int n)
     WriteEvent(plan);
 }
 
-void CMessageWindow::ShowThrowEvent(int kind, const ItemData* item, const EnemyData* enemy)
+void CMessageWindow::ShowThrowEvent(ThrowEventKind kind, const ItemData* item, const EnemyData* enemy)
 {
     if (SkipsLines()) {
         return;
@@ -240,7 +240,7 @@ void CMessageWindow::ShowThrowEvent(int kind, const ItemData* item, const EnemyD
 
 void CMessageWindow::QueueIdentified(int kind, const ItemData* item)
 {
-    if (SkipsLines() || item == nullptr || kind < 0 || kind > 1) {
+    if (SkipsLines() || item == nullptr || kind < 0 || kind >= IdentifiedLineCount) {
         return;
     }
     identifiedLine.highlightColour = kNoHighlight;

@@ -293,10 +293,10 @@ void CReplay::ApplySideData(BYTE sideData)
         return;
     }
     if (sideData & 1) {
-        g_pCharacter->RecordBraceletEffect(bracelet, 18, true);
+        g_pCharacter->RecordBraceletEffect(bracelet, BraceletWaterWalk, true);
     }
     if (sideData & 2) {
-        g_pCharacter->RecordBraceletEffect(bracelet, 19, true);
+        g_pCharacter->RecordBraceletEffect(bracelet, BraceletWallWalk, true);
     }
 }
 

@@ -384,7 +384,7 @@ TEST_F(EnemySpecialTest, TheCannonBlastClearsItsBlockAndHitsEveryoneInIt)
     neighbour->asleep = 1;  // the blast wakes it after its turn
     g_pMap->tileKinds[CellIndex(H().cellX - 1, H().cellY - 1)] = TileObstacle;
     RunPhase();
-    EXPECT_EQ(H().lastDamageCause, 9);
+    EXPECT_EQ(H().lastDamageCause, DamageCannonball);
     EXPECT_LT(H().hp, 100);
     EXPECT_LT(neighbour->hp, 100);
     EXPECT_NE(g_pMap->TileAt(H().cellX - 1, H().cellY - 1), TileObstacle);

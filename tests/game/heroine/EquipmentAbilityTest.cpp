@@ -376,12 +376,18 @@ TEST_F(EquipmentAbilityTest, OnlyTheBraceletOfTheAbilityGuardsAndAnyOtherLearnsI
 {
     struct Case {
         int worn;  // bracelet kind, -1 none
-        int ability;
+        BraceletAbility ability;
         bool guards;
     };
     const Case cases[] = {
-        {0, 1, true}, {3, 4, true}, {10, 11, true}, {7, 8, true},  // kind k guards with ability k + 1
-        {3, 1, false}, {0, 11, false}, {-1, 5, false},
+        // kind k guards with ability k + 1
+        {0, BraceletGuardsConfusion, true},
+        {3, BraceletGuardsSleep, true},
+        {10, BraceletGuardsStrengthLoss, true},
+        {7, BraceletGuardsStripping, true},
+        {3, BraceletGuardsConfusion, false},
+        {0, BraceletGuardsStrengthLoss, false},
+        {-1, BraceletGuardsFragility, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.worn << " ability " << c.ability);

@@ -55,7 +55,7 @@ TEST_F(HazardTest, DamageIntakeByCause)
 {
     struct Case {
         const char* what;
-        int cause;
+        DamageCause cause;
         int damage;
         int direction;
         DWORD seals, seals2, conditions;
@@ -79,8 +79,8 @@ TEST_F(HazardTest, DamageIntakeByCause)
         {"explosion, blast seal", DamageExplosion, 10, 0, Bit(4), 0, 0, 0, 7},
         {"heated floor, doubled blast seal", DamageHeatedFloor, 10, 0, 0, Bit(4), 0, 0, 5},
         {"enemy explosion, blast seal", DamageEnemyExplosion, 40, 0, Bit(4), 0, 0, 0, 30},
-        {"reduced special from the front, back seal", DamageReducedSpecial, 10, 0, Bit(9) | Bit(18), 0, 0, 0, 14},
-        {"special attack, doubled seal 18", DamageSpecialAttack, 10, 0, 0, Bit(18), 0, 0, 4},
+        {"reduced special from the front, back seal", DamageApple, 10, 0, Bit(9) | Bit(18), 0, 0, 0, 14},
+        {"special attack, doubled seal 18", DamageFallingSword, 10, 0, 0, Bit(18), 0, 0, 4},
         {"terrain ignores every seal", DamageTerrain, 10, 0, Bit(3) | Bit(4) | Bit(9), 0, 0, 0, 10},
         {"defence up takes a third off", DamageTerrain, 10, 0, 0, 0, Bit(ConditionDefenceUp), 0, 6},
         {"defence up on 1 still leaves 1", DamageTerrain, 1, 0, 0, 0, Bit(ConditionDefenceUp), 0, 1},

@@ -200,7 +200,7 @@ TEST_F(MenuScreenshotTest, TheOtherMenuTheHistoryAndTheDigitMarker)
     EXPECT_GT(CountBrightBackBufferPixels(48, 80, 220, 308), 200);
 
     for (int i = 1; i <= 25; ++i) {
-        g_pMessageWindow->ShowHeroineEvent(14, i, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineHpRestored, i, 0);
     }
     g_pMessageWindow->Hide();
     menu.Open(MenuHistory, false);

@@ -23,7 +23,7 @@ protected:
     {
         g_pMessageWindow->Reset(false, false);
         for (int i = 0; i < lines; ++i) {
-            g_pMessageWindow->ShowHeroineEvent(14, i, 0);
+            g_pMessageWindow->ShowHeroineEvent(HeroineHpRestored, i, 0);
         }
         OpenOther();
         Press(0, W::kDown);

@@ -131,7 +131,7 @@ TEST_F(MenuFrameworkTest, TheMainMenuClosesOnMenuOrCancelAndOpensItsWindowsOnDec
 TEST_F(MenuFrameworkTest, TheHistoryOpensOnTheNewestTenLines)
 {
     for (int i = 0; i < 25; ++i) {
-        g_pMessageWindow->ShowHeroineEvent(14, i, 0);
+        g_pMessageWindow->ShowHeroineEvent(HeroineHpRestored, i, 0);
     }
     menu.Open(MenuHistory, false);
     EXPECT_EQ(menu.historyFirst, 15);

@@ -61,7 +61,7 @@ protected:
 
     static std::function<void()> Heroine(int kind, int a, int b = 0)
     {
-        return [=] { g_pMessageWindow->ShowHeroineEvent(kind, a, b); };
+        return [=] { g_pMessageWindow->ShowHeroineEvent(static_cast<HeroineEventKind>(kind), a, b); };
     }
 
     HeroineTestWorld world;
@@ -126,7 +126,7 @@ TEST_F(MessageEventsTest, HeroineEventsWriteTheirTemplates)
 TEST_F(MessageEventsTest, ItemEventsHighlightTheNameInItsColour)
 {
     const ItemData* item = &shield;
-    const auto show = [item](int kind) { return [=] { g_pMessageWindow->ShowItemEvent(kind, item); }; };
+    const auto show = [item](int kind) { return [=] { g_pMessageWindow->ShowItemEvent(static_cast<ItemEventKind>(kind), item); }; };
     const auto named = [](const char16_t* text, int start = 0) { return Line{text, kYellow, start, 3}; };
     ItemData cursed = shield;
     cursed.cursed = 1;
@@ -137,7 +137,7 @@ TEST_F(MessageEventsTest, ItemEventsHighlightTheNameInItsColour)
         {"3", show(3), {named(u"木の盾を 置いた")}},
         {"4", show(4), {named(u"木の盾は なくなった")}},
         {"5", show(5), {named(u"木の盾を 装備した")}},
-        {"5 cursed", [&] { g_pMessageWindow->ShowItemEvent(5, &cursed); },
+        {"5 cursed", [&] { g_pMessageWindow->ShowItemEvent(ItemEquipped, &cursed); },
          {named(u"木の盾を 装備した"), {u"呪いで 装備が外せなくなった"}}},
         {"6", show(6), {named(u"木の盾を 外した")}},
         {"7", show(7), {named(u"木の盾は 床に落ちた")}},
@@ -164,14 +164,14 @@ TEST_F(MessageEventsTest, ItemEventsHighlightTheNameInItsColour)
     });
     // A white name keeps no span.
     const ItemData plain = NamedItem(u"木の盾", 0);
-    Expect({{"white", [&] { g_pMessageWindow->ShowItemEvent(1, &plain); }, {{u"木の盾を 拾った"}}}});
+    Expect({{"white", [&] { g_pMessageWindow->ShowItemEvent(ItemPickedUp, &plain); }, {{u"木の盾を 拾った"}}}});
 }
 
 TEST_F(MessageEventsTest, PairChargeAndThrowEventsWriteTwoLinesWhereTheirTemplatesHaveTwo)
 {
     const int orange = static_cast<int>(0xFFE89040);
-    const auto pair = [&](int kind) { return [=, this] { g_pMessageWindow->ShowItemPairEvent(kind, &shield, &sword); }; };
-    const auto charge = [&](int kind) { return [=, this] { g_pMessageWindow->ShowChargeEvent(kind, &shield, 3); }; };
+    const auto pair = [&](int kind) { return [=, this] { g_pMessageWindow->ShowItemPairEvent(static_cast<ItemPairEventKind>(kind), &shield, &sword); }; };
+    const auto charge = [&](int kind) { return [=, this] { g_pMessageWindow->ShowChargeEvent(static_cast<ChargeEventKind>(kind), &shield, 3); }; };
     Expect({
         {"pair 0", pair(0), {{u"木の盾を 置いて", kYellow, 0, 3}, {u"銅の剣を 拾った", orange, 0, 3}}},
         {"pair 1", pair(1), {{u"木の盾は", kYellow, 0, 3}, {u"銅の剣だった", orange, 0, 3}}},
@@ -179,9 +179,9 @@ TEST_F(MessageEventsTest, PairChargeAndThrowEventsWriteTwoLinesWhereTheirTemplat
         {"charge 0", charge(0), {{u"木の盾の使用できる回数が", kYellow, 0, 3}, {u"3回増えた"}}},
         {"charge 1", charge(1), {{u"木の盾の強さが 3上がった", kYellow, 0, 3}}},
         {"charge 2", charge(2), {{u"木の盾の使用できる回数が", kYellow, 0, 3}, {u"3回減った"}}},
-        {"throw 0", [&] { g_pMessageWindow->ShowThrowEvent(0, &shield, &pig); },
+        {"throw 0", [&] { g_pMessageWindow->ShowThrowEvent(ThrowHitEnemy, &shield, &pig); },
          {{u"木の盾は", kYellow, 0, 3}, {u"ぶひぞうに当たった"}}},
-        {"throw 1", [&] { g_pMessageWindow->ShowThrowEvent(1, &shield, &pig); },
+        {"throw 1", [&] { g_pMessageWindow->ShowThrowEvent(ThrowEatenByEnemy, &shield, &pig); },
          {{u"ぶひぞうは"}, {u"木の盾を食べた", kYellow, 0, 3}}},
     });
 }
@@ -189,7 +189,7 @@ TEST_F(MessageEventsTest, PairChargeAndThrowEventsWriteTwoLinesWhereTheirTemplat
 TEST_F(MessageEventsTest, BattleEventsNameTheEnemyAndTakeTheirValues)
 {
     const auto battle = [&](int kind, int value, bool emphasis = false) {
-        return [=, this] { g_pMessageWindow->ShowBattleEvent(kind, &slime, &pig, value, emphasis); };
+        return [=, this] { g_pMessageWindow->ShowBattleEvent(static_cast<BattleEventKind>(kind), &slime, &pig, value, emphasis); };
     };
     Expect({
         {"0 emphasis", battle(0, 14, true), {{u"スライムに 14のダメージ！"}}},
@@ -257,7 +257,7 @@ TEST_F(MessageEventsTest, BattleEventsNameTheEnemyAndTakeTheirValues)
 TEST_F(MessageEventsTest, TheDeferredIdentificationLineWaitsForItsFlush)
 {
     g_pMessageWindow->Reset(false, false);
-    g_pMessageWindow->QueueIdentified(0, &shield);
+    g_pMessageWindow->QueueIdentified(IdentifiedSeemsToBe, &shield);
     EXPECT_TRUE(WindowLines().empty());
     EXPECT_FALSE(g_pMessageWindow->hold);
     g_pMessageWindow->FlushIdentified();
@@ -265,7 +265,7 @@ TEST_F(MessageEventsTest, TheDeferredIdentificationLineWaitsForItsFlush)
     EXPECT_EQ(WindowTexts()[0], u"これは 木の盾のようだ");
     EXPECT_EQ(WindowLines()[0].highlightStart, 4);
     EXPECT_EQ(HistoryTexts().size(), 1u);
-    g_pMessageWindow->QueueIdentified(1, &shield);
+    g_pMessageWindow->QueueIdentified(IdentifiedBroken, &shield);
     g_pMessageWindow->FlushIdentified();
     EXPECT_EQ(WindowTexts().back(), u"木の盾は 壊れてしまった");
 
@@ -280,14 +280,14 @@ TEST_F(MessageEventsTest, TheDeferredIdentificationLineWaitsForItsFlush)
 TEST_F(MessageEventsTest, AKindOrTableIndexOutOfRangeCommitsNothing)
 {
     for (const auto& show : std::vector<std::function<void()>>{
-             [] { g_pMessageWindow->ShowHeroineEvent(38, 0, 0); },
-             [] { g_pMessageWindow->ShowHeroineEvent(-1, 0, 0); },
-             [] { g_pMessageWindow->ShowHeroineEvent(21, 50, 0); },
-             [] { g_pMessageWindow->ShowHeroineEvent(15, 24, 0); },
-             [&] { g_pMessageWindow->ShowItemEvent(28, &shield); },
-             [&] { g_pMessageWindow->ShowBattleEvent(52, &slime, nullptr, 0, false); },
-             [&] { g_pMessageWindow->ShowBattleEvent(11, &slime, nullptr, 23, false); },
-             [&] { g_pMessageWindow->ShowChargeEvent(3, &shield, 1); },
+             [] { g_pMessageWindow->ShowHeroineEvent(HeroineEventCount, 0, 0); },
+             [] { g_pMessageWindow->ShowHeroineEvent(static_cast<HeroineEventKind>(-1), 0, 0); },
+             [] { g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 50, 0); },
+             [] { g_pMessageWindow->ShowHeroineEvent(HeroineSteppedOnTrap, 24, 0); },
+             [&] { g_pMessageWindow->ShowItemEvent(ItemEventCount, &shield); },
+             [&] { g_pMessageWindow->ShowBattleEvent(BattleEventCount, &slime, nullptr, 0, false); },
+             [&] { g_pMessageWindow->ShowBattleEvent(BattleItemEffect, &slime, nullptr, 23, false); },
+             [&] { g_pMessageWindow->ShowChargeEvent(ChargeEventCount, &shield, 1); },
          }) {
         g_pMessageWindow->Reset(false, false);
         show();

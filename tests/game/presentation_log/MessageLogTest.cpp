@@ -70,7 +70,7 @@ TEST_F(MessageLogTest, WhileAnimationsAreSkippedLinesReplaceTheWindowAndOnlyChar
     log.hold = false;
     Say(3);
     g_pMessageWindow->ShowBattleEvent(BattleMissed, nullptr, nullptr, 0, false);
-    g_pMessageWindow->QueueIdentified(0, nullptr);
+    g_pMessageWindow->QueueIdentified(IdentifiedSeemsToBe, nullptr);
     EXPECT_EQ(log.historyCount, 2);
     EXPECT_FALSE(log.hold);
     const ItemData staff = NamedItem(u"杖", 0);

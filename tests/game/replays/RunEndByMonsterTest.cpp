@@ -65,7 +65,7 @@ struct MonsterCase {
 const MonsterCase kCases[] = {
     {"a blow", SpecialNone, DamageEnemyBlow, 1, false},
     {"an arrow", SpecialArrow, DamageEnemyArrow, 3, false},
-    {"fire breath", SpecialFireBreath, DamageEnemyBlast, 3, false},
+    {"fire breath", SpecialFireBreath, DamageFireBreath, 3, false},
     {"a heavy special blow", SpecialHeavyBlow, DamageSpecialBlow, 1, false},
     {"thrown into a wall", SpecialBlowAway, DamageCollision, 1, true},
     {"a self-destruct", SpecialSelfDestruct, DamageEnemyExplosion, 1, false},
