@@ -279,7 +279,7 @@ void CCharacter::PlaceAtFloorStart()
     facing = 4;
     phaseCount = 0;
     UpdateEquipment();
-    MoveTo(cellX, cellY, false, false, false, true, false, true, false, false, true, nullptr);
+    MoveTo(cellX, cellY, {.trailMark = true, .keepEnemy = true, .quiet = true});
     wakeRollsDone = 0;
     actionStartX = cellX;
     actionStartY = cellY;

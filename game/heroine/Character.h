@@ -212,8 +212,20 @@ public:
     int GetDefeatWait(bool expGained, bool levelUpDue);
 
     // ---- Position updates and the dash stop (CharacterPosition.cpp)
-    void MoveTo(int x, int y, bool plainFloorMark, bool wakeRolls, bool arrivalMarks, bool trailMark, bool wakeSkip,
-                bool keepEnemy, bool recordTrail, bool setTile, bool quiet, EnemyData* excluded);
+    // What a move to a cell does beside moving her: each is off unless the caller names it.
+    struct MoveToFlags {
+        bool plainFloorMark = false;  // plain floor, not the room-floor mark, for the set tile and the trap removed
+        bool wakeRolls = false;       // the sleeping enemies near the new cell roll to wake
+        bool arrivalMarks = false;    // the stairs and shop-item arrival marks are set
+        bool trailMark = false;       // the trail mark moves to her latest step
+        bool wakeSkip = false;        // the wake rolls skip the next speed grant
+        bool keepEnemy = false;       // an enemy on the cell stays (else it is removed)
+        bool recordTrail = false;     // the cell joins the trail enemies follow
+        bool setTile = false;         // the cell's tile is set (see plainFloorMark)
+        bool quiet = false;           // the enemies are not told where she went
+        EnemyData* excluded = nullptr;  // an enemy left out of the telling
+    };
+    void MoveTo(int x, int y, const MoveToFlags& flags);
     void SetCell(int newX, int newY, bool dashTest, bool arrivalMarks, bool recordTrail);
     bool CanKeepDashing(int x, int y, int direction);
     bool HasStopReason(int x, int y, bool ownCell);

@@ -501,7 +501,8 @@ void CCharacter::SwapPlaces()
     EnemyData* partner = swapPartner;
     const int oldX = cellX;
     const int oldY = cellY;
-    MoveTo(partner->x, partner->y, false, farSwap, false, true, false, true, false, false, false, partner);
+    MoveTo(partner->x, partner->y,
+           {.wakeRolls = farSwap != 0, .trailMark = true, .keepEnemy = true, .excluded = partner});
     g_pMap->MarkRoomFloor(cellX, cellY);
     g_pEnemy->Relocate(partner, oldX, oldY, false);
 }

@@ -28,28 +28,26 @@ bool IsStopTile(int x, int y)
 
 }  // namespace
 
-void CCharacter::MoveTo(int x, int y, bool plainFloorMark, bool wakeRolls, bool arrivalMarks, bool trailMarkSet,
-                        bool wakeSkip, bool keepEnemy, bool recordTrail, bool setTile, bool quiet,
-                        EnemyData* excluded)
+void CCharacter::MoveTo(int x, int y, const MoveToFlags& flags)
 {
     const int oldX = cellX;
     const int oldY = cellY;
-    SetCell(x, y, false, arrivalMarks, recordTrail);
+    SetCell(x, y, false, flags.arrivalMarks, flags.recordTrail);
     prevCellX = cellX;
     prevCellY = cellY;
-    if (!keepEnemy) {
+    if (!flags.keepEnemy) {
         g_pEnemy->RemoveAt(cellX, cellY);
     }
-    if (setTile) {
-        g_pMap->SetTile(cellX, cellY, plainFloorMark ? TileFloor : TileClearedRoomFloor);
+    if (flags.setTile) {
+        g_pMap->SetTile(cellX, cellY, flags.plainFloorMark ? TileFloor : TileClearedRoomFloor);
     }
-    g_pTrap->RemoveAt(cellX, cellY, !plainFloorMark);
+    g_pTrap->RemoveAt(cellX, cellY, !flags.plainFloorMark);
     litMode = g_pMap->SelectRoomAt(cellX, cellY, false) ? 0 : 1;
     SnapSpriteToCell();
-    if (wakeRolls) {
-        RollEnemyWake(cellX, cellY, true, wakeSkip);
+    if (flags.wakeRolls) {
+        RollEnemyWake(cellX, cellY, true, flags.wakeSkip);
     }
-    if (trailMarkSet) {
+    if (flags.trailMark) {
         trailMark = stepStamp - 1;
     }
     g_pMap->SetCamera(pixelX, pixelY, pixelX, pixelY, litMode, 0.0f, cellX, cellY, stepDirection, true, false);
@@ -58,10 +56,10 @@ void CCharacter::MoveTo(int x, int y, bool plainFloorMark, bool wakeRolls, bool 
     // Wherever she is put (floor start, warp, swap), the minimap knows her surroundings at once:
     // its frame and origin come from the explored cells.
     RevealMiniMapAround(cellX, cellY, false);
-    if (!quiet) {
-        g_pEnemy->ForgetTargetCell(oldX, oldY, true, excluded);
-        g_pEnemy->NoticeHeroine(oldX, oldY, cellX, cellY, true, facing, excluded);
-        g_pEnemy->TurnAllToHeroine(excluded);
+    if (!flags.quiet) {
+        g_pEnemy->ForgetTargetCell(oldX, oldY, true, flags.excluded);
+        g_pEnemy->NoticeHeroine(oldX, oldY, cellX, cellY, true, facing, flags.excluded);
+        g_pEnemy->TurnAllToHeroine(flags.excluded);
     }
 }
 

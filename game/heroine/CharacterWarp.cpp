@@ -269,8 +269,9 @@ bool CCharacter::UpdateWarp()
         ++warpFrame;
         fadeAlpha = std::min(warpFrame * 16, 255);
         if (warpFrame >= kFadeFrames) {
-            MoveTo(warpTargetX, warpTargetY, true, true, false, true, !skipSpeedGrant, false, false, true, false,
-                   nullptr);
+            MoveTo(warpTargetX, warpTargetY,
+                   {.plainFloorMark = true, .wakeRolls = true, .trailMark = true, .wakeSkip = !skipSpeedGrant,
+                    .setTile = true});
             ClearArrivalFlags();
             fadeAlpha = 255;
             warpSubState = WarpFadeIn;

@@ -96,7 +96,7 @@ void HeroineTestWorld::StartOnMap(const std::vector<std::string>& rows)
     map.UpdateRoomPixelRects();
     map.Autotile(0, 0, kMapWidth, kMapHeight);
     g_pMiniMap->ResetFloor();
-    g_pCharacter->MoveTo(heroX, heroY, false, false, false, true, false, true, false, false, true, nullptr);
+    g_pCharacter->MoveTo(heroX, heroY, {.trailMark = true, .keepEnemy = true, .quiet = true});
     g_pCharacter->RefreshSight();
 }
 

@@ -84,7 +84,7 @@ TEST_F(ShopTheftEndToEndTest, TheKeeperGuardsTheDoorUntilATheftThenBodyguardsCom
     const ShopGuardPost& post = map.guardPosts[0];
     EnemyData* keeper = g_pEnemy->GetEnemyAt(post.keeperX, post.keeperY);
     h.maxHp = h.hp = 999;
-    h.MoveTo(post.entranceX, post.entranceY, false, false, false, true, false, true, false, false, true, nullptr);
+    h.MoveTo(post.entranceX, post.entranceY, {.trailMark = true, .keepEnemy = true, .quiet = true});
     h.inShop = 1;
     ItemData sword{};
     sword.category = ItemWeapon;

@@ -107,7 +107,7 @@ TEST_F(WalkModeTest, AWarpBreaksTheTrailLaidBeforeIt)
 {
     EnemyData* tracker = EnemyTestWorld::Make(kTrackerForever, 10, 10);
     LayTrail(199, 14, 10);
-    g_pCharacter->MoveTo(40, 31, false, false, false, true, false, true, false, false, true, nullptr);
+    g_pCharacter->MoveTo(40, 31, {.trailMark = true, .keepEnemy = true, .quiet = true});
     g_pEnemy->UpdateTrailTarget(tracker);
     EXPECT_EQ(tracker->trailBudget, 0);
 

@@ -172,7 +172,7 @@ TEST_F(ExplosionTest, TheBlastHurtsHerByKindAtLeastOneAndShowsTheHurt)
 TEST_F(ExplosionTest, ABombAtHerFeetAtOneHpKillsHer)
 {
     Start(kRoomWithPillar);
-    Heroine().MoveTo(1, 2, false, false, false, true, false, true, false, false, true, nullptr);
+    Heroine().MoveTo(1, 2, {.trailMark = true, .keepEnemy = true, .quiet = true});
     const ItemData bomb = HeroineTestWorld::MakeKnownItem(ItemBombs, 0, 1);
     Heroine().AddItem(&bomb);
     Heroine().SetHP(1, true);

@@ -238,7 +238,7 @@ TEST_F(HeroineMovementTest, AConfusedStepTakesItsDirectionFromTheCosmeticGenerat
         EXPECT_EQ(g_pRandom->Next16(), expected.Next16());  // the game generator was not used
         world.Hold(0, 0, 19);
         if (Heroine().cellY <= 2 || Heroine().cellY >= 4 || Heroine().cellX <= 2 || Heroine().cellX >= 19) {
-            Heroine().MoveTo(10, 3, false, false, false, true, false, true, false, false, true, nullptr);
+            Heroine().MoveTo(10, 3, {.trailMark = true, .keepEnemy = true, .quiet = true});
         }
     }
 }

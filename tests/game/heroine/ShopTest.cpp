@@ -105,7 +105,7 @@ protected:
     // Puts her on the cell facing up, at the start of a command.
     void StandAt(int x, int y)
     {
-        Heroine().MoveTo(x, y, false, false, false, true, false, true, false, false, true, nullptr);
+        Heroine().MoveTo(x, y, {.trailMark = true, .keepEnemy = true, .quiet = true});
         Heroine().facing = 0;
     }
 
