@@ -56,13 +56,13 @@ public:
     }
 
     bool built = false;
+    CEntryRegistry registry;  // as drawn on four threads
     std::map<int, std::vector<std::uint8_t>> textures;
     std::map<int, std::vector<std::uint8_t>> wholeEntries;
 
 private:
     BuiltArt()
     {
-        CEntryRegistry registry;
         if (!BuildArt(registry, 4)) {
             return;
         }
@@ -72,13 +72,13 @@ private:
         }
         const std::string path = folder + "/Pack.dat";
         if (registry.WritePack(path)) {
-            ReadBack(path, registry);
+            ReadBack(path);
         }
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
 
-    void ReadBack(const std::string& path, const CEntryRegistry& registry)
+    void ReadBack(const std::string& path)
     {
         Vemo::CFilePack* pack = CreateFilePack();
         if (pack == nullptr || !pack->Initialize(1) || !pack->OpenPack(path.c_str(), 0)) {
@@ -357,9 +357,10 @@ TEST_F(ArtPackTest, EffectEntriesNameTheTwoPixelPrograms)
 // order or on memory left uninitialised.
 TEST(ArtBuildTest, BuildsAreIdenticalWhateverTheThreads)
 {
-    CEntryRegistry single, several;
+    ASSERT_TRUE(BuiltArt::Get().built);
+    const CEntryRegistry& several = BuiltArt::Get().registry;
+    CEntryRegistry single;
     ASSERT_TRUE(BuildArt(single, 1));
-    ASSERT_TRUE(BuildArt(several, 4));
     ASSERT_EQ(single.Entries().size(), several.Entries().size());
     for (const auto& [number, entry] : single.Entries()) {
         ASSERT_EQ(several.Entries().count(number), 1u);

@@ -1,5 +1,7 @@
-// The 18 composed music tracks, decoded through vorbisfile and held against the music player's
-// built-in list: format, loop comments and length, level, and a loop that jumps back seamlessly.
+// The 18 composed music tracks as the data build wrote them into the game folder, decoded through
+// vorbisfile and held against the music player's built-in list: format, loop comments and length,
+// level, and a loop that jumps back seamlessly.
+#include "common/BgmTrackList.h"
 #include "content/ContentEntries.h"
 #include "frame/PlayBGM.h"
 #include "music/MusicTracks.h"
@@ -12,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <string>
 
 namespace {
@@ -23,23 +24,7 @@ std::string FileNameOf(const char* path)
     return text.substr(text.find_last_of('\\') + 1);
 }
 
-// The files as the data build writes them, made once into a temporary folder.
-const std::filesystem::path& MusicFolder()
-{
-    static std::filesystem::path folder;
-    static std::once_flag made;
-    std::call_once(made, [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quill-music-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            return;
-        }
-        folder = pattern;
-        std::string error;
-        EXPECT_TRUE(WriteMusicFiles(ContentTablesFolder(), folder.string(), 4, error)) << error;
-        std::atexit([] { std::filesystem::remove_all(folder); });
-    });
-    return folder;
-}
+const std::filesystem::path kMusicFolder = std::filesystem::path(QUILL_GAME_DIR) / kBgmFolder;
 
 struct DecodedTrack {
     int channels = 0;
@@ -86,7 +71,7 @@ TEST_P(MusicContentTest, TrackDecodesAndLoopsAsTheBuiltInListSays)
     const int index = GetParam();
     const BgmListEntry& entry = kBuiltInBgmList[index];
     DecodedTrack track;
-    ASSERT_TRUE(Decode(MusicFolder() / FileNameOf(entry.path), track)) << entry.path;
+    ASSERT_TRUE(Decode(kMusicFolder / FileNameOf(entry.path), track)) << entry.path;
     EXPECT_EQ(track.channels, 2);
     EXPECT_EQ(track.rate, 44100);
     ASSERT_EQ(static_cast<std::int64_t>(track.samples.size()), 2 * track.total);
