@@ -10,6 +10,7 @@
 #include "frame/Random.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
+#include "heroine/ScrollKind.h"
 #include "heroine/Trap.h"
 #include "presentation/Effect.h"
 #include "presentation/MessageWindow.h"
@@ -19,39 +20,6 @@
 #include <cstring>
 
 namespace {
-
-enum ScrollKind : int {
-    ScrollIdentify = 0,
-    ScrollHalfBlow = 1,
-    ScrollRandomBlow = 2,
-    ScrollHeatedFloor = 3,
-    ScrollFloorMap = 4,
-    ScrollFloorSight = 5,
-    ScrollConfusion = 6,
-    ScrollRampage = 7,
-    ScrollSleep = 8,
-    ScrollBinding = 9,
-    ScrollFreezing = 10,
-    ScrollWeaponPlus = 11,
-    ScrollShieldPlus = 12,
-    ScrollAmuletUses = 13,
-    ScrollStaffUses = 14,
-    ScrollWeaponSynthesis = 15,
-    ScrollShieldSynthesis = 16,
-    ScrollUncurse = 17,
-    ScrollRecovery = 18,
-    ScrollDrainWater = 19,
-    ScrollBigRoom = 20,
-    ScrollCopy = 21,
-    ScrollTrapGuard = 22,
-    ScrollTrapScatter = 23,
-    ScrollMissileGuard = 24,
-    ScrollSelfSeal = 25,
-    ScrollSelfSlow = 26,
-    ScrollVanish = 27,
-    ScrollExplosion = 28,
-    ScrollSummon = 29,
-};
 
 constexpr int kWait = 18;
 constexpr int kIdentifyAt = 30;
