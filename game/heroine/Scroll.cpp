@@ -37,6 +37,16 @@ constexpr int kBlowShownFrames = 16;
 constexpr int kDefeatFrames = 18;
 constexpr int kLevelUpFrames = 40;
 constexpr int kHeatRingFrames = 15;
+constexpr int kIdentifiedPauseFrames = 40;
+constexpr int kPlusRaisedFrames = 30;
+constexpr int kTargetIdentifiedFrames = 50;
+constexpr int kUsesAddedFrames = 30;
+constexpr int kSynthesisFrames = 40;
+constexpr int kHealedFrames = 30;
+constexpr int kCopiedFrames = 30;
+constexpr int kScreenFadeOutFrames = 48;
+constexpr int kScreenFadeInFrames = 32;
+constexpr int kSummonFadeInFrames = 32;
 // Heroine event 21 texts.
 enum : int {
     TextCannotRead = 19,
@@ -141,8 +151,8 @@ void CScroll::Start(int sourceSlotIn, int targetSlotIn, bool sourceFromFloorIn, 
     sourceFromFloor = sourceFromFloorIn;
     targetFromFloor = targetFromFloorIn;
     hasTarget = hasTargetIn;
-    step = 1;
-    frame = frameLimit = 0;
+    SetStep(ScrollStep::ReadingSplash);
+    frameLimit = 0;
     targetCount = litCount = targetIndex = litIndex = value = 0;
     scroll = *source;
     levelUpDue = expGained = kindLearned = copyPending = targetUsedUp = 0;
@@ -158,159 +168,173 @@ bool CScroll::Update()
 {
     ++frame;
     switch (step) {
-    case 0:
+    case ScrollStep::ClosingWait:
         return frame >= kWait;
-    case 1:
-        if (frame == kIdentifyAt) {
-            LearnKind();
-        }
-        if (g_pEffect->MoveSplash()) {
-            // The kind is learnt by the reading, not by the splash: a splash that ends early
-            // still leaves the scroll known before its effect.
-            if (frame < kIdentifyAt) {
-                LearnKind();
-            }
-            Apply();
-        }
+    case ScrollStep::ReadingSplash:
+        UpdateReading();
         return false;
-    case 2:
+    case ScrollStep::IdentifiedPause:
         return frame >= frameLimit;
-    case 3:
+    case ScrollStep::TargetPopups:
         if (frame >= kPopupFrames) {
             ShowNextPopup();
         }
         return false;
-    case 4:
+    case ScrollStep::AfterPopups:
         if (frame >= kAfterPopupsFrames && g_pEffect->popupCount == 0) {
             NextBlow(true);
         }
         return false;
-    case 5:
+    case ScrollStep::BetweenBlows:
         if (frame >= kBetweenBlowsFrames) {
             DealBlow();
         }
         return false;
-    case 6:
+    case ScrollStep::BlowShown:
         if (frame >= kBlowShownFrames) {
             EndBlowStep();
         }
         return false;
-    case 7:
+    case ScrollStep::Defeat:
         if (frame >= kDefeatFrames) {
             FinishDefeat();
         }
         return false;
-    case 8: {
-        const bool landed = g_pEnemy->UpdateDropFlight();
-        if (!landed || frame < frameLimit) {
-            return false;
-        }
-        if (levelUpDue) {
-            SetStep(9);
-            g_pCharacter->CheckLevelUp(true);
-            g_pMessageWindow->ShowHeroineEvent(HeroineLevelUp, 0, 0);
-        } else {
-            NextBlow(false);
-        }
+    case ScrollStep::DropFlight:
+        FinishDropFlight();
         return false;
-    }
-    case 9:
+    case ScrollStep::LevelUp:
         if (frame >= kLevelUpFrames) {
             NextBlow(false);
         }
         return false;
-    case 10:
+    case ScrollStep::HeatedRing:
         if (frame >= kHeatRingFrames) {
             FinishHeatedFloor();
         }
         return false;
-    case 11:
-        if (frame >= 30) {
-            SetStep(0);
-            ItemData* item = g_pCharacter->FindEquipped(value);
-            return item == nullptr || !Uncurse(item, false, false);
-        }
-        return false;
-    case 12:
+    case ScrollStep::PlusRaised:
+        return frame >= kPlusRaisedFrames && FinishPlusRaised();
+    case ScrollStep::Sparkle:
         return g_pEffect->MoveSparkle();
-    case 13:
-        if (frame >= 50) {
-            SetStep(0);
-            ChargeTarget();
-            return step == 0;
-        }
-        return false;
-    case 14:
-        if (frame >= 30) {
-            SetStep(0);
-            return target == nullptr || !Uncurse(target, false, false);
-        }
-        return false;
-    case 15:
-    case 20:
-        return frame >= (step == 15 ? 40 : 30);
-    case 17:
-    case 19:
-    case 18:
-        UpdateFade();
-        return false;
-    case 16:
-        if (frame >= 30) {
-            SetStep(0);
+    case ScrollStep::TargetIdentified:
+        return frame >= kTargetIdentifiedFrames && FinishTargetIdentified();
+    case ScrollStep::UsesAdded:
+        return frame >= kUsesAddedFrames && FinishUsesAdded();
+    case ScrollStep::Synthesis:
+        return frame >= kSynthesisFrames;
+    case ScrollStep::Healed:
+        if (frame >= kHealedFrames) {
             FinishRecovery();
         }
         return false;
-    case 21:
+    case ScrollStep::FadeOutWater:
+    case ScrollStep::FadeOutRoom:
+        UpdateFadeOut();
+        return false;
+    case ScrollStep::FadeIn:
+        UpdateFadeIn();
+        return false;
+    case ScrollStep::Copied:
+        return frame >= kCopiedFrames;
+    case ScrollStep::Explosion:
         return g_pCharacter->UpdateExplosion();
-    case 22:
-        if (frame < 32) {
-            g_pEnemy->FadeInSummoned(frame);
-            return false;
-        }
-        g_pEnemy->EndSummonFade();
-        return true;
-    default:
-        return true;
+    case ScrollStep::SummonFadeIn:
+        return UpdateSummonFadeIn();
     }
+    return true;
 }
 
-void CScroll::SetStep(int next)
+void CScroll::SetStep(ScrollStep next)
 {
     step = next;
     frame = 0;
 }
 
-// The screen fade of kinds 19 (white, drains the water) and 20 (black, one big room).
-void CScroll::StartFade(bool white, int nextStep)
+void CScroll::UpdateReading()
+{
+    if (frame == kIdentifyAt) {
+        LearnKind();
+    }
+    if (g_pEffect->MoveSplash()) {
+        // The kind is learnt by the reading, not by the splash: a splash that ends early
+        // still leaves the scroll known before its effect.
+        if (frame < kIdentifyAt) {
+            LearnKind();
+        }
+        Apply();
+    }
+}
+
+// After a defeat: once the dropped item has landed and the wait is over, the level-up or the next blow.
+void CScroll::FinishDropFlight()
+{
+    const bool landed = g_pEnemy->UpdateDropFlight();
+    if (!landed || frame < frameLimit) {
+        return;
+    }
+    if (levelUpDue) {
+        SetStep(ScrollStep::LevelUp);
+        g_pCharacter->CheckLevelUp(true);
+        g_pMessageWindow->ShowHeroineEvent(HeroineLevelUp, 0, 0);
+    } else {
+        NextBlow(false);
+    }
+}
+
+// The rest of the weapon or shield plus: the raised item's curse is lifted. True when the reading is done.
+bool CScroll::FinishPlusRaised()
+{
+    SetStep(ScrollStep::ClosingWait);
+    ItemData* item = g_pCharacter->FindEquipped(value);
+    return item == nullptr || !Uncurse(item, false, false);
+}
+
+// The uses scrolls after identifying their target: the uses are added. True when the reading is done.
+bool CScroll::FinishTargetIdentified()
+{
+    SetStep(ScrollStep::ClosingWait);
+    ChargeTarget();
+    return step == ScrollStep::ClosingWait;
+}
+
+// The uses scrolls after adding the uses: the target's curse is lifted. True when the reading is done.
+bool CScroll::FinishUsesAdded()
+{
+    SetStep(ScrollStep::ClosingWait);
+    return target == nullptr || !Uncurse(target, false, false);
+}
+
+bool CScroll::UpdateSummonFadeIn()
+{
+    if (frame < kSummonFadeInFrames) {
+        g_pEnemy->FadeInSummoned(frame);
+        return false;
+    }
+    g_pEnemy->EndSummonFade();
+    return true;
+}
+
+// The screen fade of the drain-water scroll (white) and the big-room scroll (black): it fades out,
+// the floor changes under the full colour, and it fades in.
+void CScroll::StartFade(bool white, ScrollStep fadeOut)
 {
     CCharacter& heroine = *g_pCharacter;
     heroine.fadeActive = 1;
     heroine.fadeWhite = white;
     heroine.fadeAlpha = 0;
-    step = nextStep;
-    frame = 0;
+    SetStep(fadeOut);
 }
 
-void CScroll::UpdateFade()
+void CScroll::UpdateFadeOut()
 {
     CCharacter& heroine = *g_pCharacter;
-    if (step == 18) {
-        if (frame < 32) {
-            heroine.fadeAlpha = (32 - frame) * 8;
-            return;
-        }
-        step = 0;
-        frame = 0;
-        heroine.fadeActive = 0;
-        heroine.fadeAlpha = 0;
-        return;
-    }
-    if (frame < 48) {
+    if (frame < kScreenFadeOutFrames) {
         heroine.fadeAlpha = std::min(8 * frame, 255);
         return;
     }
     heroine.fadeAlpha = 255;
-    if (step == 17) {
+    if (step == ScrollStep::FadeOutWater) {
         g_pMap->DrainWater();
         ShowText(TextWaterDrained);
     } else {
@@ -318,8 +342,19 @@ void CScroll::UpdateFade()
         g_pMap->MakeBigRoom();
         ShowText(TextBigRoom);
     }
-    step = 18;
-    frame = 0;
+    SetStep(ScrollStep::FadeIn);
+}
+
+void CScroll::UpdateFadeIn()
+{
+    CCharacter& heroine = *g_pCharacter;
+    if (frame < kScreenFadeInFrames) {
+        heroine.fadeAlpha = (kScreenFadeInFrames - frame) * 8;
+        return;
+    }
+    SetStep(ScrollStep::ClosingWait);
+    heroine.fadeActive = 0;
+    heroine.fadeAlpha = 0;
 }
 
 void CScroll::ShowText(int text)
@@ -329,7 +364,7 @@ void CScroll::ShowText(int text)
 
 void CScroll::NothingHappens()
 {
-    step = 0;
+    SetStep(ScrollStep::ClosingWait);
     g_pPlaySE->Play(SoundNoEffect, true);
     ShowText(kindLearned ? TextNothing : TextButNothing);
 }
@@ -337,7 +372,7 @@ void CScroll::NothingHappens()
 void CScroll::NothingHappensToTarget()
 {
     g_pPlaySE->Play(SoundNoEffect, true);
-    step = 0;
+    SetStep(ScrollStep::ClosingWait);
     g_pMessageWindow->ShowItemEvent(ItemNoEffect, target);
 }
 
@@ -356,8 +391,7 @@ void CScroll::LearnKind()
 void CScroll::Apply()
 {
     CCharacter& heroine = *g_pCharacter;
-    step = 0;
-    frame = 0;
+    SetStep(ScrollStep::ClosingWait);
     heroine.ClearRemovalList();
     if (!sourceFromFloor) {
         heroine.QueueItemRemoval(sourceSlot);
@@ -375,7 +409,8 @@ void CScroll::Apply()
     }
     heroine.FlushRemovals();
     source = nullptr;
-    target = step == 13 || step == 14 ? TargetAfterRemovals() : nullptr;
+    const bool charging = step == ScrollStep::TargetIdentified || step == ScrollStep::UsesAdded;
+    target = charging ? TargetAfterRemovals() : nullptr;
     if (copyPending) {
         HandOutCopy();
     }
@@ -468,7 +503,7 @@ void CScroll::RunEffect()
         GiveTargetsCondition(ConditionFrozen, TextFrozen, true);
         break;
     case ScrollRecovery:
-        step = 16;
+        SetStep(ScrollStep::Healed);
         heroine.AddHP(heroine.maxHp, true);
         g_pPlaySE->Play(SoundHealed, true);
         g_pMessageWindow->ShowHeroineEvent(HeroineHpFull, 0, 0);
@@ -478,7 +513,7 @@ void CScroll::RunEffect()
             NothingHappens();
             break;
         }
-        StartFade(true, 17);
+        StartFade(true, ScrollStep::FadeOutWater);
         g_pPlaySE->Play(SoundShimmer, true);
         break;
     case ScrollBigRoom:
@@ -486,14 +521,14 @@ void CScroll::RunEffect()
             NothingHappens();
             break;
         }
-        StartFade(false, 19);
+        StartFade(false, ScrollStep::FadeOutRoom);
         break;
     case ScrollCopy:
         if (target == nullptr || target->category != ItemScroll || target->kind == ScrollCopy) {
             NothingHappens();
             break;
         }
-        step = 20;
+        SetStep(ScrollStep::Copied);
         copyPending = 1;
         copy = *target;
         copy.origin = ItemOriginFixed;
@@ -525,7 +560,7 @@ void CScroll::RunEffect()
         g_pMessageWindow->ShowItemEvent(ItemVanished, target);
         break;
     case ScrollExplosion:
-        step = 21;
+        SetStep(ScrollStep::Explosion);
         ShowText(TextExploded);
         heroine.StartExplosion(heroine.cellX, heroine.cellY, true, nullptr, ExplosionPlain, nullptr, false, false,
                                false);
@@ -538,7 +573,7 @@ void CScroll::RunEffect()
         ShowText(TextSummoned);
         g_pPlaySE->Play(SoundSummoned, true);
         if (g_pEnemy->IsSummonedVisible()) {
-            step = 22;
+            SetStep(ScrollStep::SummonFadeIn);
         } else {
             g_pEnemy->EndSummonFade();
         }
@@ -554,6 +589,7 @@ void CScroll::RunEffect()
 void CScroll::FinishRecovery()
 {
     CCharacter& heroine = *g_pCharacter;
+    SetStep(ScrollStep::ClosingWait);
     ListTargets(true);
     int paralysed = 0;
     for (int i = 0; i < targetCount; ++i) {
@@ -640,10 +676,10 @@ void CScroll::StartBlows()
 void CScroll::ShowNextPopup()
 {
     if (litIndex >= litCount) {
-        SetStep(4);
+        SetStep(ScrollStep::AfterPopups);
         return;
     }
-    SetStep(3);
+    SetStep(ScrollStep::TargetPopups);
     if (litIndex == 0) {
         g_pPlaySE->Play(SoundWind, true);
     }
@@ -658,17 +694,17 @@ void CScroll::NextBlow(bool first)
         ++targetIndex;
     }
     if (targetIndex >= targetCount) {
-        SetStep(0);
+        SetStep(ScrollStep::ClosingWait);
     } else if (first) {
         DealBlow();
     } else {
-        SetStep(5);
+        SetStep(ScrollStep::BetweenBlows);
     }
 }
 
 void CScroll::DealBlow()
 {
-    SetStep(6);
+    SetStep(ScrollStep::BlowShown);
     EnemyData* enemy = targets[targetIndex];
     bool critical = false;
     const int damage = g_pEnemy->CalcDamage(enemy, EnemyDamageBlowScroll, &scroll, 0, &critical, false);
@@ -695,7 +731,7 @@ void CScroll::EndBlowStep()
 void CScroll::DefeatTarget()
 {
     CCharacter& heroine = *g_pCharacter;
-    SetStep(7);
+    SetStep(ScrollStep::Defeat);
     EnemyData* enemy = targets[targetIndex];
     g_pEnemy->EndDisguise(enemy);
     enemy->actionState = EnemyKilledByScroll;
@@ -708,7 +744,7 @@ void CScroll::DefeatTarget()
 
 void CScroll::FinishDefeat()
 {
-    SetStep(8);
+    SetStep(ScrollStep::DropFlight);
     frameLimit = g_pCharacter->GetDefeatWait(expGained, levelUpDue);
     EnemyData* enemy = targets[targetIndex];
     targets[targetIndex] = nullptr;
@@ -761,7 +797,7 @@ void CScroll::HeatFloor()
     if (neighbourPlaced) {
         g_pPlaySE->Play(SoundHeatedFloor, true);
     }
-    SetStep(10);
+    SetStep(ScrollStep::HeatedRing);
 }
 
 void CScroll::FinishHeatedFloor()
@@ -782,7 +818,7 @@ void CScroll::FinishHeatedFloor()
     if (any) {
         g_pPlaySE->Play(SoundHeatedFloor, true);
     }
-    SetStep(0);
+    SetStep(ScrollStep::ClosingWait);
 }
 
 void CScroll::IdentifyOne(ItemData* item)
@@ -815,7 +851,7 @@ void CScroll::IdentifyTarget()
             any = true;
         }
         if (any) {
-            step = 0;
+            SetStep(ScrollStep::ClosingWait);
             g_pPlaySE->Play(SoundRevealed, true);
             ShowText(TextAllIdentified);
         } else if (target != nullptr) {
@@ -833,8 +869,8 @@ void CScroll::IdentifyTarget()
         NothingHappensToTarget();
         return;
     }
-    step = 2;
-    frameLimit = 40;
+    SetStep(ScrollStep::IdentifiedPause);
+    frameLimit = kIdentifiedPauseFrames;
     IdentifyOneWithMessage(target);
 }
 
@@ -873,8 +909,7 @@ bool CScroll::Uncurse(ItemData* item, bool all, bool messageWhenNone)
         handle(item, true);
     }
     if (any) {
-        step = 12;
-        frame = 0;
+        SetStep(ScrollStep::Sparkle);
         g_pPlaySE->Play(SoundCurseLifted, true);
         g_pEffect->StartSparkle(0, true);
         if (all) {
@@ -892,14 +927,12 @@ void CScroll::ChargeTarget()
         return;
     }
     if (!target->kindKnown) {
-        step = 13;
-        frame = 0;
+        SetStep(ScrollStep::TargetIdentified);
         IdentifyOneWithMessage(target);
         return;
     }
     if (target->count < kMaxCount) {
-        step = 14;
-        frame = 0;
+        SetStep(ScrollStep::UsesAdded);
         int n = target->category == ItemAmulet ? g_pRandom->Range(3, 7) : g_pRandom->Range(2, 5);
         n = std::min(n, kMaxCount - target->count);
         g_pPlaySE->Play(SoundRaised, true);
@@ -935,7 +968,7 @@ void CScroll::RaiseEquipment(int category)
     }
     int n = g_pRandom->Next16() < 8192 ? 3 : 1;
     n = std::min(n, kMaxPlus - item->plus);
-    step = 11;
+    SetStep(ScrollStep::PlusRaised);
     g_pPlaySE->Play(SoundRaised, true);
     g_pMessageWindow->ShowChargeEvent(ChargeStrengthUp, item, n);
     g_pItem->AddPlusValue(item, n);
@@ -948,7 +981,7 @@ void CScroll::Synthesize(int category)
         NothingHappens();
         return;
     }
-    step = 15;
+    SetStep(ScrollStep::Synthesis);
     value = category;
     targetUsedUp = 1;
     g_pPlaySE->Play(SoundRaised, true);
@@ -975,16 +1008,16 @@ void CScroll::HandOutCopy()
 int CScroll::GetPose() const
 {
     switch (step) {
-    case 1:
+    case ScrollStep::ReadingSplash:
         return frame < 16 ? 16 : 17;
-    case 11:
-    case 15:
+    case ScrollStep::PlusRaised:
+    case ScrollStep::Synthesis:
         return value == ItemWeapon ? 18 : 19;
-    case 14:
+    case ScrollStep::UsesAdded:
         return targetFromFloor ? 0 : (value == ItemAmulet ? 20 : 21);
-    case 20:
+    case ScrollStep::Copied:
         return sourceFromFloor ? 0 : 22;
-    case 21:
+    case ScrollStep::Explosion:
         return g_pCharacter->IsBlastActive() ? 5 : 0;
     default:
         return 0;
