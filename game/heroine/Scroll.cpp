@@ -71,7 +71,6 @@ enum : int {
     TextStrengthRestored = 30,
     TextAllIdentified = 49,
 };
-// Adverse effects of the self-harming kinds.
 
 int EffectValue(int kind)
 {
@@ -419,66 +418,9 @@ void CScroll::Apply()
 void CScroll::RunEffect()
 {
     CCharacter& heroine = *g_pCharacter;
-    const int kind = scroll.kind;
-    switch (kind) {
+    switch (scroll.kind) {
     case ScrollIdentify:
         IdentifyTarget();
-        break;
-    case ScrollFloorMap:
-        if (g_pMiniMap->IsAllExplored()) {
-            NothingHappens();
-            break;
-        }
-        g_pMiniMap->Reveal(0, 0, kMapWidth, kMapHeight);
-        g_pMiniMap->Refresh(0, 0, kMapWidth, kMapHeight, false, true);
-        g_pPlaySE->Play(SoundRevealed, true);
-        ShowText(TextMapKnown);
-        break;
-    case ScrollFloorSight:
-    case ScrollTrapGuard:
-    case ScrollMissileGuard: {
-        BYTE& flag = kind == ScrollFloorSight ? heroine.scrollReveal
-                     : kind == ScrollTrapGuard ? heroine.trapGuard
-                                               : heroine.missileGuard;
-        if (flag) {
-            NothingHappens();
-            break;
-        }
-        flag = 1;
-        heroine.UpdateSightFlags();
-        if (kind == ScrollFloorSight) {
-            heroine.UpdateLitRect();
-        }
-        g_pPlaySE->Play(SoundRevealed, true);
-        ShowText(kind == ScrollFloorSight ? TextSenseEnemies : kind == ScrollTrapGuard ? TextTrapGuard : TextMissileGuard);
-        break;
-    }
-    case ScrollWeaponPlus:
-    case ScrollShieldPlus:
-        RaiseEquipment(kind == ScrollWeaponPlus ? ItemWeapon : ItemShield);
-        break;
-    case ScrollAmuletUses:
-    case ScrollStaffUses: {
-        const int category = kind == ScrollAmuletUses ? ItemAmulet : ItemStaff;
-        const bool full = target != nullptr && target->count >= kMaxCount && !target->cursed && target->kindKnown;
-        if (target == nullptr || target->category != category || full) {
-            if (target != nullptr) {
-                NothingHappensToTarget();
-            } else {
-                NothingHappens();
-            }
-            break;
-        }
-        value = category;
-        ChargeTarget();
-        break;
-    }
-    case ScrollWeaponSynthesis:
-    case ScrollShieldSynthesis:
-        Synthesize(kind == ScrollWeaponSynthesis ? ItemWeapon : ItemShield);
-        break;
-    case ScrollUncurse:
-        Uncurse(nullptr, true, true);
         break;
     case ScrollHalfBlow:
     case ScrollRandomBlow:
@@ -486,6 +428,15 @@ void CScroll::RunEffect()
         break;
     case ScrollHeatedFloor:
         HeatFloor();
+        break;
+    case ScrollFloorMap:
+        RevealFloorMap();
+        break;
+    case ScrollFloorSight:
+        if (SetFloorFlag(heroine.scrollReveal)) {
+            heroine.UpdateLitRect();
+            ShowRevealed(TextSenseEnemies);
+        }
         break;
     case ScrollConfusion:
         GiveTargetsCondition(ConditionConfused, TextConfused, false);
@@ -502,81 +453,66 @@ void CScroll::RunEffect()
     case ScrollFreezing:
         GiveTargetsCondition(ConditionFrozen, TextFrozen, true);
         break;
+    case ScrollWeaponPlus:
+        RaiseEquipment(ItemWeapon);
+        break;
+    case ScrollShieldPlus:
+        RaiseEquipment(ItemShield);
+        break;
+    case ScrollAmuletUses:
+        AddUses(ItemAmulet);
+        break;
+    case ScrollStaffUses:
+        AddUses(ItemStaff);
+        break;
+    case ScrollWeaponSynthesis:
+        Synthesize(ItemWeapon);
+        break;
+    case ScrollShieldSynthesis:
+        Synthesize(ItemShield);
+        break;
+    case ScrollUncurse:
+        Uncurse(nullptr, true, true);
+        break;
     case ScrollRecovery:
-        SetStep(ScrollStep::Healed);
-        heroine.AddHP(heroine.maxHp, true);
-        g_pPlaySE->Play(SoundHealed, true);
-        g_pMessageWindow->ShowHeroineEvent(HeroineHpFull, 0, 0);
+        Recover();
         break;
     case ScrollDrainWater:
-        if (!g_pMap->HasWater()) {
-            NothingHappens();
-            break;
-        }
-        StartFade(true, ScrollStep::FadeOutWater);
-        g_pPlaySE->Play(SoundShimmer, true);
+        StartDrainingWater();
         break;
     case ScrollBigRoom:
-        if (g_pMap->isBigRoom) {
-            NothingHappens();
-            break;
-        }
-        StartFade(false, ScrollStep::FadeOutRoom);
+        StartBigRoom();
         break;
     case ScrollCopy:
-        if (target == nullptr || target->category != ItemScroll || target->kind == ScrollCopy) {
-            NothingHappens();
-            break;
+        CopyTarget();
+        break;
+    case ScrollTrapGuard:
+        if (SetFloorFlag(heroine.trapGuard)) {
+            ShowRevealed(TextTrapGuard);
         }
-        SetStep(ScrollStep::Copied);
-        copyPending = 1;
-        copy = *target;
-        copy.origin = ItemOriginFixed;
-        copy.equipped = copy.cursed = copy.unpaid = copy.charged = 0;
-        g_pItem->UpdateName(&copy);
-        g_pPlaySE->Play(SoundPickUp, true);
-        g_pMessageWindow->ShowItemEvent(ItemCopied, &copy);
         break;
     case ScrollTrapScatter:
-        if (g_pTrap->GetWeightTotal() == 0) {
-            NothingHappens();
-            break;
+        ScatterTraps();
+        break;
+    case ScrollMissileGuard:
+        if (SetFloorFlag(heroine.missileGuard)) {
+            ShowRevealed(TextMissileGuard);
         }
-        g_pMap->ScatterTraps(heroine.cellX - 8, heroine.cellY - 8, heroine.cellX + 9, heroine.cellY + 9, 48, 80);
-        g_pPlaySE->Play(SoundTrapsScattered, true);
-        ShowText(TextTrapsScattered);
         break;
     case ScrollSelfSeal:
+        heroine.Inflict(AdverseSeal, EffectValue(ScrollSelfSeal));
+        break;
     case ScrollSelfSlow:
-        heroine.Inflict(kind == ScrollSelfSeal ? AdverseSeal : AdverseSlowness, EffectValue(kind));
+        heroine.Inflict(AdverseSlowness, EffectValue(ScrollSelfSlow));
         break;
     case ScrollVanish:
-        if (target == nullptr) {
-            NothingHappens();
-            break;
-        }
-        targetUsedUp = 1;
-        g_pPlaySE->Play(SoundWeakened, true);
-        g_pMessageWindow->ShowItemEvent(ItemVanished, target);
+        DestroyTarget();
         break;
     case ScrollExplosion:
-        SetStep(ScrollStep::Explosion);
-        ShowText(TextExploded);
-        heroine.StartExplosion(heroine.cellX, heroine.cellY, true, nullptr, ExplosionPlain, nullptr, false, false,
-                               false);
+        Explode();
         break;
     case ScrollSummon:
-        if (!g_pEnemy->Summon(g_pMap->stairsX, g_pMap->stairsY, 0, 0, 3, true)) {
-            NothingHappens();
-            break;
-        }
-        ShowText(TextSummoned);
-        g_pPlaySE->Play(SoundSummoned, true);
-        if (g_pEnemy->IsSummonedVisible()) {
-            SetStep(ScrollStep::SummonFadeIn);
-        } else {
-            g_pEnemy->EndSummonFade();
-        }
+        SummonEnemies();
         break;
     default:
         NothingHappens();
@@ -584,7 +520,144 @@ void CScroll::RunEffect()
     }
 }
 
-// The second part of kind 18: the enemies next to her are paralysed; with none to paralyse, an empty
+// With the revealing sound.
+void CScroll::ShowRevealed(int text)
+{
+    g_pPlaySE->Play(SoundRevealed, true);
+    ShowText(text);
+}
+
+void CScroll::RevealFloorMap()
+{
+    if (g_pMiniMap->IsAllExplored()) {
+        NothingHappens();
+        return;
+    }
+    g_pMiniMap->Reveal(0, 0, kMapWidth, kMapHeight);
+    g_pMiniMap->Refresh(0, 0, kMapWidth, kMapHeight, false, true);
+    ShowRevealed(TextMapKnown);
+}
+
+// Floor sight, trap guard and missile guard: one flag of hers for the rest of the floor, which her
+// sight flags follow. False, when she has it already, and nothing happens.
+bool CScroll::SetFloorFlag(BYTE& flag)
+{
+    if (flag) {
+        NothingHappens();
+        return false;
+    }
+    flag = 1;
+    g_pCharacter->UpdateSightFlags();
+    return true;
+}
+
+void CScroll::AddUses(int category)
+{
+    const bool full = target != nullptr && target->count >= kMaxCount && !target->cursed && target->kindKnown;
+    if (target == nullptr || target->category != category || full) {
+        if (target != nullptr) {
+            NothingHappensToTarget();
+        } else {
+            NothingHappens();
+        }
+        return;
+    }
+    value = category;
+    ChargeTarget();
+}
+
+void CScroll::Recover()
+{
+    CCharacter& heroine = *g_pCharacter;
+    SetStep(ScrollStep::Healed);
+    heroine.AddHP(heroine.maxHp, true);
+    g_pPlaySE->Play(SoundHealed, true);
+    g_pMessageWindow->ShowHeroineEvent(HeroineHpFull, 0, 0);
+}
+
+void CScroll::StartDrainingWater()
+{
+    if (!g_pMap->HasWater()) {
+        NothingHappens();
+        return;
+    }
+    StartFade(true, ScrollStep::FadeOutWater);
+    g_pPlaySE->Play(SoundShimmer, true);
+}
+
+void CScroll::StartBigRoom()
+{
+    if (g_pMap->isBigRoom) {
+        NothingHappens();
+        return;
+    }
+    StartFade(false, ScrollStep::FadeOutRoom);
+}
+
+// The copy is handed out once the read scroll has left her pack.
+void CScroll::CopyTarget()
+{
+    if (target == nullptr || target->category != ItemScroll || target->kind == ScrollCopy) {
+        NothingHappens();
+        return;
+    }
+    SetStep(ScrollStep::Copied);
+    copyPending = 1;
+    copy = *target;
+    copy.origin = ItemOriginFixed;
+    copy.equipped = copy.cursed = copy.unpaid = copy.charged = 0;
+    g_pItem->UpdateName(&copy);
+    g_pPlaySE->Play(SoundPickUp, true);
+    g_pMessageWindow->ShowItemEvent(ItemCopied, &copy);
+}
+
+void CScroll::ScatterTraps()
+{
+    const CCharacter& heroine = *g_pCharacter;
+    if (g_pTrap->GetWeightTotal() == 0) {
+        NothingHappens();
+        return;
+    }
+    g_pMap->ScatterTraps(heroine.cellX - 8, heroine.cellY - 8, heroine.cellX + 9, heroine.cellY + 9, 48, 80);
+    g_pPlaySE->Play(SoundTrapsScattered, true);
+    ShowText(TextTrapsScattered);
+}
+
+void CScroll::DestroyTarget()
+{
+    if (target == nullptr) {
+        NothingHappens();
+        return;
+    }
+    targetUsedUp = 1;
+    g_pPlaySE->Play(SoundWeakened, true);
+    g_pMessageWindow->ShowItemEvent(ItemVanished, target);
+}
+
+void CScroll::Explode()
+{
+    CCharacter& heroine = *g_pCharacter;
+    SetStep(ScrollStep::Explosion);
+    ShowText(TextExploded);
+    heroine.StartExplosion(heroine.cellX, heroine.cellY, true, nullptr, ExplosionPlain, nullptr, false, false, false);
+}
+
+void CScroll::SummonEnemies()
+{
+    if (!g_pEnemy->Summon(g_pMap->stairsX, g_pMap->stairsY, 0, 0, 3, true)) {
+        NothingHappens();
+        return;
+    }
+    ShowText(TextSummoned);
+    g_pPlaySE->Play(SoundSummoned, true);
+    if (g_pEnemy->IsSummonedVisible()) {
+        SetStep(ScrollStep::SummonFadeIn);
+    } else {
+        g_pEnemy->EndSummonFade();
+    }
+}
+
+// The second part of the recovery scroll: the enemies next to her are paralysed; with none to paralyse, an empty
 // belly is refilled or lost strength restored.
 void CScroll::FinishRecovery()
 {
@@ -652,7 +725,7 @@ void CScroll::GiveConditionToTargets(int condition, int text)
     ShowText(text);
 }
 
-// Kinds 1 and 2: popups over the targets she can see, then one blow after the other, top row first.
+// The blow scrolls: popups over the targets she can see, then one blow after the other, top row first.
 void CScroll::StartBlows()
 {
     ListTargets(false);
@@ -752,7 +825,7 @@ void CScroll::FinishDefeat()
     g_pEnemy->Remove(enemy);
 }
 
-// Kind 3: heated floor on the eight cells around her now, and on the outer ring of the 5 x 5 block
+// The heated-floor scroll: heated floor on the eight cells around her now, and on the outer ring of the 5 x 5 block
 // wherever the inner ring let it through, 15 frames later.
 void CScroll::HeatFloor()
 {
@@ -852,8 +925,7 @@ void CScroll::IdentifyTarget()
         }
         if (any) {
             SetStep(ScrollStep::ClosingWait);
-            g_pPlaySE->Play(SoundRevealed, true);
-            ShowText(TextAllIdentified);
+            ShowRevealed(TextAllIdentified);
         } else if (target != nullptr) {
             NothingHappensToTarget();
         } else {

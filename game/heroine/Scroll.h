@@ -83,6 +83,18 @@ private:
     void LearnKind();
     void Apply();
     void RunEffect();
+    void ShowRevealed(int text);
+    void RevealFloorMap();
+    bool SetFloorFlag(BYTE& flag);
+    void AddUses(int category);
+    void Recover();
+    void StartDrainingWater();
+    void StartBigRoom();
+    void CopyTarget();
+    void ScatterTraps();
+    void DestroyTarget();
+    void Explode();
+    void SummonEnemies();
     void NothingHappens();
     void NothingHappensToTarget();
     void ShowText(int text);
