@@ -9,6 +9,7 @@
 #include "frame/Random.h"
 #include "heroine/BitWord.h"
 #include "heroine/Character.h"
+#include "heroine/ScrollKind.h"
 #include "heroine/Item.h"
 #include "presentation/MessageWindow.h"
 
@@ -27,7 +28,6 @@ constexpr int kWeaponSealCurse = 22;
 
 constexpr int kMaxWeakening = 16;
 constexpr int kRottenRiceBall = 5;
-constexpr int kCurseProofScrollKind = 17;
 constexpr int kTextNoEffect = 2;
 constexpr int kTextAllCursed = 3;
 
@@ -322,7 +322,7 @@ bool CCharacter::CanBeCursed(ItemData* item, BYTE useGuard, BYTE messages, BYTE 
         return CItem::IsMoney(item->category, item->kind) ? refuse(ItemNoEffect, item) : true;
     case ItemBracelet:
     case ItemScroll: {
-        const int proofKind = item->category == ItemBracelet ? BraceletKindOf(BraceletGuardsCurse) : kCurseProofScrollKind;
+        const int proofKind = item->category == ItemBracelet ? BraceletKindOf(BraceletGuardsCurse) : ScrollUncurse;
         if (item->kind != proofKind) {
             return true;
         }

@@ -7,6 +7,7 @@
 #include "frame/Random.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
+#include "heroine/ScrollKind.h"
 #include "presentation/Effect.h"
 #include "presentation/MessageWindow.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr int kWeaponSealSureFooted = 24;
 constexpr int kAmuletTrip = 17;
-constexpr int kScrollKeptOnTrip = 19;
 
 constexpr int kGuardedFrames = 18;
 constexpr int kTripFrames = 28;
@@ -100,7 +100,7 @@ void CCharacter::ChooseScatter()
     int candidateCount = 0;
     bool carriesKeptScroll = false;
     for (int i = 0; i < itemCount; ++i) {
-        if (items[i].category == ItemScroll && items[i].kind == kScrollKeptOnTrip) {
+        if (items[i].category == ItemScroll && items[i].kind == ScrollDrainWater) {
             carriesKeptScroll = true;
         } else if (!IsGearEquipped(i)) {
             candidates[candidateCount++] = i;
@@ -128,12 +128,12 @@ void CCharacter::ChooseScatter()
     // The scroll that stays with her makes itself known when something could have scattered but it did not.
     if (landingCount == 0) {
         if (candidateCount == 0 && carriesKeptScroll) {
-            IdentifyByEffect(IdentRowScroll, kScrollKeptOnTrip);
+            IdentifyByEffect(IdentRowScroll, ScrollDrainWater);
         }
         return;
     }
     if (candidateCount < landingCount && carriesKeptScroll) {
-        IdentifyByEffect(IdentRowScroll, kScrollKeptOnTrip);
+        IdentifyByEffect(IdentRowScroll, ScrollDrainWater);
     }
     while (scatterCount < landingCount && candidateCount > 0) {
         const int pick = g_pRandom->Range(0, candidateCount);

@@ -10,6 +10,7 @@
 #include "frame/PlayDungeon.h"
 #include "frame/Random.h"
 #include "heroine/Character.h"
+#include "heroine/ScrollKind.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -39,7 +40,6 @@ constexpr int kSealShieldEdible = 12;
 constexpr int kSealShieldCurseProof = 14;
 constexpr int kEverlastingDiggerKind = 31;
 constexpr int kEverlastingDiggerUses = 150;
-constexpr int kCurseProofScrollKind = 17;
 
 constexpr int kWeaponSealOrder[] = {1, 2, 3, 4, 5, 6, 8, 7, 9, 10, 21, 11, 17, 22, 24, 12, 13, 14, 23, 15, 16, 18, 19, 20};
 constexpr int kShieldSealOrder[] = {1, 3, 18, 4, 16, 15, 6, 7, 2, 13, 14, 5, 17, 19, 20, 21, 8, 12, 9, 10, 11};
@@ -273,7 +273,7 @@ void CItem::InitItem(ItemData* item, int category, int kind, bool useGivenCurse,
         break;
     case ItemGrass:
     case ItemScroll:
-        if (!(category == ItemScroll && kind == kCurseProofScrollKind)) {
+        if (!(category == ItemScroll && kind == ScrollUncurse)) {
             cursed = RollCursed(category, set);
         }
         takeKnowledge();

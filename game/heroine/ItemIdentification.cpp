@@ -8,6 +8,7 @@
 #include "frame/Map.h"
 #include "frame/PlayDungeon.h"
 #include "heroine/Character.h"
+#include "heroine/ScrollKind.h"
 #include "heroine/Trap.h"
 #include "presentation/MessageWindow.h"
 #include "scenes/Replay.h"
@@ -28,9 +29,6 @@ constexpr int kReadingUnits = 7;
 // Scroll record fields.
 constexpr int kScrollDeductionCode = 96;
 constexpr int kScrollAsksForTarget = 112;
-// The kind records whose deduction codes the curse and scroll-use rules read.
-constexpr int kCurseProofScrollKind = 17;
-constexpr int kScrollUseCodeKind = 19;
 constexpr int kFullCurseLevel = 7;
 
 int ScrollRecordInt(int kind, int offset)
@@ -365,8 +363,9 @@ void CItem::ExcludeBySet(int category, int kind, const ItemSet* set)
 
 void CItem::NoteScrollUse(const ItemData* item)
 {
+    // The scroll scattered from her pack, so it is not of the kind that stays with her when she trips.
     if (item->category == ItemScroll) {
-        NoteUseResult(ItemScroll, item->kind, ScrollRecordInt(kScrollUseCodeKind, kScrollDeductionCode));
+        NoteUseResult(ItemScroll, item->kind, ScrollRecordInt(ScrollDrainWater, kScrollDeductionCode));
     }
 }
 
@@ -391,7 +390,7 @@ void CItem::ApplyIdentify(ItemData* item)
     const int category = item->category;
     const int kind = item->kind;
     const bool curseProofKind = (category == ItemBracelet && kind == BraceletKindOf(BraceletGuardsCurse)) ||
-                                (category == ItemScroll && kind == kCurseProofScrollKind);
+                                (category == ItemScroll && kind == ScrollUncurse);
     if (curseProofKind) {
         const ItemSet* set = nullptr;
         if (item->origin == ItemOriginFloorSet) {
@@ -407,7 +406,7 @@ void CItem::ApplyIdentify(ItemData* item)
         if (category == ItemBracelet) {
             NoteUseResult(ItemBracelet, kind, BraceletGuardsCurse);
         } else if (category == ItemScroll) {
-            NoteUseResult(ItemScroll, kind, ScrollRecordInt(kCurseProofScrollKind, kScrollDeductionCode));
+            NoteUseResult(ItemScroll, kind, ScrollRecordInt(ScrollUncurse, kScrollDeductionCode));
         }
     }
     if (item->origin == ItemOriginFloorSet) {

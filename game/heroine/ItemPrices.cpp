@@ -6,6 +6,7 @@
 #include "frame/Map.h"
 #include "frame/Random.h"
 #include "heroine/Character.h"
+#include "heroine/ScrollKind.h"
 
 #include <algorithm>
 
@@ -160,9 +161,9 @@ int CItem::ExplosionDamage(const EnemyData* enemy, const ItemData* item)
         return 1;
     }
     switch (item->kind) {
-    case 1:
+    case ScrollHalfBlow:
         return maxHp - maxHp / 2;
-    case 2: {
+    case ScrollRandomBlow: {
         const int d = g_pRandom->Next16() >> 4;
         return static_cast<int>(static_cast<double>(maxHp) * (0.3 + static_cast<double>(d) * 0.000146484375));
     }

@@ -10,6 +10,7 @@
 #include "frame/Random.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
+#include "heroine/ScrollKind.h"
 #include "heroine/Trap.h"
 #include "presentation/Effect.h"
 #include "presentation/MessageWindow.h"
@@ -19,39 +20,6 @@
 #include <cstring>
 
 namespace {
-
-enum ScrollKind : int {
-    ScrollIdentify = 0,
-    ScrollHalfBlow = 1,
-    ScrollRandomBlow = 2,
-    ScrollHeatedFloor = 3,
-    ScrollFloorMap = 4,
-    ScrollFloorSight = 5,
-    ScrollConfusion = 6,
-    ScrollRampage = 7,
-    ScrollSleep = 8,
-    ScrollBinding = 9,
-    ScrollFreezing = 10,
-    ScrollWeaponPlus = 11,
-    ScrollShieldPlus = 12,
-    ScrollAmuletUses = 13,
-    ScrollStaffUses = 14,
-    ScrollWeaponSynthesis = 15,
-    ScrollShieldSynthesis = 16,
-    ScrollUncurse = 17,
-    ScrollRecovery = 18,
-    ScrollDrainWater = 19,
-    ScrollBigRoom = 20,
-    ScrollCopy = 21,
-    ScrollTrapGuard = 22,
-    ScrollTrapScatter = 23,
-    ScrollMissileGuard = 24,
-    ScrollSelfSeal = 25,
-    ScrollSelfSlow = 26,
-    ScrollVanish = 27,
-    ScrollExplosion = 28,
-    ScrollSummon = 29,
-};
 
 constexpr int kWait = 18;
 constexpr int kIdentifyAt = 30;
@@ -69,6 +37,16 @@ constexpr int kBlowShownFrames = 16;
 constexpr int kDefeatFrames = 18;
 constexpr int kLevelUpFrames = 40;
 constexpr int kHeatRingFrames = 15;
+constexpr int kIdentifiedPauseFrames = 40;
+constexpr int kPlusRaisedFrames = 30;
+constexpr int kTargetIdentifiedFrames = 50;
+constexpr int kUsesAddedFrames = 30;
+constexpr int kSynthesisFrames = 40;
+constexpr int kHealedFrames = 30;
+constexpr int kCopiedFrames = 30;
+constexpr int kScreenFadeOutFrames = 48;
+constexpr int kScreenFadeInFrames = 32;
+constexpr int kSummonFadeInFrames = 32;
 // Heroine event 21 texts.
 enum : int {
     TextCannotRead = 19,
@@ -93,7 +71,6 @@ enum : int {
     TextStrengthRestored = 30,
     TextAllIdentified = 49,
 };
-// Adverse effects of the self-harming kinds.
 
 int EffectValue(int kind)
 {
@@ -173,8 +150,8 @@ void CScroll::Start(int sourceSlotIn, int targetSlotIn, bool sourceFromFloorIn, 
     sourceFromFloor = sourceFromFloorIn;
     targetFromFloor = targetFromFloorIn;
     hasTarget = hasTargetIn;
-    step = 1;
-    frame = frameLimit = 0;
+    SetStep(ScrollStep::ReadingSplash);
+    frameLimit = 0;
     targetCount = litCount = targetIndex = litIndex = value = 0;
     scroll = *source;
     levelUpDue = expGained = kindLearned = copyPending = targetUsedUp = 0;
@@ -190,159 +167,173 @@ bool CScroll::Update()
 {
     ++frame;
     switch (step) {
-    case 0:
+    case ScrollStep::ClosingWait:
         return frame >= kWait;
-    case 1:
-        if (frame == kIdentifyAt) {
-            LearnKind();
-        }
-        if (g_pEffect->MoveSplash()) {
-            // The kind is learnt by the reading, not by the splash: a splash that ends early
-            // still leaves the scroll known before its effect.
-            if (frame < kIdentifyAt) {
-                LearnKind();
-            }
-            Apply();
-        }
+    case ScrollStep::ReadingSplash:
+        UpdateReading();
         return false;
-    case 2:
+    case ScrollStep::IdentifiedPause:
         return frame >= frameLimit;
-    case 3:
+    case ScrollStep::TargetPopups:
         if (frame >= kPopupFrames) {
             ShowNextPopup();
         }
         return false;
-    case 4:
+    case ScrollStep::AfterPopups:
         if (frame >= kAfterPopupsFrames && g_pEffect->popupCount == 0) {
             NextBlow(true);
         }
         return false;
-    case 5:
+    case ScrollStep::BetweenBlows:
         if (frame >= kBetweenBlowsFrames) {
             DealBlow();
         }
         return false;
-    case 6:
+    case ScrollStep::BlowShown:
         if (frame >= kBlowShownFrames) {
             EndBlowStep();
         }
         return false;
-    case 7:
+    case ScrollStep::Defeat:
         if (frame >= kDefeatFrames) {
             FinishDefeat();
         }
         return false;
-    case 8: {
-        const bool landed = g_pEnemy->UpdateDropFlight();
-        if (!landed || frame < frameLimit) {
-            return false;
-        }
-        if (levelUpDue) {
-            SetStep(9);
-            g_pCharacter->CheckLevelUp(true);
-            g_pMessageWindow->ShowHeroineEvent(HeroineLevelUp, 0, 0);
-        } else {
-            NextBlow(false);
-        }
+    case ScrollStep::DropFlight:
+        FinishDropFlight();
         return false;
-    }
-    case 9:
+    case ScrollStep::LevelUp:
         if (frame >= kLevelUpFrames) {
             NextBlow(false);
         }
         return false;
-    case 10:
+    case ScrollStep::HeatedRing:
         if (frame >= kHeatRingFrames) {
             FinishHeatedFloor();
         }
         return false;
-    case 11:
-        if (frame >= 30) {
-            SetStep(0);
-            ItemData* item = g_pCharacter->FindEquipped(value);
-            return item == nullptr || !Uncurse(item, false, false);
-        }
-        return false;
-    case 12:
+    case ScrollStep::PlusRaised:
+        return frame >= kPlusRaisedFrames && FinishPlusRaised();
+    case ScrollStep::Sparkle:
         return g_pEffect->MoveSparkle();
-    case 13:
-        if (frame >= 50) {
-            SetStep(0);
-            ChargeTarget();
-            return step == 0;
-        }
-        return false;
-    case 14:
-        if (frame >= 30) {
-            SetStep(0);
-            return target == nullptr || !Uncurse(target, false, false);
-        }
-        return false;
-    case 15:
-    case 20:
-        return frame >= (step == 15 ? 40 : 30);
-    case 17:
-    case 19:
-    case 18:
-        UpdateFade();
-        return false;
-    case 16:
-        if (frame >= 30) {
-            SetStep(0);
+    case ScrollStep::TargetIdentified:
+        return frame >= kTargetIdentifiedFrames && FinishTargetIdentified();
+    case ScrollStep::UsesAdded:
+        return frame >= kUsesAddedFrames && FinishUsesAdded();
+    case ScrollStep::Synthesis:
+        return frame >= kSynthesisFrames;
+    case ScrollStep::Healed:
+        if (frame >= kHealedFrames) {
             FinishRecovery();
         }
         return false;
-    case 21:
+    case ScrollStep::FadeOutWater:
+    case ScrollStep::FadeOutRoom:
+        UpdateFadeOut();
+        return false;
+    case ScrollStep::FadeIn:
+        UpdateFadeIn();
+        return false;
+    case ScrollStep::Copied:
+        return frame >= kCopiedFrames;
+    case ScrollStep::Explosion:
         return g_pCharacter->UpdateExplosion();
-    case 22:
-        if (frame < 32) {
-            g_pEnemy->FadeInSummoned(frame);
-            return false;
-        }
-        g_pEnemy->EndSummonFade();
-        return true;
-    default:
-        return true;
+    case ScrollStep::SummonFadeIn:
+        return UpdateSummonFadeIn();
     }
+    return true;
 }
 
-void CScroll::SetStep(int next)
+void CScroll::SetStep(ScrollStep next)
 {
     step = next;
     frame = 0;
 }
 
-// The screen fade of kinds 19 (white, drains the water) and 20 (black, one big room).
-void CScroll::StartFade(bool white, int nextStep)
+void CScroll::UpdateReading()
+{
+    if (frame == kIdentifyAt) {
+        LearnKind();
+    }
+    if (g_pEffect->MoveSplash()) {
+        // The kind is learnt by the reading, not by the splash: a splash that ends early
+        // still leaves the scroll known before its effect.
+        if (frame < kIdentifyAt) {
+            LearnKind();
+        }
+        Apply();
+    }
+}
+
+// After a defeat: once the dropped item has landed and the wait is over, the level-up or the next blow.
+void CScroll::FinishDropFlight()
+{
+    const bool landed = g_pEnemy->UpdateDropFlight();
+    if (!landed || frame < frameLimit) {
+        return;
+    }
+    if (levelUpDue) {
+        SetStep(ScrollStep::LevelUp);
+        g_pCharacter->CheckLevelUp(true);
+        g_pMessageWindow->ShowHeroineEvent(HeroineLevelUp, 0, 0);
+    } else {
+        NextBlow(false);
+    }
+}
+
+// The rest of the weapon or shield plus: the raised item's curse is lifted. True when the reading is done.
+bool CScroll::FinishPlusRaised()
+{
+    SetStep(ScrollStep::ClosingWait);
+    ItemData* item = g_pCharacter->FindEquipped(value);
+    return item == nullptr || !Uncurse(item, false, false);
+}
+
+// The uses scrolls after identifying their target: the uses are added. True when the reading is done.
+bool CScroll::FinishTargetIdentified()
+{
+    SetStep(ScrollStep::ClosingWait);
+    ChargeTarget();
+    return step == ScrollStep::ClosingWait;
+}
+
+// The uses scrolls after adding the uses: the target's curse is lifted. True when the reading is done.
+bool CScroll::FinishUsesAdded()
+{
+    SetStep(ScrollStep::ClosingWait);
+    return target == nullptr || !Uncurse(target, false, false);
+}
+
+bool CScroll::UpdateSummonFadeIn()
+{
+    if (frame < kSummonFadeInFrames) {
+        g_pEnemy->FadeInSummoned(frame);
+        return false;
+    }
+    g_pEnemy->EndSummonFade();
+    return true;
+}
+
+// The screen fade of the drain-water scroll (white) and the big-room scroll (black): it fades out,
+// the floor changes under the full colour, and it fades in.
+void CScroll::StartFade(bool white, ScrollStep fadeOut)
 {
     CCharacter& heroine = *g_pCharacter;
     heroine.fadeActive = 1;
     heroine.fadeWhite = white;
     heroine.fadeAlpha = 0;
-    step = nextStep;
-    frame = 0;
+    SetStep(fadeOut);
 }
 
-void CScroll::UpdateFade()
+void CScroll::UpdateFadeOut()
 {
     CCharacter& heroine = *g_pCharacter;
-    if (step == 18) {
-        if (frame < 32) {
-            heroine.fadeAlpha = (32 - frame) * 8;
-            return;
-        }
-        step = 0;
-        frame = 0;
-        heroine.fadeActive = 0;
-        heroine.fadeAlpha = 0;
-        return;
-    }
-    if (frame < 48) {
+    if (frame < kScreenFadeOutFrames) {
         heroine.fadeAlpha = std::min(8 * frame, 255);
         return;
     }
     heroine.fadeAlpha = 255;
-    if (step == 17) {
+    if (step == ScrollStep::FadeOutWater) {
         g_pMap->DrainWater();
         ShowText(TextWaterDrained);
     } else {
@@ -350,8 +341,19 @@ void CScroll::UpdateFade()
         g_pMap->MakeBigRoom();
         ShowText(TextBigRoom);
     }
-    step = 18;
-    frame = 0;
+    SetStep(ScrollStep::FadeIn);
+}
+
+void CScroll::UpdateFadeIn()
+{
+    CCharacter& heroine = *g_pCharacter;
+    if (frame < kScreenFadeInFrames) {
+        heroine.fadeAlpha = (kScreenFadeInFrames - frame) * 8;
+        return;
+    }
+    SetStep(ScrollStep::ClosingWait);
+    heroine.fadeActive = 0;
+    heroine.fadeAlpha = 0;
 }
 
 void CScroll::ShowText(int text)
@@ -361,7 +363,7 @@ void CScroll::ShowText(int text)
 
 void CScroll::NothingHappens()
 {
-    step = 0;
+    SetStep(ScrollStep::ClosingWait);
     g_pPlaySE->Play(SoundNoEffect, true);
     ShowText(kindLearned ? TextNothing : TextButNothing);
 }
@@ -369,7 +371,7 @@ void CScroll::NothingHappens()
 void CScroll::NothingHappensToTarget()
 {
     g_pPlaySE->Play(SoundNoEffect, true);
-    step = 0;
+    SetStep(ScrollStep::ClosingWait);
     g_pMessageWindow->ShowItemEvent(ItemNoEffect, target);
 }
 
@@ -388,8 +390,7 @@ void CScroll::LearnKind()
 void CScroll::Apply()
 {
     CCharacter& heroine = *g_pCharacter;
-    step = 0;
-    frame = 0;
+    SetStep(ScrollStep::ClosingWait);
     heroine.ClearRemovalList();
     if (!sourceFromFloor) {
         heroine.QueueItemRemoval(sourceSlot);
@@ -407,7 +408,8 @@ void CScroll::Apply()
     }
     heroine.FlushRemovals();
     source = nullptr;
-    target = step == 13 || step == 14 ? TargetAfterRemovals() : nullptr;
+    const bool charging = step == ScrollStep::TargetIdentified || step == ScrollStep::UsesAdded;
+    target = charging ? TargetAfterRemovals() : nullptr;
     if (copyPending) {
         HandOutCopy();
     }
@@ -416,66 +418,9 @@ void CScroll::Apply()
 void CScroll::RunEffect()
 {
     CCharacter& heroine = *g_pCharacter;
-    const int kind = scroll.kind;
-    switch (kind) {
+    switch (scroll.kind) {
     case ScrollIdentify:
         IdentifyTarget();
-        break;
-    case ScrollFloorMap:
-        if (g_pMiniMap->IsAllExplored()) {
-            NothingHappens();
-            break;
-        }
-        g_pMiniMap->Reveal(0, 0, kMapWidth, kMapHeight);
-        g_pMiniMap->Refresh(0, 0, kMapWidth, kMapHeight, false, true);
-        g_pPlaySE->Play(SoundRevealed, true);
-        ShowText(TextMapKnown);
-        break;
-    case ScrollFloorSight:
-    case ScrollTrapGuard:
-    case ScrollMissileGuard: {
-        BYTE& flag = kind == ScrollFloorSight ? heroine.scrollReveal
-                     : kind == ScrollTrapGuard ? heroine.trapGuard
-                                               : heroine.missileGuard;
-        if (flag) {
-            NothingHappens();
-            break;
-        }
-        flag = 1;
-        heroine.UpdateSightFlags();
-        if (kind == ScrollFloorSight) {
-            heroine.UpdateLitRect();
-        }
-        g_pPlaySE->Play(SoundRevealed, true);
-        ShowText(kind == ScrollFloorSight ? TextSenseEnemies : kind == ScrollTrapGuard ? TextTrapGuard : TextMissileGuard);
-        break;
-    }
-    case ScrollWeaponPlus:
-    case ScrollShieldPlus:
-        RaiseEquipment(kind == ScrollWeaponPlus ? ItemWeapon : ItemShield);
-        break;
-    case ScrollAmuletUses:
-    case ScrollStaffUses: {
-        const int category = kind == ScrollAmuletUses ? ItemAmulet : ItemStaff;
-        const bool full = target != nullptr && target->count >= kMaxCount && !target->cursed && target->kindKnown;
-        if (target == nullptr || target->category != category || full) {
-            if (target != nullptr) {
-                NothingHappensToTarget();
-            } else {
-                NothingHappens();
-            }
-            break;
-        }
-        value = category;
-        ChargeTarget();
-        break;
-    }
-    case ScrollWeaponSynthesis:
-    case ScrollShieldSynthesis:
-        Synthesize(kind == ScrollWeaponSynthesis ? ItemWeapon : ItemShield);
-        break;
-    case ScrollUncurse:
-        Uncurse(nullptr, true, true);
         break;
     case ScrollHalfBlow:
     case ScrollRandomBlow:
@@ -483,6 +428,15 @@ void CScroll::RunEffect()
         break;
     case ScrollHeatedFloor:
         HeatFloor();
+        break;
+    case ScrollFloorMap:
+        RevealFloorMap();
+        break;
+    case ScrollFloorSight:
+        if (SetFloorFlag(heroine.scrollReveal)) {
+            heroine.UpdateLitRect();
+            ShowRevealed(TextSenseEnemies);
+        }
         break;
     case ScrollConfusion:
         GiveTargetsCondition(ConditionConfused, TextConfused, false);
@@ -499,81 +453,66 @@ void CScroll::RunEffect()
     case ScrollFreezing:
         GiveTargetsCondition(ConditionFrozen, TextFrozen, true);
         break;
+    case ScrollWeaponPlus:
+        RaiseEquipment(ItemWeapon);
+        break;
+    case ScrollShieldPlus:
+        RaiseEquipment(ItemShield);
+        break;
+    case ScrollAmuletUses:
+        AddUses(ItemAmulet);
+        break;
+    case ScrollStaffUses:
+        AddUses(ItemStaff);
+        break;
+    case ScrollWeaponSynthesis:
+        Synthesize(ItemWeapon);
+        break;
+    case ScrollShieldSynthesis:
+        Synthesize(ItemShield);
+        break;
+    case ScrollUncurse:
+        Uncurse(nullptr, true, true);
+        break;
     case ScrollRecovery:
-        step = 16;
-        heroine.AddHP(heroine.maxHp, true);
-        g_pPlaySE->Play(SoundHealed, true);
-        g_pMessageWindow->ShowHeroineEvent(HeroineHpFull, 0, 0);
+        Recover();
         break;
     case ScrollDrainWater:
-        if (!g_pMap->HasWater()) {
-            NothingHappens();
-            break;
-        }
-        StartFade(true, 17);
-        g_pPlaySE->Play(SoundShimmer, true);
+        StartDrainingWater();
         break;
     case ScrollBigRoom:
-        if (g_pMap->isBigRoom) {
-            NothingHappens();
-            break;
-        }
-        StartFade(false, 19);
+        StartBigRoom();
         break;
     case ScrollCopy:
-        if (target == nullptr || target->category != ItemScroll || target->kind == ScrollCopy) {
-            NothingHappens();
-            break;
+        CopyTarget();
+        break;
+    case ScrollTrapGuard:
+        if (SetFloorFlag(heroine.trapGuard)) {
+            ShowRevealed(TextTrapGuard);
         }
-        step = 20;
-        copyPending = 1;
-        copy = *target;
-        copy.origin = ItemOriginFixed;
-        copy.equipped = copy.cursed = copy.unpaid = copy.charged = 0;
-        g_pItem->UpdateName(&copy);
-        g_pPlaySE->Play(SoundPickUp, true);
-        g_pMessageWindow->ShowItemEvent(ItemCopied, &copy);
         break;
     case ScrollTrapScatter:
-        if (g_pTrap->GetWeightTotal() == 0) {
-            NothingHappens();
-            break;
+        ScatterTraps();
+        break;
+    case ScrollMissileGuard:
+        if (SetFloorFlag(heroine.missileGuard)) {
+            ShowRevealed(TextMissileGuard);
         }
-        g_pMap->ScatterTraps(heroine.cellX - 8, heroine.cellY - 8, heroine.cellX + 9, heroine.cellY + 9, 48, 80);
-        g_pPlaySE->Play(SoundTrapsScattered, true);
-        ShowText(TextTrapsScattered);
         break;
     case ScrollSelfSeal:
+        heroine.Inflict(AdverseSeal, EffectValue(ScrollSelfSeal));
+        break;
     case ScrollSelfSlow:
-        heroine.Inflict(kind == ScrollSelfSeal ? AdverseSeal : AdverseSlowness, EffectValue(kind));
+        heroine.Inflict(AdverseSlowness, EffectValue(ScrollSelfSlow));
         break;
     case ScrollVanish:
-        if (target == nullptr) {
-            NothingHappens();
-            break;
-        }
-        targetUsedUp = 1;
-        g_pPlaySE->Play(SoundWeakened, true);
-        g_pMessageWindow->ShowItemEvent(ItemVanished, target);
+        DestroyTarget();
         break;
     case ScrollExplosion:
-        step = 21;
-        ShowText(TextExploded);
-        heroine.StartExplosion(heroine.cellX, heroine.cellY, true, nullptr, ExplosionPlain, nullptr, false, false,
-                               false);
+        Explode();
         break;
     case ScrollSummon:
-        if (!g_pEnemy->Summon(g_pMap->stairsX, g_pMap->stairsY, 0, 0, 3, true)) {
-            NothingHappens();
-            break;
-        }
-        ShowText(TextSummoned);
-        g_pPlaySE->Play(SoundSummoned, true);
-        if (g_pEnemy->IsSummonedVisible()) {
-            step = 22;
-        } else {
-            g_pEnemy->EndSummonFade();
-        }
+        SummonEnemies();
         break;
     default:
         NothingHappens();
@@ -581,11 +520,149 @@ void CScroll::RunEffect()
     }
 }
 
-// The second part of kind 18: the enemies next to her are paralysed; with none to paralyse, an empty
+// With the revealing sound.
+void CScroll::ShowRevealed(int text)
+{
+    g_pPlaySE->Play(SoundRevealed, true);
+    ShowText(text);
+}
+
+void CScroll::RevealFloorMap()
+{
+    if (g_pMiniMap->IsAllExplored()) {
+        NothingHappens();
+        return;
+    }
+    g_pMiniMap->Reveal(0, 0, kMapWidth, kMapHeight);
+    g_pMiniMap->Refresh(0, 0, kMapWidth, kMapHeight, false, true);
+    ShowRevealed(TextMapKnown);
+}
+
+// Floor sight, trap guard and missile guard: one flag of hers for the rest of the floor, which her
+// sight flags follow. False, when she has it already, and nothing happens.
+bool CScroll::SetFloorFlag(BYTE& flag)
+{
+    if (flag) {
+        NothingHappens();
+        return false;
+    }
+    flag = 1;
+    g_pCharacter->UpdateSightFlags();
+    return true;
+}
+
+void CScroll::AddUses(int category)
+{
+    const bool full = target != nullptr && target->count >= kMaxCount && !target->cursed && target->kindKnown;
+    if (target == nullptr || target->category != category || full) {
+        if (target != nullptr) {
+            NothingHappensToTarget();
+        } else {
+            NothingHappens();
+        }
+        return;
+    }
+    value = category;
+    ChargeTarget();
+}
+
+void CScroll::Recover()
+{
+    CCharacter& heroine = *g_pCharacter;
+    SetStep(ScrollStep::Healed);
+    heroine.AddHP(heroine.maxHp, true);
+    g_pPlaySE->Play(SoundHealed, true);
+    g_pMessageWindow->ShowHeroineEvent(HeroineHpFull, 0, 0);
+}
+
+void CScroll::StartDrainingWater()
+{
+    if (!g_pMap->HasWater()) {
+        NothingHappens();
+        return;
+    }
+    StartFade(true, ScrollStep::FadeOutWater);
+    g_pPlaySE->Play(SoundShimmer, true);
+}
+
+void CScroll::StartBigRoom()
+{
+    if (g_pMap->isBigRoom) {
+        NothingHappens();
+        return;
+    }
+    StartFade(false, ScrollStep::FadeOutRoom);
+}
+
+// The copy is handed out once the read scroll has left her pack.
+void CScroll::CopyTarget()
+{
+    if (target == nullptr || target->category != ItemScroll || target->kind == ScrollCopy) {
+        NothingHappens();
+        return;
+    }
+    SetStep(ScrollStep::Copied);
+    copyPending = 1;
+    copy = *target;
+    copy.origin = ItemOriginFixed;
+    copy.equipped = copy.cursed = copy.unpaid = copy.charged = 0;
+    g_pItem->UpdateName(&copy);
+    g_pPlaySE->Play(SoundPickUp, true);
+    g_pMessageWindow->ShowItemEvent(ItemCopied, &copy);
+}
+
+void CScroll::ScatterTraps()
+{
+    const CCharacter& heroine = *g_pCharacter;
+    if (g_pTrap->GetWeightTotal() == 0) {
+        NothingHappens();
+        return;
+    }
+    g_pMap->ScatterTraps(heroine.cellX - 8, heroine.cellY - 8, heroine.cellX + 9, heroine.cellY + 9, 48, 80);
+    g_pPlaySE->Play(SoundTrapsScattered, true);
+    ShowText(TextTrapsScattered);
+}
+
+void CScroll::DestroyTarget()
+{
+    if (target == nullptr) {
+        NothingHappens();
+        return;
+    }
+    targetUsedUp = 1;
+    g_pPlaySE->Play(SoundWeakened, true);
+    g_pMessageWindow->ShowItemEvent(ItemVanished, target);
+}
+
+void CScroll::Explode()
+{
+    CCharacter& heroine = *g_pCharacter;
+    SetStep(ScrollStep::Explosion);
+    ShowText(TextExploded);
+    heroine.StartExplosion(heroine.cellX, heroine.cellY, true, nullptr, ExplosionPlain, nullptr, false, false, false);
+}
+
+void CScroll::SummonEnemies()
+{
+    if (!g_pEnemy->Summon(g_pMap->stairsX, g_pMap->stairsY, 0, 0, 3, true)) {
+        NothingHappens();
+        return;
+    }
+    ShowText(TextSummoned);
+    g_pPlaySE->Play(SoundSummoned, true);
+    if (g_pEnemy->IsSummonedVisible()) {
+        SetStep(ScrollStep::SummonFadeIn);
+    } else {
+        g_pEnemy->EndSummonFade();
+    }
+}
+
+// The second part of the recovery scroll: the enemies next to her are paralysed; with none to paralyse, an empty
 // belly is refilled or lost strength restored.
 void CScroll::FinishRecovery()
 {
     CCharacter& heroine = *g_pCharacter;
+    SetStep(ScrollStep::ClosingWait);
     ListTargets(true);
     int paralysed = 0;
     for (int i = 0; i < targetCount; ++i) {
@@ -648,7 +725,7 @@ void CScroll::GiveConditionToTargets(int condition, int text)
     ShowText(text);
 }
 
-// Kinds 1 and 2: popups over the targets she can see, then one blow after the other, top row first.
+// The blow scrolls: popups over the targets she can see, then one blow after the other, top row first.
 void CScroll::StartBlows()
 {
     ListTargets(false);
@@ -672,10 +749,10 @@ void CScroll::StartBlows()
 void CScroll::ShowNextPopup()
 {
     if (litIndex >= litCount) {
-        SetStep(4);
+        SetStep(ScrollStep::AfterPopups);
         return;
     }
-    SetStep(3);
+    SetStep(ScrollStep::TargetPopups);
     if (litIndex == 0) {
         g_pPlaySE->Play(SoundWind, true);
     }
@@ -690,17 +767,17 @@ void CScroll::NextBlow(bool first)
         ++targetIndex;
     }
     if (targetIndex >= targetCount) {
-        SetStep(0);
+        SetStep(ScrollStep::ClosingWait);
     } else if (first) {
         DealBlow();
     } else {
-        SetStep(5);
+        SetStep(ScrollStep::BetweenBlows);
     }
 }
 
 void CScroll::DealBlow()
 {
-    SetStep(6);
+    SetStep(ScrollStep::BlowShown);
     EnemyData* enemy = targets[targetIndex];
     bool critical = false;
     const int damage = g_pEnemy->CalcDamage(enemy, EnemyDamageBlowScroll, &scroll, 0, &critical, false);
@@ -727,7 +804,7 @@ void CScroll::EndBlowStep()
 void CScroll::DefeatTarget()
 {
     CCharacter& heroine = *g_pCharacter;
-    SetStep(7);
+    SetStep(ScrollStep::Defeat);
     EnemyData* enemy = targets[targetIndex];
     g_pEnemy->EndDisguise(enemy);
     enemy->actionState = EnemyKilledByScroll;
@@ -740,7 +817,7 @@ void CScroll::DefeatTarget()
 
 void CScroll::FinishDefeat()
 {
-    SetStep(8);
+    SetStep(ScrollStep::DropFlight);
     frameLimit = g_pCharacter->GetDefeatWait(expGained, levelUpDue);
     EnemyData* enemy = targets[targetIndex];
     targets[targetIndex] = nullptr;
@@ -748,7 +825,7 @@ void CScroll::FinishDefeat()
     g_pEnemy->Remove(enemy);
 }
 
-// Kind 3: heated floor on the eight cells around her now, and on the outer ring of the 5 x 5 block
+// The heated-floor scroll: heated floor on the eight cells around her now, and on the outer ring of the 5 x 5 block
 // wherever the inner ring let it through, 15 frames later.
 void CScroll::HeatFloor()
 {
@@ -793,7 +870,7 @@ void CScroll::HeatFloor()
     if (neighbourPlaced) {
         g_pPlaySE->Play(SoundHeatedFloor, true);
     }
-    SetStep(10);
+    SetStep(ScrollStep::HeatedRing);
 }
 
 void CScroll::FinishHeatedFloor()
@@ -814,7 +891,7 @@ void CScroll::FinishHeatedFloor()
     if (any) {
         g_pPlaySE->Play(SoundHeatedFloor, true);
     }
-    SetStep(0);
+    SetStep(ScrollStep::ClosingWait);
 }
 
 void CScroll::IdentifyOne(ItemData* item)
@@ -847,9 +924,8 @@ void CScroll::IdentifyTarget()
             any = true;
         }
         if (any) {
-            step = 0;
-            g_pPlaySE->Play(SoundRevealed, true);
-            ShowText(TextAllIdentified);
+            SetStep(ScrollStep::ClosingWait);
+            ShowRevealed(TextAllIdentified);
         } else if (target != nullptr) {
             NothingHappensToTarget();
         } else {
@@ -865,8 +941,8 @@ void CScroll::IdentifyTarget()
         NothingHappensToTarget();
         return;
     }
-    step = 2;
-    frameLimit = 40;
+    SetStep(ScrollStep::IdentifiedPause);
+    frameLimit = kIdentifiedPauseFrames;
     IdentifyOneWithMessage(target);
 }
 
@@ -905,8 +981,7 @@ bool CScroll::Uncurse(ItemData* item, bool all, bool messageWhenNone)
         handle(item, true);
     }
     if (any) {
-        step = 12;
-        frame = 0;
+        SetStep(ScrollStep::Sparkle);
         g_pPlaySE->Play(SoundCurseLifted, true);
         g_pEffect->StartSparkle(0, true);
         if (all) {
@@ -924,14 +999,12 @@ void CScroll::ChargeTarget()
         return;
     }
     if (!target->kindKnown) {
-        step = 13;
-        frame = 0;
+        SetStep(ScrollStep::TargetIdentified);
         IdentifyOneWithMessage(target);
         return;
     }
     if (target->count < kMaxCount) {
-        step = 14;
-        frame = 0;
+        SetStep(ScrollStep::UsesAdded);
         int n = target->category == ItemAmulet ? g_pRandom->Range(3, 7) : g_pRandom->Range(2, 5);
         n = std::min(n, kMaxCount - target->count);
         g_pPlaySE->Play(SoundRaised, true);
@@ -967,7 +1040,7 @@ void CScroll::RaiseEquipment(int category)
     }
     int n = g_pRandom->Next16() < 8192 ? 3 : 1;
     n = std::min(n, kMaxPlus - item->plus);
-    step = 11;
+    SetStep(ScrollStep::PlusRaised);
     g_pPlaySE->Play(SoundRaised, true);
     g_pMessageWindow->ShowChargeEvent(ChargeStrengthUp, item, n);
     g_pItem->AddPlusValue(item, n);
@@ -980,7 +1053,7 @@ void CScroll::Synthesize(int category)
         NothingHappens();
         return;
     }
-    step = 15;
+    SetStep(ScrollStep::Synthesis);
     value = category;
     targetUsedUp = 1;
     g_pPlaySE->Play(SoundRaised, true);
@@ -1007,16 +1080,16 @@ void CScroll::HandOutCopy()
 int CScroll::GetPose() const
 {
     switch (step) {
-    case 1:
+    case ScrollStep::ReadingSplash:
         return frame < 16 ? 16 : 17;
-    case 11:
-    case 15:
+    case ScrollStep::PlusRaised:
+    case ScrollStep::Synthesis:
         return value == ItemWeapon ? 18 : 19;
-    case 14:
+    case ScrollStep::UsesAdded:
         return targetFromFloor ? 0 : (value == ItemAmulet ? 20 : 21);
-    case 20:
+    case ScrollStep::Copied:
         return sourceFromFloor ? 0 : 22;
-    case 21:
+    case ScrollStep::Explosion:
         return g_pCharacter->IsBlastActive() ? 5 : 0;
     default:
         return 0;

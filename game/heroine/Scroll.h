@@ -5,6 +5,33 @@
 #include "heroine/ItemData.h"
 #include "platform/types.h"
 
+// The steps of a reading; every change of step starts its frame count at 0.
+enum class ScrollStep : int {
+    ClosingWait = 0,  // the last frames before the reading ends
+    ReadingSplash = 1,
+    IdentifiedPause = 2,
+    TargetPopups = 3,  // the blow scrolls' popups over the lit targets
+    AfterPopups = 4,
+    BetweenBlows = 5,
+    BlowShown = 6,
+    Defeat = 7,
+    DropFlight = 8,  // the defeated enemy's item flies to the floor
+    LevelUp = 9,
+    HeatedRing = 10,  // the heated floor's outer ring waits for its turn
+    PlusRaised = 11,
+    Sparkle = 12,  // a curse was lifted
+    TargetIdentified = 13,
+    UsesAdded = 14,
+    Synthesis = 15,
+    Healed = 16,
+    FadeOutWater = 17,
+    FadeIn = 18,
+    FadeOutRoom = 19,
+    Copied = 20,
+    Explosion = 21,
+    SummonFadeIn = 22,
+};
+
 class CScroll {
 public:
     CScroll();
@@ -25,7 +52,7 @@ public:
     ItemData* target;
     int sourceSlot;
     int targetSlot;
-    int step;
+    ScrollStep step;
     int frame;
     int frameLimit;
     int targetCount;
@@ -44,10 +71,30 @@ public:
     BYTE targetUsedUp;
 
 private:
-    void SetStep(int next);
+    void SetStep(ScrollStep next);
+    void UpdateReading();
+    void FinishDropFlight();
+    bool FinishPlusRaised();
+    bool FinishTargetIdentified();
+    bool FinishUsesAdded();
+    void UpdateFadeOut();
+    void UpdateFadeIn();
+    bool UpdateSummonFadeIn();
     void LearnKind();
     void Apply();
     void RunEffect();
+    void ShowRevealed(int text);
+    void RevealFloorMap();
+    bool SetFloorFlag(BYTE& flag);
+    void AddUses(int category);
+    void Recover();
+    void StartDrainingWater();
+    void StartBigRoom();
+    void CopyTarget();
+    void ScatterTraps();
+    void DestroyTarget();
+    void Explode();
+    void SummonEnemies();
     void NothingHappens();
     void NothingHappensToTarget();
     void ShowText(int text);
@@ -60,8 +107,7 @@ private:
     void Synthesize(int category);
     void HandOutCopy();
     void FinishRecovery();
-    void StartFade(bool white, int nextStep);
-    void UpdateFade();
+    void StartFade(bool white, ScrollStep fadeOut);
     void ListTargets(bool adjacentOnly);
     void GiveTargetsCondition(int condition, int text, bool adjacentOnly);
     void GiveConditionToTargets(int condition, int text);

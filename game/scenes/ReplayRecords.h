@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "heroine/ItemData.h"
+#include "heroine/ScrollKind.h"
 #include "platform/types.h"
 #include "scenes/ReplayCommand.h"
 
@@ -14,7 +15,9 @@ constexpr int kReplayMaxCommands = 2002;
 constexpr int kReplayInventorySlots = 20;
 constexpr int kReplayLearnKinds = 7;
 // The scroll kinds whose first reading the record notes, by learn index.
-constexpr int kReplayLearnScrollKinds[kReplayLearnKinds] = {0, 13, 14, 15, 16, 21, 27};
+constexpr int kReplayLearnScrollKinds[kReplayLearnKinds] = {
+    ScrollIdentify, ScrollAmuletUses, ScrollStaffUses, ScrollWeaponSynthesis, ScrollShieldSynthesis, ScrollCopy,
+    ScrollVanish};
 // The item manager's identification tables: deduction, known, tried, read.
 constexpr int kReplayIdentSize = 5 * 30 * 30 + 5 * 30 + 5 * 30 + 30;
 

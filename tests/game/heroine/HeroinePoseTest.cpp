@@ -52,15 +52,15 @@ TEST_F(HeroinePoseTest, EatingAndReadingTakeTheirPoses)
     EXPECT_EQ(heroine.GetPose(), 0);
 
     heroine.actionState = StateScroll;
-    g_pScroll->step = 1;
+    g_pScroll->step = ScrollStep::ReadingSplash;
     g_pScroll->frame = 15;
     EXPECT_EQ(heroine.GetPose(), 16);
     g_pScroll->frame = 16;
     EXPECT_EQ(heroine.GetPose(), 17);
-    g_pScroll->step = 11;
+    g_pScroll->step = ScrollStep::PlusRaised;
     g_pScroll->value = ItemShield;
     EXPECT_EQ(heroine.GetPose(), 19);
-    g_pScroll->step = 0;
+    g_pScroll->step = ScrollStep::ClosingWait;
     EXPECT_EQ(heroine.GetPose(), 0);
 }
 

@@ -42,8 +42,9 @@ public:
         return -1;
     }
 
-    // Reads the scroll in the slot (at a target slot when one is given) until the reading ends.
-    bool Read(int slot, int targetSlot)
+    // Reads the scroll in the slot (at a target slot when one is given) until the reading ends,
+    // calling eachFrame after every frame of the reading.
+    bool Read(int slot, int targetSlot, const std::function<void()>& eachFrame = {})
     {
         g_pScroll->Start(slot, targetSlot, false, false, targetSlot >= 0);
         if (heroine.actionState == StateTimedWait) {
@@ -51,7 +52,11 @@ public:
         }
         // As the game's frame does: the scroll, then the effects it waits for.
         for (int frame = 0; frame < 400; ++frame) {
-            if (g_pScroll->Update()) {
+            const bool done = g_pScroll->Update();
+            if (eachFrame) {
+                eachFrame();
+            }
+            if (done) {
                 return true;
             }
             g_pEffect->Update();
@@ -456,6 +461,49 @@ TEST_F(ScrollTest, HeatedFloorDoesNothingWhereSheCannotHaveIt)
     EXPECT_TRUE(ReadKind(3));
     EXPECT_EQ(g_pMap->TileAt(21, 15), TileFloor);
     EXPECT_EQ(heroine.itemCount, 0);
+}
+
+// The drain-water scroll (white) and the big-room scroll (black) fade the screen out, change the
+// floor only under the full colour, and fade it back in before the reading ends.
+TEST_F(ScrollTest, FloorChangingScrollsWorkUnderAFullScreenFade)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        bool white;
+        std::function<bool()> floorChanged;
+    };
+    const Case cases[] = {
+        {"drain water", 19, true, [] { return g_pMap->TileAt(30, 20) == TileDrainedWater; }},
+        {"big room", 20, false, [] { return g_pMap->isBigRoom; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeOpenFloor();
+        g_pMap->tileKinds[CellIndex(30, 20)] = TileWater;
+        g_pMap->isBigRoom = false;
+        heroine.itemCount = 0;
+        Add(ItemTestWorld::MakeItem(ItemScroll, c.kind));
+        bool faded = false;
+        bool changed = false;
+        bool changedUnderFullColour = false;
+        EXPECT_TRUE(Read(0, -1, [&] {
+            faded = faded || heroine.fadeActive;
+            if (heroine.fadeActive) {
+                EXPECT_EQ(heroine.fadeWhite, c.white);
+            }
+            if (!changed && c.floorChanged()) {
+                changed = true;
+                changedUnderFullColour = heroine.fadeActive && heroine.fadeAlpha == 255;
+            }
+        }));
+        EXPECT_TRUE(faded);
+        EXPECT_TRUE(changed);
+        EXPECT_TRUE(changedUnderFullColour);
+        EXPECT_EQ(heroine.fadeActive, 0) << "the fade is over";
+        EXPECT_EQ(heroine.fadeAlpha, 0);
+        EXPECT_EQ(heroine.itemCount, 0);
+    }
 }
 
 // Her reading state: the action ends once the reading is over, or she collapses when it left her
