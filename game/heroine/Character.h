@@ -533,6 +533,8 @@ public:
     // Everything harmful done to her: type is an AdverseEffect, value the turns, levels, amount or mode
     // it asks for. The result is false only for a rot without a rice ball and a curse without items.
     BYTE Inflict(int type, int value);
+    // The buzz and "リロには効果がなかった": what was done to her changed nothing.
+    static void NoEffectOnHeroine();
     void InflictByEnemy(int condition, int turns);
     void LoseStrength(int amount);
     void Weaken(int levels);

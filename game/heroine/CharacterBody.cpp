@@ -457,7 +457,7 @@ void CCharacter::Eat(int slot, bool fromFloor)
         return;
     }
     if (HasCondition(ConditionSealed)) {
-        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 1, 0);
+        g_pMessageWindow->ShowFixedText(FixedText::HeroineSealed);
         FinishWithWait(kRefusedWait, false, true, true);
         return;
     }

@@ -67,12 +67,6 @@ int GrassEnemyTurns(GrassKind kind)
     return GrassValue(kind, ItemKindLayout::Plant::kEnemyValue);
 }
 
-void NoEffectOnHeroine()
-{
-    g_pPlaySE->Play(SoundNoEffect, true);
-    g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 2, 0);
-}
-
 void RevealEveryTrap()
 {
     for (int x = 1; x < kMapWidth - 1; ++x) {
@@ -139,7 +133,7 @@ void CCharacter::EatCureGrass()
     SetConditions(conditions & ~kCurableConditions, 0, true, true);
     AddStrength(maxStrength, true, true);
     g_pPlaySE->Play(SoundHealed, true);
-    g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 12, 0);
+    g_pMessageWindow->ShowFixedText(FixedText::ConditionsCured);
 }
 
 void CCharacter::EatExperienceGrass()
@@ -206,7 +200,7 @@ void CCharacter::EatCourageGrass()
     AddCondition(ConditionAttackUp, GrassHeroineTurns(GrassKind::Courage), true, true);
     AddCondition(ConditionDefenceUp, GrassHeroineTurns(GrassKind::Courage), true, true);
     g_pPlaySE->Play(SoundStrengthened, true);
-    g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 13, 0);
+    g_pMessageWindow->ShowFixedText(FixedText::AttackAndDefenceUp);
 }
 
 // Once a floor: the floor and its traps are shown and blindness ends.
@@ -221,7 +215,7 @@ void CCharacter::EatClearSightGrass()
     UpdateSightFlags();
     RevealEveryTrap();
     g_pPlaySE->Play(SoundRevealed, true);
-    g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 0, 0);
+    g_pMessageWindow->ShowFixedText(FixedText::SightCleared);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -69,30 +69,6 @@ constexpr int kBlowShownFrames = 16;
 constexpr int kDefeatFrames = 18;
 constexpr int kLevelUpFrames = 40;
 constexpr int kHeatRingFrames = 15;
-// Heroine event 21 texts.
-enum : int {
-    TextCannotRead = 19,
-    TextMapKnown = 20,
-    TextSenseEnemies = 21,
-    TextConfused = 22,
-    TextRampage = 23,
-    TextAsleep = 24,
-    TextBound = 25,
-    TextFrozen = 26,
-    TextParalysed = 29,
-    TextAllUncursed = 27,
-    TextNothing = 28,
-    TextButNothing = 14,
-    TextWaterDrained = 31,
-    TextBigRoom = 32,
-    TextTrapGuard = 33,
-    TextTrapsScattered = 34,
-    TextMissileGuard = 35,
-    TextExploded = 36,
-    TextSummoned = 37,
-    TextStrengthRestored = 30,
-    TextAllIdentified = 49,
-};
 // Adverse effects of the self-harming kinds.
 
 int EffectValue(int kind)
@@ -160,7 +136,7 @@ void CScroll::Start(int sourceSlotIn, int targetSlotIn, bool sourceFromFloorIn, 
     if (heroine.braceletAbility == BraceletScrollFails && g_pRandom->Next16() <= 0x7FFF) {
         g_pPlaySE->Play(SoundRefused, true);
         heroine.IdentifyByEffect(IdentRowBracelet, BraceletKindOf(BraceletScrollFails));
-        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, TextCannotRead, 0);
+        g_pMessageWindow->ShowFixedText(FixedText::CannotReadScroll);
         refuse();
         return;
     }
@@ -344,26 +320,26 @@ void CScroll::UpdateFade()
     heroine.fadeAlpha = 255;
     if (step == 17) {
         g_pMap->DrainWater();
-        ShowText(TextWaterDrained);
+        ShowText(FixedText::WaterDrained);
     } else {
         g_pPlaySE->Play(SoundWallCrumbles, true);
         g_pMap->MakeBigRoom();
-        ShowText(TextBigRoom);
+        ShowText(FixedText::FloorMadeOneRoom);
     }
     step = 18;
     frame = 0;
 }
 
-void CScroll::ShowText(int text)
+void CScroll::ShowText(FixedText text)
 {
-    g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, text, 0);
+    g_pMessageWindow->ShowFixedText(text);
 }
 
 void CScroll::NothingHappens()
 {
     step = 0;
     g_pPlaySE->Play(SoundNoEffect, true);
-    ShowText(kindLearned ? TextNothing : TextButNothing);
+    ShowText(kindLearned ? FixedText::NothingHappened : FixedText::ButNothingHappened);
 }
 
 void CScroll::NothingHappensToTarget()
@@ -429,7 +405,7 @@ void CScroll::RunEffect()
         g_pMiniMap->Reveal(0, 0, kMapWidth, kMapHeight);
         g_pMiniMap->Refresh(0, 0, kMapWidth, kMapHeight, false, true);
         g_pPlaySE->Play(SoundRevealed, true);
-        ShowText(TextMapKnown);
+        ShowText(FixedText::FloorMapKnown);
         break;
     case ScrollFloorSight:
     case ScrollTrapGuard:
@@ -447,7 +423,9 @@ void CScroll::RunEffect()
             heroine.UpdateLitRect();
         }
         g_pPlaySE->Play(SoundRevealed, true);
-        ShowText(kind == ScrollFloorSight ? TextSenseEnemies : kind == ScrollTrapGuard ? TextTrapGuard : TextMissileGuard);
+        ShowText(kind == ScrollFloorSight  ? FixedText::EnemiesSensed
+                 : kind == ScrollTrapGuard ? FixedText::TrapsWillNotTrigger
+                                           : FixedText::MissilesWillMiss);
         break;
     }
     case ScrollWeaponPlus:
@@ -485,19 +463,19 @@ void CScroll::RunEffect()
         HeatFloor();
         break;
     case ScrollConfusion:
-        GiveTargetsCondition(ConditionConfused, TextConfused, false);
+        GiveTargetsCondition(ConditionConfused, FixedText::NearbyEnemiesConfused, false);
         break;
     case ScrollRampage:
-        GiveTargetsCondition(ConditionRampage, TextRampage, false);
+        GiveTargetsCondition(ConditionRampage, FixedText::NearbyEnemiesRampage, false);
         break;
     case ScrollSleep:
-        GiveTargetsCondition(ConditionAsleep, TextAsleep, false);
+        GiveTargetsCondition(ConditionAsleep, FixedText::NearbyEnemiesAsleep, false);
         break;
     case ScrollBinding:
-        GiveTargetsCondition(ConditionFeetBound, TextBound, false);
+        GiveTargetsCondition(ConditionFeetBound, FixedText::NearbyEnemiesBound, false);
         break;
     case ScrollFreezing:
-        GiveTargetsCondition(ConditionFrozen, TextFrozen, true);
+        GiveTargetsCondition(ConditionFrozen, FixedText::NearbyEnemiesFrozen, true);
         break;
     case ScrollRecovery:
         step = 16;
@@ -541,7 +519,7 @@ void CScroll::RunEffect()
         }
         g_pMap->ScatterTraps(heroine.cellX - 8, heroine.cellY - 8, heroine.cellX + 9, heroine.cellY + 9, 48, 80);
         g_pPlaySE->Play(SoundTrapsScattered, true);
-        ShowText(TextTrapsScattered);
+        ShowText(FixedText::TrapsScattered);
         break;
     case ScrollSelfSeal:
     case ScrollSelfSlow:
@@ -558,7 +536,7 @@ void CScroll::RunEffect()
         break;
     case ScrollExplosion:
         step = 21;
-        ShowText(TextExploded);
+        ShowText(FixedText::HeroineExploded);
         heroine.StartExplosion(heroine.cellX, heroine.cellY, true, nullptr, ExplosionPlain, nullptr, false, false,
                                false);
         break;
@@ -567,7 +545,7 @@ void CScroll::RunEffect()
             NothingHappens();
             break;
         }
-        ShowText(TextSummoned);
+        ShowText(FixedText::EnemySummoned);
         g_pPlaySE->Play(SoundSummoned, true);
         if (g_pEnemy->IsSummonedVisible()) {
             step = 22;
@@ -595,14 +573,14 @@ void CScroll::FinishRecovery()
     }
     targetCount = paralysed;
     if (targetCount > 0) {
-        GiveConditionToTargets(ConditionParalysed, TextParalysed);
+        GiveConditionToTargets(ConditionParalysed, FixedText::NearbyEnemiesParalysed);
     } else if (heroine.belly == 0) {
         g_pPlaySE->Play(SoundGoodMeal, true);
         heroine.FillBelly(200);
     } else if (heroine.strength == 0) {
         heroine.AddStrength(heroine.maxStrength, true, true);
         g_pPlaySE->Play(SoundHealed, true);
-        ShowText(TextStrengthRestored);
+        ShowText(FixedText::StrengthRestored);
     }
 }
 
@@ -628,7 +606,7 @@ void CScroll::ListTargets(bool adjacentOnly)
     }
 }
 
-void CScroll::GiveTargetsCondition(int condition, int text, bool adjacentOnly)
+void CScroll::GiveTargetsCondition(int condition, FixedText text, bool adjacentOnly)
 {
     ListTargets(adjacentOnly);
     if (targetCount == 0) {
@@ -638,7 +616,7 @@ void CScroll::GiveTargetsCondition(int condition, int text, bool adjacentOnly)
     GiveConditionToTargets(condition, text);
 }
 
-void CScroll::GiveConditionToTargets(int condition, int text)
+void CScroll::GiveConditionToTargets(int condition, FixedText text)
 {
     const int turns = EffectValue(scroll.kind);
     for (int i = 0; i < targetCount; ++i) {
@@ -849,7 +827,7 @@ void CScroll::IdentifyTarget()
         if (any) {
             step = 0;
             g_pPlaySE->Play(SoundRevealed, true);
-            ShowText(TextAllIdentified);
+            ShowText(FixedText::AllItemsIdentified);
         } else if (target != nullptr) {
             NothingHappensToTarget();
         } else {
@@ -910,7 +888,7 @@ bool CScroll::Uncurse(ItemData* item, bool all, bool messageWhenNone)
         g_pPlaySE->Play(SoundCurseLifted, true);
         g_pEffect->StartSparkle(0, true);
         if (all) {
-            ShowText(TextAllUncursed);
+            ShowText(FixedText::ItemsUncursed);
         }
     } else if (messageWhenNone) {
         NothingHappens();

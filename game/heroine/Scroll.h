@@ -4,6 +4,7 @@
 #include "frame/RecordsFwd.h"
 #include "heroine/ItemData.h"
 #include "platform/types.h"
+#include "presentation/FixedText.h"
 
 class CScroll {
 public:
@@ -50,7 +51,7 @@ private:
     void RunEffect();
     void NothingHappens();
     void NothingHappensToTarget();
-    void ShowText(int text);
+    void ShowText(FixedText text);
     void IdentifyTarget();
     void IdentifyOne(ItemData* item);
     void IdentifyOneWithMessage(ItemData* item);
@@ -63,8 +64,8 @@ private:
     void StartFade(bool white, int nextStep);
     void UpdateFade();
     void ListTargets(bool adjacentOnly);
-    void GiveTargetsCondition(int condition, int text, bool adjacentOnly);
-    void GiveConditionToTargets(int condition, int text);
+    void GiveTargetsCondition(int condition, FixedText text, bool adjacentOnly);
+    void GiveConditionToTargets(int condition, FixedText text);
     ItemData* TargetAfterRemovals() const;
     void StartBlows();
     void ShowNextPopup();
