@@ -23,9 +23,6 @@ constexpr int kBob[12] = {0, 6, 11, 15, 18, 20, 21, 20, 18, 15, 11, 6};
 constexpr int kRadiusCount = 4;
 constexpr int kRadii[kRadiusCount] = {8, 10, 12, 64};
 
-constexpr int kTextWoke = 45;
-constexpr int kTextNoEffect = 46;
-
 constexpr DWORD kAsleepBit = ConditionBit(ConditionAsleep);
 
 }  // namespace
@@ -90,5 +87,5 @@ void CEnemySec::WakeAround(EnemyData* caster)
         woke = true;
     }
     g_pPlaySE->Play(woke ? SoundAllWoke : SoundNoEffect, true);
-    g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, woke ? kTextWoke : kTextNoEffect, 0);
+    g_pMessageWindow->ShowFixedText(woke ? FixedText::SurroundingsWoke : FixedText::NoParticularEffect);
 }

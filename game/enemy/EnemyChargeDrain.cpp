@@ -19,7 +19,6 @@ constexpr int kDrainFrame = 8;
 constexpr int kEndFrame = 26;
 constexpr int kEndFrameAfterDrain = 38;
 
-constexpr int kTextNoEffect = 2;
 constexpr int kShieldSealDrain = 21;
 constexpr int kAmuletGuardsTheft = 18;
 constexpr int kChargeCount = 6;
@@ -54,8 +53,7 @@ void CEnemySec::DrainCharges(EnemyData* drainer)
         }
     }
     if (heroine.HasCondition(ConditionFrozen) || count == 0) {
-        g_pPlaySE->Play(SoundNoEffect, true);
-        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kTextNoEffect, 0);
+        CCharacter::NoEffectOnHeroine();
         return;
     }
     if (IsGuardedByShieldSeal(kShieldSealDrain)) {

@@ -15,7 +15,6 @@ constexpr int kSpawnCapBeforeHouseWakes = 35;
 constexpr unsigned kHouseMusicFadeMs = 200;
 constexpr int kHouseNameFrame = 10;
 constexpr int kNobodySeenFrame = 40;
-constexpr int kNoEnemiesSeenText = 48;
 
 }  // namespace
 
@@ -75,6 +74,6 @@ void CEnemy::CueMonsterHouse(int frame)
             g_pPlayBGM->Switch();
         }
     } else if (frame == kNobodySeenFrame && houseCue == 0) {
-        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kNoEnemiesSeenText, 0);
+        g_pMessageWindow->ShowFixedText(FixedText::NoEnemiesSeen);
     }
 }

@@ -42,8 +42,6 @@ constexpr int kBlastCells = 9;
 constexpr int kBlastDx[kBlastCells] = {0, -1, 0, 1, -1, 1, -1, 0, 1};
 constexpr int kBlastDy[kBlastCells] = {0, -1, -1, -1, 0, 0, 1, 1, 1};
 
-constexpr int kTextArrowHit = 38;
-constexpr int kTextArrowMissed = 39;
 constexpr int kGuardCannonBlast = 16;
 
 bool HeroineOn(int x, int y)
@@ -111,10 +109,10 @@ bool CEnemySec::ResolveProjectile()
                 NoteAttackIfAdjacent(shooter);
                 hitPhase = HitMissed;
                 Sound(SoundThrowMisses);
-                HeroineLine(HeroineFixedText, kTextArrowMissed);
+                FixedLine(FixedText::ArrowMissedHeroine);
             } else {
                 hitPhase = HitHeroineShown;
-                HeroineLine(HeroineFixedText, kTextArrowHit);
+                FixedLine(FixedText::ArrowHitHeroine);
             }
             return false;
         }

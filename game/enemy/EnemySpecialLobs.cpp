@@ -36,8 +36,6 @@ constexpr int kAppleThrowFrame = 6;
 constexpr int kApplePoseEnd = 18;
 constexpr int kAppleShownFrames = 18;
 constexpr int kAppleHurtFrames = 16;
-constexpr int kTextAppleHit = 40;
-constexpr int kTextAppleMissed = 41;
 
 EnemyData* EaterAt(int x, int y, const EnemyData* thrower)
 {
@@ -260,11 +258,11 @@ void CEnemySec::AppleRoll(EnemyData* enemy)
         NoteAttackIfAdjacent(enemy);
         applePhase = AppleMissed;
         Sound(SoundThrowMisses);
-        HeroineLine(HeroineFixedText, kTextAppleMissed);
+        FixedLine(FixedText::AppleMissedHeroine);
         return;
     }
     applePhase = AppleHits;
-    HeroineLine(HeroineFixedText, kTextAppleHit);
+    FixedLine(FixedText::AppleHitHeroine);
 }
 
 bool CEnemySec::UpdateApple(EnemyData* enemy)

@@ -90,7 +90,6 @@ constexpr std::array<int, 24> kWeakeningLunge = {0, 0, -1, -3, -5, -6, -5, 4, 7,
 constexpr std::array<int, 24> kWeakeningLungeDiagonal = {0,  0,  -1, -3, -5, -6, -5, 8,  15, 15, 15, 16,
                                                          16, 16, 16, 16, 16, 16, 16, 16, 15, 11, 6,  2};
 
-constexpr int kTextNoHelpCame = 43;
 constexpr int kWeakeningPopupValue = 2;
 constexpr int kSealHunger = 13;
 constexpr int kSealGlare = 19;
@@ -316,7 +315,7 @@ void CEnemySec::SummonHelpers(EnemyData* enemy)
     if (!any) {
         miscPhase = PhaseEnding;
         Sound(SoundNoEffect);
-        HeroineLine(HeroineFixedText, kTextNoHelpCame);
+        FixedLine(FixedText::NoHelpCame);
         return;
     }
     if (enemies.IsSummonedVisible()) {

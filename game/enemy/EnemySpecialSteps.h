@@ -18,7 +18,6 @@
 namespace special {
 
 constexpr int kPauseFrames = 18;
-constexpr int kTextNoEffect = 2;
 constexpr int kHitRoll = 52428;  // a 16-bit draw below it hits: 80 percent
 
 // The dungeon file's parameters are not checked when read: an index past a table takes its last entry.
@@ -38,6 +37,11 @@ inline void HeroineLine(HeroineEventKind kind, int a)
     g_pMessageWindow->ShowHeroineEvent(kind, a, 0);
 }
 
+inline void FixedLine(FixedText text)
+{
+    g_pMessageWindow->ShowFixedText(text);
+}
+
 inline void BattleLine(BattleEventKind kind, const EnemyData* enemy, int value = 0)
 {
     g_pMessageWindow->ShowBattleEvent(kind, enemy, nullptr, value, false);
@@ -46,7 +50,7 @@ inline void BattleLine(BattleEventKind kind, const EnemyData* enemy, int value =
 inline void NoEffectOnHeroine()
 {
     Sound(SoundNoEffect);
-    HeroineLine(HeroineFixedText, kTextNoEffect);
+    FixedLine(FixedText::NoEffectOnHeroine);
 }
 
 inline bool HeroineFrozen()

@@ -22,9 +22,6 @@ constexpr int kTakeFrame = 8;
 constexpr int kLungeEndFrame = 26;
 constexpr int kAfterWarpPhase = 12;
 
-constexpr int kTextNoEffect = 2;
-constexpr int kTextNothingStolen = 44;
-
 constexpr int kShieldSealTheft = 5;
 constexpr int kAmuletGuardsGear = 15;
 constexpr int kAmuletGuardsTheft = 18;
@@ -66,12 +63,6 @@ bool IsWanted(int target, bool gear, bool gearFirst)
     }
 }
 
-void NoEffectOnHeroine()
-{
-    g_pPlaySE->Play(SoundNoEffect, true);
-    g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kTextNoEffect, 0);
-}
-
 }  // namespace
 
 bool CEnemySec::UpdateTheftLunge(EnemyData* thief)
@@ -99,7 +90,7 @@ void CEnemySec::TakeItem(EnemyData* thief)
     CCharacter& heroine = *g_pCharacter;
     thief->stoleThisPhase = 1;
     if (heroine.HasCondition(ConditionFrozen)) {
-        NoEffectOnHeroine();
+        CCharacter::NoEffectOnHeroine();
         return;
     }
     if (heroine.GuardByBracelet(BraceletGuardsTheft, true) || IsGuardedByShieldSeal(kShieldSealTheft)) {
@@ -111,7 +102,7 @@ void CEnemySec::TakeItem(EnemyData* thief)
     switch (money ? GoldToSteal(thief, &amount) : PickItemToSteal(thief, &slot)) {
     case StealNothing:
         g_pPlaySE->Play(SoundNoEffect, true);
-        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kTextNothingStolen, 0);
+        g_pMessageWindow->ShowFixedText(FixedText::NothingStolen);
         return;
     case StealRefused:
         g_pPlaySE->Play(SoundNoEffect, true);

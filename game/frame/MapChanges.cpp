@@ -17,8 +17,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int kDigRefusedText = 17;
-constexpr int kDigStartedText = 18;
 constexpr int kDigEndFrames = 18;
 constexpr int kDigStepFrames = 10;
 constexpr int kDigViewHalfWidth = 5;
@@ -357,14 +355,14 @@ void CMap::StartDig(int x, int y, int direction)
     digCounter = 0;
     if (!IsDiggable(x, y) || IsDiagonal(direction)) {
         g_pPlaySE->Play(SoundDigFails, true);
-        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kDigRefusedText, 0);
+        g_pMessageWindow->ShowFixedText(FixedText::WallNotDug);
         return;
     }
     g_pPlaySE->Play(SoundWallCrumbles, true);
     digX = x;
     digY = y;
     digDirection = direction;
-    g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kDigStartedText, 0);
+    g_pMessageWindow->ShowFixedText(FixedText::DugThroughWall);
     DigStep(false);
 }
 

@@ -48,7 +48,6 @@ constexpr int kLungeTurnFrame = 7;
 
 constexpr int kEntryStepFrames[3] = {16, 16, 32};
 constexpr int kScriptedWaitFrames = 60;
-constexpr int kSpecialEnemyNotice = 47;
 
 constexpr int kStatusDigitsFloor = 2;
 constexpr int kStatusDigitsLevel = 2;
@@ -362,7 +361,7 @@ void CCharacter::StartScriptedWait(int mode)
     if (mode == 0) {
         g_pEnemy->TriggerMonsterHouse();
     } else {
-        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kSpecialEnemyNotice, 0);
+        g_pMessageWindow->ShowFixedText(FixedText::DreadfulPresence);
     }
     scriptedWaitMode = mode;
     scriptedWaitFrame = 0;

@@ -8,6 +8,7 @@
 #include "heroine/AdverseEffect.h"
 #include "heroine/BraceletAbility.h"
 #include "heroine/DamageCause.h"
+#include "heroine/GrassKind.h"
 #include "heroine/ItemData.h"
 #include "platform/types.h"
 #include "presentation/EndCause.h"
@@ -238,6 +239,8 @@ public:
     void ClearArrivalFlags();
 
     // ---- Hit points, belly, experience, dying and eating (CharacterBody.cpp)
+    static constexpr int kMaxBellyLimit = 200;
+    static constexpr int kMaxStrengthLimit = 99;
     void SetHP(int n, bool set);
     void AddHP(int n, bool set);
     void RefreshHP(bool releaseParalysis);
@@ -258,19 +261,29 @@ public:
     void BoundRestoredValues();
     int ApplyEatenEffect();
     void ApplyRiceBallExtra();
-    void ApplyEatenGrass(int kind);
-    int GrassHeroineTurns(int kind) const;
     void EndEating();
     void EatShield(ItemData* item, int slot, bool fromFloor);
-    // What a grass that hit an enemy does; the hit sequence's next sub-state (9 wait, 11 level-up wait,
-    // 12 warp), or 0 when the enemy takes the thrown item's damage instead.
-    int ApplyThrownGrass(EnemyData* enemy, ItemData* item);
     void FaceAttacker();
     void UpdateDying();
     void UpdateRevival();
     void UpdateEating();
     void IdentifyByEffect(int row, int kind);
     void Eat(int slot, bool fromFloor);
+
+    // ---- Grass eaten or thrown (CharacterGrass.cpp)
+    void ApplyEatenGrass(GrassKind kind);
+    int GrassHeroineTurns(GrassKind kind) const;
+    void EatCureGrass();
+    void EatExperienceGrass();
+    void EatStrengthGrass();
+    void EatAppetiteGrass();
+    void EatAppetiteLossGrass();
+    void EatConditionGrass(GrassKind kind, int condition);
+    void EatCourageGrass();
+    void EatClearSightGrass();
+    // What a grass that hit an enemy does; the hit sequence's next sub-state (9 wait, 11 level-up wait,
+    // 12 warp), or 0 when the enemy takes the thrown item's damage instead.
+    int ApplyThrownGrass(EnemyData* enemy, ItemData* item);
 
     // ---- Conditions, combat and levels (CharacterCombat.cpp)
     static constexpr int kMaxLevel = 99;
@@ -520,6 +533,8 @@ public:
     // Everything harmful done to her: type is an AdverseEffect, value the turns, levels, amount or mode
     // it asks for. The result is false only for a rot without a rice ball and a curse without items.
     BYTE Inflict(int type, int value);
+    // The buzz and "リロには効果がなかった": what was done to her changed nothing.
+    static void NoEffectOnHeroine();
     void InflictByEnemy(int condition, int turns);
     void LoseStrength(int amount);
     void Weaken(int levels);

@@ -28,8 +28,6 @@ constexpr int kWeaponSealCurse = 22;
 
 constexpr int kMaxWeakening = 16;
 constexpr int kRottenRiceBall = 5;
-constexpr int kTextNoEffect = 2;
-constexpr int kTextAllCursed = 3;
 
 // The condition an effect gives, with its guards and sound; a row without a condition (-1) is an
 // effect of its own.
@@ -69,12 +67,6 @@ constexpr AdverseEffect kEffectOfCondition[ConditionCount] = {
     AdverseConfusion, AdverseConfusion,
 };
 
-void NoEffectOnHeroine()
-{
-    g_pPlaySE->Play(SoundNoEffect, true);
-    g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kTextNoEffect, 0);
-}
-
 void ShowItemLine(ItemEventKind event, const ItemData* item)
 {
     g_pPlaySE->Play(SoundNoEffect, true);
@@ -85,6 +77,12 @@ void ShowItemLine(ItemEventKind event, const ItemData* item)
 
 // ---------------------------------------------------------------------------------------------
 // The one entry
+
+void CCharacter::NoEffectOnHeroine()
+{
+    g_pPlaySE->Play(SoundNoEffect, true);
+    g_pMessageWindow->ShowFixedText(FixedText::NoEffectOnHeroine);
+}
 
 BYTE CCharacter::Inflict(int type, int value)
 {
@@ -281,7 +279,7 @@ void CCharacter::CurseAll()
         g_pItem->Identify(&items[slots[i]], true, true);
     }
     g_pPlaySE->Play(SoundCurse, true);
-    g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kTextAllCursed, 0);
+    g_pMessageWindow->ShowFixedText(FixedText::AllItemsCursed);
 }
 
 bool CCharacter::CanBeCursed(ItemData* item, BYTE useGuard, BYTE messages, BYTE identify)

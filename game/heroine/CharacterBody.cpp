@@ -8,13 +8,12 @@
 #include "enemy/Enemy.h"
 #include "frame/Globals.h"
 #include "frame/ItemTables.h"
-#include "frame/Map.h"
 #include "frame/PlaySE.h"
 #include "frame/Random.h"
 #include "heroine/BitWord.h"
 #include "heroine/Character.h"
+#include "heroine/GrassKind.h"
 #include "heroine/Item.h"
-#include "heroine/Trap.h"
 #include "presentation/MessageWindow.h"
 #include "scenes/Replay.h"
 
@@ -24,31 +23,16 @@ constexpr int kHungerPerBellyPoint = 80;
 constexpr int kBaseHungerRate = 8;
 constexpr int kHungerLineWait = 40;
 constexpr int kMaxExp = 9999999;
-constexpr int kMaxBellyLimit = 200;
-constexpr int kMaxStrengthLimit = 99;
 constexpr int kMinMaxHp = 20;
 constexpr int kShieldSlowHunger = 1;
 constexpr int kShieldRegenUp = 7;
 constexpr int kShieldRegenDown = 10;
 constexpr int kShieldEdible = 12;
 constexpr int kWeaponFastHunger = 19;
-constexpr int kRevivalGrass = 12;
 constexpr int kDyingFrames = 60;
 constexpr int kDyingFlashFrame = 36;
 constexpr int kRevivalFrames = 60;
 constexpr int kRefusedWait = 18;
-
-// Experience one experience grass adds, by level 0..99.
-constexpr int kExpGrassTable[CCharacter::kMaxLevel + 1] = {
-    0,      10,     20,     30,     45,     65,     100,    140,    180,    240,    300,    380,    470,
-    570,    670,    780,    900,    1020,   1150,   1330,   1600,   2000,   3000,   4000,   5000,   6000,
-    7000,   8000,   9000,   10000,  15000,  20000,  20000,  20000,  20000,  20000,  30000,  30000,  30000,
-    30000,  40000,  40000,  40000,  40000,  40000,  50000,  50000,  50000,  50000,  50000,  60000,  60000,
-    60000,  60000,  70000,  70000,  70000,  70000,  80000,  80000,  80000,  80000,  90000,  90000,  100000,
-    100000, 110000, 110000, 120000, 120000, 130000, 130000, 140000, 140000, 150000, 150000, 160000, 160000,
-    170000, 170000, 180000, 180000, 190000, 190000, 200000, 200000, 210000, 210000, 220000, 220000, 230000,
-    230000, 240000, 240000, 240000, 240000, 240000, 240000, 240000, 240000,
-};
 
 int SealLevel(DWORD seals, DWORD doubledSeals, int n)
 {
@@ -68,18 +52,6 @@ int RiceBallValue(int kind, int offset)
     const BYTE* record = RiceBallRecord(kind);
     return record ? ItemKindInt(record, offset) : 0;
 }
-
-void RevealEveryTrap()
-{
-    for (int x = 1; x < kMapWidth - 1; ++x) {
-        for (int y = 1; y < kMapHeight - 1; ++y) {
-            g_pTrap->Reveal(x, y, false);
-        }
-    }
-}
-
-// Conditions 3..16, which the cure grass removes.
-constexpr DWORD kCurableConditions = 0x1FFF8;
 
 }  // namespace
 
@@ -399,14 +371,14 @@ bool CCharacter::TryRevive()
         return true;
     }
     for (int i = 0; i < itemCount; ++i) {
-        if (items[i].category != ItemGrass || items[i].kind != kRevivalGrass || items[i].cursed) {
+        if (items[i].category != ItemGrass || items[i].kind != KindNumber(GrassKind::Revival) || items[i].cursed) {
             continue;
         }
         if (braceletSlot >= 0) {
             g_pItem->NoteUseResult(ItemBracelet, items[braceletSlot].kind, BraceletRevival);
         }
         g_pMessageWindow->ShowItemEvent(ItemRevived, &items[i]);
-        IdentifyByEffect(IdentRowGrass, kRevivalGrass);
+        IdentifyByEffect(IdentRowGrass, KindNumber(GrassKind::Revival));
         UpdateEquipment();
         RemoveItem(i);
         return true;
@@ -485,7 +457,7 @@ void CCharacter::Eat(int slot, bool fromFloor)
         return;
     }
     if (HasCondition(ConditionSealed)) {
-        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 1, 0);
+        g_pMessageWindow->ShowFixedText(FixedText::HeroineSealed);
         FinishWithWait(kRefusedWait, false, true, true);
         return;
     }
@@ -635,16 +607,17 @@ int CCharacter::ApplyEatenEffect()
         return eatenKind == 5 ? 1 : 0;
     }
     if (eatenCategory == ItemGrass) {
-        if (eatenKind != 8) {
+        const auto kind = static_cast<GrassKind>(eatenKind);
+        if (kind != GrassKind::AppetiteUp) {
             SetBelly(5, 0, false);
         }
         const int levelBefore = level;
-        ApplyEatenGrass(eatenKind);
-        if (eatenKind == 6) {
+        ApplyEatenGrass(kind);
+        if (kind == GrassKind::Experience) {
             waitLength = level != levelBefore ? 40 : 20;
             return 2;
         }
-        return eatenKind == 13 ? 3 : 0;
+        return kind == GrassKind::Warp ? 3 : 0;
     }
     SetBelly(25, 0, false);
     RestoreHp(shieldMealHp, 0);
@@ -658,220 +631,9 @@ int CCharacter::ApplyEatenEffect()
 void CCharacter::ApplyRiceBallExtra()
 {
     switch (g_pRandom->Next16() >> 14) {
-    case 0: Inflict(AdverseConfusion, GrassHeroineTurns(16)); break;
-    case 1: Inflict(AdverseBlindness, GrassHeroineTurns(17)); break;
-    case 2: Inflict(AdverseSleep, GrassHeroineTurns(18)); break;
+    case 0: Inflict(AdverseConfusion, GrassHeroineTurns(GrassKind::Confusion)); break;
+    case 1: Inflict(AdverseBlindness, GrassHeroineTurns(GrassKind::Blindness)); break;
+    case 2: Inflict(AdverseSleep, GrassHeroineTurns(GrassKind::Sleep)); break;
     default: Inflict(AdverseStrengthLoss, 1); break;
     }
-}
-
-int CCharacter::GrassHeroineTurns(int kind) const
-{
-    if (g_grassKinds == nullptr || kind < 0 || kind >= g_itemKindCounts[ItemGrass]) {
-        return 0;
-    }
-    return ItemKindInt(g_grassKinds[kind], ItemKindLayout::Plant::kHeroineValue);
-}
-
-void CCharacter::ApplyEatenGrass(int kind)
-{
-    auto nothing = [] {
-        g_pPlaySE->Play(SoundNoEffect, true);
-        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 2, 0);
-    };
-    switch (kind) {
-    case 0:
-    case 12:
-        g_pPlaySE->Play(SoundNoEffect, true);
-        g_pMessageWindow->ShowBattleEvent(BattleItemEffect, nullptr, nullptr, kind, false);
-        break;
-    case 1: RestoreHp(80, 1); break;
-    case 2: RestoreHp(150, 2); break;
-    case 3: RestoreHp(9999, 3); break;
-    case 4: RaiseMaxHp(4, 0, true); break;
-    case 5:
-        if ((conditions & kCurableConditions) == 0 && attackWeakening == 0 && defenseWeakening == 0 &&
-            strength == maxStrength) {
-            nothing();
-        } else {
-            attackWeakening = defenseWeakening = 0;
-            SetConditions(conditions & ~kCurableConditions, 0, true, true);
-            AddStrength(maxStrength, true, true);
-            g_pPlaySE->Play(SoundHealed, true);
-            g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 12, 0);
-        }
-        break;
-    case 6:
-        if (level < levelCap) {
-            AddExp(kExpGrassTable[std::clamp(level, 0, kMaxLevel)]);
-            if (CanLevelUp()) {
-                CheckLevelUp(true);
-                g_pMessageWindow->ShowHeroineEvent(HeroineLevelUp, 0, 0);
-            }
-        } else {
-            nothing();
-        }
-        break;
-    case 7:
-        if (maxStrength < kMaxStrengthLimit) {
-            SetMaxStrength(1, false);
-            AddStrength(1, false, true);
-            g_pPlaySE->Play(SoundStrengthened, true);
-            g_pMessageWindow->ShowHeroineEvent(HeroineMaxStrengthUp, 1, 0);
-        } else {
-            nothing();
-        }
-        break;
-    case 8: {
-        const int raise = std::min(10, kMaxBellyLimit - maxBelly);
-        SetMaxBelly(std::max(raise, 0), false);
-        SetBelly(5, 0, false);
-        if (raise > 0) {
-            g_pPlaySE->Play(SoundGoodMeal, true);
-            g_pMessageWindow->ShowHeroineEvent(HeroineMaxBellyUp, raise, 0);
-        } else {
-            nothing();
-        }
-        break;
-    }
-    case 9:
-        AddCondition(ConditionFast, GrassHeroineTurns(kind), true, true);
-        g_pPlaySE->Play(SoundStrengthened, true);
-        g_pMessageWindow->ShowHeroineEvent(HeroineConditionBegan, ConditionFast, 0);
-        break;
-    case 10:
-        AddCondition(ConditionInvulnerable, GrassHeroineTurns(kind), true, true);
-        g_pPlaySE->Play(SoundStrengthened, true);
-        g_pMessageWindow->ShowHeroineEvent(HeroineConditionBegan, ConditionInvulnerable, 0);
-        break;
-    case 11:
-        AddCondition(ConditionAttackUp, GrassHeroineTurns(kind), true, true);
-        AddCondition(ConditionDefenceUp, GrassHeroineTurns(kind), true, true);
-        g_pPlaySE->Play(SoundStrengthened, true);
-        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 13, 0);
-        break;
-    case 14:
-        if (!floorRevealed) {
-            floorRevealed = 1;
-            SetConditions(conditions & ~ConditionBit(ConditionBlind), 0, true, true);
-            UpdateSightFlags();
-            RevealEveryTrap();
-            g_pPlaySE->Play(SoundRevealed, true);
-            g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 0, 0);
-        } else {
-            nothing();
-        }
-        break;
-    case 13: WarpAt(cellX, cellY, false, false, false); break;
-    case 15: Inflict(AdverseStrengthLoss, 1); break;
-    case 16: Inflict(AdverseConfusion, GrassHeroineTurns(kind)); break;
-    case 17: Inflict(AdverseBlindness, GrassHeroineTurns(kind)); break;
-    case 18: Inflict(AdverseSleep, GrassHeroineTurns(kind)); break;
-    case 19: Inflict(AdverseRampage, GrassHeroineTurns(kind)); break;
-    case 20: Inflict(AdverseParalysis, GrassHeroineTurns(kind)); break;
-    case 22: Inflict(AdverseUnrecognisable, GrassHeroineTurns(kind)); break;
-    case 21: {
-        const int loss = std::max(0, maxBelly - std::max(maxBelly - 10, 50));
-        if (loss > 0) {
-            SetMaxBelly(-loss, false);
-            g_pPlaySE->Play(SoundWeakened, true);
-            g_pMessageWindow->ShowHeroineEvent(HeroineMaxBellyDown, loss, 0);
-        } else {
-            nothing();
-        }
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Grass thrown at an enemy
-
-namespace {
-
-constexpr int kHitWait = 9;
-constexpr int kHitLevelUpWait = 11;
-constexpr int kHitWarp = 12;
-
-int GrassEnemyTurns(int kind)
-{
-    if (g_grassKinds == nullptr || kind < 0 || kind >= g_itemKindCounts[ItemGrass]) {
-        return 0;
-    }
-    return ItemKindInt(g_grassKinds[kind], ItemKindLayout::Plant::kEnemyValue);
-}
-
-}  // namespace
-
-int CCharacter::ApplyThrownGrass(EnemyData* enemy, ItemData* item)
-{
-    const int kind = item->kind;
-    IdentifyByEffect(IdentRowGrass, kind);
-    g_pItem->UpdateName(item);
-    static constexpr int kHeal[5] = {0, 80, 150, 9999, 0};
-    static constexpr int kConditionByKind[23] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-                                                 -1, -1, -1, -1, ConditionConfused, ConditionBlind,
-                                                 ConditionAsleep, ConditionRampage, ConditionParalysed,
-                                                 -1, ConditionUnrecognisable};
-    if (kind >= 1 && kind <= 4) {
-        if (g_pEnemy->IsUndead(enemy)) {
-            return 0;
-        }
-        g_pPlaySE->Play(SoundHealed, true);
-        g_pMessageWindow->ShowBattleEvent(BattleItemEffect, enemy, nullptr, kind, false);
-        g_pEnemy->HealOrRaise(enemy, kHeal[kind], kind);
-        return kHitWait;
-    }
-    if (kind == 6) {
-        if (g_pEnemy->LevelUp(enemy, false)) {
-            return kHitLevelUpWait;
-        }
-        g_pPlaySE->Play(SoundNoEffect, true);
-        g_pMessageWindow->ShowBattleEvent(BattleItemEffect, enemy, nullptr, kind, false);
-        return kHitWait;
-    }
-    if (kind == 13) {
-        return kHitWarp;
-    }
-    if (kind >= 0 && kind < 23 && kConditionByKind[kind] >= 0) {
-        g_pEnemy->GiveCondition(enemy, kConditionByKind[kind], GrassEnemyTurns(kind), true, true);
-        return kHitWait;
-    }
-    g_pMessageWindow->ShowBattleEvent(BattleItemEffect, enemy, nullptr, kind, false);
-    auto giveDirectly = [&](int condition) {
-        g_pPlaySE->Play(g_pEnemy->ConditionSound(condition), true);
-        g_pEnemy->SetCondition(enemy, condition, GrassEnemyTurns(kind));
-    };
-    switch (kind) {
-    case 0:
-    case 12: g_pPlaySE->Play(SoundNoEffect, true); break;
-    case 5:
-        g_pPlaySE->Play(SoundHealed, true);
-        g_pEnemy->CureConditions(enemy);
-        break;
-    case 7:
-        g_pPlaySE->Play(SoundStrengthened, true);
-        g_pEnemy->BoostAttack(enemy);
-        break;
-    case 8: g_pPlaySE->Play(SoundGoodMeal, true); break;
-    case 9: giveDirectly(ConditionFast); break;
-    case 10: giveDirectly(ConditionInvulnerable); break;
-    case 11:
-        giveDirectly(ConditionAttackUp);
-        g_pEnemy->SetCondition(enemy, ConditionDefenceUp, GrassEnemyTurns(kind));
-        break;
-    case 14:
-        g_pPlaySE->Play(SoundRevealed, true);
-        g_pEnemy->GiveTrueSight(enemy);
-        break;
-    case 15:
-        g_pPlaySE->Play(SoundWeakened, true);
-        g_pEnemy->HalveAttack(enemy);
-        break;
-    case 21: g_pPlaySE->Play(SoundWeakened, true); break;
-    default: break;
-    }
-    return kHitWait;
 }

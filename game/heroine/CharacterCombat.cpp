@@ -550,8 +550,7 @@ void CCharacter::RaiseMaxHp(int n, int fullFlag, bool show)
         }
     } else if (n == 0 && show) {
         if (fullFlag == 0) {
-            g_pPlaySE->Play(SoundNoEffect, true);
-            g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 2, 0);
+            NoEffectOnHeroine();
         } else {
             g_pPlaySE->Play(SoundHealed, true);
             g_pMessageWindow->ShowHeroineEvent(HeroineHpFull, 0, 0);

@@ -35,24 +35,11 @@ constexpr int kPlaybackMessageWait = 40;
 constexpr unsigned kShopMusicFadeMs = 200;
 constexpr int kPlaceMusicDelay = 10;
 
-// Fixed texts (heroine event 21).
-constexpr int kTextWelcome = 6;      // 「いらっしゃいませ
-constexpr int kTextSilence = 7;      // 「・・・
-constexpr int kTextTakeYourTime = 8; // 「ごゆっくりどうぞ
-constexpr int kTextNotEnough = 9;    // 「お金が足りません
-constexpr int kTextThankYou = 10;    // 「ありがとうございました
-constexpr int kTextThief = 11;       // 「泥棒！
-
 // The answer bits of a recorded talk command.
 constexpr BYTE kPaymentAnswerBit = 1;
 constexpr BYTE kSaleAnswerBit = 2;
 
 constexpr int kCategoryCount = 11;
-
-void SayFixedText(int text)
-{
-    g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, text, 0);
-}
 
 // The music of the shop or of the theft replaces the floor's once the greeting or the accusation
 // comes; until then the old track fades.
@@ -136,7 +123,7 @@ void CCharacter::GreetInShop()
         g_pItem->ApplyIdentify(item);
     }
     g_pEnemy->FaceShopkeepers();
-    SayFixedText(kTextWelcome);
+    g_pMessageWindow->ShowFixedText(FixedText::ShopWelcome);
     g_pPlayBGM->Switch();
 }
 
@@ -149,7 +136,7 @@ void CCharacter::CatchThief()
     g_pItem->ClearShopMarks();
     debt = 0;
     g_pEnemy->ProvokeAll();
-    SayFixedText(kTextThief);
+    g_pMessageWindow->ShowFixedText(FixedText::ShopThief);
     g_pPlayBGM->Switch();
 }
 
@@ -254,19 +241,19 @@ bool CCharacter::TalkToShopkeeper()
     talkPost = keeper->guardPost;
     saleValue = 0;
     if (!g_pMap->IsInShop(keeper->x, keeper->y)) {
-        SayFixedText(kTextSilence);
+        g_pMessageWindow->ShowFixedText(FixedText::ShopSilence);
         return true;
     }
     saleValue = g_pItem->SumUnmarkedShopPrices();
     if (!g_pMap->IsInShop(cellX, cellY)) {
-        SayFixedText(hasPaid ? kTextThankYou : kTextWelcome);
+        g_pMessageWindow->ShowFixedText(hasPaid ? FixedText::ShopThanks : FixedText::ShopWelcome);
     } else if (saleValue > 0) {
         SetTalkStep(TalkOfferSale);
         g_pMessageWindow->ShowHeroineEvent(HeroineOfferSale, saleValue, 0);
     } else if (debt > 0) {
         AskForPayment();
     } else {
-        SayFixedText(hasPaid ? kTextThankYou : kTextWelcome);
+        g_pMessageWindow->ShowFixedText(hasPaid ? FixedText::ShopThanks : FixedText::ShopWelcome);
     }
     return true;
 }
@@ -357,11 +344,11 @@ void CCharacter::AnswerPayment(bool yes)
 {
     SetTalkStep(TalkClosing);
     if (!yes) {
-        SayFixedText(kTextTakeYourTime);
+        g_pMessageWindow->ShowFixedText(FixedText::ShopTakeYourTime);
         return;
     }
     if (gold < debt) {
-        SayFixedText(kTextNotEnough);
+        g_pMessageWindow->ShowFixedText(FixedText::ShopNotEnoughGold);
         return;
     }
     hasPaid = 1;
@@ -369,7 +356,7 @@ void CCharacter::AnswerPayment(bool yes)
     MergeStacks();
     g_pItem->ClearMarksOutsideShop();
     debt = 0;
-    SayFixedText(kTextThankYou);
+    g_pMessageWindow->ShowFixedText(FixedText::ShopThanks);
 }
 
 void CCharacter::AnswerSale(bool yes)
@@ -379,7 +366,7 @@ void CCharacter::AnswerSale(bool yes)
             AskForPayment();
         } else {
             SetTalkStep(TalkClosing);
-            SayFixedText(kTextTakeYourTime);
+            g_pMessageWindow->ShowFixedText(FixedText::ShopTakeYourTime);
         }
         return;
     }
@@ -388,5 +375,5 @@ void CCharacter::AnswerSale(bool yes)
     AddGold(saleValue, false, true);
     g_pItem->MarkShopItems();
     saleValue = 0;
-    SayFixedText(kTextThankYou);
+    g_pMessageWindow->ShowFixedText(FixedText::ShopThanks);
 }

@@ -352,7 +352,7 @@ void CCharacter::ApplyStaff()
             CItem::SetIdentified(staff);
             g_pItem->UpdateName(staff);
         }
-        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 14, 0);
+        g_pMessageWindow->ShowFixedText(FixedText::ButNothingHappened);
         return;
     }
     ChangeItemUses(staff, true, false, false, 1, 0);
@@ -571,12 +571,12 @@ void CCharacter::ApplyHalvingStaff()
     }
     if (HasCondition(ConditionInvulnerable) || HasCondition(ConditionFrozen) || hp == 1) {
         g_pPlaySE->Play(SoundNoEffect, true);
-        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 15, 0);
+        g_pMessageWindow->ShowFixedText(FixedText::HpNotReduced);
         return;
     }
     g_pPlaySE->Play(SoundWeakened, true);
     AddHP(hp / 2, true);
-    g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 16, 0);
+    g_pMessageWindow->ShowFixedText(FixedText::HpHalved);
 }
 
 void CCharacter::ApplyDiggingStaff()
@@ -667,8 +667,7 @@ void CCharacter::NoStaffEffectOnHeroine()
 {
     staffStep = StepNoEffect;
     g_pItem->ExcludeStaffKindsC(staffItem->kind);
-    g_pPlaySE->Play(SoundNoEffect, true);
-    g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, 2, 0);
+    NoEffectOnHeroine();
 }
 
 void CCharacter::NoStaffEffectOnEnemy()

@@ -61,7 +61,6 @@ constexpr int kTraitImmune = 0;
 constexpr int kEnemyIdle = 0;
 constexpr int kEnemyDyingByTrap = 9;
 constexpr int kEnemyTripping = 38;
-constexpr int kTextAlarm = 5;
 
 // The condition traps: what each kind gives the heroine (adverse effect and turns) and an enemy
 // (condition and turns).
@@ -416,7 +415,7 @@ void CCharacter::ApplyAlarmTrap()
     const bool woke = g_pEnemy->WakeAll();
     if (IsHeroineTrapSequenceStrict() || woke) {
         g_pPlaySE->Play(SoundAlarmRings, true);
-        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kTextAlarm, 0);
+        g_pMessageWindow->ShowFixedText(FixedText::LoudNoise);
     } else {
         trapNothingSeen = 1;
     }

@@ -19,8 +19,6 @@ constexpr int kAmuletTrip = 17;
 constexpr int kGuardedFrames = 18;
 constexpr int kTripFrames = 28;
 constexpr int kFallingFrames = 18;
-constexpr int kTextNoEffect = 2;
-constexpr int kTextTripped = 4;
 
 constexpr int kScatterCells = 11;
 constexpr int kMaxPath = 4;
@@ -63,8 +61,7 @@ void CCharacter::StartTrip(int direction)
     scatterCount = 0;
     scatterLanded = 0;
     if (HasCondition(ConditionFrozen)) {
-        g_pPlaySE->Play(SoundNoEffect, true);
-        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kTextNoEffect, 0);
+        NoEffectOnHeroine();
         return;
     }
     if ((weaponSeals >> kWeaponSealSureFooted & 1u) != 0) {
@@ -79,7 +76,7 @@ void CCharacter::StartTrip(int direction)
     facing = direction & 7;
     ChooseScatter();
     g_pPlaySE->Play(SoundTrip, true);
-    g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kTextTripped, 0);
+    g_pMessageWindow->ShowFixedText(FixedText::HeroineTripped);
 }
 
 bool CCharacter::IsScatterPathBlocked(const bool* blocked, int landing) const

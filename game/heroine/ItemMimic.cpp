@@ -16,7 +16,6 @@ constexpr int kBlindCondition = 6;
 constexpr int kRevealAt = 8;
 constexpr int kRevealEnd = 20;
 constexpr int kVanishedEnd = 18;
-constexpr int kVanishedText = 42;
 constexpr int kSeesInvisibleTrait = 8;
 constexpr int kCrossesWallsTrait = 27;
 // Speed points of one heroine action by her speed class.
@@ -124,7 +123,7 @@ bool CItem::UpdateMimicReveal()
         }
         revealStep = 1;
         revealFrame = 0;
-        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kVanishedText, 0);
+        g_pMessageWindow->ShowFixedText(FixedText::EnemyVanished);
         return false;
     }
     return revealFrame >= kVanishedEnd;

@@ -6,6 +6,7 @@
 #include "frame/Map.h"
 #include "frame/Random.h"
 #include "heroine/Character.h"
+#include "heroine/GrassKind.h"
 #include "heroine/ScrollKind.h"
 
 #include <algorithm>
@@ -104,17 +105,12 @@ int CItem::KindConstant(const ItemData* item, int)
     if (item->category != ItemGrass) {
         return 1;
     }
-    switch (item->kind) {
-    case 1:
-        return 80;
-    case 2:
-        return 150;
-    case 3:
-        return 999;
-    case 4:
-        return 250;
-    default:
-        return 1;
+    switch (static_cast<GrassKind>(item->kind)) {
+    case GrassKind::MinorHealing: return 80;
+    case GrassKind::Healing: return 150;
+    case GrassKind::MajorHealing: return 999;
+    case GrassKind::MaxHpUp: return 250;
+    default: return 1;
     }
 }
 

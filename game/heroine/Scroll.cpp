@@ -47,30 +47,6 @@ constexpr int kCopiedFrames = 30;
 constexpr int kScreenFadeOutFrames = 48;
 constexpr int kScreenFadeInFrames = 32;
 constexpr int kSummonFadeInFrames = 32;
-// Heroine event 21 texts.
-enum : int {
-    TextCannotRead = 19,
-    TextMapKnown = 20,
-    TextSenseEnemies = 21,
-    TextConfused = 22,
-    TextRampage = 23,
-    TextAsleep = 24,
-    TextBound = 25,
-    TextFrozen = 26,
-    TextParalysed = 29,
-    TextAllUncursed = 27,
-    TextNothing = 28,
-    TextButNothing = 14,
-    TextWaterDrained = 31,
-    TextBigRoom = 32,
-    TextTrapGuard = 33,
-    TextTrapsScattered = 34,
-    TextMissileGuard = 35,
-    TextExploded = 36,
-    TextSummoned = 37,
-    TextStrengthRestored = 30,
-    TextAllIdentified = 49,
-};
 
 int EffectValue(int kind)
 {
@@ -137,7 +113,7 @@ void CScroll::Start(int sourceSlotIn, int targetSlotIn, bool sourceFromFloorIn, 
     if (heroine.braceletAbility == BraceletScrollFails && g_pRandom->Next16() <= 0x7FFF) {
         g_pPlaySE->Play(SoundRefused, true);
         heroine.IdentifyByEffect(IdentRowBracelet, BraceletKindOf(BraceletScrollFails));
-        g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, TextCannotRead, 0);
+        g_pMessageWindow->ShowFixedText(FixedText::CannotReadScroll);
         refuse();
         return;
     }
@@ -335,11 +311,11 @@ void CScroll::UpdateFadeOut()
     heroine.fadeAlpha = 255;
     if (step == ScrollStep::FadeOutWater) {
         g_pMap->DrainWater();
-        ShowText(TextWaterDrained);
+        ShowText(FixedText::WaterDrained);
     } else {
         g_pPlaySE->Play(SoundWallCrumbles, true);
         g_pMap->MakeBigRoom();
-        ShowText(TextBigRoom);
+        ShowText(FixedText::FloorMadeOneRoom);
     }
     SetStep(ScrollStep::FadeIn);
 }
@@ -356,16 +332,16 @@ void CScroll::UpdateFadeIn()
     heroine.fadeAlpha = 0;
 }
 
-void CScroll::ShowText(int text)
+void CScroll::ShowText(FixedText text)
 {
-    g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, text, 0);
+    g_pMessageWindow->ShowFixedText(text);
 }
 
 void CScroll::NothingHappens()
 {
     SetStep(ScrollStep::ClosingWait);
     g_pPlaySE->Play(SoundNoEffect, true);
-    ShowText(kindLearned ? TextNothing : TextButNothing);
+    ShowText(kindLearned ? FixedText::NothingHappened : FixedText::ButNothingHappened);
 }
 
 void CScroll::NothingHappensToTarget()
@@ -435,23 +411,23 @@ void CScroll::RunEffect()
     case ScrollFloorSight:
         if (SetFloorFlag(heroine.scrollReveal)) {
             heroine.UpdateLitRect();
-            ShowRevealed(TextSenseEnemies);
+            ShowRevealed(FixedText::EnemiesSensed);
         }
         break;
     case ScrollConfusion:
-        GiveTargetsCondition(ConditionConfused, TextConfused, false);
+        GiveTargetsCondition(ConditionConfused, FixedText::NearbyEnemiesConfused, false);
         break;
     case ScrollRampage:
-        GiveTargetsCondition(ConditionRampage, TextRampage, false);
+        GiveTargetsCondition(ConditionRampage, FixedText::NearbyEnemiesRampage, false);
         break;
     case ScrollSleep:
-        GiveTargetsCondition(ConditionAsleep, TextAsleep, false);
+        GiveTargetsCondition(ConditionAsleep, FixedText::NearbyEnemiesAsleep, false);
         break;
     case ScrollBinding:
-        GiveTargetsCondition(ConditionFeetBound, TextBound, false);
+        GiveTargetsCondition(ConditionFeetBound, FixedText::NearbyEnemiesBound, false);
         break;
     case ScrollFreezing:
-        GiveTargetsCondition(ConditionFrozen, TextFrozen, true);
+        GiveTargetsCondition(ConditionFrozen, FixedText::NearbyEnemiesFrozen, true);
         break;
     case ScrollWeaponPlus:
         RaiseEquipment(ItemWeapon);
@@ -488,7 +464,7 @@ void CScroll::RunEffect()
         break;
     case ScrollTrapGuard:
         if (SetFloorFlag(heroine.trapGuard)) {
-            ShowRevealed(TextTrapGuard);
+            ShowRevealed(FixedText::TrapsWillNotTrigger);
         }
         break;
     case ScrollTrapScatter:
@@ -496,7 +472,7 @@ void CScroll::RunEffect()
         break;
     case ScrollMissileGuard:
         if (SetFloorFlag(heroine.missileGuard)) {
-            ShowRevealed(TextMissileGuard);
+            ShowRevealed(FixedText::MissilesWillMiss);
         }
         break;
     case ScrollSelfSeal:
@@ -521,7 +497,7 @@ void CScroll::RunEffect()
 }
 
 // With the revealing sound.
-void CScroll::ShowRevealed(int text)
+void CScroll::ShowRevealed(FixedText text)
 {
     g_pPlaySE->Play(SoundRevealed, true);
     ShowText(text);
@@ -535,7 +511,7 @@ void CScroll::RevealFloorMap()
     }
     g_pMiniMap->Reveal(0, 0, kMapWidth, kMapHeight);
     g_pMiniMap->Refresh(0, 0, kMapWidth, kMapHeight, false, true);
-    ShowRevealed(TextMapKnown);
+    ShowRevealed(FixedText::FloorMapKnown);
 }
 
 // Floor sight, trap guard and missile guard: one flag of hers for the rest of the floor, which her
@@ -620,7 +596,7 @@ void CScroll::ScatterTraps()
     }
     g_pMap->ScatterTraps(heroine.cellX - 8, heroine.cellY - 8, heroine.cellX + 9, heroine.cellY + 9, 48, 80);
     g_pPlaySE->Play(SoundTrapsScattered, true);
-    ShowText(TextTrapsScattered);
+    ShowText(FixedText::TrapsScattered);
 }
 
 void CScroll::DestroyTarget()
@@ -638,7 +614,7 @@ void CScroll::Explode()
 {
     CCharacter& heroine = *g_pCharacter;
     SetStep(ScrollStep::Explosion);
-    ShowText(TextExploded);
+    ShowText(FixedText::HeroineExploded);
     heroine.StartExplosion(heroine.cellX, heroine.cellY, true, nullptr, ExplosionPlain, nullptr, false, false, false);
 }
 
@@ -648,7 +624,7 @@ void CScroll::SummonEnemies()
         NothingHappens();
         return;
     }
-    ShowText(TextSummoned);
+    ShowText(FixedText::EnemySummoned);
     g_pPlaySE->Play(SoundSummoned, true);
     if (g_pEnemy->IsSummonedVisible()) {
         SetStep(ScrollStep::SummonFadeIn);
@@ -672,14 +648,14 @@ void CScroll::FinishRecovery()
     }
     targetCount = paralysed;
     if (targetCount > 0) {
-        GiveConditionToTargets(ConditionParalysed, TextParalysed);
+        GiveConditionToTargets(ConditionParalysed, FixedText::NearbyEnemiesParalysed);
     } else if (heroine.belly == 0) {
         g_pPlaySE->Play(SoundGoodMeal, true);
         heroine.FillBelly(200);
     } else if (heroine.strength == 0) {
         heroine.AddStrength(heroine.maxStrength, true, true);
         g_pPlaySE->Play(SoundHealed, true);
-        ShowText(TextStrengthRestored);
+        ShowText(FixedText::StrengthRestored);
     }
 }
 
@@ -705,7 +681,7 @@ void CScroll::ListTargets(bool adjacentOnly)
     }
 }
 
-void CScroll::GiveTargetsCondition(int condition, int text, bool adjacentOnly)
+void CScroll::GiveTargetsCondition(int condition, FixedText text, bool adjacentOnly)
 {
     ListTargets(adjacentOnly);
     if (targetCount == 0) {
@@ -715,7 +691,7 @@ void CScroll::GiveTargetsCondition(int condition, int text, bool adjacentOnly)
     GiveConditionToTargets(condition, text);
 }
 
-void CScroll::GiveConditionToTargets(int condition, int text)
+void CScroll::GiveConditionToTargets(int condition, FixedText text)
 {
     const int turns = EffectValue(scroll.kind);
     for (int i = 0; i < targetCount; ++i) {
@@ -925,7 +901,7 @@ void CScroll::IdentifyTarget()
         }
         if (any) {
             SetStep(ScrollStep::ClosingWait);
-            ShowRevealed(TextAllIdentified);
+            ShowRevealed(FixedText::AllItemsIdentified);
         } else if (target != nullptr) {
             NothingHappensToTarget();
         } else {
@@ -985,7 +961,7 @@ bool CScroll::Uncurse(ItemData* item, bool all, bool messageWhenNone)
         g_pPlaySE->Play(SoundCurseLifted, true);
         g_pEffect->StartSparkle(0, true);
         if (all) {
-            ShowText(TextAllUncursed);
+            ShowText(FixedText::ItemsUncursed);
         }
     } else if (messageWhenNone) {
         NothingHappens();

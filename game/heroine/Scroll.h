@@ -4,6 +4,7 @@
 #include "frame/RecordsFwd.h"
 #include "heroine/ItemData.h"
 #include "platform/types.h"
+#include "presentation/FixedText.h"
 
 // The steps of a reading; every change of step starts its frame count at 0.
 enum class ScrollStep : int {
@@ -83,7 +84,7 @@ private:
     void LearnKind();
     void Apply();
     void RunEffect();
-    void ShowRevealed(int text);
+    void ShowRevealed(FixedText text);
     void RevealFloorMap();
     bool SetFloorFlag(BYTE& flag);
     void AddUses(int category);
@@ -97,7 +98,7 @@ private:
     void SummonEnemies();
     void NothingHappens();
     void NothingHappensToTarget();
-    void ShowText(int text);
+    void ShowText(FixedText text);
     void IdentifyTarget();
     void IdentifyOne(ItemData* item);
     void IdentifyOneWithMessage(ItemData* item);
@@ -109,8 +110,8 @@ private:
     void FinishRecovery();
     void StartFade(bool white, ScrollStep fadeOut);
     void ListTargets(bool adjacentOnly);
-    void GiveTargetsCondition(int condition, int text, bool adjacentOnly);
-    void GiveConditionToTargets(int condition, int text);
+    void GiveTargetsCondition(int condition, FixedText text, bool adjacentOnly);
+    void GiveConditionToTargets(int condition, FixedText text);
     ItemData* TargetAfterRemovals() const;
     void StartBlows();
     void ShowNextPopup();

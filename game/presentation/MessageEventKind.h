@@ -23,7 +23,7 @@ enum HeroineEventKind : int {
     HeroineArrowHit = 18,     // a: arrow kind
     HeroineStrengthDown = 19,  // a
     HeroineWarped = 20,
-    HeroineFixedText = 21,    // a: FixedMessageTable index
+    HeroineFixedText = 21,    // a: FixedText (CMessageWindow::ShowFixedText)
     HeroineConditionEnded = 22,  // a: condition bit
     HeroineConditionBegan = 23,  // a: condition bit
     HeroineWeakened = 24,     // a: 0 attack, 1 defence; b: levels

@@ -10,6 +10,7 @@
 #include "platform/d3d9_fwd.h"
 #include "platform/types.h"
 #include "presentation/EndCause.h"
+#include "presentation/FixedText.h"
 #include "presentation/MessageEventKind.h"
 #include "presentation/MessageFormat.h"
 #include "presentation/MessageLine.h"
@@ -59,6 +60,8 @@ public:
     // ---- Events of play (MessageWindowEvents.cpp, MessageWindowBattle.cpp). A kind out of range
     // writes nothing.
     void ShowHeroineEvent(HeroineEventKind kind, int a, int b);
+    // Heroine event HeroineFixedText with its line.
+    void ShowFixedText(FixedText text);
     void ShowItemEvent(ItemEventKind kind, const ItemData* item);
     void ShowItemPairEvent(ItemPairEventKind kind, const ItemData* first, const ItemData* second);
     void ShowChargeEvent(ChargeEventKind kind, const ItemData* item, int n);

@@ -86,6 +86,9 @@ constexpr const WCHAR* kPairTemplates[ItemPairEventCount][2] = {
 constexpr const WCHAR* kIdentifiedTemplates[IdentifiedLineCount] = {u"これは %sのようだ", u"%sは 壊れてしまった"};
 constexpr int kIdentifiedNameStart[IdentifiedLineCount] = {4, 0};
 
+static_assert(static_cast<int>(FixedText::AllItemsIdentified) + 1 == kFixedMessageCount,
+              "FixedText names every row of FixedMessageTable");
+
 const WCHAR* HouseName()
 {
     return g_pMap->isThemedMonsterHouse ? TableEntry(HouseNameTable, g_pMap->themedHouseKind) : PlainHouseName;
@@ -179,6 +182,11 @@ void CMessageWindow::ShowHeroineEvent(HeroineEventKind kind, int a, int b)
         break;
     }
     WriteEvent(plan);
+}
+
+void CMessageWindow::ShowFixedText(FixedText text)
+{
+    ShowHeroineEvent(HeroineFixedText, static_cast<int>(text), 0);
 }
 
 void CMessageWindow::ShowItemEvent(ItemEventKind kind, const ItemData* item)

@@ -11,6 +11,7 @@
 #include "heroine/Item.h"
 #include "heroine/Trap.h"
 #include "heroine/Character.h"
+#include "presentation/MessageWindow.h"
 #include "scenes/Replay.h"
 #include "headless/FakeEngine.h"
 
@@ -168,6 +169,16 @@ std::vector<std::string> HeroineTestWorld::WithCell(std::vector<std::string> row
 {
     rows[y][x] = c;
     return rows;
+}
+
+std::vector<std::u16string> HeroineTestWorld::LoggedLines()
+{
+    const CMessageWindow& log = *g_pMessageWindow;
+    std::vector<std::u16string> lines;
+    for (int i = 0; i < log.historyCount; ++i) {
+        lines.emplace_back(log.history[(log.historyStart + i) % CMessageWindow::kHistoryLines].text);
+    }
+    return lines;
 }
 
 ItemData HeroineTestWorld::MakeKnownItem(int category, int kind, int count)

@@ -52,6 +52,8 @@ public:
     static std::vector<std::string> WithCell(std::vector<std::string> rows, int x, int y, char c);
     // An item of known kind.
     static ItemData MakeKnownItem(int category, int kind, int count = 1);
+    // The floor's message history, oldest line first.
+    static std::vector<std::u16string> LoggedLines();
 
     // Holds the keys and directions for n frames, running them.
     void Hold(int keys, int directions, int frames);

@@ -12,6 +12,8 @@
 #include "frame/Globals.h"
 #include "frame/ItemTables.h"
 #include "heroine/Character.h"
+#include "heroine/GrassKind.h"
+#include "heroine/Item.h"
 #include "heroine/ItemData.h"
 #include "support/TempFolder.h"
 
@@ -61,6 +63,17 @@ protected:
 
     // A test that plays several runs makes its own world for each, one game at a time.
     void UseOwnWorlds() { m_world.reset(); }
+
+    // A run of its own in the small room, her inventory empty.
+    CCharacter& StartWithEmptyHands(HeroineTestWorld& local)
+    {
+        local.StartOnMap(W::kSmallRoom);
+        CCharacter& h = Heroine();
+        h.itemCount = 0;
+        h.UpdateEquipment();
+        h.hpCap = 999;
+        return h;
+    }
 
     std::unique_ptr<HeroineTestWorld> m_world = std::make_unique<HeroineTestWorld>();
     HeroineTestWorld& world = *m_world;
@@ -318,11 +331,7 @@ TEST_F(HeroineBodyTest, EachFoodKindDoesWhatItShould)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HeroineTestWorld local;
-        local.StartOnMap(W::kSmallRoom);
-        CCharacter& h = Heroine();
-        h.itemCount = 0;
-        h.UpdateEquipment();
-        h.hpCap = 999;
+        CCharacter& h = StartWithEmptyHands(local);
         Give(c.category, c.kind);
         h.hp = c.hp;
         h.maxHp = c.maxHp;
@@ -370,6 +379,108 @@ TEST_F(HeroineBodyTest, GrassesThatChangeStrengthLevelAndConditions)
     EXPECT_TRUE(h.HasCondition(ConditionFast));  // not one of the cured conditions
     EXPECT_EQ(h.attackWeakening, 0);
     EXPECT_EQ(h.strength, h.maxStrength);
+}
+
+// Every grass kind eaten through the eating sequence: the lines it logs after "リロは …を食べた" and
+// what it changes, including the kinds that find nothing to do.
+TEST_F(HeroineBodyTest, EachGrassKindEatenTellsWhatItDid)
+{
+    using Setup = void (*)(CCharacter&);
+    using Check = void (*)(const CCharacter&);
+    struct Case {
+        const char* name;
+        GrassKind kind;
+        Setup setup;
+        std::vector<std::u16string> lines;
+        Check check;
+    };
+    const Case cases[] = {
+        {"plain", GrassKind::Plain, [](CCharacter&) {}, {u"特に 効果はなかった"}, [](const CCharacter&) {}},
+        {"major healing", GrassKind::MajorHealing, [](CCharacter& h) { h.hp = 10; }, {u"リロのHPが 全回復した"},
+         [](const CCharacter& h) { EXPECT_EQ(h.hp, h.maxHp); }},
+        {"cure", GrassKind::Cure, [](CCharacter& h) { h.AddCondition(ConditionBlind, 50, false, false); },
+         {u"リロの状態異常が治った"}, [](const CCharacter& h) { EXPECT_FALSE(h.HasCondition(ConditionBlind)); }},
+        {"cure with nothing to cure", GrassKind::Cure, [](CCharacter&) {}, {u"リロには効果がなかった"},
+         [](const CCharacter&) {}},
+        {"experience at the level cap", GrassKind::Experience, [](CCharacter& h) { h.levelCap = h.level; },
+         {u"リロには効果がなかった"}, [](const CCharacter& h) { EXPECT_EQ(h.exp, 0); }},
+        {"strength at its limit", GrassKind::StrengthUp,
+         [](CCharacter& h) {
+             h.SetMaxStrength(CCharacter::kMaxStrengthLimit, true);
+             h.AddStrength(CCharacter::kMaxStrengthLimit, true, true);
+         },
+         {u"リロには効果がなかった"},
+         [](const CCharacter& h) { EXPECT_EQ(h.maxStrength, CCharacter::kMaxStrengthLimit); }},
+        {"appetite at its limit", GrassKind::AppetiteUp,
+         [](CCharacter& h) {
+             h.SetMaxBelly(CCharacter::kMaxBellyLimit, true);
+             h.SetBelly(50, 0, true);
+         },
+         {u"リロには効果がなかった"},
+         [](const CCharacter& h) {
+             EXPECT_EQ(h.maxBelly, CCharacter::kMaxBellyLimit);
+             EXPECT_EQ(h.belly, 55);
+         }},
+        {"speed", GrassKind::Speed, [](CCharacter&) {}, {u"リロの速度が上がった"},
+         [](const CCharacter& h) { EXPECT_TRUE(h.HasCondition(ConditionFast)); }},
+        {"invulnerability", GrassKind::Invulnerability, [](CCharacter&) {}, {u"リロは ダメージを受けなくなった"},
+         [](const CCharacter& h) {
+             EXPECT_EQ(h.conditionTurns[ConditionInvulnerable], GrassTurns(KindNumber(GrassKind::Invulnerability)));
+         }},
+        {"courage", GrassKind::Courage, [](CCharacter&) {}, {u"リロの攻撃力と防御力が 上がった"},
+         [](const CCharacter& h) {
+             const int turns = GrassTurns(KindNumber(GrassKind::Courage));
+             EXPECT_EQ(h.conditionTurns[ConditionAttackUp], turns);
+             EXPECT_EQ(h.conditionTurns[ConditionDefenceUp], turns);
+         }},
+        {"clear sight", GrassKind::ClearSight, [](CCharacter& h) { h.AddCondition(ConditionBlind, 50, false, false); },
+         {u"目がよく見えるようになった"},
+         [](const CCharacter& h) {
+             EXPECT_TRUE(h.floorRevealed);
+             EXPECT_FALSE(h.HasCondition(ConditionBlind));
+         }},
+        {"clear sight again on the floor", GrassKind::ClearSight, [](CCharacter& h) { h.floorRevealed = 1; },
+         {u"リロには効果がなかった"}, [](const CCharacter&) {}},
+        {"strength down", GrassKind::StrengthDown, [](CCharacter& h) { h.AddStrength(8, true, true); },
+         {u"リロの力が 1下がった"}, [](const CCharacter& h) { EXPECT_EQ(h.strength, 7); }},
+        {"confusion", GrassKind::Confusion, [](CCharacter&) {}, {u"リロは 混乱した"},
+         [](const CCharacter& h) { EXPECT_TRUE(h.HasCondition(ConditionConfused)); }},
+        {"blindness", GrassKind::Blindness, [](CCharacter&) {}, {u"リロは 目が見えなくなった"},
+         [](const CCharacter& h) { EXPECT_TRUE(h.HasCondition(ConditionBlind)); }},
+        {"sleep", GrassKind::Sleep, [](CCharacter&) {}, {u"リロは 眠ってしまった"},
+         [](const CCharacter& h) { EXPECT_TRUE(h.HasCondition(ConditionAsleep)); }},
+        {"rampage", GrassKind::Rampage, [](CCharacter&) {}, {u"リロは 暴走状態になった"},
+         [](const CCharacter& h) { EXPECT_TRUE(h.HasCondition(ConditionRampage)); }},
+        {"paralysis", GrassKind::Paralysis, [](CCharacter&) {}, {u"リロは 動けなくなった"},
+         [](const CCharacter& h) { EXPECT_TRUE(h.HasCondition(ConditionParalysed)); }},
+        {"appetite loss at its floor", GrassKind::AppetiteDown,
+         [](CCharacter& h) {
+             h.SetMaxBelly(50, true);
+             h.SetBelly(20, 0, true);
+         },
+         {u"リロには効果がなかった"}, [](const CCharacter& h) { EXPECT_EQ(h.maxBelly, 50); }},
+        {"unrecognisable enemies", GrassKind::Unrecognisable, [](CCharacter&) {}, {u"リロは 敵を見分けられなくなった"},
+         [](const CCharacter& h) { EXPECT_TRUE(h.HasCondition(ConditionUnrecognisable)); }},
+    };
+    UseOwnWorlds();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeroineTestWorld local;
+        CCharacter& h = StartWithEmptyHands(local);
+        Give(ItemGrass, KindNumber(c.kind));
+        g_pItem->SetKindKnown(IdentRowGrass, KindNumber(c.kind), false);  // no "これは …のようだ" line
+        c.setup(h);
+        const std::vector<std::u16string> before = W::LoggedLines();
+        h.Eat(0, false);
+        local.RunUntilCommand(kEatTurnLimit);
+        const std::vector<std::u16string> after = W::LoggedLines();
+        ASSERT_GT(after.size(), before.size());
+        // The first new line tells what she ate.
+        const std::vector<std::u16string> told(after.begin() + static_cast<std::ptrdiff_t>(before.size()) + 1,
+                                               after.end());
+        EXPECT_EQ(told, c.lines);
+        c.check(h);
+    }
 }
 
 TEST_F(HeroineBodyTest, RefusedMealsCostATurnAndKeepTheItem)

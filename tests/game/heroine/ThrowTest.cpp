@@ -14,9 +14,11 @@
 #include "frame/Map.h"
 #include "frame/Random.h"
 #include "heroine/Character.h"
+#include "heroine/GrassKind.h"
 #include "heroine/Item.h"
 #include "heroine/ItemData.h"
 #include "heroine/Trap.h"
+#include "presentation/MessageWindow.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -377,6 +379,67 @@ TEST_F(ThrowTest, ACursedDrainOrWoundStaffStillActsByItsKind)
         ThrowAndCountDraws(kRight);
         EXPECT_NE(std::find(played.begin(), played.end(), c.sound), played.end()) << "sound " << c.sound;
         EXPECT_EQ(Heroine().hp, c.hpAfter);
+        HeroineTestWorld::ClearEnemyGrid();
+    }
+}
+
+// A grass that hits an enemy: the line that tells it and what it does to the enemy, by kind.
+TEST_F(ThrowTest, AThrownGrassActsOnTheEnemyByItsKind)
+{
+    using Setup = void (*)(EnemyData&);
+    using Check = void (*)(const EnemyData&);
+    struct Case {
+        const char* name;
+        GrassKind kind;
+        std::u16string line;  // %s stands for the enemy's name
+        Setup setup;
+        Check check;
+    };
+    constexpr auto kAsPlaced = [](EnemyData&) {};
+    const Case cases[] = {
+        {"plain", GrassKind::Plain, u"特に 効果はなかった", kAsPlaced, [](const EnemyData& e) { EXPECT_EQ(e.hp, 10); }},
+        {"minor healing", GrassKind::MinorHealing, u"%sは 少し癒やされた", [](EnemyData& e) { e.hp = 3; },
+         [](const EnemyData& e) { EXPECT_EQ(e.hp, 10); }},
+        {"max HP up", GrassKind::MaxHpUp, u"%sは 少し頑丈になった", kAsPlaced,
+         [](const EnemyData& e) {
+             EXPECT_EQ(e.maxHp, 14);
+             EXPECT_EQ(e.hp, 14);
+         }},
+        {"cure", GrassKind::Cure, u"%sの調子がよくなった", [](EnemyData& e) { e.conditions = 1u << ConditionConfused; },
+         [](const EnemyData& e) { EXPECT_EQ(e.conditions >> ConditionConfused & 1, 0u); }},
+        {"strength up", GrassKind::StrengthUp, u"%sの力が上がった", [](EnemyData& e) { e.attack = 10; },
+         [](const EnemyData& e) { EXPECT_EQ(e.attack, 15); }},
+        {"strength down", GrassKind::StrengthDown, u"%sの力が下がった", [](EnemyData& e) { e.attack = 10; },
+         [](const EnemyData& e) { EXPECT_EQ(e.attack, 5); }},
+        {"speed", GrassKind::Speed, u"%sの速度が 上がった", kAsPlaced,
+         [](const EnemyData& e) { EXPECT_EQ(e.conditions >> ConditionFast & 1, 1u); }},
+        {"courage", GrassKind::Courage, u"%sは 勇ましくなった", kAsPlaced,
+         [](const EnemyData& e) {
+             EXPECT_EQ(e.conditions >> ConditionAttackUp & 1, 1u);
+             EXPECT_EQ(e.conditions >> ConditionDefenceUp & 1, 1u);
+         }},
+        {"confusion", GrassKind::Confusion, u"%sは 混乱した", kAsPlaced,
+         [](const EnemyData& e) { EXPECT_EQ(e.conditions >> ConditionConfused & 1, 1u); }},
+        {"unrecognisable", GrassKind::Unrecognisable, u"%sは おびえだした", kAsPlaced,
+         [](const EnemyData& e) { EXPECT_EQ(e.conditions >> ConditionUnrecognisable & 1, 1u); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(kLongRoom, HeroineTestWorld::MakeKnownItem(ItemGrass, KindNumber(c.kind)));
+        enemyCount = 0;
+        EnemyData* enemy = PlaceEnemy(5, 2);
+        enemy->shown = 1;
+        c.setup(*enemy);
+        const size_t logged = HeroineTestWorld::LoggedLines().size();
+        SeedNextThrowRoll(true);
+        ThrowAndCountDraws(kRight);
+        std::u16string line = c.line;
+        if (const size_t at = line.find(u"%s"); at != std::u16string::npos) {
+            line.replace(at, 2, CMessageWindow::GetEnemyName(enemy));
+        }
+        const std::vector<std::u16string> lines = HeroineTestWorld::LoggedLines();
+        EXPECT_NE(std::find(lines.begin() + static_cast<std::ptrdiff_t>(logged), lines.end(), line), lines.end());
+        c.check(*enemy);
         HeroineTestWorld::ClearEnemyGrid();
     }
 }
