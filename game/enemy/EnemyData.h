@@ -3,6 +3,7 @@
 #pragma once
 
 #include "enemy/Condition.h"
+#include "enemy/SpeedClass.h"
 #include "heroine/ItemData.h"
 #include "platform/types.h"
 
@@ -141,7 +142,7 @@ struct EnemyData {
     int travelDirection;
     int resumeState;
     int speedPoints;
-    int speedClass;  // 0 fast, 1 normal, 2 slowed
+    SpeedClass speedClass;
     int speedPointsSpent;
     int roomExitRoom;
     int corridorSteps;

@@ -78,7 +78,7 @@ CCharacter::CCharacter()
     hpCap = 20;
     stepStamp = 1;
     lastDamageCause = DamageNone;
-    speedClass = 1;
+    speedClass = speed_class::Normal;
     attackHeldAccepted = menuHeldAccepted = stepHeldAccepted = 1;
     pickUpOnArrival = 1;
     lunge = 1;
@@ -232,7 +232,7 @@ void CCharacter::StartFloor(bool newRun, bool fromReplay)
     lastAttackerKind = 0;
     hitByEnemy = false;
     lastDamageCause = DamageNone;
-    speedClass = 1;
+    speedClass = speed_class::Normal;
     noteByte = 0;
     spriteShown = directionsReleased = markerShown = 1;
     stairsArrival = shopItemArrival = inShop = thief = 0;

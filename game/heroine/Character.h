@@ -5,6 +5,7 @@
 #include "frame/RecordsFwd.h"
 #include "frame/SpriteVertex.h"
 #include "frame/TileKind.h"
+#include "enemy/SpeedClass.h"
 #include "heroine/AdverseEffect.h"
 #include "heroine/BraceletAbility.h"
 #include "heroine/DamageCause.h"
@@ -709,7 +710,7 @@ public:
     WCHAR strengthText[3], maxStrengthText[12], floorTurnsText[5], turnLimitText[12], maxBellyText[12];
     WCHAR statusF[2], statusLv[3], statusHp[3], statusSlash[2], statusBelly[2];
     BYTE noteByte;
-    BYTE speedClass;  // 0 fast, 1 normal, 2 slowed
+    SpeedClass speedClass;
     BYTE spriteModifier;
     BYTE dashing, feetBound, pickUpOnArrival, treadRevealedTrap, pickUpTrapItem;
     BYTE stepAction, critical, digBroke;

@@ -20,7 +20,6 @@ constexpr int kVanishedText = 42;
 constexpr int kSeesInvisibleTrait = 8;
 constexpr int kCrossesWallsTrait = 27;
 // Speed points of one heroine action by her speed class.
-constexpr int kHeroineActionPoints[3] = {1, 2, 2};
 
 }  // namespace
 
@@ -147,8 +146,7 @@ void CItem::RevealMimics()
         if (enemy == nullptr) {
             mimicVanished = 1;
         } else if (g_pEnemy->ActsOnReveal(mimic.enemyKind)) {
-            const int speedClass = g_pCharacter->speedClass;
-            g_pEnemy->PrepareActionsOnReveal(enemy, kHeroineActionPoints[speedClass >= 0 && speedClass < 3 ? speedClass : 1]);
+            g_pEnemy->PrepareActionsOnReveal(enemy, SpeedPointsOfHeroineAction(g_pCharacter->speedClass));
         }
         RemoveMimic(i);
     }

@@ -73,7 +73,6 @@ constexpr int kMaxFloor = 99;
 constexpr int kConditionMarkBits = 17;
 constexpr int kMaxWeakening = 16;
 constexpr int kLitModes = 4;
-constexpr int kSpeedClasses = 3;
 constexpr int kFacings = 8;
 constexpr int kBuiltInDungeons = CPlayDungeon::kBuiltInDungeonCount;
 // The status window pads her experience and the experience to the next level into eight places.
@@ -154,6 +153,17 @@ public:
         ++m_position;
         Require(value <= hi);
         return value;
+    }
+
+    // An enum kept in one byte, at most hi.
+    template <class Enum>
+    void ByteEnum(Enum& field, Enum hi)
+    {
+        BYTE value = static_cast<BYTE>(field);
+        const BYTE stored = Byte(value, static_cast<BYTE>(hi));
+        if constexpr (P == Pass::Read) {
+            field = static_cast<Enum>(stored);
+        }
     }
 
     void Flag(bool& field)
@@ -364,7 +374,7 @@ void TransferHeroine(Cursor<P>& io, CCharacter& h)
     io.Int(h.stepStamp);
     io.At(kHeroineBytesOffset);
     io.Byte(h.noteByte);
-    io.Byte(h.speedClass, kSpeedClasses - 1);
+    io.ByteEnum(h.speedClass, speed_class::Slowed);
     for (BYTE* flag : {&h.enemyInSight, &h.enemyInSightAtStart, &h.newTurn, &h.stopMark, &h.stopMarkAtStart,
                        &h.trueSight, &h.trapGuard, &h.asleepWhenFrozen, &h.inShop, &h.thief, &h.senseEnemies,
                        &h.hasPaid, &h.missileGuard, &h.specialNoticeShown, &h.shopGoodsNoted,

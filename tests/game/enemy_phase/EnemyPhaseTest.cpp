@@ -43,7 +43,7 @@ protected:
     static CCharacter& H() { return *g_pCharacter; }
 
     // An awake enemy dx, dy cells from the heroine, facing her.
-    static EnemyData* Place(int dx, int dy, int speedClass = 1, int attack = 6)
+    static EnemyData* Place(int dx, int dy, SpeedClass speedClass = speed_class::Normal, int attack = 6)
     {
         const int x = H().cellX + dx;
         const int y = H().cellY + dy;
@@ -69,15 +69,16 @@ protected:
 TEST_F(EnemyPhaseTest, SpeedPointsDecideWhetherAnAdjacentEnemyAttacks)
 {
     struct Case {
-        int speedClass;
+        SpeedClass speedClass;
         int points;
         int choice;
         int pointsLeft;
         int spent;
     };
     const Case cases[] = {
-        {1, 1, EnemyChoiceMove, 1, 0},   {1, 2, EnemyChoiceAttack, 0, 2}, {0, 1, EnemyChoiceAttack, 0, 1},
-        {0, 2, EnemyChoiceAttack, 0, 2}, {2, 2, EnemyChoiceMove, 2, 0},   {2, 4, EnemyChoiceAttack, 0, 4},
+        {speed_class::Normal, 1, EnemyChoiceMove, 1, 0}, {speed_class::Normal, 2, EnemyChoiceAttack, 0, 2},
+        {speed_class::Fast, 1, EnemyChoiceAttack, 0, 1}, {speed_class::Fast, 2, EnemyChoiceAttack, 0, 2},
+        {speed_class::Slowed, 2, EnemyChoiceMove, 2, 0}, {speed_class::Slowed, 4, EnemyChoiceAttack, 0, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "class " << c.speedClass << ", points " << c.points);
@@ -150,7 +151,7 @@ TEST_F(EnemyPhaseTest, ABlindEnemyWalksOnInTheDirectionItFaces)
 // confused walker draws a new direction between its actions.
 TEST_F(EnemyPhaseTest, AFastBlindEnemyStrikesTwiceInItsFixedDirection)
 {
-    EnemyData* enemy = Place(0, 1, 0);  // below her, facing up
+    EnemyData* enemy = Place(0, 1, speed_class::Fast);  // below her, facing up
     enemy->conditions = 1u << ConditionBlind;
     enemy->conditionTurns[ConditionBlind] = 50;
     H().skipAnimation = 1;
@@ -263,16 +264,16 @@ TEST_F(EnemyPhaseTest, AnAdjacentEnemyAttacksAfterEveryActionOfHers)
 
 TEST_F(EnemyPhaseTest, AFastEnemyAttacksTwiceAndAFastHeroineGivesHalfTheTurns)
 {
-    EnemyData* fast = Place(1, 0, 0);
+    EnemyData* fast = Place(1, 0, speed_class::Fast);
     WaitOneTurn();
     EXPECT_EQ(fast->actionsThisPhase, 2);
     g_pEnemy->Remove(fast);
 
-    EnemyData* normal = Place(-1, 0, 1);
-    H().speedClass = 0;
+    EnemyData* normal = Place(-1, 0, speed_class::Normal);
+    H().speedClass = speed_class::Fast;
     std::vector<int> actions;
     for (int turn = 0; turn < 4; ++turn) {
-        H().speedClass = 0;
+        H().speedClass = speed_class::Fast;
         WaitOneTurn();
         actions.push_back(normal->actionsThisPhase);
     }
@@ -288,8 +289,8 @@ TEST_F(EnemyPhaseTest, TheSameDrawsGiveTheSameFight)
         H().regenAccumulator = 0.0f;
         W::ClearEnemyGrid();
         g_pEnemy->Reset();
-        EnemyData* left = Place(-1, 0, 0, 9);
-        EnemyData* right = Place(1, 1, 1, 7);
+        EnemyData* left = Place(-1, 0, speed_class::Fast, 9);
+        EnemyData* right = Place(1, 1, speed_class::Normal, 7);
         std::vector<std::pair<int, int>> record;
         for (int turn = 0; turn < 5; ++turn) {
             WaitOneTurn();
@@ -329,7 +330,7 @@ TEST_F(EnemyPhaseTest, HitRollsOnMonsters)
 
 TEST_F(EnemyPhaseTest, AMonsterBlowInTheDarkLandsAtOnce)
 {
-    EnemyData* attacker = Place(3, 0, 1, 30);
+    EnemyData* attacker = Place(3, 0, speed_class::Normal, 30);
     EnemyData* sturdy = Place(3, 1);
     sturdy->hp = 400;
     sturdy->conditions = 1u << ConditionAsleep;  // a sure hit
@@ -363,7 +364,7 @@ TEST_F(EnemyPhaseTest, AKillingMonsterBlowEndsOnTheFrameTheVictimIsRemoved)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g_pFloorData->basic.noLevelUpFromEnemyKills = c.noLevelUp;
-        EnemyData* attacker = Place(2, 0, 1, 30);
+        EnemyData* attacker = Place(2, 0, speed_class::Normal, 30);
         ASSERT_NE(LevelUpTable[attacker->kind], 0);
         EnemyData* victim = Place(2, 1);
         victim->hp = 1;
