@@ -25,7 +25,7 @@ constexpr float EnemyData::*kFloatFields[] = {
 };
 
 // 272..575, in stored order; the typed fields store the int value of their enum.
-using IntField = std::variant<int EnemyData::*, SpeedClass EnemyData::*>;
+using IntField = std::variant<int EnemyData::*, SpeedClass EnemyData::*, BlowResult EnemyData::*>;
 constexpr IntField kIntFields[] = {
     &EnemyData::x,
     &EnemyData::y,
@@ -164,7 +164,6 @@ constexpr int kCellMinY = 1;
 constexpr int kCellMaxY = 36;
 constexpr int kFacingCount = 8;
 constexpr int kGuardPostSlots = 4;
-constexpr int kBlowResultCount = 3;  // none, hit, miss
 
 bool InRange(int value, int low, int high)
 {

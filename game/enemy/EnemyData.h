@@ -2,6 +2,7 @@
 // 624-byte layout; the list links are rebuilt on restore, never trusted.
 #pragma once
 
+#include "enemy/BlowResult.h"
 #include "enemy/Condition.h"
 #include "enemy/SpeedClass.h"
 #include "heroine/ItemData.h"
@@ -153,7 +154,7 @@ struct EnemyData {
     int movesThisPhase;
     int actionsThisPhase;
     int pauseFrames;
-    int lastBlowResult;  // 0 none, 1 hit, 2 miss
+    BlowResult lastBlowResult;
     int hp;
     int maxHp;
     int lastBlowDamage;

@@ -5,6 +5,7 @@
 
 #include "common/DungeonRecords.h"
 #include "common/EnemyFamilies.h"
+#include "enemy/BlowResult.h"
 #include "enemy/SpeedClass.h"
 #include "platform/types.h"
 
@@ -13,7 +14,6 @@
 
 constexpr int kSpecialRangeCount = 10;
 constexpr int kSpecialDamageCount = 16;
-constexpr int kBlowResultCount = 3;
 
 namespace enemy_kind_tables {
 
@@ -147,7 +147,7 @@ inline constexpr std::array<int, kSpecialDamageCount> SpecialDamageTable = {5,  
                                                                           60, 70, 80, 100, 125, 150, 200, 250};
 // Speed points one action costs, by speed class.
 inline constexpr std::array<BYTE, kSpeedClassCount> SpeedPointTable = {1, 2, 4};
-// Frames of a blow animation, by blow result (0 none, 1 hit, 2 miss).
+// Frames of a blow animation, by blow result.
 inline constexpr std::array<int, kBlowResultCount> AttackFrameTable = {18, 24, 20};
 
 static_assert(EnemyFamilyTable[177] == kEnemyFamilyCount - 1, "the last four kinds close the last family");

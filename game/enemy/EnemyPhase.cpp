@@ -197,7 +197,7 @@ void CEnemy::BeginAct(EnemyData* enemy)
     blowTarget = nullptr;
     enemy->actionFrame = 0;
     enemy->pauseFrames = 0;
-    enemy->lastBlowResult = 0;
+    enemy->lastBlowResult = blow_result::Nothing;
     enemy->lastBlowDamage = 0;
     enemy->subState = 0;
     enemy->stepStartX = enemy->pixelX;

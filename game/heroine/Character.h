@@ -5,6 +5,7 @@
 #include "frame/RecordsFwd.h"
 #include "frame/SpriteVertex.h"
 #include "frame/TileKind.h"
+#include "enemy/BlowResult.h"
 #include "enemy/SpeedClass.h"
 #include "heroine/AdverseEffect.h"
 #include "heroine/BraceletAbility.h"
@@ -700,7 +701,7 @@ public:
     int lastAttackerKind;
     bool hitByEnemy;  // a monster's attack hit her during this action (set with lastAttackerKind)
     int lastDamageCause;  // DamageCause
-    int attackKind;       // 0 swing at nothing, 1 hit, 2 miss
+    BlowResult attackKind;
     int damageDealt, damageShown, defeatWait, defeatExp, defeatFrame;
     int revealTrapX, revealTrapY;
     int turnTapFrame;

@@ -158,7 +158,7 @@ TEST_F(EnemyPhaseTest, AFastBlindEnemyStrikesTwiceInItsFixedDirection)
     WaitOneTurn();
     EXPECT_EQ(enemy->fixedDirection, 0);
     EXPECT_EQ(enemy->actionsThisPhase, 2);
-    EXPECT_NE(enemy->lastBlowResult, 0);  // the second action was a blow too
+    EXPECT_NE(enemy->lastBlowResult, blow_result::Nothing);  // the second action was a blow too
 }
 
 // Corner cutters (kinds 86..89) strike diagonally past a wall at a corner but not past a blocking
@@ -253,8 +253,8 @@ TEST_F(EnemyPhaseTest, AnAdjacentEnemyAttacksAfterEveryActionOfHers)
         WaitOneTurn();
         EXPECT_EQ(enemy->actionsThisPhase, 1);
         EXPECT_EQ(enemy->actionState, EnemyIdle);
-        ASSERT_TRUE(enemy->lastBlowResult == 1 || enemy->lastBlowResult == 2);
-        damage += enemy->lastBlowResult == 1 ? enemy->lastBlowDamage : 0;
+        ASSERT_TRUE(enemy->lastBlowResult == blow_result::Hit || enemy->lastBlowResult == blow_result::Miss);
+        damage += enemy->lastBlowResult == blow_result::Hit ? enemy->lastBlowDamage : 0;
         EXPECT_EQ(enemy->pixelX, 64.0f * enemy->x);  // back from the lunge
     }
     EXPECT_EQ(g_pEnemy->actingEnemy, nullptr);
@@ -336,7 +336,7 @@ TEST_F(EnemyPhaseTest, AMonsterBlowInTheDarkLandsAtOnce)
     sturdy->conditions = 1u << ConditionAsleep;  // a sure hit
     g_pMap->litCells = {};                         // neither cell is in her sight
     EXPECT_FALSE(g_pEnemy->StartMonsterBlow(attacker, 4, false));
-    EXPECT_EQ(attacker->lastBlowResult, 1);
+    EXPECT_EQ(attacker->lastBlowResult, blow_result::Hit);
     EXPECT_GT(attacker->lastBlowDamage, 0);
     EXPECT_EQ(sturdy->hp, 400 - attacker->lastBlowDamage);
     EXPECT_EQ(attacker->actionState, EnemyIdle);
@@ -393,7 +393,7 @@ TEST_F(EnemyPhaseTest, WithAnimationsSkippedTheAttackTakesTwoFrames)
     g_pEnemy->BeginPhase();
     ASSERT_TRUE(g_pEnemy->StartActing());
     const int hpAfterStart = H().hp;
-    EXPECT_EQ(hpAfterStart, kHeroineHp - (enemy->lastBlowResult == 1 ? enemy->lastBlowDamage : 0));
+    EXPECT_EQ(hpAfterStart, kHeroineHp - (enemy->lastBlowResult == blow_result::Hit ? enemy->lastBlowDamage : 0));
     EXPECT_FALSE(g_pEnemy->UpdateActing());  // the pause ends at once
     EXPECT_TRUE(g_pEnemy->UpdateActing());   // the blow is over on its first frame
     EXPECT_EQ(H().hp, hpAfterStart);
@@ -417,7 +417,7 @@ TEST_F(EnemyPhaseTest, TheAttackLungesTowardsHerAndComesBack)
         EXPECT_EQ(enemy->pixelY, 64.0f * enemy->y);
         ++frames;
     }
-    const int blowFrames = enemy->lastBlowResult == 1 ? 24 : 20;
+    const int blowFrames = enemy->lastBlowResult == blow_result::Hit ? 24 : 20;
     EXPECT_EQ(frames, 18 + blowFrames - 1);  // the pause, then the blow until its last frame
     EXPECT_GT(furthest, rest);
     EXPECT_EQ(enemy->pixelX, rest);
