@@ -302,7 +302,7 @@ void CCharacter::OnSingleRoomFloor()
         ++stepStamp;
     }
     g_pMap->SelectRoomAt(cellX, cellY, false);
-    litMode = 0;
+    litMode = LitMode::InRoom;
     g_pMap->SetCamera(pixelX, pixelY, pixelX, pixelY, litMode, 0.0f, cellX, cellY, stepDirection, true, false);
     RevealMiniMapAround(cellX, cellY, false);
     UpdateLitRect();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "frame/CellRect.h"
+#include "frame/LitMode.h"
 #include "frame/RecordsFwd.h"
 #include "frame/SpriteVertex.h"
 #include "frame/TileKind.h"
@@ -674,7 +675,7 @@ public:
     int lastDiagonalMask;
     int stepFrame;
     int actionState;  // HeroineActionState
-    int litMode;      // camera mode: 0 in a room, 1 outside, 2 leaving, 3 entering
+    LitMode litMode;
     int stepDirection;
     int floorTurns, totalTurns;
     int swingFrame, afterWaitFrame;

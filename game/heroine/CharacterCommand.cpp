@@ -369,7 +369,7 @@ void CCharacter::StartStepMove(int direction)
         const bool isInRoom = g_pMap->SelectRoomAt(cellX, cellY, true);
         enteredRoom = !wasInRoom && isInRoom;
         if (wasInRoom != isInRoom) {
-            litMode = 2 + (wasInRoom ? 0 : 1);
+            litMode = SteppingLitMode(wasInRoom);
             if (isInRoom) {
                 g_pMap->SelectRoomAt(cellX, cellY, false);
             }
@@ -414,7 +414,7 @@ void CCharacter::UpdateWalk()
 void CCharacter::ArriveAtStepEnd()
 {
     SnapSpriteToCell();
-    litMode = g_pMap->SelectRoomAt(cellX, cellY, true) ? 0 : 1;
+    litMode = StandingLitMode(g_pMap->SelectRoomAt(cellX, cellY, true));
     ObserveBraceletOnStep();
     FollowWithCamera(0.0f, true);
     g_pEnemy->EndSteps();

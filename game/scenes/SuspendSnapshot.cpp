@@ -72,7 +72,6 @@ constexpr int kMaxLevel = 99;
 constexpr int kMaxFloor = 99;
 constexpr int kConditionMarkBits = 17;
 constexpr int kMaxWeakening = 16;
-constexpr int kLitModes = 4;
 constexpr int kFacings = 8;
 constexpr int kBuiltInDungeons = CPlayDungeon::kBuiltInDungeonCount;
 // The status window pads her experience and the experience to the next level into eight places.
@@ -153,6 +152,17 @@ public:
         ++m_position;
         Require(value <= hi);
         return value;
+    }
+
+    // An enum kept in an int, 0 to hi.
+    template <class Enum>
+    void IntEnum(Enum& field, Enum hi)
+    {
+        int value = static_cast<int>(field);
+        const int stored = Int(value, 0, static_cast<int>(hi));
+        if constexpr (P == Pass::Read) {
+            field = static_cast<Enum>(stored);
+        }
     }
 
     // An enum kept in one byte, at most hi.
@@ -349,7 +359,7 @@ void TransferHeroine(Cursor<P>& io, CCharacter& h)
     io.Int(h.prevCellX, 0, kMapWidth - 1);
     io.Int(h.prevCellY, 0, kMapHeight - 1);
     io.Int(h.facing, 0, kFacings - 1);
-    io.Int(h.litMode, 0, kLitModes - 1);
+    io.IntEnum(h.litMode, LitMode::EnteringRoom);
     io.Require(FitsText(io.Int(h.floorTurns), h.floorTurnsText));
     io.Int(h.totalTurns);
     io.Require(FitsText(io.Int(h.gold), h.goldText));
