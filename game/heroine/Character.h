@@ -107,6 +107,28 @@ enum ExplosionKind : int {
     ExplosionSelfDestruct = 2,  // set off by an enemy
 };
 
+// Whom CCharacter::ChooseWarpCell finds a cell for: an item's cell must be able to hold it.
+enum class WarpCellFor : int {
+    Heroine = 0,
+    Enemy = 1,
+    Item = 2,
+};
+
+// What CCharacter::Curse curses; the adverse effect's value carries the first two.
+enum class CurseMode : int {
+    OneRandomItem = 0,
+    AllItems = 1,
+    GivenItem = 2,
+};
+
+// What CCharacter::StripEquipment takes off; the adverse effect's value carries it.
+enum class StripMode : int {
+    Weapon = 0,
+    Shield = 1,
+    OneRandomPiece = 2,
+    All = 3,
+};
+
 // Per map cell and per room: the stamp of the step that left it and the cell she moved to.
 struct HeroineTrailCell {
     WORD stamp;
@@ -484,8 +506,8 @@ public:
 
     // ---- Warps (CharacterWarp.cpp)
     bool WarpAt(int x, int y, bool allowGuard, bool houseOnly, bool quiet);
-    // A random room cell weighted by room area, away from her; mode 0 the heroine, 1 an enemy, 2 an item.
-    void ChooseWarpCell(int* x, int* y, int mode, bool waterOk, bool houseOnly);
+    // A random room cell weighted by room area, away from her.
+    void ChooseWarpCell(int* x, int* y, WarpCellFor mode, bool waterOk, bool houseOnly);
     bool UpdateWarp();
     void RelocateWarpedEnemy();
     void DropWarpedItem();
@@ -527,11 +549,11 @@ public:
     void LoseStrength(int amount);
     void Weaken(int levels);
     bool RotRiceBall();
-    bool Curse(int mode, ItemData* item);  // 0 one random item, 1 all, 2 the given item
+    bool Curse(CurseMode mode, ItemData* item);
     void CurseItem(ItemData* item, bool withAmulet);
     void CurseAll();
     bool CanBeCursed(ItemData* item, BYTE useGuard, BYTE messages, BYTE identify);
-    void StripEquipment(int mode);  // 0 weapon, 1 shield, 2 one random piece, 3 all
+    void StripEquipment(StripMode mode);
 
     // ---- Trap effects on whoever stands on the trap (CharacterTrapEffect.cpp)
     void StartBindFeet(int x, int y);

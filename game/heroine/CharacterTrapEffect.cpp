@@ -51,7 +51,6 @@ constexpr int kRottenRiceBall = 5;
 constexpr int kFeetBoundTurns = 8;
 constexpr int kEnemyFeetBoundTurns = 20;
 constexpr int kTrapWeakeningLevels = 4;
-constexpr int kStripAll = 3;
 
 constexpr BYTE kModifierBind = 1;
 constexpr BYTE kModifierSpin = 2;
@@ -296,13 +295,13 @@ void CCharacter::ApplyCurseTrap()
     const bool shown = IsHeroineTrapSequenceStrict();
     if (IsHeroineOnTrap()) {
         EnterTrapStep(SeqWaiting, kEffectWait);
-        Inflict(AdverseCurse, 0);
+        Inflict(AdverseCurse, static_cast<int>(CurseMode::OneRandomItem));
     } else if (EnemyData* enemy = EnemyOnTrap()) {
         EnterTrapStep(SeqWaiting, kEffectWait);
         g_pEnemy->GiveCondition(enemy, ConditionParalysed, kForEver, shown, shown);
     } else if (trapItemFell) {
         EnterTrapStep(SeqWaiting, kEffectWait);
-        Curse(2, &projectile);
+        Curse(CurseMode::GivenItem, &projectile);
     } else {
         EnterTrapStep(SeqWaiting, kNoVictimWait);
     }
@@ -370,7 +369,7 @@ void CCharacter::ApplyStripTrap()
     EnemyData* enemy = EnemyOnTrap();
     EnterTrapStep(SeqWaiting, IsHeroineOnTrap() || enemy != nullptr ? kEffectWait : kNoVictimWait);
     if (IsHeroineOnTrap()) {
-        Inflict(AdverseEquipmentStrip, kStripAll);
+        Inflict(AdverseEquipmentStrip, static_cast<int>(StripMode::All));
     } else if (enemy != nullptr && g_pEnemy->HoldsWeapon(enemy)) {
         g_pEnemy->GiveCondition(enemy, ConditionSealed, kForEver, false, false);
         g_pEnemy->ZeroAttack(enemy, shown);

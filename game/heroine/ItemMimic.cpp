@@ -46,7 +46,7 @@ void CItem::PlaceMimicAtRandomCell(int enemyKind)
 {
     int x = 0;
     int y = 0;
-    g_pCharacter->ChooseWarpCell(&x, &y, 2, false, false);
+    g_pCharacter->ChooseWarpCell(&x, &y, WarpCellFor::Item, false, false);
     PlaceMimicNear(enemyKind, x, y);
 }
 
