@@ -129,6 +129,12 @@ enum class StripMode : int {
     All = 3,
 };
 
+// How she died: starving shows its own pose while she falls.
+enum class DeathKind : int {
+    Starved = 0,
+    Killed = 1,
+};
+
 // Per map cell and per room: the stamp of the step that left it and the cell she moved to.
 struct HeroineTrailCell {
     WORD stamp;
@@ -277,7 +283,7 @@ public:
     void AddExp(int n, bool set = false);
     // The experience still needed for the next level, from the experience, level and level cap.
     void UpdateExpToNext();
-    void StartDying(int deathKind = 1, bool faceAttacker = true, bool wakeRolls = true, bool periodicSpawn = true);
+    void StartDying(DeathKind kind = DeathKind::Killed, bool faceAttacker = true, bool wakeRolls = true, bool periodicSpawn = true);
     bool TryRevive();
     void ResetBodyAtFloorStart();
     void BoundRestoredValues();
@@ -762,7 +768,7 @@ public:
     int shownConditionCount;
     int recoveryPhase, recoveryFrame;
     int attackWeakening, defenseWeakening;  // 0..16
-    int deathKind;                          // 0 starved, 1 otherwise
+    DeathKind deathKind;
     int revivalFrame;
     int resultStep, resultFrame, resultCursor;
     int resultCause;  // EndCause of the run's result

@@ -145,7 +145,7 @@ int CCharacter::GetStatePose(bool* outline)
         if (dyingFrame > 35 || dyingFrame % 4 < 2) {
             return kPoseFallen;
         }
-        if (deathKind == 0) {
+        if (deathKind == DeathKind::Starved) {
             if (outline != nullptr) {
                 *outline = true;
             }

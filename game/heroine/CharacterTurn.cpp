@@ -384,7 +384,7 @@ void CCharacter::AfterEnemyPhase(bool toCommand)
     }
     const int hunger = ApplyHunger();
     if (hunger == HungerStarved) {
-        StartDying(0, false, false, false);
+        StartDying(DeathKind::Starved, false, false, false);
         return;
     }
     g_pEnemy->PeriodicSpawn(floorTurns);
