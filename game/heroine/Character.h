@@ -135,6 +135,13 @@ enum class DeathKind : int {
     Killed = 1,
 };
 
+// What a staff's bolt hit.
+enum class StaffHit : int {
+    Nothing = 0,
+    Heroine = 1,
+    Enemy = 2,
+};
+
 // Per map cell and per room: the stamp of the step that left it and the cell she moved to.
 struct HeroineTrailCell {
     WORD stamp;
@@ -785,7 +792,7 @@ public:
     int swingCounter;
     int boltClass;
     int boltStartX, boltStartY, boltStopX, boltStopY, boltStopCode, boltDirection;
-    int staffHit;  // what the bolt hit: 0 nothing, 1 the heroine, 2 an enemy
+    StaffHit staffHit;
     int staffExp, staffDropWait;
     int tileCellX, tileCellY, tilesLeft, tileMode;
     BYTE staffFromInventory, swingActive, boltDone, boltFlying, rebounded;
