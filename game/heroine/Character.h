@@ -142,6 +142,12 @@ enum class StaffHit : int {
     Enemy = 2,
 };
 
+// The trip's phase: a trip that something guarded against still takes its frames without a fall.
+enum class TripPhase : int {
+    NoFall = 0,
+    Falling = 1,
+};
+
 // Per map cell and per room: the stamp of the step that left it and the cell she moved to.
 struct HeroineTrailCell {
     WORD stamp;
@@ -841,7 +847,8 @@ public:
     static constexpr int kMaxScatter = 7;
     ScatterEntry scatter[kMaxScatter];
     int scatterCount;
-    int tripPhase, tripCounter;  // phase 0: no fall (a guarded trip still takes 18 frames), 1 falling
+    TripPhase tripPhase;
+    int tripCounter;
     BYTE scatterLanded;
 
     // Trap effects (CharacterTrapEffect.cpp)

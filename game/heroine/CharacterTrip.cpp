@@ -58,7 +58,7 @@ Offset Turn(Offset o, int facing)
 
 void CCharacter::StartTrip(int direction)
 {
-    tripPhase = 0;
+    tripPhase = TripPhase::NoFall;
     tripCounter = 0;
     scatterCount = 0;
     scatterLanded = 0;
@@ -75,7 +75,7 @@ void CCharacter::StartTrip(int direction)
     if (UseGuardAmulet(kAmuletTrip, true)) {
         return;
     }
-    tripPhase = 1;
+    tripPhase = TripPhase::Falling;
     facing = direction & 7;
     ChooseScatter();
     g_pPlaySE->Play(SoundTrip, true);
@@ -150,7 +150,7 @@ void CCharacter::ChooseScatter()
 bool CCharacter::UpdateTrip()
 {
     ++tripCounter;
-    if (tripPhase == 0) {
+    if (tripPhase == TripPhase::NoFall) {
         return tripCounter >= kGuardedFrames;
     }
     if (!scatterLanded && !g_pEffect->MoveScatter()) {
@@ -162,7 +162,7 @@ bool CCharacter::UpdateTrip()
 
 bool CCharacter::IsTripping() const
 {
-    return tripPhase == 1 && tripCounter < kFallingFrames;
+    return tripPhase == TripPhase::Falling && tripCounter < kFallingFrames;
 }
 
 void CCharacter::LandScatteredItems()
