@@ -148,6 +148,14 @@ enum class TripPhase : int {
     Falling = 1,
 };
 
+// Whom a trap's effect falls on.
+enum class TrapVictim : int {
+    FallenItem = 0,
+    Heroine = 1,
+    Enemy = 2,
+    Nobody = 3,
+};
+
 // Per map cell and per room: the stamp of the step that left it and the cell she moved to.
 struct HeroineTrailCell {
     WORD stamp;
@@ -853,7 +861,7 @@ public:
 
     // Trap effects (CharacterTrapEffect.cpp)
     EnemyData* rottingEnemy;
-    int trapVictim;  // 0 a fallen item, 1 the heroine, 2 an enemy, 3 nobody
+    TrapVictim trapVictim;
     int spinStartFacing;
     BYTE trapEffectShown;
     BYTE fallenModifier;  // the sprite modifier of the item that fell on the trap
