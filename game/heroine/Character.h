@@ -156,6 +156,14 @@ enum class TrapVictim : int {
     Nobody = 3,
 };
 
+// The steps of her entry into a shop (state 22): the greeting, or the accusation of a thief, then a
+// pause.
+enum class ShopStep : int {
+    Greeting = 0,
+    Pause = 1,
+    Accusing = 2,
+};
+
 // Per map cell and per room: the stamp of the step that left it and the cell she moved to.
 struct HeroineTrailCell {
     WORD stamp;
@@ -868,7 +876,8 @@ public:
 
     // Stairs, shops and wind (CharacterStairs.cpp, CharacterShop.cpp, CharacterWind.cpp)
     int descentFrame;
-    int shopStep, shopFrame, shopWait;  // the greeting or theft (state 22): step 0 greet, 1 pause, 2 accuse
+    ShopStep shopStep;
+    int shopFrame, shopWait;
     int talkStep, talkFrame;            // the talk with a shopkeeper (state 25)
     int saleValue;                      // what the items she put down in the shop fetch
     int windMode, windFrame;            // mode 0 a warning, 1 blown away
