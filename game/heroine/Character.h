@@ -164,6 +164,12 @@ enum class ShopStep : int {
     Accusing = 2,
 };
 
+// What the wind of the turn limit does: warn her, or blow her off the floor.
+enum class WindMode : int {
+    Warning = 0,
+    BlownAway = 1,
+};
+
 // Per map cell and per room: the stamp of the step that left it and the cell she moved to.
 struct HeroineTrailCell {
     WORD stamp;
@@ -880,7 +886,8 @@ public:
     int shopFrame, shopWait;
     int talkStep, talkFrame;            // the talk with a shopkeeper (state 25)
     int saleValue;                      // what the items she put down in the shop fetch
-    int windMode, windFrame;            // mode 0 a warning, 1 blown away
+    WindMode windMode;
+    int windFrame;
     BYTE tookStairs;                    // the descent began by the stairs, not a pitfall
     BYTE hasPaid;                       // she paid or sold during this visit of the shop
     BYTE talking;                       // a talk with a shopkeeper is under way this turn
