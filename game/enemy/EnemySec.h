@@ -10,6 +10,15 @@
 #include "heroine/ItemData.h"
 #include "platform/types.h"
 
+// How a thief's try came out: nothing to steal, the chosen item cannot be taken, steal it, or a
+// bracelet guarded it (and said so).
+enum class StealResult : int {
+    Nothing = 0,
+    Refused = 1,
+    Taken = 2,
+    Guarded = 3,
+};
+
 class CEnemySec {
 public:
     CEnemySec();
@@ -128,9 +137,8 @@ public:
     // charge drain (14); the announcement and the waits of phases 7 and 13 come before them.
     bool UpdateTheftLunge(EnemyData* thief);
     void TakeItem(EnemyData* thief);
-    // 0 nothing to steal, 1 the chosen item cannot be taken, 2 steal it, 3 a bracelet guarded it.
-    int PickItemToSteal(EnemyData* thief, int* slot);
-    int GoldToSteal(EnemyData* thief, int* amount);
+    StealResult PickItemToSteal(EnemyData* thief, int* slot);
+    StealResult GoldToSteal(EnemyData* thief, int* amount);
     void CarryItem(EnemyData* enemy, const ItemData* item);
     // Warps the heroine when an effect left her where she cannot stand; true when it did.
     bool AfterEffectWarp();
