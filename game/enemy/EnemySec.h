@@ -19,6 +19,14 @@ enum class StealResult : int {
     Guarded = 3,
 };
 
+// What a shot that runs the hit sequence is; the blast and the fire always hit.
+enum class ProjectileType : int {
+    Arrow = 0,
+    PiercingArrow = 1,
+    CannonBlast = 2,
+    Fire = 3,
+};
+
 class CEnemySec {
 public:
     CEnemySec();
@@ -65,7 +73,7 @@ public:
     static int ResolveConditionIndex(int index);
     void NoteAttackIfAdjacent(EnemyData* enemy);
     // The hit sequence of arrows, fire and the cannon blast; false when it was over at once.
-    bool StartProjectileHit(EnemyData* shooter, int x, int y, int damage, int type, int direction);
+    bool StartProjectileHit(EnemyData* shooter, int x, int y, int damage, ProjectileType type, int direction);
     bool ResolveProjectile();
     bool UpdateProjectileHit();
     void DamageTarget(bool withMessage);
@@ -153,7 +161,7 @@ public:
     int hitFrame = 0;
     int hitOriginX = 0;
     int hitOriginY = 0;
-    int projectileType = 0;  // 0 arrow, 1 piercing arrow, 2 cannon blast, 3 fire
+    ProjectileType projectileType = ProjectileType::Arrow;
     int hitX = 0;
     int hitY = 0;
     int hitDirection = 0;
