@@ -1,13 +1,13 @@
 // The heroine: her record, her turn state machine, her commands and her drawing.
 #pragma once
 
+#include "enemy/BlowResult.h"
+#include "enemy/SpeedClass.h"
 #include "frame/CellRect.h"
 #include "frame/LitMode.h"
 #include "frame/RecordsFwd.h"
 #include "frame/SpriteVertex.h"
 #include "frame/TileKind.h"
-#include "enemy/BlowResult.h"
-#include "enemy/SpeedClass.h"
 #include "heroine/AdverseEffect.h"
 #include "heroine/BraceletAbility.h"
 #include "heroine/DamageCause.h"
@@ -318,7 +318,8 @@ public:
     void AddExp(int n, bool set = false);
     // The experience still needed for the next level, from the experience, level and level cap.
     void UpdateExpToNext();
-    void StartDying(DeathKind kind = DeathKind::Killed, bool faceAttacker = true, bool wakeRolls = true, bool periodicSpawn = true);
+    void StartDying(DeathKind kind = DeathKind::Killed, bool faceAttacker = true, bool wakeRolls = true,
+                    bool periodicSpawn = true);
     bool TryRevive();
     void ResetBodyAtFloorStart();
     void BoundRestoredValues();
