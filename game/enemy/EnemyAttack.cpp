@@ -2,6 +2,7 @@
 // the lunge, the sounds and lines on the hit frame, and a kill with its drop and the killer's level-up.
 #include "enemy/Enemy.h"
 
+#include "enemy/EnemyKindTables.h"
 #include "enemy/EnemySec.h"
 
 #include "frame/Direction.h"
@@ -16,10 +17,7 @@
 
 namespace {
 
-constexpr int kBlowFrames[3] = {18, 24, 20};  // by blow result: none, hit, miss
 constexpr int kHitFrame = 8;
-constexpr int kBlowHit = 1;
-constexpr int kBlowMiss = 2;
 constexpr int kDropFrame = 18;
 constexpr int kDropEndFrame = 22;
 constexpr int kLevelUpEndFrame = 29;
@@ -59,7 +57,7 @@ bool AnimationsSkipped()
 
 int BlowFrames(const EnemyData* enemy)
 {
-    return kBlowFrames[enemy->lastBlowResult];
+    return AttackFrameTable[enemy->lastBlowResult];
 }
 
 }  // namespace
@@ -161,10 +159,10 @@ void CEnemy::StrikeHeroine(EnemyData* enemy)
     CCharacter& heroine = *g_pCharacter;
     NoteAttackOnHeroine(enemy, enemy->facing);
     if (!RollHit(enemy, nullptr, true)) {
-        enemy->lastBlowResult = kBlowMiss;
+        enemy->lastBlowResult = blow_result::Miss;
         return;
     }
-    enemy->lastBlowResult = kBlowHit;
+    enemy->lastBlowResult = blow_result::Hit;
     heroine.NoteMonsterHit(*enemy);
     blowResult = 0;
     const int damage = CalcBlowOnHeroine(enemy, true);
@@ -194,7 +192,7 @@ bool CEnemy::UpdateAttack(EnemyData* enemy, int frame)
         heroine.IdentifyByEffect(IdentRowBracelet, BraceletKindOf(BraceletDoubleDamage));
     }
     heroine.RefreshHP(false);
-    if (enemy->lastBlowResult == kBlowHit) {
+    if (enemy->lastBlowResult == blow_result::Hit) {
         g_pPlaySE->Play(enemy->lastBlowDamage > 0 ? SoundEnemyBlow : SoundNoDamage, false);
         g_pMessageWindow->ShowHeroineEvent(HeroineDamaged, enemy->lastBlowDamage, blowResult);
     } else {
@@ -217,13 +215,13 @@ bool CEnemy::StartMonsterBlow(EnemyData* attacker, int direction, bool rousing)
     }
     EnemyData* target = blowTarget;
     if (RollHit(attacker, target, false)) {
-        attacker->lastBlowResult = kBlowHit;
+        attacker->lastBlowResult = blow_result::Hit;
         attacker->lastBlowDamage =
             CalcDamage(target, rousing ? EnemyDamageRousingBlow : EnemyDamageMonsterBlow, nullptr, attacker, nullptr,
                        false);
         target->hp -= attacker->lastBlowDamage;
     } else {
-        attacker->lastBlowResult = kBlowMiss;
+        attacker->lastBlowResult = blow_result::Miss;
     }
     if (!IsCellVisible(attacker->x, attacker->y) && !IsCellVisible(target->x, target->y)) {
         return ResolveBlowInDark(attacker);
@@ -254,7 +252,7 @@ bool CEnemy::ResolveBlowInDark(EnemyData* attacker)
 
 void CEnemy::LandMonsterBlow(EnemyData* attacker)
 {
-    if (attacker->lastBlowResult != kBlowHit) {
+    if (attacker->lastBlowResult != blow_result::Hit) {
         return;
     }
     EnemyData* target = blowTarget;
@@ -323,7 +321,7 @@ bool CEnemy::UpdateMonsterLunge(EnemyData* attacker)
 void CEnemy::ShowMonsterBlow(EnemyData* attacker)
 {
     EnemyData* target = blowTarget;
-    if (attacker->lastBlowResult == kBlowHit) {
+    if (attacker->lastBlowResult == blow_result::Hit) {
         LandMonsterBlow(attacker);
         if (attacker->lastBlowDamage > 0) {
             target->actionState = EnemyHurtByMonsterBlow;
@@ -396,7 +394,7 @@ int CEnemy::GetHeroinePose(bool*)
     switch (enemy->actionState) {
     case EnemyAttacking: {
         const bool hurtFrames = enemy->actionFrame >= kHitFrame && enemy->actionFrame <= 23;
-        return hurtIf(enemy->lastBlowResult == kBlowHit && hurtFrames && g_pCharacter->hurtShown != 0);
+        return hurtIf(enemy->lastBlowResult == blow_result::Hit && hurtFrames && g_pCharacter->hurtShown != 0);
     }
     case EnemyShooting: return hurtIf(enemy->subState == kShotHitting && sec.IsHeroineHitByProjectile());
     case EnemyFiringCannon: return hurtIf(sec.IsHeroineHitByCannon());

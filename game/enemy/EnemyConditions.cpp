@@ -120,9 +120,9 @@ void CEnemy::SetConditionMask(EnemyData* enemy, DWORD mask, DWORD added, bool by
     enemy->shownConditions = mask & kShownBits;
     enemy->shownConditionCount = std::popcount(enemy->shownConditions);
 
-    const int speedClass = (mask & ConditionBit(ConditionSlowed)) != 0 ? 2
-                           : (mask & ConditionBit(ConditionFast)) != 0 ? 0
-                                                                       : 1;
+    const SpeedClass speedClass = (mask & ConditionBit(ConditionSlowed)) != 0 ? speed_class::Slowed
+                                  : (mask & ConditionBit(ConditionFast)) != 0 ? speed_class::Fast
+                                                                              : speed_class::Normal;
     if (speedClass != enemy->speedClass || (added & kSpeedBits) != 0) {
         enemy->speedPoints = 0;
         enemy->chosenAction = EnemyChoiceMove;

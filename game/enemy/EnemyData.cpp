@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstring>
 #include <iterator>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
@@ -22,8 +24,9 @@ constexpr float EnemyData::*kFloatFields[] = {
     &EnemyData::stepStartY, &EnemyData::secondStepStartX, &EnemyData::secondStepStartY,
 };
 
-// 272..575, in stored order.
-constexpr int EnemyData::*kIntFields[] = {
+// 272..575, in stored order; the typed fields store the int value of their enum.
+using IntField = std::variant<int EnemyData::*, SpeedClass EnemyData::*, BlowResult EnemyData::*>;
+constexpr IntField kIntFields[] = {
     &EnemyData::x,
     &EnemyData::y,
     &EnemyData::previousX,
@@ -160,9 +163,7 @@ constexpr int kCellMaxX = 56;
 constexpr int kCellMinY = 1;
 constexpr int kCellMaxY = 36;
 constexpr int kFacingCount = 8;
-constexpr int kSpeedClassCount = 3;
 constexpr int kGuardPostSlots = 4;
-constexpr int kBlowResultCount = 3;  // none, hit, miss
 
 bool InRange(int value, int low, int high)
 {
@@ -209,8 +210,8 @@ void WriteEnemyData(const EnemyData& enemy, BYTE* out)
         StoreLE32(out + kConditionTurnsOffset + 4 * i, static_cast<std::uint32_t>(enemy.conditionTurns[i]));
     }
     offset = kAfterConditionTurns;
-    for (int EnemyData::*field : kIntFields) {
-        StoreLE32(out + offset, static_cast<std::uint32_t>(enemy.*field));
+    for (const IntField& field : kIntFields) {
+        std::visit([&](auto member) { StoreLE32(out + offset, static_cast<std::uint32_t>(enemy.*member)); }, field);
         offset += 4;
     }
     offset = kByteOffset;
@@ -238,8 +239,13 @@ bool ReadEnemyData(const BYTE* in, EnemyData& enemy)
         read.conditionTurns[i] = static_cast<int>(LoadLE32(in + kConditionTurnsOffset + 4 * i));
     }
     offset = kAfterConditionTurns;
-    for (int EnemyData::*field : kIntFields) {
-        read.*field = static_cast<int>(LoadLE32(in + offset));
+    for (const IntField& field : kIntFields) {
+        std::visit(
+            [&](auto member) {
+                using Value = std::remove_reference_t<decltype(read.*member)>;
+                read.*member = static_cast<Value>(static_cast<int>(LoadLE32(in + offset)));
+            },
+            field);
         offset += 4;
     }
     offset = kByteOffset;

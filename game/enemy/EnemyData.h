@@ -2,7 +2,9 @@
 // 624-byte layout; the list links are rebuilt on restore, never trusted.
 #pragma once
 
+#include "enemy/BlowResult.h"
 #include "enemy/Condition.h"
+#include "enemy/SpeedClass.h"
 #include "heroine/ItemData.h"
 #include "platform/types.h"
 
@@ -141,7 +143,7 @@ struct EnemyData {
     int travelDirection;
     int resumeState;
     int speedPoints;
-    int speedClass;  // 0 fast, 1 normal, 2 slowed
+    SpeedClass speedClass;
     int speedPointsSpent;
     int roomExitRoom;
     int corridorSteps;
@@ -152,7 +154,7 @@ struct EnemyData {
     int movesThisPhase;
     int actionsThisPhase;
     int pauseFrames;
-    int lastBlowResult;  // 0 none, 1 hit, 2 miss
+    BlowResult lastBlowResult;
     int hp;
     int maxHp;
     int lastBlowDamage;

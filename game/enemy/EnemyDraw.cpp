@@ -25,7 +25,6 @@ constexpr D3DCOLOR kGrey = 0x00808080;
 constexpr D3DCOLOR kAlphaMask = 0xFF000000;
 
 constexpr std::array<int, 4> kWalkFrames = {1, 0, 1, 2};
-constexpr std::array<int, 3> kWalkPeriods = {6, 12, 24};  // by speed class
 
 struct SpriteArea {
     float x0, y0, x1, y1;
@@ -58,7 +57,7 @@ D3DCOLOR WithAlpha(D3DCOLOR colour, int alpha)
 
 int WalkFrame(const EnemyData* enemy)
 {
-    const int period = kWalkPeriods[static_cast<std::size_t>(std::clamp(enemy->speedClass, 0, 2))];
+    const int period = kWalkFramePeriod[enemy->speedClass];
     return kWalkFrames[static_cast<std::size_t>(g_pCharacter->tick / period % 4)];
 }
 

@@ -5,6 +5,8 @@
 
 #include "common/DungeonRecords.h"
 #include "common/EnemyFamilies.h"
+#include "enemy/BlowResult.h"
+#include "enemy/SpeedClass.h"
 #include "platform/types.h"
 
 #include <array>
@@ -12,8 +14,6 @@
 
 constexpr int kSpecialRangeCount = 10;
 constexpr int kSpecialDamageCount = 16;
-constexpr int kSpeedClassCount = 3;
-constexpr int kBlowResultCount = 3;
 
 namespace enemy_kind_tables {
 
@@ -145,9 +145,9 @@ inline constexpr std::array<int, kSpecialRangeCount> SpecialRangeTable = {1, 2, 
 // Damage of the special actions, by their damage-parameter index.
 inline constexpr std::array<int, kSpecialDamageCount> SpecialDamageTable = {5,  10, 15, 20,  25,  30,  40,  50,
                                                                           60, 70, 80, 100, 125, 150, 200, 250};
-// Speed points one action costs, by speed class (0 fast, 1 normal, 2 slowed).
+// Speed points one action costs, by speed class.
 inline constexpr std::array<BYTE, kSpeedClassCount> SpeedPointTable = {1, 2, 4};
-// Frames of a blow animation, by blow result (0 none, 1 hit, 2 miss).
+// Frames of a blow animation, by blow result.
 inline constexpr std::array<int, kBlowResultCount> AttackFrameTable = {18, 24, 20};
 
 static_assert(EnemyFamilyTable[177] == kEnemyFamilyCount - 1, "the last four kinds close the last family");

@@ -2,6 +2,7 @@
 // acting enemy at a time, from the list tail towards the head, frame by frame.
 #include "enemy/Enemy.h"
 
+#include "enemy/EnemyKindTables.h"
 #include "enemy/EnemySec.h"
 #include "frame/Direction.h"
 #include "frame/Globals.h"
@@ -11,13 +12,12 @@
 
 namespace {
 
-constexpr int kActionCost[3] = {1, 2, 4};  // by speed class: fast, normal, slowed
 constexpr int kPauseFrames = 18;
 constexpr int kHeroineWalking = 1;
 
 int ActionCost(const EnemyData* enemy)
 {
-    return kActionCost[enemy->speedClass];
+    return SpeedPointTable[enemy->speedClass];
 }
 
 bool CanAct(const EnemyData* enemy)
@@ -108,7 +108,7 @@ void CEnemy::BeginTurnOf(EnemyData* enemy)
     }
     ChooseMode(enemy);
     TakeTurn(enemy);
-    if (enemy->speedClass == 0 && CanAct(enemy)) {
+    if (enemy->speedClass == speed_class::Fast && CanAct(enemy)) {
         enemy->randomSpecialChosen = 0;
         if (IsConfusedWalker(enemy) && enemy->stepsThisMove > 0) {
             enemy->fixedDirection = g_pRandom->Range(0, kDirectionCount);
@@ -147,7 +147,7 @@ void CEnemy::PrepareActionsOnReveal(EnemyData* enemy, int speedPoints)
     enemy->speedPoints += speedPoints;
     enemy->travelDirection = enemy->facing;
     for (int turn = 0; turn < 2 && CanAct(enemy); ++turn) {
-        if (turn == 1 && enemy->speedClass != 0) {
+        if (turn == 1 && enemy->speedClass != speed_class::Fast) {
             break;
         }
         const bool atScapegoat = scapegoat != nullptr && scapegoat != enemy;
@@ -197,7 +197,7 @@ void CEnemy::BeginAct(EnemyData* enemy)
     blowTarget = nullptr;
     enemy->actionFrame = 0;
     enemy->pauseFrames = 0;
-    enemy->lastBlowResult = 0;
+    enemy->lastBlowResult = blow_result::Nothing;
     enemy->lastBlowDamage = 0;
     enemy->subState = 0;
     enemy->stepStartX = enemy->pixelX;
@@ -264,7 +264,7 @@ EnemyData* CEnemy::EndAct(EnemyData* enemy)
     if (enemy->conditions != 0) {
         TickConditions(enemy, 1);
     }
-    if (enemy->speedClass == 0 && enemy->speedPointsSpent == 2 &&
+    if (enemy->speedClass == speed_class::Fast && enemy->speedPointsSpent == 2 &&
         enemy->movesThisPhase + enemy->actionsThisPhase < 2) {
         if (IsConfusedWalker(enemy) && enemy->chosenAction == EnemyChoiceFixedStrike) {
             enemy->fixedDirection = g_pRandom->Range(0, kDirectionCount);

@@ -196,7 +196,7 @@ EnemyData* CEnemy::Create(int kind, int x, int y, int wakeMode, bool resetTarget
     enemy->y = enemy->previousY = y;
     enemy->pixelX = enemy->stepStartX = static_cast<float>(kCellPixels * x);
     enemy->pixelY = enemy->stepStartY = static_cast<float>(kCellPixels * y);
-    enemy->speedClass = 1;
+    enemy->speedClass = speed_class::Normal;
     enemy->experience = kindParams[kind].experience;
     enemy->alpha = 255;
     enemy->shown = 1;

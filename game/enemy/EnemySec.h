@@ -10,6 +10,23 @@
 #include "heroine/ItemData.h"
 #include "platform/types.h"
 
+// How a thief's try came out: nothing to steal, the chosen item cannot be taken, steal it, or a
+// bracelet guarded it (and said so).
+enum class StealResult : int {
+    Nothing = 0,
+    Refused = 1,
+    Taken = 2,
+    Guarded = 3,
+};
+
+// What a shot that runs the hit sequence is; the blast and the fire always hit.
+enum class ProjectileType : int {
+    Arrow = 0,
+    PiercingArrow = 1,
+    CannonBlast = 2,
+    Fire = 3,
+};
+
 class CEnemySec {
 public:
     CEnemySec();
@@ -56,7 +73,7 @@ public:
     static int ResolveConditionIndex(int index);
     void NoteAttackIfAdjacent(EnemyData* enemy);
     // The hit sequence of arrows, fire and the cannon blast; false when it was over at once.
-    bool StartProjectileHit(EnemyData* shooter, int x, int y, int damage, int type, int direction);
+    bool StartProjectileHit(EnemyData* shooter, int x, int y, int damage, ProjectileType type, int direction);
     bool ResolveProjectile();
     bool UpdateProjectileHit();
     void DamageTarget(bool withMessage);
@@ -128,9 +145,8 @@ public:
     // charge drain (14); the announcement and the waits of phases 7 and 13 come before them.
     bool UpdateTheftLunge(EnemyData* thief);
     void TakeItem(EnemyData* thief);
-    // 0 nothing to steal, 1 the chosen item cannot be taken, 2 steal it, 3 a bracelet guarded it.
-    int PickItemToSteal(EnemyData* thief, int* slot);
-    int GoldToSteal(EnemyData* thief, int* amount);
+    StealResult PickItemToSteal(EnemyData* thief, int* slot);
+    StealResult GoldToSteal(EnemyData* thief, int* amount);
     void CarryItem(EnemyData* enemy, const ItemData* item);
     // Warps the heroine when an effect left her where she cannot stand; true when it did.
     bool AfterEffectWarp();
@@ -145,7 +161,7 @@ public:
     int hitFrame = 0;
     int hitOriginX = 0;
     int hitOriginY = 0;
-    int projectileType = 0;  // 0 arrow, 1 piercing arrow, 2 cannon blast, 3 fire
+    ProjectileType projectileType = ProjectileType::Arrow;
     int hitX = 0;
     int hitY = 0;
     int hitDirection = 0;

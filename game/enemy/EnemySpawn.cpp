@@ -14,7 +14,6 @@ constexpr int kBodyguardKind = 13;
 constexpr int kBodyguardTurns = 2;
 constexpr int kWakeRolled = 0;
 constexpr int kWakeAwake = 1;
-constexpr int kWarpForEnemy = 1;
 
 }  // namespace
 
@@ -45,7 +44,7 @@ void CEnemy::SpawnAtWarpCell(int kind, int wakeMode)
 {
     int x = 0;
     int y = 0;
-    g_pCharacter->ChooseWarpCell(&x, &y, kWarpForEnemy, false, false);
+    g_pCharacter->ChooseWarpCell(&x, &y, WarpCellFor::Enemy, false, false);
     if (g_pMap->IsPassable(x, y, false)) {
         Create(kind, x, y, wakeMode, true, false, 0, false);
     }

@@ -16,9 +16,6 @@ using namespace special;
 
 namespace {
 
-constexpr int kShotArrow = 0;
-constexpr int kShotPiercing = 1;
-constexpr int kShotFire = 3;
 constexpr int kArrowTrace = 0;
 constexpr int kFireTrace = 4;
 constexpr int kEatenArrow = 0;
@@ -148,7 +145,8 @@ bool CEnemy::LandShot(EnemyData* enemy)
     CEnemySec& sec = *g_pEnemySec;
     bool goesOn = false;
     if (specialFlags[0] != 0) {
-        goesOn = sec.StartProjectileHit(enemy, enemy->x, enemy->y, GetAttack(enemy), kShotPiercing, enemy->facing);
+        goesOn = sec.StartProjectileHit(enemy, enemy->x, enemy->y, GetAttack(enemy), ProjectileType::PiercingArrow,
+                                        enemy->facing);
     } else {
         const bool fire = specialFlags[1] != 0;
         const int x = enemy->specialTargetX;
@@ -166,7 +164,8 @@ bool CEnemy::LandShot(EnemyData* enemy)
             return true;
         }
         const int damage = fire ? At(SpecialDamageTable, kindParams[enemy->kind].specialParam) : GetAttack(enemy);
-        goesOn = sec.StartProjectileHit(enemy, x, y, damage, fire ? kShotFire : kShotArrow, enemy->facing);
+        const ProjectileType type = fire ? ProjectileType::Fire : ProjectileType::Arrow;
+        goesOn = sec.StartProjectileHit(enemy, x, y, damage, type, enemy->facing);
     }
     if (goesOn) {
         enemy->subState = ShotHit;

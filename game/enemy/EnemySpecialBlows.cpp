@@ -30,7 +30,6 @@ enum BlowPhase : int {
 
 constexpr int kAnnounceFrames = 12;
 constexpr int kAfterEffectFrames = 18;
-constexpr int kBlowHit = 1;
 constexpr int kConditionNameOffset = 6;
 constexpr std::array<float, 4> kHeavyFactors = {1.25f, 1.5f, 1.75f, 2.0f};
 constexpr std::array<float, 4> kDrainFactors = {0.25f, 0.5f, 0.75f, 1.0f};
@@ -165,7 +164,7 @@ bool CEnemySec::UpdateBlow(EnemyData* enemy)
 // True when the blow is over.
 bool CEnemySec::ApplyBlowEffect(EnemyData* enemy)
 {
-    if (g_pCharacter->hp <= 0 || enemy->lastBlowResult != kBlowHit) {
+    if (g_pCharacter->hp <= 0 || enemy->lastBlowResult != blow_result::Hit) {
         return true;
     }
     switch (blowKind) {
@@ -238,7 +237,7 @@ bool CEnemySec::IsHeroineHitByBlow(EnemyData* enemy)
     }
     constexpr int kHurtFirst = 8;
     constexpr int kHurtLast = 23;
-    return blowPhase == BlowStriking && enemy->lastBlowResult == kBlowHit && blowFrame >= kHurtFirst &&
+    return blowPhase == BlowStriking && enemy->lastBlowResult == blow_result::Hit && blowFrame >= kHurtFirst &&
            blowFrame <= kHurtLast && g_pCharacter->hurtShown != 0;
 }
 

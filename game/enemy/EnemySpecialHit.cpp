@@ -24,13 +24,6 @@ enum HitPhase : int {
     HitGuarded = 9,
 };
 
-enum ProjectileType : int {
-    ProjectileArrow = 0,
-    ProjectilePiercing = 1,
-    ProjectileBlast = 2,
-    ProjectileFire = 3,
-};
-
 constexpr int kShownFrames = 18;
 constexpr int kHurtFrames = 16;
 constexpr int kDropFrame = 18;
@@ -51,7 +44,7 @@ bool HeroineOn(int x, int y)
 
 }  // namespace
 
-bool CEnemySec::StartProjectileHit(EnemyData* from, int x, int y, int damage, int type, int direction)
+bool CEnemySec::StartProjectileHit(EnemyData* from, int x, int y, int damage, ProjectileType type, int direction)
 {
     shooter = from;
     targetEnemy = nullptr;
@@ -63,7 +56,7 @@ bool CEnemySec::StartProjectileHit(EnemyData* from, int x, int y, int damage, in
     projectileType = type;
     hitDirection = direction;
     hitCellsDone = 0;
-    projectileAlwaysHits = type == ProjectileBlast || type == ProjectileFire ? 1 : 0;
+    projectileAlwaysHits = type == ProjectileType::CannonBlast || type == ProjectileType::Fire ? 1 : 0;
     return !ResolveProjectile();
 }
 
@@ -77,13 +70,13 @@ bool CEnemySec::ResolveProjectile()
         }
         int x = hitOriginX;
         int y = hitOriginY;
-        if (projectileType == ProjectilePiercing) {
+        if (projectileType == ProjectileType::PiercingArrow) {
             x = hitX + kDirectionDx[hitDirection];
             y = hitY + kDirectionDy[hitDirection];
             if (!IsInGrid(x, y)) {
                 return true;
             }
-        } else if (projectileType == ProjectileBlast) {
+        } else if (projectileType == ProjectileType::CannonBlast) {
             if (hitCellsDone >= kBlastCells) {
                 return true;
             }
@@ -190,8 +183,8 @@ void CEnemySec::DamageTarget(bool withMessage)
 {
     CEnemy& enemies = *g_pEnemy;
     EnemyData* target = targetEnemy;
-    const EnemyDamageCause cause = projectileType == ProjectileBlast  ? EnemyDamageSpecialBlast
-                      : projectileType == ProjectileFire ? EnemyDamageSpecialFire
+    const EnemyDamageCause cause = projectileType == ProjectileType::CannonBlast  ? EnemyDamageSpecialBlast
+                      : projectileType == ProjectileType::Fire ? EnemyDamageSpecialFire
                                                          : EnemyDamageSpecialAgainstDefence;
     if (enemies.HasCondition(target, ConditionFrozen) ||
         (cause == EnemyDamageSpecialAgainstDefence && enemies.HasTrait(target, TraitIgnoresThrown))) {
@@ -227,13 +220,13 @@ void CEnemySec::HitHeroine()
     int damage = projectileDamage;
     DamageCause cause = DamageCannonball;
     switch (projectileType) {
-    case ProjectileBlast:
+    case ProjectileType::CannonBlast:
         if (!heroine.HasCondition(ConditionInvulnerable) && heroine.UseGuardAmulet(kGuardCannonBlast, true)) {
             hitPhase = HitGuarded;
             return;
         }
         break;
-    case ProjectileFire:
+    case ProjectileType::Fire:
         cause = DamageFireBreath;
         break;
     default:
@@ -303,7 +296,7 @@ bool CEnemySec::RemoveTarget(bool animated)
 // True when the sequence is over.
 bool CEnemySec::ContinueProjectile(bool animated)
 {
-    if (g_pCharacter->hp <= 0 || projectileType == ProjectileArrow || projectileType == ProjectileFire) {
+    if (g_pCharacter->hp <= 0 || projectileType == ProjectileType::Arrow || projectileType == ProjectileType::Fire) {
         return true;
     }
     if (!animated) {

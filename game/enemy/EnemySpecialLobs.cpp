@@ -27,7 +27,6 @@ enum LobPhase : int {
 constexpr int kCannonRange = 10;
 constexpr int kCannonFireFrame = 12;
 constexpr int kCannonPoseEnd = 26;
-constexpr int kProjectileBlast = 2;
 constexpr int kEatenCannonball = 1;
 constexpr std::array<int, 26> kRecoilOffsets = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  -3,
                                                 -5, -6, -7, -8, -8, -8, -8, -8, -8, -7, -6, -5, -3};
@@ -180,7 +179,7 @@ bool CEnemySec::LandCannon(EnemyData* enemy)
     const int y = cannonShotY;
     g_pCharacter->ClearArea(x - 1, y - 1, x + 2, y + 2, false);
     const int damage = At(SpecialDamageTable, enemies.kindParams[enemy->kind].specialParam);
-    if (!StartProjectileHit(enemy, x, y, damage, kProjectileBlast, cannonDirection)) {
+    if (!StartProjectileHit(enemy, x, y, damage, ProjectileType::CannonBlast, cannonDirection)) {
         return false;
     }
     cannonPhase = CannonHit;

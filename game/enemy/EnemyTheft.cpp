@@ -28,7 +28,6 @@ constexpr int kAmuletGuardsTheft = 18;
 
 constexpr int kMoneyKind = 0;
 
-enum StealResult : int { StealNothing = 0, StealRefused = 1, StealTaken = 2, StealGuarded = 3 };
 
 // What an item thief may take, by its parameter.
 enum TheftTarget : int { TheftLooseItems = 0, TheftGear = 1, TheftAnything = 2, TheftGearFirst = 3, kTheftTargets };
@@ -100,16 +99,16 @@ void CEnemySec::TakeItem(EnemyData* thief)
     int slot = -1;
     int amount = 0;
     switch (money ? GoldToSteal(thief, &amount) : PickItemToSteal(thief, &slot)) {
-    case StealNothing:
+    case StealResult::Nothing:
         g_pPlaySE->Play(SoundNoEffect, true);
         g_pMessageWindow->ShowFixedText(FixedText::NothingStolen);
         return;
-    case StealRefused:
+    case StealResult::Refused:
         g_pPlaySE->Play(SoundNoEffect, true);
         g_pMessageWindow->ShowItemEvent(ItemNotStolen, &heroine.items[slot]);
         return;
-    case StealTaken: break;
-    default: return;  // the bracelet that guarded it spoke
+    case StealResult::Taken: break;
+    case StealResult::Guarded: return;  // the bracelet that guarded it spoke
     }
     if (heroine.UseGuardAmulet(kAmuletGuardsTheft, true) ||
         (!money && heroine.IsGearEquipped(slot) && heroine.UseGuardAmulet(kAmuletGuardsGear, true))) {
@@ -121,7 +120,7 @@ void CEnemySec::TakeItem(EnemyData* thief)
     }
 }
 
-int CEnemySec::PickItemToSteal(EnemyData* thief, int* slot)
+StealResult CEnemySec::PickItemToSteal(EnemyData* thief, int* slot)
 {
     CCharacter& heroine = *g_pCharacter;
     const int target = SpecialParamEntry(kTheftTargets, g_pEnemy->kindParams[thief->kind].specialParam);
@@ -134,24 +133,24 @@ int CEnemySec::PickItemToSteal(EnemyData* thief, int* slot)
         }
     }
     if (count == 0) {
-        return StealNothing;
+        return StealResult::Nothing;
     }
     *slot = candidates[g_pRandom->Range(0, count)];
     if (!heroine.IsGearEquipped(*slot)) {
-        return StealTaken;
+        return StealResult::Taken;
     }
     if (heroine.GuardByBracelet(BraceletGuardsStripping, true)) {
-        return StealGuarded;
+        return StealResult::Guarded;
     }
-    return !heroine.items[*slot].cursed || target == TheftGearFirst ? StealTaken : StealRefused;
+    return !heroine.items[*slot].cursed || target == TheftGearFirst ? StealResult::Taken : StealResult::Refused;
 }
 
-int CEnemySec::GoldToSteal(EnemyData* thief, int* amount)
+StealResult CEnemySec::GoldToSteal(EnemyData* thief, int* amount)
 {
     const int row = SpecialParamEntry(kGoldRangeCount, g_pEnemy->kindParams[thief->kind].specialParam);
     const int drawn = g_pRandom->Range(kGoldRanges[row][0], kGoldRanges[row][1]);
     *amount = std::min(drawn, g_pCharacter->gold);
-    return *amount > 0 ? StealTaken : StealNothing;
+    return *amount > 0 ? StealResult::Taken : StealResult::Nothing;
 }
 
 void CEnemySec::CarryItem(EnemyData* enemy, const ItemData* item)

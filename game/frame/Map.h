@@ -4,6 +4,7 @@
 #pragma once
 
 #include "frame/CellRect.h"
+#include "frame/LitMode.h"
 #include "frame/PlayClock.h"
 #include "frame/SpriteVertex.h"
 #include "frame/TileKind.h"
@@ -181,9 +182,9 @@ public:
                      float y1, int rect, DWORD litColour, DWORD darkColour);
     void UpdateWater();
     void UpdateWaterRect(bool force);
-    void SetCamera(float px, float py, float cellPixelX, float cellPixelY, int mode, float factor, int cx, int cy,
+    void SetCamera(float px, float py, float cellPixelX, float cellPixelY, LitMode mode, float factor, int cx, int cy,
                    int direction, bool setLitCells, bool stepping);
-    void SetLitArea(int ax, int ay, int bx, int by, int mode);
+    void SetLitArea(int ax, int ay, int bx, int by, LitMode mode);
     void SetLitRects(int ax, int ay, int bx, int by);
     void UpdateVisibleRange();
 

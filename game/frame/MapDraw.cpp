@@ -377,7 +377,7 @@ void CMap::UpdateVisibleRange()
     snappedCameraY = static_cast<float>(y0 * kCellPixels - offsetY);
 }
 
-void CMap::SetCamera(float px, float py, float cellPixelX, float cellPixelY, int mode, float factor, int cx, int cy,
+void CMap::SetCamera(float px, float py, float cellPixelX, float cellPixelY, LitMode mode, float factor, int cx, int cy,
                      int direction, bool setLitCells, bool stepping)
 {
     const float half = kCellPixelsF / 2;
@@ -397,7 +397,7 @@ void CMap::SetCamera(float px, float py, float cellPixelX, float cellPixelY, int
     }
     auto onScreen = [this](const PixelRect& r) { return Shifted(r, -snappedCameraX, -snappedCameraY); };
     switch (mode) {
-    case 0: {  // in a room
+    case LitMode::InRoom: {
         const int room = std::clamp(currentRoom, 0, kMaxRooms - 1);
         litRectCount = 1;
         litRects[0] = onScreen(roomPixelRects[room]);
@@ -408,22 +408,23 @@ void CMap::SetCamera(float px, float py, float cellPixelX, float cellPixelY, int
         }
         break;
     }
-    case 1:  // in a corridor
+    case LitMode::Outside:
         litRectCount = stepping && IsDiagonal(direction) ? 2 : 1;
         SetCellLit(cellPixelX, cellPixelY, direction, 0, true, true, stepping);
         if (setLitCells) {
             litCells = {cx - 1, cy - 1, cx + 2, cy + 2};
         }
         break;
-    case 2:    // leaving a room
-    case 3: {  // entering a room
+    case LitMode::LeavingRoom:
+    case LitMode::EnteringRoom: {
         auto slide = [factor](float start, float end) {
             return static_cast<float>(static_cast<int>((end - start) * factor + start));
         };
         litRectCount = 2;
         litRects[0] = onScreen({slide(slideStart.x0, slideEnd.x0), slide(slideStart.y0, slideEnd.y0),
                                 slide(slideStart.x1, slideEnd.x1), slide(slideStart.y1, slideEnd.y1)});
-        SetCellLit(cellPixelX, cellPixelY, direction, 1, mode == 3, mode == 2, stepping);
+        SetCellLit(cellPixelX, cellPixelY, direction, 1, mode == LitMode::EnteringRoom, mode == LitMode::LeavingRoom,
+                   stepping);
         break;
     }
     default:
@@ -457,13 +458,13 @@ void CMap::SetLitRects(int ax, int ay, int bx, int by)
     corridorRects[1] = CellsToPixels(bx - 1, by - 1, bx + 2, by + 2);
 }
 
-// Without mode 2 the light grows from the box around the cell left to the room; with mode 2 it
-// shrinks from the room to the box around the cell entered.
-void CMap::SetLitArea(int ax, int ay, int bx, int by, int mode)
+// Stepping into a room the light grows from the box around the cell left to the room; leaving one
+// it shrinks from the room to the box around the cell entered.
+void CMap::SetLitArea(int ax, int ay, int bx, int by, LitMode mode)
 {
     slideStart = {};
     slideEnd = {};
-    if (mode == 2) {
+    if (mode == LitMode::LeavingRoom) {
         std::swap(ax, bx);
         std::swap(ay, by);
     }
@@ -475,6 +476,6 @@ void CMap::SetLitArea(int ax, int ay, int bx, int by, int mode)
                             std::min(roomArea.x1, ax + 2), std::min(roomArea.y1, ay + 2)};
     const PixelRect large = CellsToPixels(roomArea.x0, roomArea.y0, roomArea.x1, roomArea.y1);
     const PixelRect small = CellsToPixels(cellArea.x0, cellArea.y0, cellArea.x1, cellArea.y1);
-    slideStart = mode == 2 ? large : small;
-    slideEnd = mode == 2 ? small : large;
+    slideStart = mode == LitMode::LeavingRoom ? large : small;
+    slideEnd = mode == LitMode::LeavingRoom ? small : large;
 }

@@ -77,7 +77,7 @@ CCharacter::CCharacter()
     hpCap = 20;
     stepStamp = 1;
     lastDamageCause = DamageNone;
-    speedClass = 1;
+    speedClass = speed_class::Normal;
     attackHeldAccepted = menuHeldAccepted = stepHeldAccepted = 1;
     pickUpOnArrival = 1;
     lunge = 1;
@@ -231,7 +231,7 @@ void CCharacter::StartFloor(bool newRun, bool fromReplay)
     lastAttackerKind = 0;
     hitByEnemy = false;
     lastDamageCause = DamageNone;
-    speedClass = 1;
+    speedClass = speed_class::Normal;
     noteByte = 0;
     spriteShown = directionsReleased = markerShown = 1;
     stairsArrival = shopItemArrival = inShop = thief = 0;
@@ -301,7 +301,7 @@ void CCharacter::OnSingleRoomFloor()
         ++stepStamp;
     }
     g_pMap->SelectRoomAt(cellX, cellY, false);
-    litMode = 0;
+    litMode = LitMode::InRoom;
     g_pMap->SetCamera(pixelX, pixelY, pixelX, pixelY, litMode, 0.0f, cellX, cellY, stepDirection, true, false);
     RevealMiniMapAround(cellX, cellY, false);
     UpdateLitRect();

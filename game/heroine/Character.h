@@ -1,7 +1,10 @@
 // The heroine: her record, her turn state machine, her commands and her drawing.
 #pragma once
 
+#include "enemy/BlowResult.h"
+#include "enemy/SpeedClass.h"
 #include "frame/CellRect.h"
+#include "frame/LitMode.h"
 #include "frame/RecordsFwd.h"
 #include "frame/SpriteVertex.h"
 #include "frame/TileKind.h"
@@ -103,6 +106,69 @@ enum ExplosionKind : int {
     ExplosionPlain = 0,
     ExplosionBig = 1,
     ExplosionSelfDestruct = 2,  // set off by an enemy
+};
+
+// Whom CCharacter::ChooseWarpCell finds a cell for: an item's cell must be able to hold it.
+enum class WarpCellFor : int {
+    Heroine = 0,
+    Enemy = 1,
+    Item = 2,
+};
+
+// What CCharacter::Curse curses; the adverse effect's value carries the first two.
+enum class CurseMode : int {
+    OneRandomItem = 0,
+    AllItems = 1,
+    GivenItem = 2,
+};
+
+// What CCharacter::StripEquipment takes off; the adverse effect's value carries it.
+enum class StripMode : int {
+    Weapon = 0,
+    Shield = 1,
+    OneRandomPiece = 2,
+    All = 3,
+};
+
+// How she died: starving shows its own pose while she falls.
+enum class DeathKind : int {
+    Starved = 0,
+    Killed = 1,
+};
+
+// What a staff's bolt hit.
+enum class StaffHit : int {
+    Nothing = 0,
+    Heroine = 1,
+    Enemy = 2,
+};
+
+// The trip's phase: a trip that something guarded against still takes its frames without a fall.
+enum class TripPhase : int {
+    NoFall = 0,
+    Falling = 1,
+};
+
+// Whom a trap's effect falls on.
+enum class TrapVictim : int {
+    FallenItem = 0,
+    Heroine = 1,
+    Enemy = 2,
+    Nobody = 3,
+};
+
+// The steps of her entry into a shop (state 22): the greeting, or the accusation of a thief, then a
+// pause.
+enum class ShopStep : int {
+    Greeting = 0,
+    Pause = 1,
+    Accusing = 2,
+};
+
+// What the wind of the turn limit does: warn her, or blow her off the floor.
+enum class WindMode : int {
+    Warning = 0,
+    BlownAway = 1,
 };
 
 // Per map cell and per room: the stamp of the step that left it and the cell she moved to.
@@ -255,7 +321,8 @@ public:
     void AddExp(int n, bool set = false);
     // The experience still needed for the next level, from the experience, level and level cap.
     void UpdateExpToNext();
-    void StartDying(int deathKind = 1, bool faceAttacker = true, bool wakeRolls = true, bool periodicSpawn = true);
+    void StartDying(DeathKind kind = DeathKind::Killed, bool faceAttacker = true, bool wakeRolls = true,
+                    bool periodicSpawn = true);
     bool TryRevive();
     void ResetBodyAtFloorStart();
     void BoundRestoredValues();
@@ -494,8 +561,8 @@ public:
 
     // ---- Warps (CharacterWarp.cpp)
     bool WarpAt(int x, int y, bool allowGuard, bool houseOnly, bool quiet);
-    // A random room cell weighted by room area, away from her; mode 0 the heroine, 1 an enemy, 2 an item.
-    void ChooseWarpCell(int* x, int* y, int mode, bool waterOk, bool houseOnly);
+    // A random room cell weighted by room area, away from her.
+    void ChooseWarpCell(int* x, int* y, WarpCellFor mode, bool waterOk, bool houseOnly);
     bool UpdateWarp();
     void RelocateWarpedEnemy();
     void DropWarpedItem();
@@ -539,11 +606,11 @@ public:
     void LoseStrength(int amount);
     void Weaken(int levels);
     bool RotRiceBall();
-    bool Curse(int mode, ItemData* item);  // 0 one random item, 1 all, 2 the given item
+    bool Curse(CurseMode mode, ItemData* item);
     void CurseItem(ItemData* item, bool withAmulet);
     void CurseAll();
     bool CanBeCursed(ItemData* item, BYTE useGuard, BYTE messages, BYTE identify);
-    void StripEquipment(int mode);  // 0 weapon, 1 shield, 2 one random piece, 3 all
+    void StripEquipment(StripMode mode);
 
     // ---- Trap effects on whoever stands on the trap (CharacterTrapEffect.cpp)
     void StartBindFeet(int x, int y);
@@ -687,7 +754,7 @@ public:
     int lastDiagonalMask;
     int stepFrame;
     int actionState;  // HeroineActionState
-    int litMode;      // camera mode: 0 in a room, 1 outside, 2 leaving, 3 entering
+    LitMode litMode;
     int stepDirection;
     int floorTurns, totalTurns;
     int swingFrame, afterWaitFrame;
@@ -714,7 +781,7 @@ public:
     int lastAttackerKind;
     bool hitByEnemy;  // a monster's attack hit her during this action (set with lastAttackerKind)
     int lastDamageCause;  // DamageCause
-    int attackKind;       // 0 swing at nothing, 1 hit, 2 miss
+    BlowResult attackKind;
     int damageDealt, damageShown, defeatWait, defeatExp, defeatFrame;
     int revealTrapX, revealTrapY;
     int turnTapFrame;
@@ -724,7 +791,7 @@ public:
     WCHAR strengthText[3], maxStrengthText[12], floorTurnsText[5], turnLimitText[12], maxBellyText[12];
     WCHAR statusF[2], statusLv[3], statusHp[3], statusSlash[2], statusBelly[2];
     BYTE noteByte;
-    BYTE speedClass;  // 0 fast, 1 normal, 2 slowed
+    SpeedClass speedClass;
     BYTE spriteModifier;
     BYTE dashing, feetBound, pickUpOnArrival, treadRevealedTrap, pickUpTrapItem;
     BYTE stepAction, critical, digBroke;
@@ -752,7 +819,7 @@ public:
     int shownConditionCount;
     int recoveryPhase, recoveryFrame;
     int attackWeakening, defenseWeakening;  // 0..16
-    int deathKind;                          // 0 starved, 1 otherwise
+    DeathKind deathKind;
     int revivalFrame;
     int resultStep, resultFrame, resultCursor;
     int resultCause;  // EndCause of the run's result
@@ -769,7 +836,7 @@ public:
     int swingCounter;
     int boltClass;
     int boltStartX, boltStartY, boltStopX, boltStopY, boltStopCode, boltDirection;
-    int staffHit;  // what the bolt hit: 0 nothing, 1 the heroine, 2 an enemy
+    StaffHit staffHit;
     int staffExp, staffDropWait;
     int tileCellX, tileCellY, tilesLeft, tileMode;
     BYTE staffFromInventory, swingActive, boltDone, boltFlying, rebounded;
@@ -818,22 +885,25 @@ public:
     static constexpr int kMaxScatter = 7;
     ScatterEntry scatter[kMaxScatter];
     int scatterCount;
-    int tripPhase, tripCounter;  // phase 0: no fall (a guarded trip still takes 18 frames), 1 falling
+    TripPhase tripPhase;
+    int tripCounter;
     BYTE scatterLanded;
 
     // Trap effects (CharacterTrapEffect.cpp)
     EnemyData* rottingEnemy;
-    int trapVictim;  // 0 a fallen item, 1 the heroine, 2 an enemy, 3 nobody
+    TrapVictim trapVictim;
     int spinStartFacing;
     BYTE trapEffectShown;
     BYTE fallenModifier;  // the sprite modifier of the item that fell on the trap
 
     // Stairs, shops and wind (CharacterStairs.cpp, CharacterShop.cpp, CharacterWind.cpp)
     int descentFrame;
-    int shopStep, shopFrame, shopWait;  // the greeting or theft (state 22): step 0 greet, 1 pause, 2 accuse
+    ShopStep shopStep;
+    int shopFrame, shopWait;
     int talkStep, talkFrame;            // the talk with a shopkeeper (state 25)
     int saleValue;                      // what the items she put down in the shop fetch
-    int windMode, windFrame;            // mode 0 a warning, 1 blown away
+    WindMode windMode;
+    int windFrame;
     BYTE tookStairs;                    // the descent began by the stairs, not a pitfall
     BYTE hasPaid;                       // she paid or sold during this visit of the shop
     BYTE talking;                       // a talk with a shopkeeper is under way this turn

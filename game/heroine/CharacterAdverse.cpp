@@ -94,8 +94,8 @@ BYTE CCharacter::Inflict(int type, int value)
     case AdverseStrengthLoss: LoseStrength(value); return 1;
     case AdverseWeakening: Weaken(value); return 1;
     case AdverseRot: return RotRiceBall();
-    case AdverseCurse: return Curse(value, nullptr);
-    case AdverseEquipmentStrip: StripEquipment(value); return 1;
+    case AdverseCurse: return Curse(static_cast<CurseMode>(value), nullptr);
+    case AdverseEquipmentStrip: StripEquipment(static_cast<StripMode>(value)); return 1;
     default: break;
     }
     if (type < 0 || type >= AdverseCount) {
@@ -218,16 +218,17 @@ bool CCharacter::RotRiceBall()
 // ---------------------------------------------------------------------------------------------
 // Curses
 
-bool CCharacter::Curse(int mode, ItemData* item)
+bool CCharacter::Curse(CurseMode mode, ItemData* item)
 {
-    if (mode < 0 || mode > 2) {
-        return false;
-    }
-    if (mode == 2) {
+    switch (mode) {
+    case CurseMode::GivenItem:
         if (item != nullptr) {
             CurseItem(item, false);
         }
         return item != nullptr;
+    case CurseMode::OneRandomItem:
+    case CurseMode::AllItems: break;
+    default: return false;
     }
     if (itemCount == 0) {
         return false;
@@ -235,7 +236,7 @@ bool CCharacter::Curse(int mode, ItemData* item)
     if (GuardByBracelet(BraceletGuardsCurse, true)) {
         return true;
     }
-    if (mode == 0) {
+    if (mode == CurseMode::OneRandomItem) {
         CurseItem(&items[g_pRandom->Range(0, itemCount)], true);
     } else {
         CurseAll();
@@ -341,7 +342,7 @@ bool CCharacter::CanBeCursed(ItemData* item, BYTE useGuard, BYTE messages, BYTE 
 // ---------------------------------------------------------------------------------------------
 // Stripped equipment
 
-void CCharacter::StripEquipment(int mode)
+void CCharacter::StripEquipment(StripMode mode)
 {
     if (GuardByBracelet(BraceletGuardsStripping, true)) {
         return;
@@ -356,8 +357,10 @@ void CCharacter::StripEquipment(int mode)
             present[presentCount++] = worn[i];
         }
     }
-    const bool any = mode == 0 ? worn[0] != nullptr : mode == 1 ? worn[1] != nullptr : presentCount > 0;
-    if (mode < 0 || mode > 3 || !any) {
+    const bool any = mode == StripMode::Weapon   ? worn[0] != nullptr
+                     : mode == StripMode::Shield ? worn[1] != nullptr
+                                                 : presentCount > 0;
+    if (mode < StripMode::Weapon || mode > StripMode::All || !any) {
         NoEffectOnHeroine();
         return;
     }
@@ -365,11 +368,12 @@ void CCharacter::StripEquipment(int mode)
         return;
     }
     g_pPlaySE->Play(SoundEquip, true);
-    int shown = mode;
+    // The line names the piece by its place in the gear list, or all of it by the mode All.
+    int shown = static_cast<int>(mode);
     switch (mode) {
-    case 0:
-    case 1: worn[mode]->equipped = 0; break;
-    case 2: {
+    case StripMode::Weapon:
+    case StripMode::Shield: worn[shown]->equipped = 0; break;
+    case StripMode::OneRandomPiece: {
         ItemData* piece = present[g_pRandom->Range(0, presentCount)];
         piece->equipped = 0;
         shown = static_cast<int>(std::find(worn, worn + 3, piece) - worn);

@@ -219,7 +219,7 @@ void CCharacter::MoveHeroineByFlight(int x, int y)
     flightY = y;
     const bool isInRoom = g_pMap->SelectRoomAt(x, y, true);
     if (wasInRoom != isInRoom) {
-        litMode = wasInRoom ? 2 : 3;
+        litMode = SteppingLitMode(wasInRoom);
         if (isInRoom) {
             g_pMap->SelectRoomAt(x, y, false);
         }
@@ -242,7 +242,7 @@ int CCharacter::SlideHeroine()
         return FlightRunning;
     }
     SnapSpriteToCell();
-    litMode = g_pMap->SelectRoomAt(cellX, cellY, false) ? 0 : 1;
+    litMode = StandingLitMode(g_pMap->SelectRoomAt(cellX, cellY, false));
     g_pMap->SetCamera(pixelX, pixelY, pixelX, pixelY, litMode, 0.0f, cellX, cellY, flightDirection, true, false);
     RollEnemyWake(cellX, cellY, false, false);
     if (IsWallOrObstacle(cellX, cellY)) {

@@ -305,7 +305,7 @@ int CCharacter::ApplyHunger()
 // ---------------------------------------------------------------------------------------------
 // Dying and revival
 
-void CCharacter::StartDying(int kind, bool faceAttacker, bool wakeRolls, bool periodicSpawn)
+void CCharacter::StartDying(DeathKind kind, bool faceAttacker, bool wakeRolls, bool periodicSpawn)
 {
     if (wakeRolls) {
         RollEnemyWake(cellX, cellY, false, false);

@@ -135,7 +135,8 @@ void CCharacter::IdentifyBraceletOnWalk()
 void CCharacter::ObserveBraceletAfterLunge()
 {
     const ItemData* bracelet = FindEquipped(ItemBracelet);
-    if (attackKind != 0 || bracelet == nullptr || !g_pItem->IsKindUnknown(ItemBracelet, bracelet->kind)) {
+    if (attackKind != blow_result::Nothing || bracelet == nullptr ||
+        !g_pItem->IsKindUnknown(ItemBracelet, bracelet->kind)) {
         return;
     }
     int x = cellX;

@@ -227,8 +227,10 @@ void CCharacter::UpdateVisibleConditions()
 
 void CCharacter::UpdateSpeedClass(DWORD added, bool notify)
 {
-    const BYTE before = speedClass;
-    speedClass = HasCondition(ConditionFast) ? 0 : HasCondition(ConditionSlowed) ? 2 : 1;
+    const SpeedClass before = speedClass;
+    speedClass = HasCondition(ConditionFast)     ? speed_class::Fast
+                 : HasCondition(ConditionSlowed) ? speed_class::Slowed
+                                                 : speed_class::Normal;
     if (notify && (speedClass < before || HasBit(added, ConditionFast))) {
         g_pEnemy->ClearTurnState();
     }

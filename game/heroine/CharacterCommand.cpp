@@ -31,7 +31,7 @@ constexpr float kWalkOffset[kStepFrames] = {0,  3,  6,  9,  12, 16, 19, 22, 25, 
                                             32, 35, 38, 41, 44, 48, 51, 54, 57, 60};
 constexpr float kBumpOffset[kStepFrames] = {0, 2, 4, 6, 7, 8, 9, 10, 10, 11, 11, 11, 10, 9, 7, 4, 0, 0, 0, 0};
 
-constexpr int kSwingLength[3] = {18, 24, 20};
+constexpr int kSwingLength[kBlowResultCount] = {18, 24, 20};
 constexpr int kLungeTurnFrame = 7;
 constexpr int kBlowSoundFrame = 8;
 constexpr float kBlockedLungeLimit = 8.0f;
@@ -369,7 +369,7 @@ void CCharacter::StartStepMove(int direction)
         const bool isInRoom = g_pMap->SelectRoomAt(cellX, cellY, true);
         enteredRoom = !wasInRoom && isInRoom;
         if (wasInRoom != isInRoom) {
-            litMode = 2 + (wasInRoom ? 0 : 1);
+            litMode = SteppingLitMode(wasInRoom);
             if (isInRoom) {
                 g_pMap->SelectRoomAt(cellX, cellY, false);
             }
@@ -414,7 +414,7 @@ void CCharacter::UpdateWalk()
 void CCharacter::ArriveAtStepEnd()
 {
     SnapSpriteToCell();
-    litMode = g_pMap->SelectRoomAt(cellX, cellY, true) ? 0 : 1;
+    litMode = StandingLitMode(g_pMap->SelectRoomAt(cellX, cellY, true));
     ObserveBraceletOnStep();
     FollowWithCamera(0.0f, true);
     g_pEnemy->EndSteps();
@@ -480,7 +480,7 @@ void CCharacter::Attack(bool fromReplay)
     expGained = 0;
     critical = 0;
     targetEnemy = nullptr;
-    attackKind = 0;
+    attackKind = blow_result::Nothing;
     int aheadX = cellX;
     int aheadY = cellY;
     StepToward(aheadX, aheadY, facing);
@@ -572,7 +572,7 @@ bool CCharacter::HitNextTarget()
             continue;
         }
         targetEnemy = enemy;
-        attackKind = hit ? 1 : 2;
+        attackKind = hit ? blow_result::Hit : blow_result::Miss;
         if (hit) {
             g_pEnemy->Provoke(enemy);
             bool isCritical = false;
@@ -654,7 +654,7 @@ void CCharacter::UpdateSwingFrames()
     if (lunge) {
         ObserveBraceletAfterLunge();
     }
-    if (attackKind == 1 && targetEnemy != nullptr && g_pEnemy->GetHp(targetEnemy) <= 0) {
+    if (attackKind == blow_result::Hit && targetEnemy != nullptr && g_pEnemy->GetHp(targetEnemy) <= 0) {
         StartDefeat();
     } else {
         FinishSwingTarget();
@@ -663,12 +663,12 @@ void CCharacter::UpdateSwingFrames()
 
 void CCharacter::SoundTheBlow()
 {
-    if (attackKind == 1) {
+    if (attackKind == blow_result::Hit) {
         g_pPlaySE->Play(damageDealt > 0 ? SoundHeroineBlow : SoundNoDamage, true);
         HealOnHit(damageDealt);
         g_pEnemy->OnDamaged(targetEnemy, damageDealt);
         g_pMessageWindow->ShowBattleEvent(BattleDamage, targetEnemy, nullptr, damageShown, critical != 0);
-    } else if (attackKind == 2) {
+    } else if (attackKind == blow_result::Miss) {
         g_pPlaySE->Play(SoundSwing, true);
         g_pEnemy->OnDamaged(targetEnemy, 0);
         g_pMessageWindow->ShowBattleEvent(BattleMissed, targetEnemy, nullptr, 0, false);

@@ -49,7 +49,6 @@ constexpr DWORD kMarkerBlinkColour = 0xFF9A8C14;
 
 // The walking frame's column, by the tick divided by the speed's period.
 constexpr int kWalkColumns[4] = {1, 0, 1, 2};
-constexpr int kWalkPeriod[3] = {6, 12, 24};
 
 // Where a pose moves the sprite, by facing.
 constexpr float kRecoilX[8] = {0, 6, 10, 6, 0, -6, -10, -6};
@@ -108,7 +107,7 @@ int EatingColumn(int frame)
 
 int CCharacter::GetWalkFrame() const
 {
-    return kWalkColumns[(tick / kWalkPeriod[speedClass > 2 ? 1 : speedClass]) % 4];
+    return kWalkColumns[(tick / kWalkFramePeriod[speedClass]) % 4];
 }
 
 int CCharacter::GetPose(bool* outline)
@@ -146,7 +145,7 @@ int CCharacter::GetStatePose(bool* outline)
         if (dyingFrame > 35 || dyingFrame % 4 < 2) {
             return kPoseFallen;
         }
-        if (deathKind == 0) {
+        if (deathKind == DeathKind::Starved) {
             if (outline != nullptr) {
                 *outline = true;
             }

@@ -42,7 +42,7 @@ void CCharacter::MoveTo(int x, int y, const MoveToFlags& flags)
         g_pMap->SetTile(cellX, cellY, flags.plainFloorMark ? TileFloor : TileClearedRoomFloor);
     }
     g_pTrap->RemoveAt(cellX, cellY, !flags.plainFloorMark);
-    litMode = g_pMap->SelectRoomAt(cellX, cellY, false) ? 0 : 1;
+    litMode = StandingLitMode(g_pMap->SelectRoomAt(cellX, cellY, false));
     SnapSpriteToCell();
     if (flags.wakeRolls) {
         RollEnemyWake(cellX, cellY, true, flags.wakeSkip);

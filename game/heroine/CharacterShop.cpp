@@ -14,12 +14,6 @@
 
 namespace {
 
-enum ShopStep : int {
-    ShopGreeting = 0,
-    ShopPause = 1,
-    ShopAccusing = 2,
-};
-
 enum TalkStep : int {
     TalkClosing = 0,
     TalkAskPayment = 1,
@@ -69,7 +63,7 @@ bool CCharacter::CheckShop(bool quick)
     }
     if (!inShop && inside) {
         actionState = StateShop;
-        shopStep = ShopGreeting;
+        shopStep = ShopStep::Greeting;
         shopFrame = 0;
         shopWait = waitFrames;
         hasPaid = 0;
@@ -81,7 +75,7 @@ bool CCharacter::CheckShop(bool quick)
         return false;
     }
     actionState = StateShop;
-    shopStep = ShopAccusing;
+    shopStep = ShopStep::Accusing;
     shopFrame = 0;
     shopWait = waitFrames;
     OpenShopTrack(BGM_THIEF);
@@ -92,12 +86,12 @@ void CCharacter::UpdateShopEntry()
 {
     ++shopFrame;
     switch (shopStep) {
-    case ShopGreeting:
+    case ShopStep::Greeting:
         if (shopFrame >= shopWait) {
             GreetInShop();
         }
         break;
-    case ShopAccusing:
+    case ShopStep::Accusing:
         if (shopFrame >= shopWait) {
             CatchThief();
         }
@@ -114,7 +108,7 @@ void CCharacter::UpdateShopEntry()
 
 void CCharacter::GreetInShop()
 {
-    shopStep = ShopPause;
+    shopStep = ShopStep::Pause;
     shopFrame = 0;
     inShop = 1;
     ShowGoldPanel();
@@ -129,7 +123,7 @@ void CCharacter::GreetInShop()
 
 void CCharacter::CatchThief()
 {
-    shopStep = ShopPause;
+    shopStep = ShopStep::Pause;
     shopFrame = 0;
     thief = 1;
     MergeStacks();

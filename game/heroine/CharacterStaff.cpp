@@ -58,12 +58,6 @@ enum StaffStep : int {
     StepLevelChange = 12,
 };
 
-enum StaffHit : int {
-    HitNothing = 0,
-    HitHeroine = 1,
-    HitEnemy = 2,
-};
-
 enum StaffKind : int {
     KindConfusion = 0,
     KindScapegoat = 9,
@@ -152,7 +146,7 @@ void CCharacter::WaveStaff(int slot, bool fromFloor)
     boltStopX = boltStopY = 0;
     boltStopCode = 0;
     staffTarget = nullptr;
-    staffHit = HitNothing;
+    staffHit = StaffHit::Nothing;
     checkStranded = 0;
     enemyLandedOnTrap = 0;
     staffHurt = 0;
@@ -374,12 +368,12 @@ void CCharacter::ApplyStaff()
 bool CCharacter::FindStaffTarget()
 {
     staffTarget = nullptr;
-    staffHit = HitNothing;
+    staffHit = StaffHit::Nothing;
     if (boltClass == 0 || !g_pMap->IsOpenTile(boltStopX, boltStopY)) {
         return true;
     }
     if (boltStopX == cellX && boltStopY == cellY) {
-        staffHit = HitHeroine;
+        staffHit = StaffHit::Heroine;
         return true;
     }
     EnemyData* enemy = g_pEnemy->GetEnemyAt(boltStopX, boltStopY);
@@ -387,7 +381,7 @@ bool CCharacter::FindStaffTarget()
         return true;
     }
     staffTarget = enemy;
-    staffHit = HitEnemy;
+    staffHit = StaffHit::Enemy;
     g_pEnemy->OnDamaged(enemy, 0);
     if (g_pEnemy->CanTakeStaffBolt(enemy)) {
         return true;
@@ -406,10 +400,10 @@ void CCharacter::DispatchStaff(int kind)
     }
     switch (kind) {
     case KindDamageBolt:
-        if (staffHit == HitEnemy) {
+        if (staffHit == StaffHit::Enemy) {
             StrikeWithStaff();
         } else {
-            staffStep = staffHit == HitHeroine ? StepNoEffect : StepEndNow;
+            staffStep = staffHit == StaffHit::Heroine ? StepNoEffect : StepEndNow;
         }
         return;
     case KindHeatedFloor:
@@ -429,9 +423,9 @@ void CCharacter::DispatchStaff(int kind)
     default: break;
     }
     // HP swap, drain and wound act on enemies only.
-    if (staffHit == HitNothing) {
+    if (staffHit == StaffHit::Nothing) {
         NoteMissedBolt();
-    } else if (staffHit == HitHeroine) {
+    } else if (staffHit == StaffHit::Heroine) {
         NoStaffEffectOnHeroine();
     } else if (kind == KindHpSwap) {
         staffStep = StepNoEffect;
@@ -448,11 +442,11 @@ void CCharacter::DispatchStaff(int kind)
 void CCharacter::ApplyConditionStaff(int kind)
 {
     staffStep = StepNoEffect;
-    if (staffHit == HitNothing) {
+    if (staffHit == StaffHit::Nothing) {
         NoteMissedBolt();
         return;
     }
-    if (staffHit == HitHeroine) {
+    if (staffHit == StaffHit::Heroine) {
         const int turns = HeroineValue(kind);
         if (turns == 0) {
             NoStaffEffectOnHeroine();
@@ -477,8 +471,8 @@ void CCharacter::ApplyConditionStaff(int kind)
 void CCharacter::ApplyMoverStaff(int kind)
 {
     if (kind == KindLeap) {
-        if (staffHit != HitNothing) {
-            if (staffHit == HitHeroine) {
+        if (staffHit != StaffHit::Nothing) {
+            if (staffHit == StaffHit::Heroine) {
                 NoStaffEffectOnHeroine();
             } else {
                 NoStaffEffectOnEnemy();
@@ -491,7 +485,7 @@ void CCharacter::ApplyMoverStaff(int kind)
         }
         return;
     }
-    if (staffHit == HitNothing) {
+    if (staffHit == StaffHit::Nothing) {
         NoteMissedBolt();
         return;
     }
@@ -501,7 +495,7 @@ void CCharacter::ApplyMoverStaff(int kind)
         StartStaffBlowback(staffTarget, kStaffPullDamage, kFlightCells, ReverseDirection(boltDirection), true);
         return;
     case KindPlaceSwap:
-        if (staffHit == HitHeroine) {
+        if (staffHit == StaffHit::Heroine) {
             NoStaffEffectOnHeroine();
             return;
         }
@@ -531,12 +525,12 @@ void CCharacter::StartStaffWarp()
 
 void CCharacter::ApplyHealingStaff()
 {
-    if (staffHit == HitNothing) {
+    if (staffHit == StaffHit::Nothing) {
         NoteMissedBolt();
         return;
     }
     IdentifyStaff();
-    if (staffHit == HitEnemy) {
+    if (staffHit == StaffHit::Enemy) {
         if (g_pEnemy->IsUndead(staffTarget)) {
             StrikeWithStaff();
             return;
@@ -559,13 +553,13 @@ void CCharacter::ApplyHealingStaff()
 
 void CCharacter::ApplyHalvingStaff()
 {
-    if (staffHit == HitNothing) {
+    if (staffHit == StaffHit::Nothing) {
         NoteMissedBolt();
         return;
     }
     staffStep = StepNoEffect;
     IdentifyStaff();
-    if (staffHit == HitEnemy) {
+    if (staffHit == StaffHit::Enemy) {
         g_pEnemy->HalveHp(staffTarget);
         return;
     }
@@ -581,12 +575,12 @@ void CCharacter::ApplyHalvingStaff()
 
 void CCharacter::ApplyDiggingStaff()
 {
-    if (staffHit == HitEnemy) {
+    if (staffHit == StaffHit::Enemy) {
         IdentifyStaff();
         StrikeWithStaff();
         return;
     }
-    if (staffHit == HitHeroine) {
+    if (staffHit == StaffHit::Heroine) {
         staffStep = StepOwnDamage;
         IdentifyStaff();
         const int damage = TakeDamage(kOwnDigDamage, DamageOwnStaff, boltDirection, nullptr, true);
@@ -606,11 +600,11 @@ void CCharacter::ApplyDiggingStaff()
 
 void CCharacter::ApplyLevelStaff(bool up)
 {
-    if (staffHit == HitNothing) {
+    if (staffHit == StaffHit::Nothing) {
         NoteMissedBolt();
         return;
     }
-    if (staffHit == HitHeroine) {
+    if (staffHit == StaffHit::Heroine) {
         NoStaffEffectOnHeroine();
         return;
     }
@@ -625,14 +619,14 @@ void CCharacter::ApplyLevelStaff(bool up)
 
 void CCharacter::ApplySpeedOrSightStaff(int kind)
 {
-    if (staffHit == HitNothing) {
+    if (staffHit == StaffHit::Nothing) {
         NoteMissedBolt();
         return;
     }
     staffStep = StepNoEffect;
     IdentifyStaff();
     const int condition = kind == KindHaste ? ConditionFast : ConditionInvisible;
-    if (staffHit == HitEnemy) {
+    if (staffHit == StaffHit::Enemy) {
         g_pEnemy->GiveCondition(staffTarget, condition, EnemyValue(kind), true, true);
         return;
     }

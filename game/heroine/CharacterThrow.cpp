@@ -398,7 +398,7 @@ void CCharacter::UpdateHitSequence()
         if (UpdateExplosion()) {
             SetHitStep(ThrowHitIdle, 0);
             if (hp == 0) {
-                StartDying(1);
+                StartDying(DeathKind::Killed);
             }
         }
         break;

@@ -33,13 +33,6 @@ enum : int {
     SeqEnemyDropping = 24,
 };
 
-enum TrapVictim : int {
-    VictimItem = 0,
-    VictimHeroine = 1,
-    VictimEnemy = 2,
-    VictimNobody = 3,
-};
-
 constexpr int kForEver = INT_MAX;
 constexpr int kEffectWait = 18;
 constexpr int kNoVictimWait = 1;
@@ -51,7 +44,6 @@ constexpr int kRottenRiceBall = 5;
 constexpr int kFeetBoundTurns = 8;
 constexpr int kEnemyFeetBoundTurns = 20;
 constexpr int kTrapWeakeningLevels = 4;
-constexpr int kStripAll = 3;
 
 constexpr BYTE kModifierBind = 1;
 constexpr BYTE kModifierSpin = 2;
@@ -137,19 +129,19 @@ void CCharacter::StartBindFeet(int x, int y)
     trapY = y;
     bool shown = false;
     if (IsHeroineOnTrap()) {
-        trapVictim = VictimHeroine;
+        trapVictim = TrapVictim::Heroine;
         spriteModifier = kModifierBind;
         shown = true;
     } else if (EnemyData* enemy = EnemyOnTrap()) {
-        trapVictim = VictimEnemy;
+        trapVictim = TrapVictim::Enemy;
         enemy->displayMode = kModifierBind;
         shown = IsHeroineTrapSequenceStrict();
     } else if (trapItemFell) {
-        trapVictim = VictimItem;
+        trapVictim = TrapVictim::FallenItem;
         fallenModifier = kModifierBind;
         shown = g_pMap->IsLit(x, y);
     } else {
-        trapVictim = VictimNobody;
+        trapVictim = TrapVictim::Nobody;
     }
     trapEffectShown = shown;
     if (!shown) {
@@ -162,14 +154,14 @@ void CCharacter::StartBindFeet(int x, int y)
 
 void CCharacter::EndBindFeet()
 {
-    EnterTrapStep(SeqWaiting, trapVictim == VictimNobody ? kNoVictimWait : kEffectWait);
+    EnterTrapStep(SeqWaiting, trapVictim == TrapVictim::Nobody ? kNoVictimWait : kEffectWait);
     spriteModifier = 0;
     fallenModifier = 0;
-    if (trapVictim == VictimHeroine) {
+    if (trapVictim == TrapVictim::Heroine) {
         Inflict(AdverseFeetBound, kFeetBoundTurns);
         return;
     }
-    EnemyData* enemy = trapVictim == VictimEnemy ? EnemyOnTrap() : nullptr;
+    EnemyData* enemy = trapVictim == TrapVictim::Enemy ? EnemyOnTrap() : nullptr;
     if (enemy != nullptr) {
         enemy->displayMode = 0;
         g_pEnemy->GiveCondition(enemy, ConditionFeetBound, kEnemyFeetBoundTurns, trapEffectShown, trapEffectShown);
@@ -295,13 +287,13 @@ void CCharacter::ApplyCurseTrap()
     const bool shown = IsHeroineTrapSequenceStrict();
     if (IsHeroineOnTrap()) {
         EnterTrapStep(SeqWaiting, kEffectWait);
-        Inflict(AdverseCurse, 0);
+        Inflict(AdverseCurse, static_cast<int>(CurseMode::OneRandomItem));
     } else if (EnemyData* enemy = EnemyOnTrap()) {
         EnterTrapStep(SeqWaiting, kEffectWait);
         g_pEnemy->GiveCondition(enemy, ConditionParalysed, kForEver, shown, shown);
     } else if (trapItemFell) {
         EnterTrapStep(SeqWaiting, kEffectWait);
-        Curse(2, &projectile);
+        Curse(CurseMode::GivenItem, &projectile);
     } else {
         EnterTrapStep(SeqWaiting, kNoVictimWait);
     }
@@ -314,11 +306,11 @@ void CCharacter::StartConfusionGas()
 {
     EnemyData* enemy = EnemyOnTrap();
     if (IsHeroineOnTrap()) {
-        trapVictim = VictimHeroine;
+        trapVictim = TrapVictim::Heroine;
         spinStartFacing = facing;
         spriteModifier = kModifierSpin;
     } else if (enemy != nullptr && IsHeroineTrapSequenceStrict()) {
-        trapVictim = VictimEnemy;
+        trapVictim = TrapVictim::Enemy;
         spinStartFacing = enemy->facing;
         enemy->displayMode = kModifierSpin;
     } else {
@@ -331,8 +323,8 @@ void CCharacter::StartConfusionGas()
 
 void CCharacter::UpdateConfusionGas()
 {
-    EnemyData* enemy = trapVictim == VictimEnemy ? EnemyOnTrap() : nullptr;
-    int* victimFacing = trapVictim == VictimHeroine ? &facing : enemy != nullptr ? &enemy->facing : nullptr;
+    EnemyData* enemy = trapVictim == TrapVictim::Enemy ? EnemyOnTrap() : nullptr;
+    int* victimFacing = trapVictim == TrapVictim::Heroine ? &facing : enemy != nullptr ? &enemy->facing : nullptr;
     if (trapFrame < kSpinFrames) {
         if (victimFacing != nullptr) {
             *victimFacing = (trapFrame / 2 + spinStartFacing) % 8;
@@ -369,7 +361,7 @@ void CCharacter::ApplyStripTrap()
     EnemyData* enemy = EnemyOnTrap();
     EnterTrapStep(SeqWaiting, IsHeroineOnTrap() || enemy != nullptr ? kEffectWait : kNoVictimWait);
     if (IsHeroineOnTrap()) {
-        Inflict(AdverseEquipmentStrip, kStripAll);
+        Inflict(AdverseEquipmentStrip, static_cast<int>(StripMode::All));
     } else if (enemy != nullptr && g_pEnemy->HoldsWeapon(enemy)) {
         g_pEnemy->GiveCondition(enemy, ConditionSealed, kForEver, false, false);
         g_pEnemy->ZeroAttack(enemy, shown);
@@ -453,24 +445,24 @@ void CCharacter::ApplyPitfall()
     EnemyData* enemy = EnemyOnTrap();
     bool seen = false;
     if (IsHeroineOnTrap()) {
-        trapVictim = VictimHeroine;
+        trapVictim = TrapVictim::Heroine;
         seen = true;
     } else if (enemy != nullptr && !g_pEnemy->HasTrait(enemy, kTraitImmune) && !g_pEnemy->IsFloating(enemy)) {
-        trapVictim = VictimEnemy;
+        trapVictim = TrapVictim::Enemy;
         seen = IsHeroineTrapSequenceStrict();
         if (TrapsAreItems()) {
             NoteDefeatByEffect(enemy);
         }
     } else {
-        trapVictim = VictimNobody;
+        trapVictim = TrapVictim::Nobody;
         enemy = nullptr;
     }
-    if (!seen && trapVictim != VictimHeroine) {
+    if (!seen && trapVictim != TrapVictim::Heroine) {
         seen = g_pMap->IsLit(trapX, trapY);
     }
     if (seen) {
         bool modified = false;
-        if (trapVictim == VictimHeroine) {
+        if (trapVictim == TrapVictim::Heroine) {
             spriteModifier = kModifierSink;
             modified = true;
         } else if (enemy != nullptr) {
@@ -487,7 +479,7 @@ void CCharacter::ApplyPitfall()
         trapWait = kPitfallFrames;
         return;
     }
-    if (trapVictim == VictimEnemy && TrapsAreItems()) {
+    if (trapVictim == TrapVictim::Enemy && TrapsAreItems()) {
         trapWait = trapDefeatWait + kEffectWait;
         return;
     }
@@ -500,12 +492,12 @@ void CCharacter::EndPitfall()
         fallenModifier = 0;
         trapItemFell = 0;
     }
-    if (trapVictim == VictimHeroine) {
+    if (trapVictim == TrapVictim::Heroine) {
         spriteModifier = 0;
         TakeStairs(false, false);
         return;
     }
-    if (trapVictim != VictimEnemy) {
+    if (trapVictim != TrapVictim::Enemy) {
         EnterTrapStep(SeqWaiting, kNoVictimWait);
         return;
     }

@@ -56,7 +56,7 @@ Offset Turn(Offset o, int facing)
 
 void CCharacter::StartTrip(int direction)
 {
-    tripPhase = 0;
+    tripPhase = TripPhase::NoFall;
     tripCounter = 0;
     scatterCount = 0;
     scatterLanded = 0;
@@ -72,7 +72,7 @@ void CCharacter::StartTrip(int direction)
     if (UseGuardAmulet(kAmuletTrip, true)) {
         return;
     }
-    tripPhase = 1;
+    tripPhase = TripPhase::Falling;
     facing = direction & 7;
     ChooseScatter();
     g_pPlaySE->Play(SoundTrip, true);
@@ -147,7 +147,7 @@ void CCharacter::ChooseScatter()
 bool CCharacter::UpdateTrip()
 {
     ++tripCounter;
-    if (tripPhase == 0) {
+    if (tripPhase == TripPhase::NoFall) {
         return tripCounter >= kGuardedFrames;
     }
     if (!scatterLanded && !g_pEffect->MoveScatter()) {
@@ -159,7 +159,7 @@ bool CCharacter::UpdateTrip()
 
 bool CCharacter::IsTripping() const
 {
-    return tripPhase == 1 && tripCounter < kFallingFrames;
+    return tripPhase == TripPhase::Falling && tripCounter < kFallingFrames;
 }
 
 void CCharacter::LandScatteredItems()

@@ -148,7 +148,7 @@ void CCharacter::BeginAction(bool full)
     }
     turnMode = 0;
     g_pEnemy->UpdatePacks();
-    phaseCount = speedClass == 2 ? phaseCount + 1 : 2;
+    phaseCount = speedClass == speed_class::Slowed ? phaseCount + 1 : 2;
 }
 
 void CCharacter::CountTurn(int)
@@ -250,7 +250,7 @@ void CCharacter::EndAction(bool toCommand)
 // by the same amount.
 void CCharacter::GrantEnemySpeed()
 {
-    const int points = speedClass == 0 ? 1 : 2;
+    const int points = SpeedPointsOfHeroineAction(speedClass);
     g_pMap->TickTempTiles(points);
     if (!skipSpeedGrant) {
         g_pEnemy->AddSpeedPoints(points);
@@ -369,7 +369,7 @@ void CCharacter::CloseTurn(bool toCommand)
 
 void CCharacter::AfterEnemyPhase(bool toCommand)
 {
-    if (phaseCount == 1 && speedClass == 2) {
+    if (phaseCount == 1 && speedClass == speed_class::Slowed) {
         g_pMessageWindow->newPage = true;
         BeginStandingAction(false, false);
         RunEnemyPhase(true, toCommand);
@@ -384,7 +384,7 @@ void CCharacter::AfterEnemyPhase(bool toCommand)
     }
     const int hunger = ApplyHunger();
     if (hunger == HungerStarved) {
-        StartDying(0, false, false, false);
+        StartDying(DeathKind::Starved, false, false, false);
         return;
     }
     g_pEnemy->PeriodicSpawn(floorTurns);

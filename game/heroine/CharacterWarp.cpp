@@ -71,7 +71,7 @@ bool CCharacter::WarpAt(int x, int y, bool allowGuard, bool houseOnly, bool quie
         heroineWarped = 1;
         g_pEnemy->ClearAttackDirections();
         warpSubState = WarpHeroineOut;
-        ChooseWarpCell(&warpTargetX, &warpTargetY, 0, mayStandOnWater != 0, houseOnly);
+        ChooseWarpCell(&warpTargetX, &warpTargetY, WarpCellFor::Heroine, mayStandOnWater != 0, houseOnly);
         spriteShown = 0;
         g_pPlaySE->Play(SoundWarp, true);
         g_pMessageWindow->ShowHeroineEvent(HeroineWarped, 0, 0);
@@ -85,7 +85,7 @@ bool CCharacter::WarpAt(int x, int y, bool allowGuard, bool houseOnly, bool quie
             return false;
         }
         warpSubState = WarpItemOut;
-        ChooseWarpCell(&warpTargetX, &warpTargetY, 2, false, houseOnly);
+        ChooseWarpCell(&warpTargetX, &warpTargetY, WarpCellFor::Item, false, houseOnly);
         trapItemFell = 0;
         g_pMessageWindow->ShowItemEvent(ItemWarped, &projectile);
         if (g_pMap->IsLit(x, y)) {
@@ -107,7 +107,7 @@ bool CCharacter::WarpAt(int x, int y, bool allowGuard, bool houseOnly, bool quie
     }
     warpSubState = WarpEnemyOut;
     warpEnemy = enemy;
-    ChooseWarpCell(&warpTargetX, &warpTargetY, 1, g_pEnemy->CanCrossWater(enemy), houseOnly);
+    ChooseWarpCell(&warpTargetX, &warpTargetY, WarpCellFor::Enemy, g_pEnemy->CanCrossWater(enemy), houseOnly);
     g_pEnemy->SetShown(enemy, false);
     if (shown) {
         g_pMessageWindow->ShowBattleEvent(BattleWarped, enemy, nullptr, 0, false);
@@ -183,7 +183,7 @@ struct WarpRectList {
 
 }  // namespace
 
-void CCharacter::ChooseWarpCell(int* x, int* y, int mode, bool waterOk, bool houseOnly)
+void CCharacter::ChooseWarpCell(int* x, int* y, WarpCellFor mode, bool waterOk, bool houseOnly)
 {
     warpRectCount = 0;
     WarpRectList list{warpRects, &warpRectCount};
@@ -226,7 +226,8 @@ void CCharacter::ChooseWarpCell(int* x, int* y, int mode, bool waterOk, bool hou
         int cx = 0;
         int cy = 0;
         CMap::GetNearCell(cx, cy, chosenX, chosenY, n, facing);
-        const bool fits = mode == 2 ? g_pMap->CanHoldItem(cx, cy, false) : g_pMap->IsPassable(cx, cy, waterOk);
+        const bool fits =
+            mode == WarpCellFor::Item ? g_pMap->CanHoldItem(cx, cy, false) : g_pMap->IsPassable(cx, cy, waterOk);
         if (list.Contains(cx, cy) && fits) {
             *x = cx;
             *y = cy;

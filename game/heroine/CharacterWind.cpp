@@ -20,7 +20,7 @@ void CCharacter::StartWind(int level)
 {
     actionState = StateWind;
     windFrame = 0;
-    windMode = level == kBlownAwayLevel ? 1 : 0;
+    windMode = level == kBlownAwayLevel ? WindMode::BlownAway : WindMode::Warning;
     windFlying = 0;
     g_pPlaySE->Play(SoundWind, true);
     g_pMessageWindow->ShowHeroineEvent(HeroineWind, level, 0);
@@ -29,7 +29,7 @@ void CCharacter::StartWind(int level)
 void CCharacter::UpdateWind()
 {
     ++windFrame;
-    if (windMode == 0) {
+    if (windMode == WindMode::Warning) {
         if (windFrame >= kWarningFrames) {
             actionState = StateCommand;
             g_pMessageWindow->ReleaseHold();

@@ -19,7 +19,6 @@ constexpr int kVanishedEnd = 18;
 constexpr int kSeesInvisibleTrait = 8;
 constexpr int kCrossesWallsTrait = 27;
 // Speed points of one heroine action by her speed class.
-constexpr int kHeroineActionPoints[3] = {1, 2, 2};
 
 }  // namespace
 
@@ -46,7 +45,7 @@ void CItem::PlaceMimicAtRandomCell(int enemyKind)
 {
     int x = 0;
     int y = 0;
-    g_pCharacter->ChooseWarpCell(&x, &y, 2, false, false);
+    g_pCharacter->ChooseWarpCell(&x, &y, WarpCellFor::Item, false, false);
     PlaceMimicNear(enemyKind, x, y);
 }
 
@@ -146,8 +145,7 @@ void CItem::RevealMimics()
         if (enemy == nullptr) {
             mimicVanished = 1;
         } else if (g_pEnemy->ActsOnReveal(mimic.enemyKind)) {
-            const int speedClass = g_pCharacter->speedClass;
-            g_pEnemy->PrepareActionsOnReveal(enemy, kHeroineActionPoints[speedClass >= 0 && speedClass < 3 ? speedClass : 1]);
+            g_pEnemy->PrepareActionsOnReveal(enemy, SpeedPointsOfHeroineAction(g_pCharacter->speedClass));
         }
         RemoveMimic(i);
     }

@@ -72,8 +72,6 @@ constexpr int kMaxLevel = 99;
 constexpr int kMaxFloor = 99;
 constexpr int kConditionMarkBits = 17;
 constexpr int kMaxWeakening = 16;
-constexpr int kLitModes = 4;
-constexpr int kSpeedClasses = 3;
 constexpr int kFacings = 8;
 constexpr int kBuiltInDungeons = CPlayDungeon::kBuiltInDungeonCount;
 // The status window pads her experience and the experience to the next level into eight places.
@@ -154,6 +152,28 @@ public:
         ++m_position;
         Require(value <= hi);
         return value;
+    }
+
+    // An enum kept in an int, 0 to hi.
+    template <class Enum>
+    void IntEnum(Enum& field, Enum hi)
+    {
+        int value = static_cast<int>(field);
+        const int stored = Int(value, 0, static_cast<int>(hi));
+        if constexpr (P == Pass::Read) {
+            field = static_cast<Enum>(stored);
+        }
+    }
+
+    // An enum kept in one byte, at most hi.
+    template <class Enum>
+    void ByteEnum(Enum& field, Enum hi)
+    {
+        BYTE value = static_cast<BYTE>(field);
+        const BYTE stored = Byte(value, static_cast<BYTE>(hi));
+        if constexpr (P == Pass::Read) {
+            field = static_cast<Enum>(stored);
+        }
     }
 
     void Flag(bool& field)
@@ -339,7 +359,7 @@ void TransferHeroine(Cursor<P>& io, CCharacter& h)
     io.Int(h.prevCellX, 0, kMapWidth - 1);
     io.Int(h.prevCellY, 0, kMapHeight - 1);
     io.Int(h.facing, 0, kFacings - 1);
-    io.Int(h.litMode, 0, kLitModes - 1);
+    io.IntEnum(h.litMode, LitMode::EnteringRoom);
     io.Require(FitsText(io.Int(h.floorTurns), h.floorTurnsText));
     io.Int(h.totalTurns);
     io.Require(FitsText(io.Int(h.gold), h.goldText));
@@ -364,7 +384,7 @@ void TransferHeroine(Cursor<P>& io, CCharacter& h)
     io.Int(h.stepStamp);
     io.At(kHeroineBytesOffset);
     io.Byte(h.noteByte);
-    io.Byte(h.speedClass, kSpeedClasses - 1);
+    io.ByteEnum(h.speedClass, speed_class::Slowed);
     for (BYTE* flag : {&h.enemyInSight, &h.enemyInSightAtStart, &h.newTurn, &h.stopMark, &h.stopMarkAtStart,
                        &h.trueSight, &h.trapGuard, &h.asleepWhenFrozen, &h.inShop, &h.thief, &h.senseEnemies,
                        &h.hasPaid, &h.missileGuard, &h.specialNoticeShown, &h.shopGoodsNoted,

@@ -158,13 +158,13 @@ TEST_F(EnemyConditionsTest, SpeedClassAndShownConditions)
     enemy->speedPoints = 3;
     enemy->chosenAction = EnemyChoiceAttack;
     g_pEnemy->SetCondition(enemy, ConditionSlowed, 5);
-    EXPECT_EQ(enemy->speedClass, 2);
+    EXPECT_EQ(enemy->speedClass, speed_class::Slowed);
     EXPECT_EQ(enemy->speedPoints, 0);
     EXPECT_EQ(enemy->chosenAction, EnemyChoiceMove);
     g_pEnemy->SetCondition(enemy, ConditionFast, 5);
-    EXPECT_EQ(enemy->speedClass, 1);
+    EXPECT_EQ(enemy->speedClass, speed_class::Normal);
     g_pEnemy->SetCondition(enemy, ConditionFast, 5);
-    EXPECT_EQ(enemy->speedClass, 0);
+    EXPECT_EQ(enemy->speedClass, speed_class::Fast);
 
     g_pEnemy->SetCondition(enemy, ConditionInvisible, 5);
     g_pEnemy->SetCondition(enemy, ConditionFrozen, 5);

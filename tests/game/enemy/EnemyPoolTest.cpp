@@ -95,7 +95,7 @@ TEST_F(EnemyPoolTest, CreationFillsTheRecordFromTheCellAndTheKind)
     EXPECT_EQ(enemy->previousY, 7);
     EXPECT_EQ(enemy->pixelX, 576.0f);
     EXPECT_EQ(enemy->stepStartY, 448.0f);
-    EXPECT_EQ(enemy->speedClass, 1);
+    EXPECT_EQ(enemy->speedClass, speed_class::Normal);
     EXPECT_EQ(enemy->experience, 12);
     EXPECT_EQ(enemy->alpha, 255);
     EXPECT_EQ(enemy->shown, 1);

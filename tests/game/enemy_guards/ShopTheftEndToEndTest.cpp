@@ -99,7 +99,7 @@ TEST_F(ShopTheftEndToEndTest, TheKeeperGuardsTheDoorUntilATheftThenBodyguardsCom
     EXPECT_FALSE(map.IsInShop(h.cellX, h.cellY));
 
     EXPECT_FALSE(g_pEnemy->HasTrait(keeper, TraitPeaceful));
-    EXPECT_EQ(keeper->speedClass, 0);
+    EXPECT_EQ(keeper->speedClass, speed_class::Fast);
     EXPECT_EQ(g_pEnemy->peacefulCount, 0);
 
     // Every second turn of hers brings a bodyguard.

@@ -136,7 +136,7 @@ TEST_F(ShopkeeperTest, ProvokingMakesAKeeperAFastFoeForGood)
 
     g_pEnemy->ProvokeAll();
     EXPECT_FALSE(g_pEnemy->HasTrait(keeper, TraitPeaceful));
-    EXPECT_EQ(keeper->speedClass, 0);
+    EXPECT_EQ(keeper->speedClass, speed_class::Fast);
     EXPECT_EQ(keeper->conditionTurns[ConditionFast], INT_MAX);
     EXPECT_EQ(g_pEnemy->peacefulCount, 0);
     EXPECT_TRUE(g_pEnemy->CanNotice(keeper, false));
@@ -144,7 +144,7 @@ TEST_F(ShopkeeperTest, ProvokingMakesAKeeperAFastFoeForGood)
     EXPECT_EQ(keeper->chaseX, 12);
     EXPECT_EQ(keeper->chaseY, 12);
     EXPECT_EQ(keeper->facing, 3);
-    EXPECT_EQ(slime->speedClass, 1);
+    EXPECT_EQ(slime->speedClass, speed_class::Normal);
 
     // A second provocation finds nothing left to undo.
     g_pEnemy->Provoke(keeper);

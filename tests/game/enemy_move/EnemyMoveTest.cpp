@@ -283,7 +283,7 @@ TEST_F(EnemyMoveTest, OnlyAConfusedFastWalkerDrawsANewDirectionAfterItsFirstStep
         SCOPED_TRACE(c.what);
         Start(hall);
         EnemyData* enemy = Place(5, 3, 3);
-        enemy->speedClass = 0;
+        enemy->speedClass = speed_class::Fast;
         for (const int condition : c.conditions) {
             Afflict(enemy, condition);
         }
@@ -308,7 +308,7 @@ TEST_F(EnemyMoveTest, AFastBlindEnemyStepsTwiceAlongItsFacingOnAGeneratedFloor)
     EnemyData* enemy = Place(42, 21, 3);
     Afflict(enemy, ConditionBlind);
     Afflict(enemy, ConditionFast);
-    enemy->speedClass = 0;
+    enemy->speedClass = speed_class::Fast;
     enemy->speedPoints = 4;
     E().BeginPhase();
     E().EndSteps();
@@ -409,7 +409,7 @@ TEST_F(EnemyMoveTest, StepsFollowTheWalkFramesAndADoubleStepSwitchesOnFrameTen)
     Start(kCorridorMap);
     EnemyData* walker = Place(2, 1, 6);
     EnemyData* runner = Place(8, 1, 6);
-    runner->speedClass = 0;
+    runner->speedClass = speed_class::Fast;
     walker->speedPoints = 2;
     runner->speedPoints = 2;
     E().BeginPhase();

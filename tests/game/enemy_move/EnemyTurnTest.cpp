@@ -43,9 +43,9 @@ protected:
         return enemy;
     }
 
-    void WaitOneTurn(int heroineSpeedClass)
+    void WaitOneTurn(SpeedClass heroineSpeedClass)
     {
-        H().speedClass = static_cast<BYTE>(heroineSpeedClass);
+        H().speedClass = heroineSpeedClass;
         H().Wait();
         ASSERT_LT(world.RunUntilCommand(600), 600);
     }
@@ -56,10 +56,10 @@ protected:
 TEST_F(EnemyTurnTest, ASlowedHeroineGivesTheEnemiesTwoPhasesAndAFastOneHalfAPhase)
 {
     struct Case {
-        int heroineSpeedClass;
+        SpeedClass heroineSpeedClass;
         int cellsInTwoActions;
     };
-    for (const Case& c : {Case{2, 4}, Case{1, 2}, Case{0, 1}}) {
+    for (const Case& c : {Case{speed_class::Slowed, 4}, Case{speed_class::Normal, 2}, Case{speed_class::Fast, 1}}) {
         SCOPED_TRACE(::testing::Message() << "heroine speed class " << c.heroineSpeedClass);
         Start({"#####################", "#..............#r@r##", "#####################"});
         EnemyData* walker = Place(2, 1, 6);
@@ -119,7 +119,7 @@ TEST_F(EnemyTurnTest, ARevealedMimicGetsTheActionsOfOnePhaseAtOnce)
 {
     Start(W::kSmallRoom);
     struct Case {
-        int speedClass;
+        SpeedClass speedClass;
         int points;
         bool scapegoat;
         int choice;
@@ -127,11 +127,11 @@ TEST_F(EnemyTurnTest, ARevealedMimicGetsTheActionsOfOnePhaseAtOnce)
         int left;
     };
     const Case cases[] = {
-        {1, 2, false, EnemyChoiceAttack, 2, 0},
-        {0, 2, false, EnemyChoiceAttack, 2, 0},
-        {0, 1, false, EnemyChoiceAttack, 1, 0},
-        {2, 2, false, EnemyChoiceMove, 0, 2},
-        {1, 2, true, EnemyChoiceStrikeScapegoat, 2, 0},
+        {speed_class::Normal, 2, false, EnemyChoiceAttack, 2, 0},
+        {speed_class::Fast, 2, false, EnemyChoiceAttack, 2, 0},
+        {speed_class::Fast, 1, false, EnemyChoiceAttack, 1, 0},
+        {speed_class::Slowed, 2, false, EnemyChoiceMove, 0, 2},
+        {speed_class::Normal, 2, true, EnemyChoiceStrikeScapegoat, 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "class " << c.speedClass << ", points " << c.points

@@ -43,7 +43,7 @@ protected:
     static CCharacter& H() { return *g_pCharacter; }
 
     // An awake enemy dx, dy cells from the heroine, facing her.
-    static EnemyData* Place(int dx, int dy, int speedClass = 1, int attack = 6)
+    static EnemyData* Place(int dx, int dy, SpeedClass speedClass = speed_class::Normal, int attack = 6)
     {
         const int x = H().cellX + dx;
         const int y = H().cellY + dy;
@@ -69,15 +69,16 @@ protected:
 TEST_F(EnemyPhaseTest, SpeedPointsDecideWhetherAnAdjacentEnemyAttacks)
 {
     struct Case {
-        int speedClass;
+        SpeedClass speedClass;
         int points;
         int choice;
         int pointsLeft;
         int spent;
     };
     const Case cases[] = {
-        {1, 1, EnemyChoiceMove, 1, 0},   {1, 2, EnemyChoiceAttack, 0, 2}, {0, 1, EnemyChoiceAttack, 0, 1},
-        {0, 2, EnemyChoiceAttack, 0, 2}, {2, 2, EnemyChoiceMove, 2, 0},   {2, 4, EnemyChoiceAttack, 0, 4},
+        {speed_class::Normal, 1, EnemyChoiceMove, 1, 0}, {speed_class::Normal, 2, EnemyChoiceAttack, 0, 2},
+        {speed_class::Fast, 1, EnemyChoiceAttack, 0, 1}, {speed_class::Fast, 2, EnemyChoiceAttack, 0, 2},
+        {speed_class::Slowed, 2, EnemyChoiceMove, 2, 0}, {speed_class::Slowed, 4, EnemyChoiceAttack, 0, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "class " << c.speedClass << ", points " << c.points);
@@ -150,14 +151,14 @@ TEST_F(EnemyPhaseTest, ABlindEnemyWalksOnInTheDirectionItFaces)
 // confused walker draws a new direction between its actions.
 TEST_F(EnemyPhaseTest, AFastBlindEnemyStrikesTwiceInItsFixedDirection)
 {
-    EnemyData* enemy = Place(0, 1, 0);  // below her, facing up
+    EnemyData* enemy = Place(0, 1, speed_class::Fast);  // below her, facing up
     enemy->conditions = 1u << ConditionBlind;
     enemy->conditionTurns[ConditionBlind] = 50;
     H().skipAnimation = 1;
     WaitOneTurn();
     EXPECT_EQ(enemy->fixedDirection, 0);
     EXPECT_EQ(enemy->actionsThisPhase, 2);
-    EXPECT_NE(enemy->lastBlowResult, 0);  // the second action was a blow too
+    EXPECT_NE(enemy->lastBlowResult, blow_result::Nothing);  // the second action was a blow too
 }
 
 // Corner cutters (kinds 86..89) strike diagonally past a wall at a corner but not past a blocking
@@ -252,8 +253,8 @@ TEST_F(EnemyPhaseTest, AnAdjacentEnemyAttacksAfterEveryActionOfHers)
         WaitOneTurn();
         EXPECT_EQ(enemy->actionsThisPhase, 1);
         EXPECT_EQ(enemy->actionState, EnemyIdle);
-        ASSERT_TRUE(enemy->lastBlowResult == 1 || enemy->lastBlowResult == 2);
-        damage += enemy->lastBlowResult == 1 ? enemy->lastBlowDamage : 0;
+        ASSERT_TRUE(enemy->lastBlowResult == blow_result::Hit || enemy->lastBlowResult == blow_result::Miss);
+        damage += enemy->lastBlowResult == blow_result::Hit ? enemy->lastBlowDamage : 0;
         EXPECT_EQ(enemy->pixelX, 64.0f * enemy->x);  // back from the lunge
     }
     EXPECT_EQ(g_pEnemy->actingEnemy, nullptr);
@@ -263,16 +264,16 @@ TEST_F(EnemyPhaseTest, AnAdjacentEnemyAttacksAfterEveryActionOfHers)
 
 TEST_F(EnemyPhaseTest, AFastEnemyAttacksTwiceAndAFastHeroineGivesHalfTheTurns)
 {
-    EnemyData* fast = Place(1, 0, 0);
+    EnemyData* fast = Place(1, 0, speed_class::Fast);
     WaitOneTurn();
     EXPECT_EQ(fast->actionsThisPhase, 2);
     g_pEnemy->Remove(fast);
 
-    EnemyData* normal = Place(-1, 0, 1);
-    H().speedClass = 0;
+    EnemyData* normal = Place(-1, 0, speed_class::Normal);
+    H().speedClass = speed_class::Fast;
     std::vector<int> actions;
     for (int turn = 0; turn < 4; ++turn) {
-        H().speedClass = 0;
+        H().speedClass = speed_class::Fast;
         WaitOneTurn();
         actions.push_back(normal->actionsThisPhase);
     }
@@ -288,8 +289,8 @@ TEST_F(EnemyPhaseTest, TheSameDrawsGiveTheSameFight)
         H().regenAccumulator = 0.0f;
         W::ClearEnemyGrid();
         g_pEnemy->Reset();
-        EnemyData* left = Place(-1, 0, 0, 9);
-        EnemyData* right = Place(1, 1, 1, 7);
+        EnemyData* left = Place(-1, 0, speed_class::Fast, 9);
+        EnemyData* right = Place(1, 1, speed_class::Normal, 7);
         std::vector<std::pair<int, int>> record;
         for (int turn = 0; turn < 5; ++turn) {
             WaitOneTurn();
@@ -329,13 +330,13 @@ TEST_F(EnemyPhaseTest, HitRollsOnMonsters)
 
 TEST_F(EnemyPhaseTest, AMonsterBlowInTheDarkLandsAtOnce)
 {
-    EnemyData* attacker = Place(3, 0, 1, 30);
+    EnemyData* attacker = Place(3, 0, speed_class::Normal, 30);
     EnemyData* sturdy = Place(3, 1);
     sturdy->hp = 400;
     sturdy->conditions = 1u << ConditionAsleep;  // a sure hit
     g_pMap->litCells = {};                         // neither cell is in her sight
     EXPECT_FALSE(g_pEnemy->StartMonsterBlow(attacker, 4, false));
-    EXPECT_EQ(attacker->lastBlowResult, 1);
+    EXPECT_EQ(attacker->lastBlowResult, blow_result::Hit);
     EXPECT_GT(attacker->lastBlowDamage, 0);
     EXPECT_EQ(sturdy->hp, 400 - attacker->lastBlowDamage);
     EXPECT_EQ(attacker->actionState, EnemyIdle);
@@ -363,7 +364,7 @@ TEST_F(EnemyPhaseTest, AKillingMonsterBlowEndsOnTheFrameTheVictimIsRemoved)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g_pFloorData->basic.noLevelUpFromEnemyKills = c.noLevelUp;
-        EnemyData* attacker = Place(2, 0, 1, 30);
+        EnemyData* attacker = Place(2, 0, speed_class::Normal, 30);
         ASSERT_NE(LevelUpTable[attacker->kind], 0);
         EnemyData* victim = Place(2, 1);
         victim->hp = 1;
@@ -392,7 +393,7 @@ TEST_F(EnemyPhaseTest, WithAnimationsSkippedTheAttackTakesTwoFrames)
     g_pEnemy->BeginPhase();
     ASSERT_TRUE(g_pEnemy->StartActing());
     const int hpAfterStart = H().hp;
-    EXPECT_EQ(hpAfterStart, kHeroineHp - (enemy->lastBlowResult == 1 ? enemy->lastBlowDamage : 0));
+    EXPECT_EQ(hpAfterStart, kHeroineHp - (enemy->lastBlowResult == blow_result::Hit ? enemy->lastBlowDamage : 0));
     EXPECT_FALSE(g_pEnemy->UpdateActing());  // the pause ends at once
     EXPECT_TRUE(g_pEnemy->UpdateActing());   // the blow is over on its first frame
     EXPECT_EQ(H().hp, hpAfterStart);
@@ -416,7 +417,7 @@ TEST_F(EnemyPhaseTest, TheAttackLungesTowardsHerAndComesBack)
         EXPECT_EQ(enemy->pixelY, 64.0f * enemy->y);
         ++frames;
     }
-    const int blowFrames = enemy->lastBlowResult == 1 ? 24 : 20;
+    const int blowFrames = enemy->lastBlowResult == blow_result::Hit ? 24 : 20;
     EXPECT_EQ(frames, 18 + blowFrames - 1);  // the pause, then the blow until its last frame
     EXPECT_GT(furthest, rest);
     EXPECT_EQ(enemy->pixelX, rest);

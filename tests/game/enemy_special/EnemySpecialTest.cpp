@@ -62,7 +62,7 @@ protected:
         H().hpCap = 999;
         H().SetMaxHP(kHeroineHp, true);
         H().AddHP(kHeroineHp, true);
-        H().tripPhase = 0;
+        H().tripPhase = TripPhase::NoFall;
         H().UpdateLitRect();
     }
 
@@ -161,7 +161,7 @@ TEST_F(EnemySpecialTest, EachActionDoesItsWorkSeenAndUnseen)
         {"glare", SpecialGlare, 6, 2, 2, nullptr, has(ConditionBlind)},
         {"song", SpecialSong, 14, 4, 1, nullptr, has(ConditionAsleep)},
         {"hunger", SpecialHungerBlow, 3, 1, 0, [] { H().belly = 50; }, [] { return H().belly == 30; }},
-        {"trip", SpecialTripBlow, 0, -1, 0, nullptr, [] { return H().tripPhase == 1; }},
+        {"trip", SpecialTripBlow, 0, -1, 0, nullptr, [] { return H().tripPhase == TripPhase::Falling; }},
     };
     for (const Case& c : cases) {
         for (const bool seen : {true, false}) {

@@ -225,7 +225,7 @@ void FloorDrawTestWorld::ViewFrom(int x, int y)
     g_pCharacter->pixelY = static_cast<float>(y * 64);
     const bool inRoom = map.SelectRoomAt(x, y, false);
     map.SetCamera(g_pCharacter->pixelX, g_pCharacter->pixelY, g_pCharacter->pixelX, g_pCharacter->pixelY,
-                  inRoom ? 0 : 1, 0.0f, x, y, 4, true, false);
+                  StandingLitMode(inRoom), 0.0f, x, y, 4, true, false);
     const CellRect sight = inRoom ? map.GetCurrentRoomRect() : CellRect{x - 1, y - 1, x + 2, y + 2};
     g_pMiniMap->Reveal(sight.x0, sight.y0, sight.x1, sight.y1);
     g_pMiniMap->Refresh(sight.x0 - 1, sight.y0 - 1, sight.x1 + 1, sight.y1 + 1, false, true);

@@ -193,7 +193,7 @@ TEST_F(MapDrawTest, StairsLookLikeFloorUntilTheirCellIsExplored)
 {
     map->tileKinds[CellIndex(13, 14)] = TileStairs;
     map->SelectRoomAt(17, 13, false);
-    map->SetCamera(17 * 64.0f, 13 * 64.0f, 17 * 64.0f, 13 * 64.0f, 0, 0.0f, 17, 13, 4, true, false);
+    map->SetCamera(17 * 64.0f, 13 * 64.0f, 17 * 64.0f, 13 * 64.0f, LitMode::InRoom, 0.0f, 17, 13, 4, true, false);
     EXPECT_EQ(At(RenderMap(), 13, 14, 30, 30), SheetAt(64 + 30, 30));
     g_pMiniMap->Reveal(13, 14, 14, 15);
     EXPECT_EQ(At(RenderMap(), 13, 14, 30, 30), SheetAt(448 + 30, 64 + 30));
@@ -352,7 +352,7 @@ TEST_F(MapDrawTest, TheVisibleRangeFollowsTheCamera)
 TEST_F(MapDrawTest, TheCameraLightsTheRoomOrTheCellsAroundTheHeroine)
 {
     map->SelectRoomAt(17, 13, false);
-    map->SetCamera(17 * 64.0f, 13 * 64.0f, 17 * 64.0f, 13 * 64.0f, 0, 0.0f, 17, 13, 4, true, false);
+    map->SetCamera(17 * 64.0f, 13 * 64.0f, 17 * 64.0f, 13 * 64.0f, LitMode::InRoom, 0.0f, 17, 13, 4, true, false);
     const float cx = map->snappedCameraX;
     const float cy = map->snappedCameraY;
     EXPECT_EQ(cx, 17 * 64 + 32 - 320);
@@ -364,7 +364,8 @@ TEST_F(MapDrawTest, TheCameraLightsTheRoomOrTheCellsAroundTheHeroine)
 
     // A diagonal step in a corridor: the cell's light clipped to each corridor rectangle.
     map->SetLitRects(24, 12, 25, 13);
-    map->SetCamera(24 * 64.0f + 20, 12 * 64.0f + 20, 24 * 64.0f, 12 * 64.0f, 1, 0.0f, 24, 12, 5, true, true);
+    map->SetCamera(24 * 64.0f + 20, 12 * 64.0f + 20, 24 * 64.0f, 12 * 64.0f, LitMode::Outside, 0.0f, 24, 12, 5, true,
+                   true);
     const float sx = map->snappedCameraX;
     const float sy = map->snappedCameraY;
     ASSERT_EQ(map->litRectCount, 2);
@@ -376,7 +377,7 @@ TEST_F(MapDrawTest, TheCameraLightsTheRoomOrTheCellsAroundTheHeroine)
     EXPECT_EQ(map->litCells, (CellRect{23, 11, 26, 14}));
 
     // Not stepping: one rectangle, the cell widened by the margin.
-    map->SetCamera(24 * 64.0f, 12 * 64.0f, 24 * 64.0f, 12 * 64.0f, 1, 0.0f, 24, 12, 5, true, false);
+    map->SetCamera(24 * 64.0f, 12 * 64.0f, 24 * 64.0f, 12 * 64.0f, LitMode::Outside, 0.0f, 24, 12, 5, true, false);
     EXPECT_EQ(map->litRectCount, 1);
     EXPECT_EQ(map->litRects[0].y1, 14 * 64 - map->snappedCameraY);
 }
@@ -385,14 +386,15 @@ TEST_F(MapDrawTest, LeavingARoomShrinksTheLightFromTheRoomToTheCellEntered)
 {
     map->SelectRoomAt(19, 12, false);
     map->SetLitRects(19, 12, 20, 12);
-    map->SetLitArea(19, 12, 20, 12, 2);
+    map->SetLitArea(19, 12, 20, 12, LitMode::LeavingRoom);
     // From the room (clipped to the view around the cell left) to the box around the cell entered.
     EXPECT_EQ(map->slideStart.x0, 14 * 64);
     EXPECT_EQ(map->slideStart.x1, 21 * 64);
     EXPECT_EQ(map->slideEnd.x0, 19 * 64);
     EXPECT_EQ(map->slideEnd.y0, 11 * 64);
     EXPECT_EQ(map->slideEnd.x1, 21 * 64);
-    map->SetCamera(19 * 64.0f + 32, 12 * 64.0f, 20 * 64.0f, 12 * 64.0f, 2, 0.5f, 20, 12, 6, false, true);
+    map->SetCamera(19 * 64.0f + 32, 12 * 64.0f, 20 * 64.0f, 12 * 64.0f, LitMode::LeavingRoom, 0.5f, 20, 12, 6, false,
+                   true);
     ASSERT_EQ(map->litRectCount, 2);
     EXPECT_EQ(map->litRects[0].x0, (14 + 19) * 32 - map->snappedCameraX);
     // The second rectangle is the entered cell's light, clipped to the second corridor rectangle.
@@ -400,7 +402,7 @@ TEST_F(MapDrawTest, LeavingARoomShrinksTheLightFromTheRoomToTheCellEntered)
     EXPECT_EQ(map->litRects[1].x1, 22 * 64 - map->snappedCameraX);
 
     // Entering grows it the other way.
-    map->SetLitArea(20, 12, 19, 12, 3);
+    map->SetLitArea(20, 12, 19, 12, LitMode::EnteringRoom);
     EXPECT_EQ(map->slideStart.x0, 19 * 64);
     EXPECT_EQ(map->slideStart.y0, 11 * 64);
     EXPECT_EQ(map->slideStart.x1, 21 * 64);

@@ -428,7 +428,7 @@ TEST_F(AdverseEffectTest, CursingOneOrAllItems)
     Give(ItemShield, 1);
     Give(ItemAmulet, 0);
     Give(ItemGrass, 2).curseKnown = 0;
-    EXPECT_EQ(H().Curse(1, nullptr), 1);
+    EXPECT_EQ(H().Curse(CurseMode::AllItems, nullptr), 1);
     const bool expected[] = {true, true, false, true};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(H().items[i].cursed, expected[i]) << i;
@@ -455,16 +455,16 @@ TEST_F(AdverseEffectTest, CursingOneOrAllItems)
     Reset();
     Give(ItemWeapon, 0, true, Bit(22));
     Give(ItemWeapon, 1);
-    H().Curse(1, nullptr);
+    H().Curse(CurseMode::AllItems, nullptr);
     EXPECT_FALSE(H().items[0].cursed);
     EXPECT_TRUE(H().items[1].cursed);
 
     // A fallen item, without the guard of her equipment.
     ItemData fallen{};
     fallen.category = ItemWeapon;
-    EXPECT_TRUE(H().Curse(2, &fallen));
+    EXPECT_TRUE(H().Curse(CurseMode::GivenItem, &fallen));
     EXPECT_TRUE(fallen.cursed);
-    EXPECT_FALSE(H().Curse(2, nullptr));
+    EXPECT_FALSE(H().Curse(CurseMode::GivenItem, nullptr));
 }
 
 TEST_F(AdverseEffectTest, StrippingEquipment)

@@ -199,11 +199,11 @@ TEST_F(HeroineCombatTest, GivingConditionsNeverShortensThemAndCancelsOpposites)
 
     h.ClearConditions(false, false);
     h.AddCondition(ConditionFast, 10, false, true);
-    EXPECT_EQ(h.speedClass, 0);
+    EXPECT_EQ(h.speedClass, speed_class::Fast);
     h.AddCondition(ConditionSlowed, 10, false, true);
     EXPECT_FALSE(h.HasCondition(ConditionFast));
     EXPECT_FALSE(h.HasCondition(ConditionSlowed));
-    EXPECT_EQ(h.speedClass, 1);
+    EXPECT_EQ(h.speedClass, speed_class::Normal);
 
     h.AddCondition(ConditionInvisible, 10, false, false);
     h.AddCondition(ConditionFast, 10, false, false);

@@ -191,16 +191,17 @@ TEST_F(HeroineMovementTest, SlowedAndFastHeroineGiveTheEnemiesTheirPhases)
 {
     UseOwnWorlds();
     struct Case {
-        int speedClass;
+        SpeedClass speedClass;
         int condition;
         int ticks;
     };
-    for (const Case& c : {Case{1, -1, 2}, Case{0, ConditionFast, 1}, Case{2, ConditionSlowed, 4}}) {
+    for (const Case& c : {Case{speed_class::Normal, -1, 2}, Case{speed_class::Fast, ConditionFast, 1},
+                          Case{speed_class::Slowed, ConditionSlowed, 4}}) {
         SCOPED_TRACE(c.speedClass);
         HeroineTestWorld local;
         local.StartOnMap(kOpenRoom);
         ASSERT_EQ(g_pMap->PlaceTempTile(15, 4, false, 50, TempTilePlaceQueued, false), TempTilePlaced);
-        g_pCharacter->speedClass = static_cast<BYTE>(c.speedClass);
+        g_pCharacter->speedClass = c.speedClass;
         if (c.condition >= 0) {
             g_pCharacter->conditions |= 1u << c.condition;
             g_pCharacter->conditionTurns[c.condition] = 100;

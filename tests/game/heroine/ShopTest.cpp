@@ -146,14 +146,14 @@ TEST_F(ShopTest, EnteringIsGreetedAfterTheWaitWithTheShopTrackAndPricesSeen)
         ++frames;
     }
     ASSERT_EQ(h.actionState, StateShop);
-    EXPECT_EQ(h.shopStep, 0);
+    EXPECT_EQ(h.shopStep, ShopStep::Greeting);
     for (int i = 1; i < 10; ++i) {
         world.Run(1);
     }
     EXPECT_FALSE(h.inShop);
     world.Run(1);
     EXPECT_TRUE(h.inShop);
-    EXPECT_EQ(h.shopStep, 1);
+    EXPECT_EQ(h.shopStep, ShopStep::Pause);
     EXPECT_EQ(g_pPlayBGM->CurrentTrack(), BGM_SHOP);
     EXPECT_NE(h.goldPanelState, 0);
     EXPECT_TRUE(g_pItem->seen[IdentRowScroll][5]);
@@ -320,7 +320,7 @@ TEST_F(ShopTest, LeavingWithUnpaidGoodsIsATheftByFootOrByWarp)
             world.Run(1);
         }
         ASSERT_EQ(h.actionState, StateShop);
-        EXPECT_EQ(h.shopStep, 2);
+        EXPECT_EQ(h.shopStep, ShopStep::Accusing);
         world.Run(9);
         EXPECT_FALSE(h.thief);
         world.Run(1);

@@ -123,19 +123,23 @@ TEST_F(StaffTest, BoltPathStopsReboundsAndFindsItsTarget)
         std::vector<EnemyPlacement> enemies;
         int stopX, stopY;
         bool rebounded;
-        int hit;           // 0 nothing, 1 the heroine, 2 an enemy
+        StaffHit hit;
         int targetIndex;   // the enemy hit, -1 none
         bool identified;
     };
     const Case cases[] = {
-        {"a plain wall does not send it back", kLeft, {}, 1, 3, false, 0, -1, false},
-        {"an obstacle sends it back onto her", kRight, {}, kHeroX, kHeroY, true, 1, -1, true},
-        {"an enemy stops it", kRight, {{8, 0, 0}}, 8, 3, false, 2, 0, true},
-        {"an enemy of trait 20 lets it pass", kRight, {{7, Bit(20), 0}, {9, 0, 0}}, 9, 3, false, 2, 1, true},
-        {"an enemy of trait 21 sends it back", kRight, {{8, Bit(21), 0}}, kHeroX, kHeroY, true, 1, -1, true},
-        {"a staff-proof enemy takes nothing", kRight, {{8, Bit(TraitIgnoresStaffs), 0}}, 8, 3, false, 2, 0, false},
-        {"a frozen enemy takes nothing", kRight, {{8, 0, Bit(ConditionFrozen)}}, 8, 3, false, 2, 0, false},
-        {"a diagonal bolt stops at the wall", kUpRight, {}, 7, 1, false, 0, -1, false},
+        {"a plain wall does not send it back", kLeft, {}, 1, 3, false, StaffHit::Nothing, -1, false},
+        {"an obstacle sends it back onto her", kRight, {}, kHeroX, kHeroY, true, StaffHit::Heroine, -1, true},
+        {"an enemy stops it", kRight, {{8, 0, 0}}, 8, 3, false, StaffHit::Enemy, 0, true},
+        {"an enemy of trait 20 lets it pass", kRight, {{7, Bit(20), 0}, {9, 0, 0}}, 9, 3, false, StaffHit::Enemy, 1,
+         true},
+        {"an enemy of trait 21 sends it back", kRight, {{8, Bit(21), 0}}, kHeroX, kHeroY, true, StaffHit::Heroine, -1,
+         true},
+        {"a staff-proof enemy takes nothing", kRight, {{8, Bit(TraitIgnoresStaffs), 0}}, 8, 3, false, StaffHit::Enemy,
+         0, false},
+        {"a frozen enemy takes nothing", kRight, {{8, 0, Bit(ConditionFrozen)}}, 8, 3, false, StaffHit::Enemy, 0,
+         false},
+        {"a diagonal bolt stops at the wall", kUpRight, {}, 7, 1, false, StaffHit::Nothing, -1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,7 +190,7 @@ TEST_F(StaffTest, DamageBoltNeverRebounds)
     Wave(kRight);
     EXPECT_EQ(Heroine().boltStopX, 11);
     EXPECT_EQ(Heroine().rebounded, 0);
-    EXPECT_EQ(Heroine().staffHit, 0);
+    EXPECT_EQ(Heroine().staffHit, StaffHit::Nothing);
     EXPECT_TRUE(Known(10));
     EXPECT_EQ(Heroine().items[0].count, kUses - 1);
 }
@@ -225,7 +229,7 @@ TEST_F(StaffTest, EffectOnTheHeroineByKind)
         Heroine().AddHP(c.hp, true);
         Wave(kRight);
         const CCharacter& h = Heroine();
-        EXPECT_EQ(h.staffHit, 1);
+        EXPECT_EQ(h.staffHit, StaffHit::Heroine);
         if (c.hpAfter >= 0) {
             EXPECT_EQ(h.hp, c.hpAfter);
         }
@@ -301,7 +305,8 @@ TEST_F(StaffTest, TileLineLaysItsCells)
          {{6, TileBlocking}, {7, TileFloor}, {8, TileBlocking}, {9, TileFloor}}},
         {"heated floor dries water and stops", 11, HeroineTestWorld::WithCell(HeroineTestWorld::WithCell(kHall, 6, 3, '~'), 7, 3, '~'), kRight, 0,
          {{6, TileDrainedWater}, {7, TileWater}}},
-        {"wall tiles refuse water", 12, HeroineTestWorld::WithCell(kHall, 6, 3, '~'), kRight, 0, {{6, TileWater}, {7, TileFloor}}},
+        {"wall tiles refuse water", 12, HeroineTestWorld::WithCell(kHall, 6, 3, '~'), kRight, 0, {{6, TileWater}, {7,
+         TileFloor}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

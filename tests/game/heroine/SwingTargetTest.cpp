@@ -94,7 +94,7 @@ TEST_F(SwingTargetTest, ASwingMarksTheEnemyItDefeats)
     enemy.y = 3;
     g_pEnemy->grid[4][3] = &enemy;
     heroine.Attack(false);
-    EXPECT_EQ(heroine.attackKind, 1);
+    EXPECT_EQ(heroine.attackKind, blow_result::Hit);
     for (int frame = 0; frame < 30 && heroine.actionState == StateSwing; ++frame) {
         heroine.Update();
     }

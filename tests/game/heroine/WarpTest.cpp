@@ -97,7 +97,7 @@ TEST_F(WarpTest, RoomsGiveOnlyTheirPartsOutsideTheBoxAroundHer)
         SetRooms(c.rooms, c.bigRoom);
         int x = 0;
         int y = 0;
-        H().ChooseWarpCell(&x, &y, 0, false, false);
+        H().ChooseWarpCell(&x, &y, WarpCellFor::Heroine, false, false);
         EXPECT_EQ(Rects(), c.expected);
     }
 }
@@ -108,7 +108,7 @@ TEST_F(WarpTest, WithoutARoomToGoToSheLandsOnTheFirstCellOfRoomZeroAfterOneDraw)
     CRandom probe = *g_pRandom;
     int x = -1;
     int y = -1;
-    H().ChooseWarpCell(&x, &y, 0, false, false);
+    H().ChooseWarpCell(&x, &y, WarpCellFor::Heroine, false, false);
     EXPECT_TRUE(Rects().empty());
     EXPECT_EQ(x, 1);
     EXPECT_EQ(y, 1);

@@ -41,19 +41,20 @@ TEST_F(WindTest, TheWarningsAndTheWindByTurnsLeft)
         const char* name;
         int turnsLeft;
         bool warned200, warned100;
-        int state, mode;
+        int state;
+        WindMode mode;
         bool warned200After, warned100After;
     };
     const Case cases[] = {
-        {"201 turns left", 201, false, false, StateCommand, 0, false, false},
-        {"200 turns left", 200, false, false, StateWind, 0, true, false},
-        {"200 turns left, warned", 200, true, false, StateCommand, 0, true, false},
-        {"150 turns left", 150, false, false, StateWind, 0, true, false},
-        {"100 turns left without the first warning", 100, false, false, StateWind, 0, true, true},
-        {"100 turns left after the first warning", 100, true, false, StateWind, 0, true, true},
-        {"99 turns left, both warned", 99, true, true, StateCommand, 0, true, true},
-        {"the limit without warnings", 0, false, false, StateWind, 1, false, false},
-        {"the limit", 0, true, true, StateWind, 1, true, true},
+        {"201 turns left", 201, false, false, StateCommand, WindMode::Warning, false, false},
+        {"200 turns left", 200, false, false, StateWind, WindMode::Warning, true, false},
+        {"200 turns left, warned", 200, true, false, StateCommand, WindMode::Warning, true, false},
+        {"150 turns left", 150, false, false, StateWind, WindMode::Warning, true, false},
+        {"100 turns left without the first warning", 100, false, false, StateWind, WindMode::Warning, true, true},
+        {"100 turns left after the first warning", 100, true, false, StateWind, WindMode::Warning, true, true},
+        {"99 turns left, both warned", 99, true, true, StateCommand, WindMode::Warning, true, true},
+        {"the limit without warnings", 0, false, false, StateWind, WindMode::BlownAway, false, false},
+        {"the limit", 0, true, true, StateWind, WindMode::BlownAway, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -282,7 +282,8 @@ TEST_F(SuspendRefusalTest, ASnapshotWithACountIndexCellKindOrPathOutOfRangeIsRef
         {"an enemy's cannon facing 8", [](auto& s) { SetOnlyEnemy(s, [](EnemyData& e) { e.cannonFacing = 8; }); }},
         {"an enemy held by a trap until it faces 8",
          [](auto& s) { SetOnlyEnemy(s, [](EnemyData& e) { e.trapSavedFacing = 8; }); }},
-        {"an enemy's blow result 3", [](auto& s) { SetOnlyEnemy(s, [](EnemyData& e) { e.lastBlowResult = 3; }); }},
+        {"an enemy's blow result 3",
+         [](auto& s) { SetOnlyEnemy(s, [](EnemyData& e) { e.lastBlowResult = static_cast<BlowResult>(3); }); }},
         {"9 monster-house kinds", [](auto& s) { Set32(s, 37420, 9); }},
         {"a monster-house kind beyond the kinds",
          [](auto& s) {
