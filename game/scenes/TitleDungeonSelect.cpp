@@ -143,7 +143,7 @@ void CTitle::DrawListPage(int row, int page, int entryCount, int pageCount, Titl
     }
     Cursor(52.0f, 116.0f + kLineHeight * static_cast<float>(row), kTextDepth, !loadFailed, colour);
     if (pageCount >= 2 && !loadFailed) {
-        g_pMenuWindow->DrawPageArrows(page == pageCount - 1 ? 1 : 2, 555.0f, 87.0f, kArrowDepths[0], kArrowDepths[1],
+        g_pMenuWindow->DrawPageArrows(PageArrowFor(page, pageCount), 555.0f, 87.0f, kArrowDepths[0], kArrowDepths[1],
                                       kArrowDepths[2], g_pMenuWindow->blink);
     }
 }

@@ -310,7 +310,7 @@ void CTitle::DrawHighScores()
         if (count > 0) {
             Cursor(66.0f, 116.0f + kLineHeight * static_cast<float>(rankingRow), kTextDepth, true, kWhite);
         }
-        g_pMenuWindow->DrawPageArrows(ranking == 2 ? 1 : 2, 541.0f, 87.0f, kArrowDepths[0], kArrowDepths[1],
+        g_pMenuWindow->DrawPageArrows(PageArrowFor(ranking, kRankingCount), 541.0f, 87.0f, kArrowDepths[0], kArrowDepths[1],
                                       kArrowDepths[2], g_pMenuWindow->blink);
         break;
     }

@@ -249,7 +249,7 @@ void CTitle::DrawReplays()
     }
     Cursor(50.0f, 116.0f + kLineHeight * static_cast<float>(replays.row), kTextDepth, listActive, listColour);
     if (listActive && replays.pageCount >= 2) {
-        g_pMenuWindow->DrawPageArrows(replays.page == replays.pageCount - 1 ? 1 : 2, 385.0f, 87.0f, kArrowDepths[0],
+        g_pMenuWindow->DrawPageArrows(PageArrowFor(replays.page, replays.pageCount), 385.0f, 87.0f, kArrowDepths[0],
                                       kArrowDepths[1], kArrowDepths[2], g_pMenuWindow->blink);
     }
     if (listActive) {
