@@ -5,6 +5,7 @@
 #include "heroine/ItemData.h"
 #include "heroine/ItemKindInfo.h"
 #include "platform/types.h"
+#include "presentation/YesNo.h"
 
 // Naming an unidentified kind: the name buffer and the kana grid's cursor.
 struct NamingState {
@@ -107,8 +108,8 @@ struct AutoStopState {
 };
 
 struct ConfirmState {
-    int giveUpCursor = 1;  // 0 yes, 1 no
-    int suspendCursor = 1;
+    YesNo giveUpCursor = YesNo::No;
+    YesNo suspendCursor = YesNo::No;
     BYTE suspendSaved = 0;
     int noticeState = 0;  // 0 waiting for a key, 1 closing
     int noticeCounter = 0;

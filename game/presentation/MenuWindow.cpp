@@ -142,10 +142,10 @@ void CMenuWindow::Open(int newKind, bool flag)
                                                       conditionList.cursor].id;
         break;
     case MenuGiveUp:
-        confirm.giveUpCursor = 1;
+        confirm.giveUpCursor = YesNo::No;
         break;
     case MenuSuspend:
-        confirm.suspendCursor = 1;
+        confirm.suspendCursor = YesNo::No;
         break;
     case MenuSuspended:
         confirm.noticeState = 0;

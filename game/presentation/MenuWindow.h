@@ -14,6 +14,7 @@
 #include "presentation/MenuInfoState.h"
 #include "presentation/MenuWindowKind.h"
 #include "presentation/PageArrow.h"
+#include "presentation/YesNo.h"
 
 class CTexture;
 struct MimicEntry;
@@ -58,6 +59,7 @@ public:
     int ReadHorizontalRepeat();
     static int ReadPageKeys();
     static int WrapCursor(int cursor, int step, int count, bool sound);
+    YesNo MoveYesNoCursor(YesNo cursor);
     static int ClampCursor(int cursor, int step, int count, bool sound);
     bool SwitchTab(int& row, int& tab, int tabCount, const int (&rowCounts)[3], const BYTE (&tabsPresent)[3],
                    bool sound);

@@ -113,6 +113,12 @@ int CMenuWindow::WrapCursor(int cursor, int step, int count, bool sound)
     return Moved(cursor, moved, sound);
 }
 
+// A yes/no cursor wraps over its two lines with the vertical repeat, with the cursor sound.
+YesNo CMenuWindow::MoveYesNoCursor(YesNo cursor)
+{
+    return static_cast<YesNo>(WrapCursor(LineOf(cursor), ReadVerticalRepeat(), 2, true));
+}
+
 int CMenuWindow::ClampCursor(int cursor, int step, int count, bool sound)
 {
     int moved = cursor + step;

@@ -14,6 +14,7 @@
 #include "presentation/MessageFormat.h"
 #include "presentation/MessageLine.h"
 #include "presentation/ScoreRecord.h"
+#include "presentation/YesNo.h"
 
 class CTexture;
 
@@ -80,8 +81,8 @@ public:
     void RestorePopupTextures();
 
     // ---- The yes/no prompt (MessageWindowPrompt.cpp)
-    void OpenPrompt(int defaultChoice);
-    bool UpdatePrompt(int* answer);
+    void OpenPrompt(YesNo defaultChoice);
+    bool UpdatePrompt(YesNo* answer);
     void ClosePrompt() { promptOpen = false; }
     void DrawPrompt();
 
@@ -131,7 +132,7 @@ public:
     int historyCount = 0;
     int historyWrite = 0;
     int historyStart = 0;
-    int promptChoice = 0;  // 0 yes, 1 no
+    YesNo promptChoice = YesNo::Yes;
     int floorLabelLength = 0;
     int promptFrame = 0;
     WCHAR floorLabel[4] = {};

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/types.h"
 #include "presentation/ScoreRecord.h"
+#include "presentation/YesNo.h"
 #include "scenes/Replay.h"
 #include "scenes/ScoreTable.h"
 
@@ -171,7 +172,7 @@ public:
     TitlePagedList replays = {};
     int replayScreen = {};  // 0 list, 1 file menu, 2 result sheet, 3 delete confirmation, 4 delete failed
     int fileMenuCursor = {};
-    int confirmCursor = {};  // 0 yes, 1 no
+    YesNo confirmCursor = {};
 
     // The sound settings
     int settingsCursor = {};  // 0 music, 1 sound effects

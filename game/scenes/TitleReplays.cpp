@@ -40,7 +40,7 @@ void CTitle::EnterReplays()
     replays = {};
     replayScreen = ScreenList;
     fileMenuCursor = 0;
-    confirmCursor = 0;
+    confirmCursor = YesNo::Yes;
     const std::vector<std::u16string> files = ListFiles(kReplayPattern, kMaxReplayFiles, found);
     if (files.empty()) {
         Enter(TitleMenu);
@@ -78,7 +78,7 @@ void CTitle::OpenReplayScreen(int screen)
     switch (screen) {
     case ScreenFileMenu: fileMenuCursor = 0; break;
     case ScreenSheet: LoadReplayResult(); break;
-    case ScreenConfirm: confirmCursor = 1; break;
+    case ScreenConfirm: confirmCursor = YesNo::No; break;
     default: break;
     }
 }
@@ -131,7 +131,7 @@ void CTitle::UpdateReplays()
             SetReplayScreen(ScreenFileMenu);
         } else if (Pressed(kKeyDecide)) {
             g_pMenuWindow->ResetRepeat();
-            if (confirmCursor != 0) {
+            if (confirmCursor != YesNo::Yes) {
                 Sound(SoundDecide);
                 SetReplayScreen(ScreenFileMenu);
             } else if (!g_pKeyInput->IsPressed(kKeyTurn)) {
@@ -147,7 +147,7 @@ void CTitle::UpdateReplays()
                 }
             }
         } else {
-            confirmCursor = CMenuWindow::WrapCursor(confirmCursor, g_pMenuWindow->ReadVerticalRepeat(), 2, true);
+            confirmCursor = g_pMenuWindow->MoveYesNoCursor(confirmCursor);
         }
         break;
     case ScreenDeleteFailed:
@@ -267,7 +267,7 @@ void CTitle::DrawReplays()
         Frame(248.0f, 272.0f, 392.0f, 372.0f, kFrontFrameDepth, kWhite);
         Text(278.0f, 292.0f, kFrontTextDepth, g_pKeyInput->IsPressed(kKeyTurn) ? kWhite : kRefused, u"はい");
         Text(278.0f, 324.0f, kFrontTextDepth, kWhite, u"いいえ");
-        Cursor(262.0f, 292.0f + kLineHeight * static_cast<float>(confirmCursor), kFrontTextDepth, true, kWhite);
+        Cursor(262.0f, 292.0f + kLineHeight * static_cast<float>(LineOf(confirmCursor)), kFrontTextDepth, true, kWhite);
     } else if (replayScreen == ScreenDeleteFailed) {
         Frame(108.0f, 206.0f, 532.0f, 274.0f, kFrontFrameDepth, kWhite);
         Text(138.0f, 226.0f, kFrontTextDepth, kWhite, u"データの削除に失敗しました");

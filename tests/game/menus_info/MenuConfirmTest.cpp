@@ -15,9 +15,9 @@ TEST_F(MenuInfoTest, GivingUpNeedsTheDirectionKeyHeldOnYes)
 {
     OpenMenuInPlay();
     OpenFrom(MenuOther, MenuGiveUp);
-    EXPECT_EQ(menu.confirm.giveUpCursor, 1);  // starts on いいえ
+    EXPECT_EQ(menu.confirm.giveUpCursor, YesNo::No);  // starts on いいえ
     Press(0, kUp);
-    ASSERT_EQ(menu.confirm.giveUpCursor, 0);
+    ASSERT_EQ(menu.confirm.giveUpCursor, YesNo::Yes);
 
     Sounds().clear();
     Press(kDecide);
@@ -45,7 +45,7 @@ TEST_F(MenuInfoTest, AFailedSuspendSaveIsShownAndAnyKeyReturnsToThePlay)
     OpenMenuInPlay();
     OpenFrom(MenuOther, MenuSuspend);
     Press(0, kDown);  // wraps from いいえ to はい
-    ASSERT_EQ(menu.confirm.suspendCursor, 0);
+    ASSERT_EQ(menu.confirm.suspendCursor, YesNo::Yes);
     Press(kDecide);
     EXPECT_EQ(menu.kind, MenuSuspended);
     EXPECT_EQ(menu.confirm.suspendSaved, 0);

@@ -103,7 +103,7 @@ TEST_F(LogScreenshotTest, APopupRowAndThePromptAreDrawnOverTheFloor)
     }
     ASSERT_EQ(g_pMessageWindow->rowPhase, 2);
     g_pMessageWindow->ShowHeroineEvent(HeroineAskPayment, 1200, 0);
-    g_pMessageWindow->OpenPrompt(0);
+    g_pMessageWindow->OpenPrompt(YesNo::Yes);
     Shoot("log-popup-row-and-prompt.png");
     EXPECT_GT(CountBackBufferColour(58, 60, 300, 124, 0xFFFF40), 20);  // the names as the player knew them
     EXPECT_GT(CountBrightBackBufferPixels(50, 280, 150, 340), 30);          // はい / いいえ

@@ -34,7 +34,7 @@ protected:
     }
 
     // One frame of the prompt with the keys held.
-    bool PromptFrame(int keys, int directions, int* answer)
+    bool PromptFrame(int keys, int directions, YesNo* answer)
     {
         PressForOneFrame(world.Keys(), keys, directions);
         return g_pMessageWindow->UpdatePrompt(answer);
@@ -128,28 +128,28 @@ TEST_F(PopupRowsTest, RowTexturesSurviveADeviceResetThroughTheGamesLostDevicePat
 
 TEST_F(PopupRowsTest, ThePromptTogglesAnswersCancelMeansNoAndPlaybackAnswersAfter30Frames)
 {
-    int answer = -1;
-    log.OpenPrompt(0);
+    YesNo answer = YesNo::Yes;
+    log.OpenPrompt(YesNo::Yes);
     EXPECT_FALSE(PromptFrame(0, kUp, &answer));
-    EXPECT_EQ(log.promptChoice, 1);
+    EXPECT_EQ(log.promptChoice, YesNo::No);
     EXPECT_FALSE(PromptFrame(0, 0, &answer));
     EXPECT_FALSE(PromptFrame(0, kUp, &answer));
-    EXPECT_EQ(log.promptChoice, 0);
+    EXPECT_EQ(log.promptChoice, YesNo::Yes);
     EXPECT_TRUE(PromptFrame(kCancel, 0, &answer));
-    EXPECT_EQ(answer, 1);  // whatever the cursor shows
+    EXPECT_EQ(answer, YesNo::No);  // whatever the cursor shows
     EXPECT_FALSE(PromptFrame(0, 0, &answer));
     EXPECT_TRUE(PromptFrame(kDecide, 0, &answer));
-    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(answer, YesNo::Yes);
 
     g_pReplay->playingBack = true;
-    log.OpenPrompt(1);
+    log.OpenPrompt(YesNo::No);
     int frames = 0;
     while (!PromptFrame(kDecide, 0, &answer) && frames < 100) {
         ++frames;
     }
     g_pReplay->playingBack = false;
     EXPECT_EQ(frames + 1, 30);
-    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(answer, YesNo::No);
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ protected:
     {
         Choose(2);
         ASSERT_EQ(Title().replayScreen, 3);
-        EXPECT_EQ(Title().confirmCursor, 1);  // it opens on "いいえ"
+        EXPECT_EQ(Title().confirmCursor, YesNo::No);  // it opens on "いいえ"
         Press(0, kUp);
         Press(kDecide | held, 0);
     }
