@@ -18,6 +18,15 @@
 
 class CTexture;
 
+// The popup rows' panel: their names rendered, then it slides in, holds while the rows flip, and
+// slides out.
+enum class PopupRowPhase : int { Rendering, SlidingIn, Holding, SlidingOut };
+
+namespace PopupPanel {
+// Where the panel stands; indexes its position and depth tables.
+enum Position : int { Upper, Higher };
+}  // namespace PopupPanel
+
 class CMessageWindow {
 public:
     static constexpr int kRingSlots = 4;
@@ -126,9 +135,9 @@ public:
     int identifiedCount = 0;
     int rowCount = 0;
     int holdCounter = 0;
-    int rowPhase = 0;  // 0 rendering, 1 sliding in, 2 holding, 3 sliding out
+    PopupRowPhase rowPhase = PopupRowPhase::Rendering;
     int madeCount[2] = {};
-    int panelPosition = 0;  // 0 upper, 1 higher
+    PopupPanel::Position panelPosition = PopupPanel::Upper;
     int historyCount = 0;
     int historyWrite = 0;
     int historyStart = 0;

@@ -101,7 +101,7 @@ TEST_F(LogScreenshotTest, APopupRowAndThePromptAreDrawnOverTheFloor)
     for (int frame = 0; frame < 45; ++frame) {
         g_pMessageWindow->Update();
     }
-    ASSERT_EQ(g_pMessageWindow->rowPhase, 2);
+    ASSERT_EQ(g_pMessageWindow->rowPhase, PopupRowPhase::Holding);
     g_pMessageWindow->ShowHeroineEvent(HeroineAskPayment, 1200, 0);
     g_pMessageWindow->OpenPrompt(YesNo::Yes);
     Shoot("log-popup-row-and-prompt.png");
