@@ -148,7 +148,7 @@ void CMenuWindow::Open(int newKind, bool flag)
         confirm.suspendCursor = YesNo::No;
         break;
     case MenuSuspended:
-        confirm.noticeState = 0;
+        confirm.noticeState = SuspendNotice::WaitingForKey;
         confirm.noticeCounter = 0;
         break;
     case MenuSettings:

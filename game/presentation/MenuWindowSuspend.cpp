@@ -85,7 +85,7 @@ void CMenuWindow::DrawSuspend()
 
 void CMenuWindow::UpdateSuspendedNotice(MenuAction&)
 {
-    if (confirm.noticeState == 0) {
+    if (confirm.noticeState == SuspendNotice::WaitingForKey) {
         const int pressed = g_pKeyInput->GetTriggeredMask(kActionKeyCount);
         if (pressed == 0) {
             return;
@@ -95,7 +95,7 @@ void CMenuWindow::UpdateSuspendedNotice(MenuAction&)
             SetKind(MenuOther);
             return;
         }
-        confirm.noticeState = 1;
+        confirm.noticeState = SuspendNotice::Closing;
         confirm.noticeCounter = 0;
         g_pPlayBGM->FadeOut(kMusicFadeMs);
         return;
@@ -116,7 +116,7 @@ void CMenuWindow::DrawSuspendedNotice()
         DrawFrame(80, 206, 560, 274, kD2, kWhite);
         DrawLabel(110, 226, kD3, kWhite, u"中断データの保存に失敗しました", 32);
     }
-    if (confirm.noticeState == 1) {
+    if (confirm.noticeState == SuspendNotice::Closing) {
         g_pReplay->DrawFade(confirm.noticeCounter, 0, 8, kFadeDepth);
     }
 }

@@ -60,10 +60,10 @@ TEST_F(MenuInfoTest, AfterASuccessfulSaveAKeyStartsTheFadeAndThenTheGameCloses)
     OpenFrom(MenuSuspend, MenuSuspended);
     menu.confirm.suspendSaved = 1;
     world.Hold(0, 0, 5);
-    EXPECT_EQ(menu.confirm.noticeState, 0);
+    EXPECT_EQ(menu.confirm.noticeState, SuspendNotice::WaitingForKey);
     Press(kCancel);
     EXPECT_EQ(menu.kind, MenuSuspended);  // cancel does not go back once the run is saved
-    EXPECT_EQ(menu.confirm.noticeState, 1);
+    EXPECT_EQ(menu.confirm.noticeState, SuspendNotice::Closing);
     MSG message{};
     world.Hold(0, 0, 46);  // 47 frames counted since the key; the 48th closes
     EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_CLOSE, WM_CLOSE, PM_REMOVE));
@@ -113,7 +113,7 @@ TEST_F(MenuInfoTest, PlaybackSettingsOfferTheReplayChoicesWithTheirInverseRules)
 {
     g_pReplay->playingBack = true;
     OpenFrom(MenuReplay, MenuSettings);
-    EXPECT_EQ(menu.settings.mode, 1);
+    EXPECT_EQ(menu.settings.mode, SettingsMode::ReplayPlayback);
     // 自動ダッシュ はい stores 1; 自動継続 いいえ stores 0; 早送り 16倍 stores 4.
     const struct {
         int windowKind, line, byte;
