@@ -171,7 +171,7 @@ public:
     HighScoreScreen highScoreScreen = {};
     int selectedEntry = {};
     int rankingRow = {};
-    int ranking = {};  // 0 high score, 1 time attack, 2 turn count
+    int ranking = {};  // a Ranking::Kind, turned over kRankingCount
     int recordMenuCursor = {};
     float rankingsFrame[4] = {};
     WCHAR shownDungeonName[kTitleNameUnits] = {};  // of the shown rankings' section header

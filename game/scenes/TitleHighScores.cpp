@@ -48,8 +48,8 @@ void DrawRecordValue(const ScoreRecord& record, int ranking, float y)
         RightAligned(right, y, kTextDepth, kWhite, ScoreTextField(record, text), record.textLengths[text]);
     };
     switch (ranking) {
-    case 0: number(558.0f, ScoreTextScore); break;
-    case 1:
+    case Ranking::HighScore: number(558.0f, ScoreTextScore); break;
+    case Ranking::TimeAttack:
         if (record.hasHours) {
             number(390.0f, ScoreTextHours);
             Text(390.0f, y, kTextDepth, kWhite, u"時間");
@@ -76,7 +76,8 @@ void CTitle::EnterHighScores()
     scoreFileList = nullptr;
     scoreFiles = {};
     highScoreScreen = HighScoreScreen::List;
-    selectedEntry = rankingRow = ranking = recordMenuCursor = 0;
+    selectedEntry = rankingRow = recordMenuCursor = 0;
+    ranking = Ranking::HighScore;
     const std::vector<std::u16string> files = ListFiles(kScoreFilePattern, kMaxCustomFiles, found);
     scoreFileList = MakeTitleList(files);
     PreparePages(scoreFiles, kBuiltInDungeonCount + static_cast<int>(files.size()), 588.0f);
@@ -181,7 +182,7 @@ void CTitle::UpdateHighScores()
 void CTitle::LoadRankings()
 {
     rankingRow = 0;
-    ranking = 0;
+    ranking = Ranking::HighScore;
     selectedEntry = scoreFiles.page * kRowsPerPage + scoreFiles.row;
     shownTable = {};
     shownHeader = {};

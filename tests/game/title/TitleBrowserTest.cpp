@@ -120,8 +120,8 @@ TEST_F(BrowserTest, RankingsFromScoreFilesAreSanitisedAndAFileThatDoesNotLoadSho
     Press(kDecide);
     ASSERT_EQ(Title().highScoreScreen, CTitle::HighScoreScreen::Rankings);
     EXPECT_EQ(std::u16string(Title().shownDungeonName), u"自作");
-    const ScoreRecord& shown = Title().shownTable.rankings[0][0];
-    EXPECT_EQ(Title().shownTable.count[0], 1);
+    const ScoreRecord& shown = Title().shownTable.rankings[Ranking::HighScore][0];
+    EXPECT_EQ(Title().shownTable.count[Ranking::HighScore], 1);
     EXPECT_EQ(shown.textLengths[ScoreTextScore], 8);
     EXPECT_EQ(shown.textLengths[ScoreTextFloor], 0);
     EXPECT_EQ(shown.scoreText[8], 0);
@@ -133,15 +133,15 @@ TEST_F(BrowserTest, RankingsFromScoreFilesAreSanitisedAndAFileThatDoesNotLoadSho
     Press(kCancel);
     Down(1);
     Press(kDecide);
-    EXPECT_EQ(Title().shownTable.count[0], 0);
+    EXPECT_EQ(Title().shownTable.count[Ranking::HighScore], 0);
     Press(kDecide);  // nothing to show
     EXPECT_EQ(Title().highScoreScreen, CTitle::HighScoreScreen::Rankings);
     // The rankings turn with left and right and the row stays inside the new ranking.
     Press(0, kRight);
-    EXPECT_EQ(Title().ranking, 1);
+    EXPECT_EQ(Title().ranking, Ranking::TimeAttack);
     Press(0, kLeft);
     Press(0, kLeft);
-    EXPECT_EQ(Title().ranking, 2);
+    EXPECT_EQ(Title().ranking, Ranking::TurnCount);
     EXPECT_TRUE(NoErrorReported());
 }
 
