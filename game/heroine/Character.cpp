@@ -539,15 +539,18 @@ bool CCharacter::IsBellyJustEmptied() const
     return stopMark && !stopMarkAtStart;
 }
 
-// The play setting of the minimap (byte 3 in play, byte 5 in replay playback).
+// The minimap has a play setting of its own in play and in replay playback.
 bool CCharacter::IsMiniMapOn()
 {
-    return g_pScore->playSettings[g_pReplay->IsPlayingBack() ? 5 : 3] != 0;
+    const PlaySetting::Index setting =
+        g_pReplay->IsPlayingBack() ? PlaySetting::MiniMapInPlayback : PlaySetting::MiniMapInPlay;
+    return g_pScore->playSettings[setting] != 0;
 }
 
 void CCharacter::ToggleMiniMap()
 {
-    g_pScore->playSettings[3] = g_pScore->playSettings[3] != 0 ? 0 : 1;
+    BYTE& shown = g_pScore->playSettings[PlaySetting::MiniMapInPlay];
+    shown = shown != 0 ? 0 : 1;
 }
 
 int CCharacter::GetDirectionMask(int direction)

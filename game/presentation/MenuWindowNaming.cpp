@@ -16,7 +16,6 @@ using namespace menu;
 
 namespace {
 
-constexpr int kNameEntrySetting = 1;  // play setting: 0 kana grid, 1 romaji, 2 kana keys
 constexpr int kGridRows = 7;          // the buttons, then six kana rows
 constexpr int kGridColumns = 10;
 constexpr int kButtons = 4;
@@ -35,7 +34,7 @@ constexpr int kColumnBelowButton[kButtons] = {1, 3, 5, 7};
 
 int NameEntrySetting()
 {
-    return g_pScore->playSettings[kNameEntrySetting];
+    return g_pScore->playSettings[PlaySetting::NameEntry];
 }
 
 int ButtonAbove(int column)

@@ -75,7 +75,7 @@ void CMenuWindow::PrepareSettingWindow(int windowKind)
         break;
     case MenuReplayMinimap:
         replayMenu.choice = ReplayChoice::MiniMap;
-        replayMenu.choiceLine = g_pScore->playSettings[5] == 0 ? 1 : 0;
+        replayMenu.choiceLine = g_pScore->playSettings[PlaySetting::MiniMapInPlayback] == 0 ? 1 : 0;
         break;
     case MenuEndPlayback:
         replayMenu.choice = ReplayChoice::EndOfPlayback;

@@ -105,9 +105,10 @@ TEST_P(PlaySettingTest, TheChosenLineIsStoredByItsRuleAndShownAgainOnReopening)
 }
 
 INSTANTIATE_TEST_SUITE_P(DungeonPlay, PlaySettingTest,
-                         ::testing::Values(SettingCase{2, 0, 4, 0},  // 足踏み はい: stop stepping, byte 0
-                                           SettingCase{2, 1, 4, 1}, SettingCase{3, 1, 0, 1},
-                                           SettingCase{4, 2, 1, 2}));
+                         ::testing::Values(SettingCase{2, 0, PlaySetting::WaitGoesOn, 0},  // 足踏み はい: stop
+                                           SettingCase{2, 1, PlaySetting::WaitGoesOn, 1},
+                                           SettingCase{3, 1, PlaySetting::DashGoesOn, 1},
+                                           SettingCase{4, 2, PlaySetting::NameEntry, 2}));
 
 TEST_F(MenuInfoTest, PlaybackSettingsOfferTheReplayChoicesWithTheirInverseRules)
 {
@@ -118,7 +119,9 @@ TEST_F(MenuInfoTest, PlaybackSettingsOfferTheReplayChoicesWithTheirInverseRules)
     const struct {
         int windowKind, line, byte;
         BYTE stored;
-    } cases[] = {{MenuSettingChoice3, 0, 6, 1}, {MenuSettingChoice5, 1, 7, 0}, {MenuSettingChoice4, 4, 2, 4}};
+    } cases[] = {{MenuSettingChoice3, 0, PlaySetting::AutoDash, 1},
+                 {MenuSettingChoice5, 1, PlaySetting::AutoContinue, 0},
+                 {MenuSettingChoice4, 4, PlaySetting::FastForwardSpeed, 4}};
     for (const auto& c : cases) {
         OpenFrom(MenuSettings, c.windowKind);
         menu.settings.choiceLine = c.line;
@@ -184,14 +187,14 @@ TEST_F(MenuInfoTest, TheReplayMenuEndsTheFloorsPlaybackOnlyOnYes)
     menu.Update(end);
     EXPECT_EQ(end.action, MenuActionEndFloorPlayback);
 
-    g_pScore->playSettings[5] = 1;
+    g_pScore->playSettings[PlaySetting::MiniMapInPlayback] = 1;
     OpenFrom(MenuReplay, MenuReplayMinimap);
     EXPECT_EQ(menu.replayMenu.choiceLine, 0);  // 表示する
     menu.replayMenu.choiceLine = 1;
     PressForOneFrame(world.Keys(), 0, 0);
     PressForOneFrame(world.Keys(), kDecide, 0);
     menu.Update(end);
-    EXPECT_EQ(g_pScore->playSettings[5], 0);
+    EXPECT_EQ(g_pScore->playSettings[PlaySetting::MiniMapInPlayback], 0);
     g_pReplay->playingBack = false;
 }
 

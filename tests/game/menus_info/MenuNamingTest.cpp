@@ -39,7 +39,7 @@ protected:
     // Opens the naming window from the item commands of inventory row 0, with the menu open in play.
     void OpenNaming(int setting)
     {
-        g_pScore->playSettings[1] = static_cast<BYTE>(setting);
+        g_pScore->playSettings[PlaySetting::NameEntry] = static_cast<BYTE>(setting);
         OpenMenuInPlay();
         menu.inventory.row = 0;
         menu.inventory.tab = 0;
