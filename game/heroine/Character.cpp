@@ -391,24 +391,23 @@ bool CCharacter::IsResultBackdrop()
 int CCharacter::ChooseTrack()
 {
     if (thief) {
-        return 5;
+        return BGM_THIEF;
     }
     if (g_pMap->IsInShop(cellX, cellY)) {
-        return 4;
+        return BGM_SHOP;
     }
     if (g_pMap->hasMonsterHouse && g_pMap->monsterHouseWoken) {
         return g_pMap->MonsterHouseTrack();
     }
     const int seed = static_cast<int>(g_pPlayDungeon->musicSeed & 0xFFFF);
-    return 6 + seed * (g_pPlayBGM->Count() - 6) / 65536;
+    return BGM_FIRST_FLOOR + seed * (g_pPlayBGM->Count() - BGM_FIRST_FLOOR) / 65536;
 }
 
 // After a step: the shop's music gives way to the floor's once she has left the shop owing nothing,
 // unless she stands in the room of a monster house that still sleeps.
 void CCharacter::UpdateMusic()
 {
-    constexpr int kShopTrack = 4;
-    if (g_pPlayBGM->CurrentTrack() != kShopTrack || g_pMap->IsInShop(cellX, cellY) || debt > 0) {
+    if (g_pPlayBGM->CurrentTrack() != BGM_SHOP || g_pMap->IsInShop(cellX, cellY) || debt > 0) {
         return;
     }
     const bool inSleepingHouse = g_pMap->hasMonsterHouse && !g_pMap->monsterHouseWoken &&
