@@ -71,8 +71,8 @@ void SetFlatQuad(FlatVertex (&quad)[4], float x0, float y0, float x1, float y1, 
 CCharacter::CCharacter()
 {
     std::memset(static_cast<void*>(this), 0, sizeof(*this));
-    facing = 4;
-    stepDirection = 4;
+    facing = Direction::Down;
+    stepDirection = Direction::Down;
     hp = maxHp = 1;
     levelCap = 1;
     hpCap = 20;
@@ -276,7 +276,7 @@ void CCharacter::UpdateTurnText()
 
 void CCharacter::PlaceAtFloorStart()
 {
-    facing = 4;
+    facing = Direction::Down;
     phaseCount = 0;
     UpdateEquipment();
     MoveTo(cellX, cellY, {.trailMark = true, .keepEnemy = true, .quiet = true});
