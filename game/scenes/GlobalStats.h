@@ -7,7 +7,7 @@
 
 namespace PlaySetting {
 // The play settings, one byte each, by their place in PlaySettings. A held dash or a held wait goes on
-// when something comes into sight (1) or stops (0); the name entry is 0 kana grid, 1 romaji, 2 kana keys.
+// when something comes into sight (1) or stops (0); the name entry holds a NameEntryMode.
 enum Index : int {
     DashGoesOn,
     NameEntry,
@@ -21,6 +21,9 @@ enum Index : int {
 }  // namespace PlaySetting
 
 constexpr int kPlaySettingCount = PlaySetting::AutoContinue + 1;
+
+// How a name is typed: on the kana grid, or on the keyboard in romaji or in kana.
+enum class NameEntryMode : BYTE { KanaGrid, Romaji, KanaKeys };
 
 using PlaySettings = BYTE[kPlaySettingCount];
 

@@ -94,7 +94,7 @@ TEST_F(MenuInfoScreenshotTest, NamingByGridAndByKeyboard)
 {
     g_pCharacter->items[0] = HeroineTestWorld::MakeKnownItem(ItemGrass, 3);
     g_pCharacter->itemCount = 1;
-    g_pScore->playSettings[PlaySetting::NameEntry] = 0;
+    g_pScore->playSettings[PlaySetting::NameEntry] = static_cast<BYTE>(NameEntryMode::KanaGrid);
     OpenFrom(MenuItemCommands, MenuNaming);
     menu.naming.name[0] = u'く';
     menu.naming.name[1] = u'さ';
