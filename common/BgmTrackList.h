@@ -18,8 +18,17 @@ inline constexpr unsigned kBgmSampleRate = 44100;
 inline constexpr unsigned kBgmChannels = 2;
 inline constexpr char kBgmFolder[] = "BGM";
 
-// Roles by index: 0 title, 1 end-of-run jingle (played once), 2 monster house, 3 themed monster
-// house, 4 shop, 5 after a theft, 6..17 floors.
+// Track roles, by index in the list in use (this one or the play list).
+enum BgmTrack : int {
+    BGM_TITLE = 0,                 // title screens and the replay's floor selection
+    BGM_RUN_END = 1,               // end-of-run jingle; plays once when it has no loop points
+    BGM_MONSTER_HOUSE = 2,         // a woken monster house
+    BGM_THEMED_MONSTER_HOUSE = 3,  // a woken themed monster house
+    BGM_SHOP = 4,                  // the heroine inside a shop
+    BGM_THIEF = 5,                 // after a theft from a shop
+    BGM_FIRST_FLOOR = 6,           // floor tracks from here on
+};
+
 inline constexpr BuiltInBgmTrack kBuiltInBgmTracks[kBgmTrackCount] = {
     {"BGM\\Title.ogg", 0.5, 88200, 1499400},
     {"BGM\\RunEnd.ogg", 0.5625, 0, 0},

@@ -7,6 +7,7 @@
 #include "common/EnemySpriteLayout.h"
 #include "enemy/EnemyKindTables.h"
 #include "enemy/EnemySec.h"
+#include "frame/Direction.h"
 #include "frame/Globals.h"
 #include "heroine/Character.h"
 #include "heroine/Scroll.h"
@@ -63,8 +64,8 @@ Offset HurtLean(int family, int facing)
     if (family == 0) {
         return {0, 0};
     }
-    if (family == kNarrowLeanFamily && (facing == 2 || facing == 6)) {
-        return {facing == 2 ? kNarrowLeanX : -kNarrowLeanX, 0};
+    if (family == kNarrowLeanFamily && (facing == Direction::Left || facing == Direction::Right)) {
+        return {facing == Direction::Left ? kNarrowLeanX : -kNarrowLeanX, 0};
     }
     return kHurtLean[facing];
 }

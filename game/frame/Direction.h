@@ -1,8 +1,12 @@
-// The eight directions of the floor, counter-clockwise from up: 0 up, 1 up-left, 2 left,
-// 3 down-left, 4 down, 5 down-right, 6 right, 7 up-right. Odd directions are diagonal.
+// The eight directions of the floor, counter-clockwise from up. Odd directions are diagonal.
 #pragma once
 
-constexpr int kDirectionCount = 8;
+namespace Direction {
+// A direction indexes the step tables below; turning and reversing are arithmetic modulo eight.
+enum Kind : int { Up, UpLeft, Left, DownLeft, Down, DownRight, Right, UpRight };
+}  // namespace Direction
+
+constexpr int kDirectionCount = Direction::UpRight + 1;
 inline constexpr int kDirectionDx[kDirectionCount] = {0, -1, -1, -1, 0, 1, 1, 1};
 inline constexpr int kDirectionDy[kDirectionCount] = {-1, -1, 0, 1, 1, 1, 0, -1};
 

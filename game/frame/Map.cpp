@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "common/BgmTrackList.h"
 #include "enemy/Condition.h"
 #include "enemy/Enemy.h"
 #include "frame/Direction.h"
@@ -286,7 +287,7 @@ bool CMap::IsMonsterHouseAsleep() const
 
 int CMap::MonsterHouseTrack() const
 {
-    return isThemedMonsterHouse ? 3 : 2;
+    return isThemedMonsterHouse ? BGM_THEMED_MONSTER_HOUSE : BGM_MONSTER_HOUSE;
 }
 
 bool CMap::IsInView(int x, int y) const

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <string>
 
-#include "common/BgmTrackList.h"
 #include "frame/Config.h"
 #include "frame/Globals.h"
 #include "platform/path.h"

@@ -4,21 +4,11 @@
 
 #include <vector>
 
+#include "common/BgmTrackList.h"
 #include "vemo/COggVorbis.h"
 
 // What COggVorbis::Load takes for a track.
 using BgmListEntry = Vemo::OggLoadParams;
-
-// Track roles, by index in the list in use.
-enum BgmTrack : int {
-    BGM_TITLE = 0,                // title screens and the replay's floor selection
-    BGM_RUN_END = 1,              // end-of-run jingle; plays once when it has no loop points
-    BGM_MONSTER_HOUSE = 2,        // a woken monster house
-    BGM_THEMED_MONSTER_HOUSE = 3, // a woken themed monster house
-    BGM_SHOP = 4,                 // the heroine inside a shop
-    BGM_THIEF = 5,                // after a theft from a shop
-    BGM_FIRST_FLOOR = 6,          // floor tracks from here on
-};
 
 constexpr int kBuiltInBgmCount = 18;
 

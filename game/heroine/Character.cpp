@@ -70,8 +70,8 @@ void SetFlatQuad(FlatVertex (&quad)[4], float x0, float y0, float x1, float y1, 
 CCharacter::CCharacter()
 {
     std::memset(static_cast<void*>(this), 0, sizeof(*this));
-    facing = 4;
-    stepDirection = 4;
+    facing = Direction::Down;
+    stepDirection = Direction::Down;
     hp = maxHp = 1;
     levelCap = 1;
     hpCap = 20;
@@ -275,7 +275,7 @@ void CCharacter::UpdateTurnText()
 
 void CCharacter::PlaceAtFloorStart()
 {
-    facing = 4;
+    facing = Direction::Down;
     phaseCount = 0;
     UpdateEquipment();
     MoveTo(cellX, cellY, {.trailMark = true, .keepEnemy = true, .quiet = true});
@@ -390,24 +390,23 @@ bool CCharacter::IsResultBackdrop()
 int CCharacter::ChooseTrack()
 {
     if (thief) {
-        return 5;
+        return BGM_THIEF;
     }
     if (g_pMap->IsInShop(cellX, cellY)) {
-        return 4;
+        return BGM_SHOP;
     }
     if (g_pMap->hasMonsterHouse && g_pMap->monsterHouseWoken) {
         return g_pMap->MonsterHouseTrack();
     }
     const int seed = static_cast<int>(g_pPlayDungeon->musicSeed & 0xFFFF);
-    return 6 + seed * (g_pPlayBGM->Count() - 6) / 65536;
+    return BGM_FIRST_FLOOR + seed * (g_pPlayBGM->Count() - BGM_FIRST_FLOOR) / 65536;
 }
 
 // After a step: the shop's music gives way to the floor's once she has left the shop owing nothing,
 // unless she stands in the room of a monster house that still sleeps.
 void CCharacter::UpdateMusic()
 {
-    constexpr int kShopTrack = 4;
-    if (g_pPlayBGM->CurrentTrack() != kShopTrack || g_pMap->IsInShop(cellX, cellY) || debt > 0) {
+    if (g_pPlayBGM->CurrentTrack() != BGM_SHOP || g_pMap->IsInShop(cellX, cellY) || debt > 0) {
         return;
     }
     const bool inSleepingHouse = g_pMap->hasMonsterHouse && !g_pMap->monsterHouseWoken &&
@@ -538,15 +537,18 @@ bool CCharacter::IsBellyJustEmptied() const
     return stopMark && !stopMarkAtStart;
 }
 
-// The play setting of the minimap (byte 3 in play, byte 5 in replay playback).
+// The minimap has a play setting of its own in play and in replay playback.
 bool CCharacter::IsMiniMapOn()
 {
-    return g_pScore->playSettings[g_pReplay->IsPlayingBack() ? 5 : 3] != 0;
+    const PlaySetting::Index setting =
+        g_pReplay->IsPlayingBack() ? PlaySetting::MiniMapInPlayback : PlaySetting::MiniMapInPlay;
+    return g_pScore->playSettings[setting] != 0;
 }
 
 void CCharacter::ToggleMiniMap()
 {
-    g_pScore->playSettings[3] = g_pScore->playSettings[3] != 0 ? 0 : 1;
+    BYTE& shown = g_pScore->playSettings[PlaySetting::MiniMapInPlay];
+    shown = shown != 0 ? 0 : 1;
 }
 
 int CCharacter::GetDirectionMask(int direction)

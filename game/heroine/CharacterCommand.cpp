@@ -59,9 +59,6 @@ constexpr int kKeyTread = 6;
 constexpr int kKeyStep = 7;
 constexpr int kKeyForce = 10;
 
-// Play settings of the score object.
-constexpr int kSettingDashGoesOn = 0;
-constexpr int kSettingWaitGoesOn = 4;
 
 bool Held(int key)
 {
@@ -232,7 +229,7 @@ bool CCharacter::ReadMoveKeys(bool diagonalOnly)
 {
     lastDiagonalMask = 0;
     const bool stopsForSight = IsEnemyNewlyInSight() || IsBellyJustEmptied();
-    if (stopsForSight && !cancelPressed && Held(kKeyCancel) && g_pScore->playSettings[kSettingDashGoesOn] == 0 &&
+    if (stopsForSight && !cancelPressed && Held(kKeyCancel) && g_pScore->playSettings[PlaySetting::DashGoesOn] == 0 &&
         !Held(kKeyForce)) {
         return false;
     }
@@ -312,7 +309,7 @@ void CCharacter::ReadStepKeys()
         return;
     }
     if ((IsEnemyNewlyInSight() || IsBellyJustEmptied()) && !fresh &&
-        g_pScore->playSettings[kSettingWaitGoesOn] == 0) {
+        g_pScore->playSettings[PlaySetting::WaitGoesOn] == 0) {
         return;
     }
     Wait();
@@ -338,7 +335,7 @@ void CCharacter::Move(int direction, bool fromReplay, bool pickUp, bool treadTra
         dashing = Held(kKeyCancel);
     } else {
         const bool sightStops =
-            stopsForSight && !cancelPressedAgain && g_pScore->playSettings[kSettingDashGoesOn] != 1;
+            stopsForSight && !cancelPressedAgain && g_pScore->playSettings[PlaySetting::DashGoesOn] != 1;
         dashing = belly > 0 && Held(kKeyCancel) && !sightStops;
     }
     if (fromReplay) {

@@ -34,7 +34,6 @@ enum ResultStep : int {
 constexpr int kKeyDecide = 1 << 0;
 constexpr int kKeyCancel = 1 << 1;
 constexpr int kKeyMenu = 1 << 2;
-constexpr int kJingleTrack = 1;
 constexpr int kSheetDelay = 30;
 constexpr int kDemoSheetFrames = 240;
 constexpr int kFadeFrames = 30;
@@ -164,7 +163,7 @@ void CCharacter::UpdateResult()
         if (resultFrame >= kSheetDelay && !g_pMessageWindow->floorCardShown) {
             SetResultStep(ResultSheet);
             if (resultJingle) {
-                g_pPlayBGM->Play(kJingleTrack, false, true);
+                g_pPlayBGM->Play(BGM_RUN_END, false, true);
                 g_pPlayBGM->Switch();
             }
         }

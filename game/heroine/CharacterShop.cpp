@@ -268,18 +268,18 @@ void CCharacter::AskForPayment()
 void CCharacter::OpenTalkPrompt(BYTE answerBit)
 {
     const bool yes = !g_pReplay->IsPlayingBack() || (g_pReplay->currentCommand.argument & answerBit) != 0;
-    g_pMessageWindow->OpenPrompt(yes ? 0 : 1);
+    g_pMessageWindow->OpenPrompt(yes ? YesNo::Yes : YesNo::No);
 }
 
 // True when the prompt decided, with the answer recorded for playback.
 bool CCharacter::ReadTalkPrompt(bool firstQuestion, bool* yes)
 {
-    int choice = 0;
+    YesNo choice = YesNo::Yes;
     if (!g_pMessageWindow->UpdatePrompt(&choice)) {
         return false;
     }
     g_pMessageWindow->ClosePrompt();
-    *yes = choice == 0;
+    *yes = choice == YesNo::Yes;
     g_pReplay->RecordPromptAnswer(*yes, firstQuestion);
     return true;
 }

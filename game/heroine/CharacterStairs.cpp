@@ -19,7 +19,6 @@ namespace {
 constexpr unsigned kMusicFadeMs = 500;
 constexpr int kDescentFrames = 60;
 constexpr int kFadeStep = 8;
-constexpr int kAutoContinueSetting = 7;  // "自動継続": playback goes on into the next recorded floor
 
 }  // namespace
 
@@ -60,7 +59,7 @@ void CCharacter::UpdateStairs()
         g_pReplay->ReturnToTitle();
     } else if (g_pReplay->pauseState == ReplayFloorEndFade) {
         return;
-    } else if (g_pScore->playSettings[kAutoContinueSetting] != 0 && g_pReplay->LastFloor() > floor) {
+    } else if (g_pScore->playSettings[PlaySetting::AutoContinue] != 0 && g_pReplay->LastFloor() > floor) {
         g_pReplay->StartFloor(floor + 1, true, false);
     } else {
         SetReplayEnd();

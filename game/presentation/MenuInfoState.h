@@ -5,6 +5,7 @@
 #include "heroine/ItemData.h"
 #include "heroine/ItemKindInfo.h"
 #include "platform/types.h"
+#include "presentation/YesNo.h"
 
 // Naming an unidentified kind: the name buffer and the kana grid's cursor.
 struct NamingState {
@@ -82,18 +83,26 @@ struct ConditionListState {
     int shownId = 0;  // the entry the condition texts show
 };
 
+namespace SettingsMode {
+// Which entries the settings menu lists; indexes its entry tables.
+enum Kind : int { DungeonPlay, ReplayPlayback };
+}  // namespace SettingsMode
+
 struct SettingsState {
     int cursor = 0;
-    int mode = 0;  // 0 dungeon play, 1 replay playback
+    SettingsMode::Kind mode = SettingsMode::DungeonPlay;
     int musicVolume = 0;
     int soundVolume = 0;
     int choice = 0;  // 0..5, the play setting being chosen
     int choiceLine = 0;
 };
 
+// The choice window the replay menu has open.
+enum class ReplayChoice : int { MiniMap, EndOfPlayback };
+
 struct ReplayMenuState {
     int cursor = 0;
-    int choice = 0;  // 0 the minimap, 1 the end of playback
+    ReplayChoice choice = ReplayChoice::MiniMap;
     int choiceLine = 0;
 };
 
@@ -106,10 +115,13 @@ struct AutoStopState {
     WCHAR maximumText[5] = {};
 };
 
+// The notice after a suspend save: waiting for a key, then closing the game behind a fade.
+enum class SuspendNotice : int { WaitingForKey, Closing };
+
 struct ConfirmState {
-    int giveUpCursor = 1;  // 0 yes, 1 no
-    int suspendCursor = 1;
+    YesNo giveUpCursor = YesNo::No;
+    YesNo suspendCursor = YesNo::No;
     BYTE suspendSaved = 0;
-    int noticeState = 0;  // 0 waiting for a key, 1 closing
+    SuspendNotice noticeState = SuspendNotice::WaitingForKey;
     int noticeCounter = 0;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "scenes/GlobalStats.h"
 
 enum PlaySettingRule : int {
     StoreLine = 0,           // the byte is the line
@@ -12,7 +13,7 @@ enum PlaySettingRule : int {
 
 struct PlaySettingChoice {
     int windowKind;
-    int settingByte;
+    PlaySetting::Index settingByte;
     PlaySettingRule rule;
     int lineCount;
     const WCHAR* question;

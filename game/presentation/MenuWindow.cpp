@@ -142,13 +142,13 @@ void CMenuWindow::Open(int newKind, bool flag)
                                                       conditionList.cursor].id;
         break;
     case MenuGiveUp:
-        confirm.giveUpCursor = 1;
+        confirm.giveUpCursor = YesNo::No;
         break;
     case MenuSuspend:
-        confirm.suspendCursor = 1;
+        confirm.suspendCursor = YesNo::No;
         break;
     case MenuSuspended:
-        confirm.noticeState = 0;
+        confirm.noticeState = SuspendNotice::WaitingForKey;
         confirm.noticeCounter = 0;
         break;
     case MenuSettings:

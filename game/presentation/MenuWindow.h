@@ -13,6 +13,8 @@
 #include "presentation/MenuAction.h"
 #include "presentation/MenuInfoState.h"
 #include "presentation/MenuWindowKind.h"
+#include "presentation/PageArrow.h"
+#include "presentation/YesNo.h"
 
 class CTexture;
 struct MimicEntry;
@@ -47,14 +49,17 @@ public:
     // ---- Drawing helpers (MenuWindowDraw.cpp)
     void DrawFrame(float left, float top, float right, float bottom, float depth, D3DCOLOR colour);
     void DrawCursor(float x, float y, float depth, int frame, D3DCOLOR colour);
-    void DrawPageArrows(int type, float x, float y, float depth0, float depth1, float depth2, int phase);
+    void DrawPageArrows(PageArrow type, float x, float y, float depth0, float depth1, float depth2, int phase);
     void DrawItemIcon(int category, int kind, float x, float y, float depth);
 
     // ---- Key repeat, cursors and tabs (MenuWindowInput.cpp)
+    // The arrow a repeat follows; one field for up and down, one for left and right.
+    enum class HeldArrow : int { None, UpOrLeft, DownOrRight };
     int ReadVerticalRepeat();
     int ReadHorizontalRepeat();
     static int ReadPageKeys();
     static int WrapCursor(int cursor, int step, int count, bool sound);
+    YesNo MoveYesNoCursor(YesNo cursor);
     static int ClampCursor(int cursor, int step, int count, bool sound);
     bool SwitchTab(int& row, int& tab, int tabCount, const int (&rowCounts)[3], const BYTE (&tabsPresent)[3],
                    bool sound);
@@ -72,7 +77,7 @@ public:
         int tabCount = 0;
         BYTE present[3] = {};
         int rowCounts[3] = {};
-        int arrowTypes[3] = {};  // 0 none, 1 left, 2 right
+        PageArrow arrowTypes[3] = {};
     };
     // (MenuWindowInventory.cpp: the inventory pages, the item rows and the side panels)
     void PrepareInventory();
@@ -82,6 +87,8 @@ public:
     ItemData* GetListItem(int tab, int row, bool anyItem);
     bool RowHoldsItem(int tab, int row) const;
     void MoveInList(TabList& list);
+    // Each tab points on while a later tab exists, and back otherwise (the first tab alone: no arrow).
+    static void SetTabArrows(TabList& list);
     void DrawItemRows(float x, float y, float rowDepth, float markDepth, int tab, int count, bool throughIndexList,
                       bool showPrices);
     void DrawPriceBox(float left, float top, float right, float bottom, float depth, D3DCOLOR colour);
@@ -216,9 +223,9 @@ public:
     int kind = MenuMain;
     int callerKind = MenuMain;
     int verticalCounter = 0;
-    int verticalHeld = 0;  // 0 none, 1 up, 2 down
+    HeldArrow verticalHeld = HeldArrow::None;
     int horizontalCounter = 0;
-    int horizontalHeld = 0;  // 0 none, 1 left, 2 right
+    HeldArrow horizontalHeld = HeldArrow::None;
     int blink = 0;
 
     // The situation when the main menu opened.

@@ -328,9 +328,7 @@ void CMenuWindow::BuildIndexTabs(TabList& list, int count, bool feetTab)
     list.rowCounts[2] = list.present[2];
     list.tabCount = list.present[0] + list.present[1] + list.present[2];
     list.tab = list.present[0] ? 0 : (list.present[1] ? 1 : (list.present[2] ? 2 : 0));
-    list.arrowTypes[0] = list.present[1] || list.present[2] ? 2 : 0;
-    list.arrowTypes[1] = list.present[2] ? 2 : 1;
-    list.arrowTypes[2] = 1;
+    SetTabArrows(list);
 }
 
 void CMenuWindow::UpdateSwapTarget(MenuAction& action)

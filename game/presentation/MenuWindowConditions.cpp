@@ -153,7 +153,7 @@ void CMenuWindow::DrawConditionList(bool active)
         DrawCursor(136, LineY(100, list.cursor), kD3, CursorFrame(active), colour);
     }
     if (list.pageCount > 1 && active) {
-        DrawPageArrows(list.page + 1 < list.pageCount ? 2 : 1, 471, 71, kArrowDepth0, kArrowDepth1, kArrowDepth2,
+        DrawPageArrows(PageArrowFor(list.page, list.pageCount), 471, 71, kArrowDepth0, kArrowDepth1, kArrowDepth2,
                        blink);
     }
 }

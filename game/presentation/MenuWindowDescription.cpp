@@ -238,7 +238,7 @@ void CMenuWindow::DrawDescriptionFirstPage()
         }
     }
     if (description.secondPage != 0) {
-        DrawPageArrows(2, 539, 71, kArrowDepth0, kArrowDepth1, kArrowDepth2, blink);
+        DrawPageArrows(PageArrow::Right, 539, 71, kArrowDepth0, kArrowDepth1, kArrowDepth2, blink);
     }
 }
 
@@ -265,7 +265,7 @@ void CMenuWindow::DrawAbilityPage()
         const float x = DrawTextRun(84, y, kD3, kWhite, u"・", 1);
         DrawLabel(x, y, kD3, kWhite, names[row]);
     }
-    DrawPageArrows(1, 539, 71, kArrowDepth0, kArrowDepth1, kArrowDepth2, blink);
+    DrawPageArrows(PageArrow::Left, 539, 71, kArrowDepth0, kArrowDepth1, kArrowDepth2, blink);
 }
 
 void CMenuWindow::ListUnknownNames(int* list, int* count, int row, int kind)
@@ -357,7 +357,7 @@ void CMenuWindow::DrawCandidates()
         DrawCursor(192, LineY(100, c.row), kD3, 0, kWhite);
     }
     if (c.pageCount >= 2) {
-        DrawPageArrows(c.page == c.pageCount - 1 ? 1 : 2, 415, 71, kArrowDepth0, kArrowDepth1, kArrowDepth2, blink);
+        DrawPageArrows(PageArrowFor(c.page, c.pageCount), 415, 71, kArrowDepth0, kArrowDepth1, kArrowDepth2, blink);
     }
 }
 

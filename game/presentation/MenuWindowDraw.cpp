@@ -52,9 +52,9 @@ void CMenuWindow::DrawCursor(float x, float y, float depth, int frame, D3DCOLOR 
 }
 
 // Three chevrons that appear one after another and fade, sweeping the way the arrow points.
-void CMenuWindow::DrawPageArrows(int type, float x, float y, float depth0, float depth1, float depth2, int phase)
+void CMenuWindow::DrawPageArrows(PageArrow type, float x, float y, float depth0, float depth1, float depth2, int phase)
 {
-    if (type != 1 && type != 2) {
+    if (type != PageArrow::Left && type != PageArrow::Right) {
         return;
     }
     const float depths[3] = {depth0, depth1, depth2};
@@ -64,7 +64,7 @@ void CMenuWindow::DrawPageArrows(int type, float x, float y, float depth0, float
             continue;
         }
         const DWORD alpha = d <= 24 ? 255u : static_cast<DWORD>((255 - 16 * (d - 24)) & 0xFF);
-        const float left = x + 8.0f * static_cast<float>(type == 2 ? i : 2 - i);
+        const float left = x + 8.0f * static_cast<float>(type == PageArrow::Right ? i : 2 - i);
         for (int corner = 0; corner < 4; ++corner) {
             SpriteVertex& vertex = quad[corner];
             vertex.x = left + ((corner & 1) != 0 ? 16.0f : 0.0f) - 0.5f;
@@ -72,7 +72,7 @@ void CMenuWindow::DrawPageArrows(int type, float x, float y, float depth0, float
             vertex.z = depths[i];
             vertex.colour = alpha << 24 | 0x00FFFFFF;
             // Pointing left, the image is mirrored.
-            vertex.u = arrowU[type == 1 ? corner ^ 1 : corner];
+            vertex.u = arrowU[type == PageArrow::Left ? corner ^ 1 : corner];
             vertex.v = arrowV[corner];
         }
         DrawSpriteQuad(arrowTexture->GetTexture(), quad);

@@ -10,9 +10,7 @@ using namespace menu;
 
 namespace {
 
-constexpr int kHeldNone = 0;
-constexpr int kHeldFirst = 1;   // up or left
-constexpr int kHeldSecond = 2;  // down or right
+using HeldArrow = CMenuWindow::HeldArrow;
 constexpr int kUpBit = 1;
 constexpr int kDownBit = 2;
 constexpr int kLeftBit = 4;
@@ -22,21 +20,21 @@ constexpr int kRowsPerTab = 10;
 
 // Steps 3 and 4 of a repeat: picks up a direction held without a press, then repeats it after the
 // delay and at the interval while it stays held.
-int RepeatHeld(int& counter, int& held, bool firstHeld, bool secondHeld)
+int RepeatHeld(int& counter, HeldArrow& held, bool firstHeld, bool secondHeld)
 {
-    if (held == kHeldNone) {
-        held = firstHeld ? kHeldFirst : (secondHeld ? kHeldSecond : kHeldNone);
+    if (held == HeldArrow::None) {
+        held = firstHeld ? HeldArrow::UpOrLeft : (secondHeld ? HeldArrow::DownOrRight : HeldArrow::None);
         counter = 0;
         return 0;
     }
-    if (!(held == kHeldFirst ? firstHeld : secondHeld)) {
+    if (!(held == HeldArrow::UpOrLeft ? firstHeld : secondHeld)) {
         counter = 0;
-        held = kHeldNone;
+        held = HeldArrow::None;
         return 0;
     }
     if (++counter >= CMenuWindow::kRepeatDelay) {
         counter -= CMenuWindow::kRepeatInterval;
-        return held == kHeldFirst ? -1 : 1;
+        return held == HeldArrow::UpOrLeft ? -1 : 1;
     }
     return 0;
 }
@@ -58,13 +56,13 @@ int CMenuWindow::ReadVerticalRepeat()
     const bool down = (directions & kDownBit) != 0;
     if (up && down) {
         verticalCounter = 0;
-        verticalHeld = kHeldNone;
+        verticalHeld = HeldArrow::None;
         return 0;
     }
     if (g_pKeyInput->IsUpTriggered() || g_pKeyInput->IsDownTriggered()) {
         verticalCounter = 0;
-        verticalHeld = g_pKeyInput->IsUpTriggered() ? kHeldFirst : kHeldSecond;
-        return verticalHeld == kHeldFirst ? -1 : 1;
+        verticalHeld = g_pKeyInput->IsUpTriggered() ? HeldArrow::UpOrLeft : HeldArrow::DownOrRight;
+        return verticalHeld == HeldArrow::UpOrLeft ? -1 : 1;
     }
     return RepeatHeld(verticalCounter, verticalHeld, up, down);
 }
@@ -77,20 +75,20 @@ int CMenuWindow::ReadHorizontalRepeat()
     const bool upOrDown = (directions & (kUpBit | kDownBit)) != 0;
     if (left && right) {
         horizontalCounter = 0;
-        horizontalHeld = kHeldNone;
+        horizontalHeld = HeldArrow::None;
         return 0;
     }
     if (g_pKeyInput->IsLeftTriggered() || g_pKeyInput->IsRightTriggered()) {
         const bool leftPressed = g_pKeyInput->IsLeftTriggered();
         verticalCounter = 0;
-        verticalHeld = kHeldNone;
+        verticalHeld = HeldArrow::None;
         horizontalCounter = 0;
-        horizontalHeld = upOrDown ? kHeldNone : (leftPressed ? kHeldFirst : kHeldSecond);
+        horizontalHeld = upOrDown ? HeldArrow::None : (leftPressed ? HeldArrow::UpOrLeft : HeldArrow::DownOrRight);
         return leftPressed ? -1 : 1;
     }
     if (upOrDown) {
         horizontalCounter = 0;
-        horizontalHeld = kHeldNone;
+        horizontalHeld = HeldArrow::None;
         return 0;
     }
     return RepeatHeld(horizontalCounter, horizontalHeld, left, right);
@@ -113,6 +111,12 @@ int CMenuWindow::WrapCursor(int cursor, int step, int count, bool sound)
         moved -= count;
     }
     return Moved(cursor, moved, sound);
+}
+
+// A yes/no cursor wraps over its two lines with the vertical repeat, with the cursor sound.
+YesNo CMenuWindow::MoveYesNoCursor(YesNo cursor)
+{
+    return static_cast<YesNo>(WrapCursor(LineOf(cursor), ReadVerticalRepeat(), 2, true));
 }
 
 int CMenuWindow::ClampCursor(int cursor, int step, int count, bool sound)
@@ -151,10 +155,17 @@ bool CMenuWindow::SwitchTab(int& row, int& tab, int tabCount, const int (&rowCou
     return true;
 }
 
+void CMenuWindow::SetTabArrows(TabList& list)
+{
+    list.arrowTypes[0] = list.present[1] || list.present[2] ? PageArrow::Right : PageArrow::None;
+    list.arrowTypes[1] = list.present[2] ? PageArrow::Right : PageArrow::Left;
+    list.arrowTypes[2] = PageArrow::Left;
+}
+
 void CMenuWindow::ResetRepeat()
 {
-    verticalCounter = verticalHeld = 0;
-    horizontalCounter = horizontalHeld = 0;
+    verticalCounter = horizontalCounter = 0;
+    verticalHeld = horizontalHeld = HeldArrow::None;
     blink = 0;
 }
 

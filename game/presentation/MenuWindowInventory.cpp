@@ -138,9 +138,7 @@ void CMenuWindow::PrepareInventory()
     list.rowCounts[0] = std::min(count, 10);
     list.rowCounts[1] = count > 10 ? count - 10 : 0;
     list.rowCounts[2] = list.present[2];
-    list.arrowTypes[0] = list.present[1] || list.present[2] ? 2 : 0;
-    list.arrowTypes[1] = list.present[2] ? 2 : 1;
-    list.arrowTypes[2] = 1;
+    SetTabArrows(list);
 }
 
 // Page keys, or else the row with the vertical repeat; the blink runs while the page stays.

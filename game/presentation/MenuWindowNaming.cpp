@@ -16,7 +16,6 @@ using namespace menu;
 
 namespace {
 
-constexpr int kNameEntrySetting = 1;  // play setting: 0 kana grid, 1 romaji, 2 kana keys
 constexpr int kGridRows = 7;          // the buttons, then six kana rows
 constexpr int kGridColumns = 10;
 constexpr int kButtons = 4;
@@ -33,9 +32,9 @@ constexpr const WCHAR* kKanaPages[2][2] = {
 constexpr float kButtonX[kButtons] = {133, 239, 345, 451};
 constexpr int kColumnBelowButton[kButtons] = {1, 3, 5, 7};
 
-int NameEntrySetting()
+NameEntryMode NameEntrySetting()
 {
-    return g_pScore->playSettings[kNameEntrySetting];
+    return static_cast<NameEntryMode>(g_pScore->playSettings[PlaySetting::NameEntry]);
 }
 
 int ButtonAbove(int column)
@@ -106,15 +105,16 @@ void CMenuWindow::PrepareNaming()
         std::copy(stored + 2, stored + 2 + naming.length, naming.name);
         naming.caret = std::min(naming.length, NamingState::kMaxLength - 1);
     }
-    if (NameEntrySetting() != 0) {
+    if (NameEntrySetting() != NameEntryMode::KanaGrid) {
         g_pKeyboardInput->Begin(naming.name, naming.length,
-                                NameEntrySetting() == 1 ? CKeyboardInput::kModeRomaji : CKeyboardInput::kModeKana);
+                                NameEntrySetting() == NameEntryMode::Romaji ? CKeyboardInput::kModeRomaji
+                                                                            : CKeyboardInput::kModeKana);
     }
 }
 
 void CMenuWindow::UpdateNaming(MenuAction&)
 {
-    if (NameEntrySetting() != 0) {
+    if (NameEntrySetting() != NameEntryMode::KanaGrid) {
         if (g_pKeyboardInput->Update()) {
             g_pPlaySE->Play(SoundDecide, false);
             g_pKeyboardInput->End();
@@ -283,14 +283,14 @@ void CMenuWindow::DrawMenuTextSpaced(float x, float y, float depth, const WCHAR*
 
 void CMenuWindow::DrawNaming()
 {
-    const int setting = NameEntrySetting();
-    if (setting != 0) {
+    const NameEntryMode setting = NameEntrySetting();
+    if (setting != NameEntryMode::KanaGrid) {
         const CKeyboardInput& entry = *g_pKeyboardInput;
-        const float top = setting == 1 ? 166.0f : 203.0f;
+        const float top = setting == NameEntryMode::Romaji ? 166.0f : 203.0f;
         DrawFrame(206, top, 434, top + 74, kD2, kWhite);
         DrawMenuText(236, top + 20, kD3, kWhite, entry.text, std::clamp(entry.committedLength, 0, 6), 0);
         DrawCaret(238.0f + 28.0f * static_cast<float>(std::min(entry.committedLength, 5)), top + 50);
-        if (setting == 1) {
+        if (setting == NameEntryMode::Romaji) {
             DrawFrame(234, 240, 406, 314, kD2, kWhite);
             DrawMenuText(264, 260, kD3, kWhite, entry.pending, std::clamp(entry.pendingLength, 0, 4), 0);
         }

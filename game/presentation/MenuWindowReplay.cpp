@@ -65,7 +65,7 @@ void CMenuWindow::UpdateReplayChoice(MenuAction& action, int windowKind, int* va
         g_pPlaySE->Play(SoundDecide, false);
         ResetRepeat();
         if (windowKind == MenuReplayMinimap) {
-            g_pScore->playSettings[5] = *value == 0 ? 1 : 0;
+            g_pScore->playSettings[PlaySetting::MiniMapInPlayback] = *value == 0 ? 1 : 0;
             SetKind(MenuReplay);
         } else if (*value == 0) {
             action.action = MenuActionEndFloorPlayback;

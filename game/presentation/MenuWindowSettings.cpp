@@ -62,7 +62,7 @@ void CMenuWindow::PrepareSettingWindow(int windowKind)
     case MenuSettings:
         returnKind[MenuSettings] = callerKind;
         settings.cursor = 0;
-        settings.mode = g_pReplay->IsPlayingBack() ? 1 : 0;
+        settings.mode = g_pReplay->IsPlayingBack() ? SettingsMode::ReplayPlayback : SettingsMode::DungeonPlay;
         break;
     case MenuMusicVolume:
         settings.musicVolume = std::clamp(g_config.BGMVol, 0, kVolumeSteps - 1);
@@ -74,11 +74,11 @@ void CMenuWindow::PrepareSettingWindow(int windowKind)
         replayMenu.cursor = 0;
         break;
     case MenuReplayMinimap:
-        replayMenu.choice = 0;
-        replayMenu.choiceLine = g_pScore->playSettings[5] == 0 ? 1 : 0;
+        replayMenu.choice = ReplayChoice::MiniMap;
+        replayMenu.choiceLine = g_pScore->playSettings[PlaySetting::MiniMapInPlayback] == 0 ? 1 : 0;
         break;
     case MenuEndPlayback:
-        replayMenu.choice = 1;
+        replayMenu.choice = ReplayChoice::EndOfPlayback;
         replayMenu.choiceLine = 1;
         break;
     default: {
@@ -110,7 +110,7 @@ void CMenuWindow::UpdateSettings(MenuAction& action)
 void CMenuWindow::DrawSettings(bool active)
 {
     const DWORD colour = WindowColour(active);
-    DrawFrame(48, 80, settings.mode == 0 ? 220.0f : 276.0f, 276, kD0, colour);
+    DrawFrame(48, 80, settings.mode == SettingsMode::DungeonPlay ? 220.0f : 276.0f, 276, kD0, colour);
     for (int i = 0; i < kSettingsEntries; ++i) {
         const WCHAR* name = kEntryNames[settings.mode][i];
         DrawLabel(78, LineY(100, i), kD1, colour, name);

@@ -16,8 +16,6 @@ using namespace menu;
 
 namespace {
 
-constexpr int kYesNoLines = 2;
-constexpr int kYes = 0;
 constexpr int kCloseAfterFrames = 47;  // the fade runs 48 frames before the game closes
 constexpr unsigned kMusicFadeMs = 500;
 constexpr float kFadeDepth = 0.0499878f;
@@ -30,7 +28,7 @@ void CMenuWindow::UpdateGiveUp(MenuAction& action)
         return;
     }
     if (g_pKeyInput->IsTriggered(kKeyDecide)) {
-        if (confirm.giveUpCursor != kYes) {
+        if (confirm.giveUpCursor != YesNo::Yes) {
             g_pPlaySE->Play(SoundDecide, false);
             SetKind(MenuOther);
         } else if (g_pKeyInput->IsPressed(kKeyTurn)) {
@@ -42,7 +40,7 @@ void CMenuWindow::UpdateGiveUp(MenuAction& action)
         }
         return;
     }
-    confirm.giveUpCursor = WrapCursor(confirm.giveUpCursor, ReadVerticalRepeat(), kYesNoLines, true);
+    confirm.giveUpCursor = MoveYesNoCursor(confirm.giveUpCursor);
 }
 
 void CMenuWindow::DrawGiveUp()
@@ -54,7 +52,7 @@ void CMenuWindow::DrawGiveUp()
     DrawFrame(248, 272, 392, 372, kD2, kWhite);
     DrawLabel(278, 292, kD3, g_pKeyInput->IsPressed(kKeyTurn) ? kWhite : kRefused, u"はい");
     DrawLabel(278, 324, kD3, kWhite, u"いいえ");
-    DrawCursor(262, LineY(292, confirm.giveUpCursor), kD3, 0, kWhite);
+    DrawCursor(262, LineY(292, LineOf(confirm.giveUpCursor)), kD3, 0, kWhite);
 }
 
 void CMenuWindow::UpdateSuspend(MenuAction& action)
@@ -64,7 +62,7 @@ void CMenuWindow::UpdateSuspend(MenuAction& action)
     }
     if (g_pKeyInput->IsTriggered(kKeyDecide)) {
         g_pPlaySE->Play(SoundDecide, false);
-        if (confirm.suspendCursor == kYes) {
+        if (confirm.suspendCursor == YesNo::Yes) {
             confirm.suspendSaved = g_pInterruption->Save() ? 1 : 0;
             Open(MenuSuspended, false);
         } else {
@@ -72,7 +70,7 @@ void CMenuWindow::UpdateSuspend(MenuAction& action)
         }
         return;
     }
-    confirm.suspendCursor = WrapCursor(confirm.suspendCursor, ReadVerticalRepeat(), kYesNoLines, true);
+    confirm.suspendCursor = MoveYesNoCursor(confirm.suspendCursor);
 }
 
 void CMenuWindow::DrawSuspend()
@@ -82,12 +80,12 @@ void CMenuWindow::DrawSuspend()
     DrawLabel(166, 144, kD3, kWhite, u"現在のデータを保存して\nゲームを終了します\nよろしいですか？", 32);
     DrawFrame(248, 256, 392, 356, kD2, kWhite);
     DrawLabel(278, 276, kD3, kWhite, u"はい\nいいえ", 32);
-    DrawCursor(262, LineY(276, confirm.suspendCursor), kD3, 0, kWhite);
+    DrawCursor(262, LineY(276, LineOf(confirm.suspendCursor)), kD3, 0, kWhite);
 }
 
 void CMenuWindow::UpdateSuspendedNotice(MenuAction&)
 {
-    if (confirm.noticeState == 0) {
+    if (confirm.noticeState == SuspendNotice::WaitingForKey) {
         const int pressed = g_pKeyInput->GetTriggeredMask(kActionKeyCount);
         if (pressed == 0) {
             return;
@@ -97,7 +95,7 @@ void CMenuWindow::UpdateSuspendedNotice(MenuAction&)
             SetKind(MenuOther);
             return;
         }
-        confirm.noticeState = 1;
+        confirm.noticeState = SuspendNotice::Closing;
         confirm.noticeCounter = 0;
         g_pPlayBGM->FadeOut(kMusicFadeMs);
         return;
@@ -118,7 +116,7 @@ void CMenuWindow::DrawSuspendedNotice()
         DrawFrame(80, 206, 560, 274, kD2, kWhite);
         DrawLabel(110, 226, kD3, kWhite, u"中断データの保存に失敗しました", 32);
     }
-    if (confirm.noticeState == 1) {
+    if (confirm.noticeState == SuspendNotice::Closing) {
         g_pReplay->DrawFade(confirm.noticeCounter, 0, 8, kFadeDepth);
     }
 }

@@ -26,7 +26,7 @@ enum HeroineEventKind : int {
     HeroineFixedText = 21,    // a: FixedText (CMessageWindow::ShowFixedText)
     HeroineConditionEnded = 22,  // a: condition bit
     HeroineConditionBegan = 23,  // a: condition bit
-    HeroineWeakened = 24,     // a: 0 attack, 1 defence; b: levels
+    HeroineWeakened = 24,     // a: HeroineStatNameTable index; b: levels
     HeroineStripped = 25,     // a: what was stripped
     HeroineWind = 26,         // a: WindWarningTable index
     HeroineAskPayment = 27,   // a: gold

@@ -15,8 +15,18 @@
 #include "presentation/MessageFormat.h"
 #include "presentation/MessageLine.h"
 #include "presentation/ScoreRecord.h"
+#include "presentation/YesNo.h"
 
 class CTexture;
+
+// The popup rows' panel: their names rendered, then it slides in, holds while the rows flip, and
+// slides out.
+enum class PopupRowPhase : int { Rendering, SlidingIn, Holding, SlidingOut };
+
+namespace PopupPanel {
+// Where the panel stands; indexes its position and depth tables.
+enum Position : int { Upper, Higher };
+}  // namespace PopupPanel
 
 class CMessageWindow {
 public:
@@ -83,8 +93,8 @@ public:
     void RestorePopupTextures();
 
     // ---- The yes/no prompt (MessageWindowPrompt.cpp)
-    void OpenPrompt(int defaultChoice);
-    bool UpdatePrompt(int* answer);
+    void OpenPrompt(YesNo defaultChoice);
+    bool UpdatePrompt(YesNo* answer);
     void ClosePrompt() { promptOpen = false; }
     void DrawPrompt();
 
@@ -128,13 +138,13 @@ public:
     int identifiedCount = 0;
     int rowCount = 0;
     int holdCounter = 0;
-    int rowPhase = 0;  // 0 rendering, 1 sliding in, 2 holding, 3 sliding out
+    PopupRowPhase rowPhase = PopupRowPhase::Rendering;
     int madeCount[2] = {};
-    int panelPosition = 0;  // 0 upper, 1 higher
+    PopupPanel::Position panelPosition = PopupPanel::Upper;
     int historyCount = 0;
     int historyWrite = 0;
     int historyStart = 0;
-    int promptChoice = 0;  // 0 yes, 1 no
+    YesNo promptChoice = YesNo::Yes;
     int floorLabelLength = 0;
     int promptFrame = 0;
     WCHAR floorLabel[4] = {};

@@ -56,10 +56,10 @@ void CMessageWindow::AddPopupRow(int kindOfRow, int value, bool higher)
         return;
     }
     if (rowCount == 0) {
-        panelPosition = higher ? 1 : 0;
+        panelPosition = higher ? PopupPanel::Higher : PopupPanel::Upper;
     }
     holdCounter = 0;
-    rowPhase = 0;
+    rowPhase = PopupRowPhase::Rendering;
     madeCount[0] = madeCount[1] = 0;
     rowMade[0][rowCount] = rowMade[1][rowCount] = 0;
     rowKind[rowCount] = kindOfRow;
@@ -72,7 +72,7 @@ void CMessageWindow::ClearPopupRows()
 {
     rowCount = 0;
     holdCounter = 0;
-    rowPhase = 0;
+    rowPhase = PopupRowPhase::Rendering;
     madeCount[0] = madeCount[1] = 0;
     slideX = -kPanelWidth;
     rowsActive = false;
@@ -83,32 +83,32 @@ void CMessageWindow::UpdatePopupRows()
 {
     rowsActive = true;
     switch (rowPhase) {
-    case 0:
+    case PopupRowPhase::Rendering:
         if (madeCount[0] < rowCount) {
             rowMade[0][madeCount[0]] = RenderRowTexture(madeCount[0], 0) ? 1 : 0;
             ++madeCount[0];
         } else {
-            rowPhase = 1;
+            rowPhase = PopupRowPhase::SlidingIn;
             slideX = -kPanelWidth;
         }
         break;
-    case 1:
+    case PopupRowPhase::SlidingIn:
         slideX += kSlideStep;
         if (slideX >= 0.0f) {
             slideX = 0.0f;
             holdCounter = 0;
-            rowPhase = 2;
+            rowPhase = PopupRowPhase::Holding;
         } else if (madeCount[1] < rowCount) {
             rowMade[1][madeCount[1]] = RenderRowTexture(madeCount[1], 1) ? 1 : 0;
             ++madeCount[1];
         }
         break;
-    case 2:
+    case PopupRowPhase::Holding:
         if (++holdCounter >= rowCount * 20 + 118) {
-            rowPhase = 3;
+            rowPhase = PopupRowPhase::SlidingOut;
         }
         break;
-    default:
+    case PopupRowPhase::SlidingOut:
         slideX -= kSlideStep;
         if (slideX <= -kPanelWidth) {
             ClearPopupRows();
@@ -198,7 +198,7 @@ bool CMessageWindow::RenderRowTexture(int row, int set)
 
 void CMessageWindow::DrawPopupRows()
 {
-    if (rowPhase < 1 || slideX <= -kPanelWidth) {
+    if (rowPhase == PopupRowPhase::Rendering || slideX <= -kPanelWidth) {
         return;
     }
     const float top = kPanelTop[panelPosition];
@@ -206,14 +206,15 @@ void CMessageWindow::DrawPopupRows()
     const float depth = kRowDepth[panelPosition];
     for (int i = 0; i < rowCount; ++i) {
         const int t = holdCounter - 20 * i + 20;
-        const int set = rowPhase == 1 ? 0 : (rowPhase == 3 ? 1 : (t >= 54 ? 1 : 0));
+        const bool flipped = rowPhase == PopupRowPhase::SlidingOut || (rowPhase == PopupRowPhase::Holding && t >= 54);
+        const int set = flipped ? 1 : 0;
         if (!rowMade[set][i]) {
             continue;
         }
         const float rowY = top + 20.0f + 32.0f * static_cast<float>(i);
         g_pMenuWindow->DrawItemIcon(RowCategory(rowKind[i]), 0, slideX + 30.0f, rowY, depth);
         int height = 32;
-        if (rowPhase == 2 && t > 38 && t < 70) {
+        if (rowPhase == PopupRowPhase::Holding && t > 38 && t < 70) {
             const int k = t < 54 ? t - 38 : 16 - (t - 54);
             height = static_cast<int>(32.0f * std::cos(kPi * static_cast<float>(k) / 32.0f));
             height += height & 1;

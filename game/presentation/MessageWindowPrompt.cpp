@@ -11,21 +11,20 @@ namespace {
 
 constexpr int kKeyDecide = 0;
 constexpr int kKeyCancel = 1;
-constexpr int kAnswerNo = 1;
 constexpr float kWindowDepth = 0.203125f;
 constexpr float kTextDepth = 0.1875f;
 constexpr DWORD kWhite = 0xFFFFFFFF;
 
 }  // namespace
 
-void CMessageWindow::OpenPrompt(int defaultChoice)
+void CMessageWindow::OpenPrompt(YesNo defaultChoice)
 {
     promptOpen = true;
     promptChoice = defaultChoice;
     promptFrame = 0;
 }
 
-bool CMessageWindow::UpdatePrompt(int* answer)
+bool CMessageWindow::UpdatePrompt(YesNo* answer)
 {
     if (g_pReplay->IsPlayingBack()) {
         if (++promptFrame < kPromptAutoFrames) {
@@ -42,11 +41,11 @@ bool CMessageWindow::UpdatePrompt(int* answer)
     }
     if (g_pKeyInput->IsTriggered(kKeyCancel)) {
         g_pPlaySE->Play(SoundCancel, false);
-        *answer = kAnswerNo;
+        *answer = YesNo::No;
         return true;
     }
     if (g_pKeyInput->IsUpTriggered() || g_pKeyInput->IsDownTriggered()) {
-        promptChoice = 1 - promptChoice;
+        promptChoice = OtherAnswer(promptChoice);
     }
     return false;
 }
@@ -62,5 +61,5 @@ void CMessageWindow::DrawPrompt()
                                  -1024.0f, 65536.0f, 0)) {
         ReportAndThrow("MessageWindow", kPromptTextErrorLine, Vemo::ErrorMemory);
     }
-    g_pMenuWindow->DrawCursor(34.0f, promptChoice == 0 ? 280.0f : 312.0f, kTextDepth - 1.0f / 65536.0f, 0, kWhite);
+    g_pMenuWindow->DrawCursor(34.0f, promptChoice == YesNo::Yes ? 280.0f : 312.0f, kTextDepth - 1.0f / 65536.0f, 0, kWhite);
 }

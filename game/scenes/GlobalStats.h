@@ -5,10 +5,26 @@
 #include "frame/PlayClock.h"
 #include "platform/types.h"
 
-constexpr int kPlaySettingCount = 8;
+namespace PlaySetting {
+// The play settings, one byte each, by their place in PlaySettings. A held dash or a held wait goes on
+// when something comes into sight (1) or stops (0); the name entry holds a NameEntryMode.
+enum Index : int {
+    DashGoesOn,
+    NameEntry,
+    FastForwardSpeed,
+    MiniMapInPlay,
+    WaitGoesOn,
+    MiniMapInPlayback,
+    AutoDash,
+    AutoContinue,
+};
+}  // namespace PlaySetting
 
-// One byte a setting: 0 dash stop, 1 name entry, 2 fast-forward speed, 3 minimap in play, 4 step
-// stop, 5 minimap in playback, 6 auto-dash, 7 auto-continue.
+constexpr int kPlaySettingCount = PlaySetting::AutoContinue + 1;
+
+// How a name is typed: on the kana grid, or on the keyboard in romaji or in kana.
+enum class NameEntryMode : BYTE { KanaGrid, Romaji, KanaKeys };
+
 using PlaySettings = BYTE[kPlaySettingCount];
 
 constexpr BYTE kDefaultPlaySettings[kPlaySettingCount] = {1, 0, 0, 1, 1, 1, 0, 0};

@@ -125,7 +125,7 @@ void CReplay::DrawFloorPanel()
     }
     menu.DrawCursor(18, 116.0f + kLine * static_cast<float>(cursor), kDepth, 0, kWhite);
     if (pageCount >= 2) {
-        menu.DrawPageArrows(page == pageCount - 1 ? 1 : 2, 283, 87, kArrowDepths[0], kArrowDepths[1], kArrowDepths[2],
+        menu.DrawPageArrows(PageArrowFor(page, pageCount), 283, 87, kArrowDepths[0], kArrowDepths[1], kArrowDepths[2],
                             menu.blink);
     }
 }

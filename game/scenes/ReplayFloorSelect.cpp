@@ -21,7 +21,6 @@ constexpr int kRowsPerPage = 10;
 constexpr int kFadeInFrames = 32;
 constexpr int kFadeOutFrames = 60;
 constexpr unsigned kMusicFadeMs = 500;
-constexpr int kTitleTrack = 0;
 constexpr float kNameBoxLeft = 4.0f;
 constexpr float kNameBoxTop = 28.0f;
 constexpr float kNameBoxRight = 330.0f;
@@ -84,7 +83,7 @@ void CReplay::OpenFloorSelect(bool afterLoad)
             cursor = (floor - 1) % kRowsPerPage;
             page = (floor - 1) / kRowsPerPage;
         }
-        g_pPlayBGM->Play(kTitleTrack, false, true);
+        g_pPlayBGM->Play(BGM_TITLE, false, true);
         g_pPlayBGM->Switch();
     }
     pageCount = (last - 1) / kRowsPerPage + 1;

@@ -37,8 +37,6 @@ constexpr int kKeyForce = 10;
 constexpr int kActionKeyCount = 11;
 
 // Play settings.
-constexpr int kFastSpeedSetting = 2;
-constexpr int kAutoDashSetting = 6;
 
 constexpr int kSpeedFrames[] = {2, 3, 4, 8, 16};
 constexpr int kTopSpeed = 4;
@@ -105,7 +103,7 @@ void CReplay::StartFloor(int floor, bool keepSettings, bool demo)
     demoPlayback = demo;
     if (!keepSettings) {
         fast = continuousFast = false;
-        speed = std::min<int>(g_pScore->playSettings[kFastSpeedSetting], kTopSpeed);
+        speed = std::min<int>(g_pScore->playSettings[PlaySetting::FastForwardSpeed], kTopSpeed);
     }
     FindFloorReseeds(n);
     char digits[16];
@@ -182,7 +180,7 @@ void CReplay::UpdatePlayback()
         if (GetFramesPerUpdate() >= 2) {
             UpdateSpeedKeys();
         } else {
-            speed = std::min<int>(g_pScore->playSettings[kFastSpeedSetting], kTopSpeed);
+            speed = std::min<int>(g_pScore->playSettings[PlaySetting::FastForwardSpeed], kTopSpeed);
         }
     }
     const int frames = GetFramesPerUpdate();
@@ -379,7 +377,7 @@ bool CReplay::IsPlaybackDash() const
     if (fast) {
         return true;
     }
-    if (g_pScore->playSettings[kAutoDashSetting] != 0 && !g_pEnemySec->IsEnemyNearHeroine()) {
+    if (g_pScore->playSettings[PlaySetting::AutoDash] != 0 && !g_pEnemySec->IsEnemyNearHeroine()) {
         return true;
     }
     return dashArmed && Held(kKeyDash);

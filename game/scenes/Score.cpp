@@ -45,9 +45,9 @@ void CScore::CountTurn() { CountSaturating(turns); }
 bool CScore::IsBefore(const ScoreRecord& existing, const ScoreRecord& added, int ranking)
 {
     switch (ranking) {
-    case 0:
+    case Ranking::HighScore:
         return added.score >= existing.score;
-    case 1:
+    case Ranking::TimeAttack:
         return CMap::CompareClock(existing.clock, added.clock) && added.endCause == 0;
     default:
         return added.turns <= existing.turns && added.endCause == 0;
@@ -57,7 +57,7 @@ bool CScore::IsBefore(const ScoreRecord& existing, const ScoreRecord& added, int
 void CScore::InsertRecord(ScoreTable& table, const ScoreRecord& added)
 {
     for (int ranking = 0; ranking < kRankingCount; ++ranking) {
-        if (ranking != 0 && added.endCause != 0) {
+        if (ranking != Ranking::HighScore && added.endCause != 0) {
             continue;  // only cleared runs race against the clock and the turns
         }
         ScoreRecord* records = table.rankings[ranking];

@@ -332,7 +332,7 @@ bool CScore::LoadCustom(const WCHAR* filePath, ScoreTable& table, ScoreSectionHe
         DecodeHeader(bytes.data(), sectionHeader);
         loaded = std::uint64_t{kScoreSectionHeaderSize} + sectionHeader.packedSize == bytes.size() &&
                  UnpackSection(table, sectionHeader, bytes.data() + kScoreSectionHeaderSize) &&
-                 (!checkIdentity || IsLoadedDungeon(table.rankings[0][0]));
+                 (!checkIdentity || IsLoadedDungeon(table.rankings[Ranking::HighScore][0]));
     }
     if (!loaded) {
         table = {};

@@ -4,7 +4,12 @@
 #include "platform/types.h"
 #include "presentation/ScoreRecord.h"
 
-constexpr int kRankingCount = 3;   // 0 high score, 1 time attack, 2 turn count
+namespace Ranking {
+// The rankings of a dungeon; indexes a score table's rankings and counts.
+enum Kind : int { HighScore, TimeAttack, TurnCount };
+}  // namespace Ranking
+
+constexpr int kRankingCount = Ranking::TurnCount + 1;
 constexpr int kRankingLength = 10;
 
 struct ScoreTable {

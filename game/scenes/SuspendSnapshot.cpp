@@ -13,6 +13,7 @@
 #include "enemy/EnemyData.h"
 #include "enemy/EnemySec.h"
 #include "enemy/MonsterHouseTables.h"
+#include "frame/Direction.h"
 #include "frame/Globals.h"
 #include "frame/ItemTables.h"
 #include "frame/Map.h"
@@ -72,7 +73,6 @@ constexpr int kMaxLevel = 99;
 constexpr int kMaxFloor = 99;
 constexpr int kConditionMarkBits = 17;
 constexpr int kMaxWeakening = 16;
-constexpr int kFacings = 8;
 constexpr int kBuiltInDungeons = CPlayDungeon::kBuiltInDungeonCount;
 // The status window pads her experience and the experience to the next level into eight places.
 constexpr int kStatusWindowDigits = 8;
@@ -358,7 +358,7 @@ void TransferHeroine(Cursor<P>& io, CCharacter& h)
     io.Int(h.cellY, 1, kMapHeight - 2);
     io.Int(h.prevCellX, 0, kMapWidth - 1);
     io.Int(h.prevCellY, 0, kMapHeight - 1);
-    io.Int(h.facing, 0, kFacings - 1);
+    io.Int(h.facing, 0, kDirectionCount - 1);
     io.IntEnum(h.litMode, LitMode::EnteringRoom);
     io.Require(FitsText(io.Int(h.floorTurns), h.floorTurnsText));
     io.Int(h.totalTurns);
@@ -479,10 +479,10 @@ int TransferMap(Cursor<P>& io, CMap& map)
     for (ShopGuardPost& post : map.guardPosts) {
         io.Int(post.keeperX, 0, kMapWidth - 1);
         io.Int(post.keeperY, 0, kMapHeight - 1);
-        io.Int(post.keeperFacing, 0, kFacings - 1);
+        io.Int(post.keeperFacing, 0, kDirectionCount - 1);
         io.Int(post.entranceX, 0, kMapWidth - 1);
         io.Int(post.entranceY, 0, kMapHeight - 1);
-        io.Int(post.entranceDirection, 0, kFacings - 1);
+        io.Int(post.entranceDirection, 0, kDirectionCount - 1);
     }
     io.Int(map.runClock.hours);
     io.Int(map.runClock.minutes);

@@ -53,7 +53,7 @@ void CTitle::SwitchState(int newState)
     Enter(newState);
     switch (newState) {
     case TitleMenu:
-        menuSubState = 0;
+        menuSubState = MenuStep::FadeIn;
         menuFrames = 0;
         idleFrames = 0;
         menuCursor = suspendSaveExists ? 1 : 0;
@@ -68,8 +68,8 @@ void CTitle::SwitchState(int newState)
         EnterReplays();
         break;
     case TitleSettings:
-        settingsCursor = 0;
-        settingsScreen = 0;
+        settingsCursor = VolumeRow::Music;
+        settingsScreen = SettingsScreen::Choose;
         break;
     case TitleInformation:
         EnterInformation();
@@ -114,7 +114,7 @@ void CTitle::ReturnAfterRun()
         return;
     }
     g_pMenuWindow->ResetRepeat();
-    selectSubState = 2;
+    selectSubState = SelectStep::FadeInAfterRun;
     selectFrames = 0;
     RestartMusic();
 }

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/types.h"
 #include "presentation/ScoreRecord.h"
+#include "presentation/YesNo.h"
 #include "scenes/Replay.h"
 #include "scenes/ScoreTable.h"
 
@@ -61,6 +62,16 @@ public:
     static constexpr DWORD kDungeonFileMagic = 0xF4E9372A;
     static constexpr int kReplayHeadBytes = 62;  // magic, summary and replay head
 
+    // The title menu: its fade-in, the choice, and the fade-out before the demo, the resume or the end.
+    enum class MenuStep : int { FadeIn, Choose, Demo, Resume, Quit };
+    // The dungeon select: the choice, the fade-out into the run, the fade-in when a run has ended.
+    enum class SelectStep : int { Choose, FadeOut, FadeInAfterRun };
+    enum class HighScoreScreen : int { List, Rankings, RecordSheet, RecordMenu, NotFound };
+    enum class ReplayBrowserScreen : int { List, FileMenu, ResultSheet, DeleteConfirmation, DeleteFailed };
+    enum class SettingsScreen : int { Choose, MusicGauge, SoundGauge };
+    // The rows of the sound settings.
+    enum class VolumeRow : int { Music, SoundEffects };
+
     CTitle();
     ~CTitle();
     CTitle(const CTitle&) = delete;
@@ -97,8 +108,8 @@ public:
     void EnterHighScores();
     void UpdateHighScores();
     void DrawHighScores();
-    void SetHighScoreScreen(int screen);
-    void OpenHighScoreScreen(int screen);
+    void SetHighScoreScreen(HighScoreScreen screen);
+    void OpenHighScoreScreen(HighScoreScreen screen);
     void LoadRankings();
     bool PlayRecordReplay(const ScoreRecord& record);
     bool MatchReplayHeader(const WIN32_FIND_DATAW& found, const ScoreRecord& record);
@@ -109,8 +120,8 @@ public:
     void EnterReplays();
     void UpdateReplays();
     void DrawReplays();
-    void SetReplayScreen(int screen);
-    void OpenReplayScreen(int screen);
+    void SetReplayScreen(ReplayBrowserScreen screen);
+    void OpenReplayScreen(ReplayBrowserScreen screen);
     void ReadReplaySummary(int index);
     void LoadReplayResult();
     void RecountReplays(int count);
@@ -120,8 +131,8 @@ public:
     // ---- Sound settings and play information (TitleSettings.cpp)
     void UpdateSettings();
     void DrawSettings();
-    void SetSettingsScreen(int screen);
-    void OpenGauge(int screen);
+    void SetSettingsScreen(SettingsScreen screen);
+    void OpenGauge(SettingsScreen screen);
     void EnterInformation();
     void UpdateInformation();
     void DrawInformation();
@@ -145,22 +156,22 @@ public:
     int state = {};
 
     // The title menu
-    int menuSubState = {};  // 0 fade-in, 1 choose, 2 demo, 3 resume, 4 quit
+    MenuStep menuSubState = {};
     int menuFrames = {};
     int menuCursor = {};  // 0..6
     int idleFrames = {};
 
     // The dungeon select
     TitlePagedList dungeons = {};
-    int selectSubState = {};  // 0 choose, 1 fade-out, 2 fade-in after a run
+    SelectStep selectSubState = {};
     int selectFrames = {};
 
     // The high-score browser
     TitlePagedList scoreFiles = {};
-    int highScoreScreen = {};  // 0 list, 1 rankings, 2 record sheet, 3 record menu, 4 not found
+    HighScoreScreen highScoreScreen = {};
     int selectedEntry = {};
     int rankingRow = {};
-    int ranking = {};  // 0 high score, 1 time attack, 2 turn count
+    int ranking = {};  // a Ranking::Kind, turned over kRankingCount
     int recordMenuCursor = {};
     float rankingsFrame[4] = {};
     WCHAR shownDungeonName[kTitleNameUnits] = {};  // of the shown rankings' section header
@@ -169,13 +180,13 @@ public:
 
     // The replay browser
     TitlePagedList replays = {};
-    int replayScreen = {};  // 0 list, 1 file menu, 2 result sheet, 3 delete confirmation, 4 delete failed
+    ReplayBrowserScreen replayScreen = {};
     int fileMenuCursor = {};
-    int confirmCursor = {};  // 0 yes, 1 no
+    YesNo confirmCursor = {};
 
     // The sound settings
-    int settingsCursor = {};  // 0 music, 1 sound effects
-    int settingsScreen = {};  // 0 choose, 1 music gauge, 2 sound-effect gauge
+    VolumeRow settingsCursor = {};
+    SettingsScreen settingsScreen = {};
     int musicValue = {};
     int soundValue = {};
 

@@ -17,7 +17,6 @@ using namespace title;
 
 namespace {
 
-enum SelectSubState : int { SelectChoose, SelectFadeOut, SelectFadeIn };
 constexpr int kStartFrame = 60;
 constexpr int kFadeInFrames = 32;
 constexpr unsigned kMusicFadeMs = 500;
@@ -34,7 +33,7 @@ void CTitle::EnterDungeonSelect()
     delete[] dungeonList;
     dungeonList = nullptr;
     dungeons = {};
-    selectSubState = SelectChoose;
+    selectSubState = SelectStep::Choose;
     selectFrames = 0;
     const std::vector<std::u16string> files = ListFiles(kDungeonPattern, kMaxCustomFiles, found);
     dungeonList = MakeTitleList(files);
@@ -45,7 +44,7 @@ void CTitle::UpdateDungeonSelect()
 {
     bool blinks = true;
     switch (selectSubState) {
-    case SelectChoose:
+    case SelectStep::Choose:
         if (UpdateLoadFailure()) {
             break;
         }
@@ -56,30 +55,30 @@ void CTitle::UpdateDungeonSelect()
         } else if (Pressed(kKeyDecide)) {
             Sound(SoundDecide);
             g_pPlayBGM->FadeOut(kMusicFadeMs);
-            selectSubState = SelectFadeOut;
+            selectSubState = SelectStep::FadeOut;
             selectFrames = 0;
             blinks = false;
         } else {
             blinks = !MoveInList(dungeons);
         }
         break;
-    case SelectFadeOut:
+    case SelectStep::FadeOut:
         if (++selectFrames == kStartFrame) {
             if (StartSelectedDungeon()) {
                 g_pScore->CountAttempt();
                 g_gameMode = GAMEMODE_DUNGEON;
                 resumedRun = false;
             } else {
-                selectSubState = SelectFadeIn;
+                selectSubState = SelectStep::FadeInAfterRun;
                 selectFrames = 0;
                 RestartMusic();
                 ShowLoadFailure();
             }
         }
         break;
-    case SelectFadeIn:
+    case SelectStep::FadeInAfterRun:
         if (++selectFrames >= kFadeInFrames) {
-            selectSubState = SelectChoose;
+            selectSubState = SelectStep::Choose;
         }
         break;
     default:
@@ -124,9 +123,9 @@ void CTitle::DrawDungeonSelect()
     Frame(38.0f, 96.0f, 602.0f, 452.0f, kFrameDepth, colour);
     DrawListPage(dungeons.row, dungeons.page, dungeons.entryCount, dungeons.pageCount, dungeonList,
                  kDungeonFileMagic);
-    if (selectSubState == SelectFadeOut) {
+    if (selectSubState == SelectStep::FadeOut) {
         g_pReplay->DrawFade(selectFrames, 0, 8, kFadeDepth);
-    } else if (selectSubState == SelectFadeIn) {
+    } else if (selectSubState == SelectStep::FadeInAfterRun) {
         g_pReplay->DrawFade(selectFrames, 255, -8, kFadeDepth);
     }
 }
@@ -143,7 +142,7 @@ void CTitle::DrawListPage(int row, int page, int entryCount, int pageCount, Titl
     }
     Cursor(52.0f, 116.0f + kLineHeight * static_cast<float>(row), kTextDepth, !loadFailed, colour);
     if (pageCount >= 2 && !loadFailed) {
-        g_pMenuWindow->DrawPageArrows(page == pageCount - 1 ? 1 : 2, 555.0f, 87.0f, kArrowDepths[0], kArrowDepths[1],
+        g_pMenuWindow->DrawPageArrows(PageArrowFor(page, pageCount), 555.0f, 87.0f, kArrowDepths[0], kArrowDepths[1],
                                       kArrowDepths[2], g_pMenuWindow->blink);
     }
 }

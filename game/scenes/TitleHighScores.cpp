@@ -18,7 +18,6 @@ using namespace title;
 
 namespace {
 
-enum HighScoreScreen : int { ScreenList, ScreenRankings, ScreenSheet, ScreenRecordMenu, ScreenNotFound };
 
 constexpr const WCHAR* kScoreFilePattern = u"SaveData\\Dungeon\\*.riloscr";
 constexpr const WCHAR* kRankingLabels[kRankingCount] = {u"ハイスコア　　 :", u"タイムアタック :", u"ターン数　　　 :"};
@@ -49,8 +48,8 @@ void DrawRecordValue(const ScoreRecord& record, int ranking, float y)
         RightAligned(right, y, kTextDepth, kWhite, ScoreTextField(record, text), record.textLengths[text]);
     };
     switch (ranking) {
-    case 0: number(558.0f, ScoreTextScore); break;
-    case 1:
+    case Ranking::HighScore: number(558.0f, ScoreTextScore); break;
+    case Ranking::TimeAttack:
         if (record.hasHours) {
             number(390.0f, ScoreTextHours);
             Text(390.0f, y, kTextDepth, kWhite, u"時間");
@@ -76,56 +75,57 @@ void CTitle::EnterHighScores()
     delete[] scoreFileList;
     scoreFileList = nullptr;
     scoreFiles = {};
-    highScoreScreen = ScreenList;
-    selectedEntry = rankingRow = ranking = recordMenuCursor = 0;
+    highScoreScreen = HighScoreScreen::List;
+    selectedEntry = rankingRow = recordMenuCursor = 0;
+    ranking = Ranking::HighScore;
     const std::vector<std::u16string> files = ListFiles(kScoreFilePattern, kMaxCustomFiles, found);
     scoreFileList = MakeTitleList(files);
     PreparePages(scoreFiles, kBuiltInDungeonCount + static_cast<int>(files.size()), 588.0f);
 }
 
-void CTitle::SetHighScoreScreen(int screen)
+void CTitle::SetHighScoreScreen(HighScoreScreen screen)
 {
     highScoreScreen = screen;
     g_pMenuWindow->ResetRepeat();
 }
 
-void CTitle::OpenHighScoreScreen(int screen)
+void CTitle::OpenHighScoreScreen(HighScoreScreen screen)
 {
     SetHighScoreScreen(screen);
-    if (screen == ScreenRankings) {
+    if (screen == HighScoreScreen::Rankings) {
         LoadRankings();
-    } else if (screen == ScreenRecordMenu) {
+    } else if (screen == HighScoreScreen::RecordMenu) {
         recordMenuCursor = 0;
     }
 }
 
 void CTitle::UpdateHighScores()
 {
-    bool blinks = highScoreScreen == ScreenList || highScoreScreen == ScreenRankings;
+    bool blinks = highScoreScreen == HighScoreScreen::List || highScoreScreen == HighScoreScreen::Rankings;
     const int shownCount = shownTable.count[ranking];
     switch (highScoreScreen) {
-    case ScreenList:
+    case HighScoreScreen::List:
         if (Pressed(kKeyCancel)) {
             Sound(SoundCancel);
             Enter(TitleMenu);
             blinks = false;
         } else if (Pressed(kKeyDecide)) {
             Sound(SoundDecide);
-            OpenHighScoreScreen(ScreenRankings);
+            OpenHighScoreScreen(HighScoreScreen::Rankings);
             blinks = false;
         } else {
             blinks = !MoveInList(scoreFiles);
         }
         break;
-    case ScreenRankings:
+    case HighScoreScreen::Rankings:
         if (Pressed(kKeyCancel)) {
             Sound(SoundCancel);
-            SetHighScoreScreen(ScreenList);
+            SetHighScoreScreen(HighScoreScreen::List);
             blinks = false;
         } else if (Pressed(kKeyDecide) && shownCount > 0) {
             Sound(SoundDecide);
             shownRecord = shownTable.rankings[ranking][rankingRow];
-            SetHighScoreScreen(ScreenSheet);
+            SetHighScoreScreen(HighScoreScreen::RecordSheet);
             blinks = false;
         } else if (const int step = CMenuWindow::ReadPageKeys(); step != 0) {
             Sound(SoundCursor);
@@ -137,38 +137,38 @@ void CTitle::UpdateHighScores()
             rankingRow = CMenuWindow::WrapCursor(rankingRow, g_pMenuWindow->ReadVerticalRepeat(), shownCount, true);
         }
         break;
-    case ScreenSheet:
+    case HighScoreScreen::RecordSheet:
         if (UpdateLoadFailure()) {
             break;
         }
         if (Pressed(kKeyCancel)) {
             Sound(SoundCancel);
-            SetHighScoreScreen(ScreenRankings);
+            SetHighScoreScreen(HighScoreScreen::Rankings);
         } else if (Pressed(kKeyDecide)) {
             Sound(SoundDecide);
-            OpenHighScoreScreen(ScreenRecordMenu);
+            OpenHighScoreScreen(HighScoreScreen::RecordMenu);
         }
         break;
-    case ScreenRecordMenu:
+    case HighScoreScreen::RecordMenu:
         if (Pressed(kKeyCancel)) {
             Sound(SoundCancel);
-            SetHighScoreScreen(ScreenSheet);
+            SetHighScoreScreen(HighScoreScreen::RecordSheet);
         } else if (Pressed(kKeyDecide)) {
             Sound(SoundDecide);
             g_pMenuWindow->ResetRepeat();
             if (recordMenuCursor != 0) {
-                SetHighScoreScreen(ScreenSheet);
+                SetHighScoreScreen(HighScoreScreen::RecordSheet);
             } else if (!PlayRecordReplay(shownRecord)) {
-                SetHighScoreScreen(ScreenNotFound);
+                SetHighScoreScreen(HighScoreScreen::NotFound);
             }
         } else {
             recordMenuCursor = CMenuWindow::WrapCursor(recordMenuCursor, g_pMenuWindow->ReadVerticalRepeat(), 2, true);
         }
         break;
-    case ScreenNotFound:
+    case HighScoreScreen::NotFound:
         if (Pressed(kKeyDecide) || Pressed(kKeyCancel)) {
             Sound(Pressed(kKeyDecide) ? SoundDecide : SoundCancel);
-            SetHighScoreScreen(ScreenSheet);
+            SetHighScoreScreen(HighScoreScreen::RecordSheet);
         }
         break;
     default:
@@ -182,7 +182,7 @@ void CTitle::UpdateHighScores()
 void CTitle::LoadRankings()
 {
     rankingRow = 0;
-    ranking = 0;
+    ranking = Ranking::HighScore;
     selectedEntry = scoreFiles.page * kRowsPerPage + scoreFiles.row;
     shownTable = {};
     shownHeader = {};
@@ -231,7 +231,7 @@ bool CTitle::PlayRecordReplay(const ScoreRecord& record)
     } while (!matched && FindNextFileW(find, &found));
     FindClose(find);
     if (matched && !StartFoundReplay(found.cFileName, false)) {
-        SetHighScoreScreen(ScreenSheet);
+        SetHighScoreScreen(HighScoreScreen::RecordSheet);
         ShowLoadFailure();
     }
     return matched;
@@ -268,9 +268,9 @@ void CTitle::ReturnFromReplay()
     g_pReplay->StopPlayback();
     g_gameMode = GAMEMODE_TITLE;
     if (returnToReplays) {
-        SetReplayScreen(0);
+        SetReplayScreen(ReplayBrowserScreen::List);
     } else {
-        SetHighScoreScreen(ScreenSheet);
+        SetHighScoreScreen(HighScoreScreen::RecordSheet);
     }
 }
 
@@ -278,7 +278,7 @@ void CTitle::DrawHighScores()
 {
     g_pReplay->DrawTiledBackground();
     switch (highScoreScreen) {
-    case ScreenList:
+    case HighScoreScreen::List:
         Frame(38.0f, 28.0f, 238.0f, 96.0f, kFrameDepth, kWhite);
         Text(68.0f, 48.0f, kTextDepth, kWhite, u"ハイスコア");
         DrawPageNumber(scoreFiles);
@@ -286,7 +286,7 @@ void CTitle::DrawHighScores()
         DrawListPage(scoreFiles.row, scoreFiles.page, scoreFiles.entryCount, scoreFiles.pageCount, scoreFileList,
                      kScoreSectionMagic);
         break;
-    case ScreenRankings: {
+    case HighScoreScreen::Rankings: {
         Frame(rankingsFrame[0], rankingsFrame[1], rankingsFrame[2], rankingsFrame[3], kFrameDepth, kWhite);
         Text(82.0f, 48.0f, kTextDepth, kWhite, kRankingLabels[ranking], 9);
         Text(320.0f, 48.0f, kTextDepth, kWhite, shownDungeonName, Units(shownDungeonName, kTitleNameUnits - 1));
@@ -310,14 +310,14 @@ void CTitle::DrawHighScores()
         if (count > 0) {
             Cursor(66.0f, 116.0f + kLineHeight * static_cast<float>(rankingRow), kTextDepth, true, kWhite);
         }
-        g_pMenuWindow->DrawPageArrows(ranking == 2 ? 1 : 2, 541.0f, 87.0f, kArrowDepths[0], kArrowDepths[1],
+        g_pMenuWindow->DrawPageArrows(PageArrowFor(ranking, kRankingCount), 541.0f, 87.0f, kArrowDepths[0], kArrowDepths[1],
                                       kArrowDepths[2], g_pMenuWindow->blink);
         break;
     }
-    case ScreenSheet:
+    case HighScoreScreen::RecordSheet:
         g_pMessageWindow->DrawScoreRecord(shownRecord, ScreenColour());
         break;
-    case ScreenRecordMenu:
+    case HighScoreScreen::RecordMenu:
         g_pMessageWindow->DrawScoreRecord(shownRecord, kDimmed);
         Frame(234.0f, 190.0f, 406.0f, 290.0f, kFrameDepth, kWhite);
         Text(264.0f, 210.0f, kTextDepth, kWhite, u"リプレイ\n戻る", -1, kLineHeight);

@@ -20,7 +20,6 @@ namespace {
 
 enum MenuRow : int { RowDungeons, RowResume, RowHighScores, RowReplays, RowSettings, RowInformation, RowQuit };
 constexpr int kMenuRows = 7;
-enum MenuSubState : int { MenuFadeIn, MenuChoose, MenuDemo, MenuResume, MenuQuit };
 constexpr int kFadeInFrames = 32;
 constexpr int kStartFrame = 60;  // of the fade-out before the demo or the resume
 constexpr int kQuitFrame = 48;
@@ -40,15 +39,15 @@ bool AnyKeyHeld()
 void CTitle::UpdateMenu()
 {
     switch (menuSubState) {
-    case MenuFadeIn:
+    case MenuStep::FadeIn:
         if (++menuFrames >= kFadeInFrames) {
-            menuSubState = MenuChoose;
+            menuSubState = MenuStep::Choose;
             menuFrames = 0;
             idleFrames = 0;
             g_pMenuWindow->ResetRepeat();
         }
         break;
-    case MenuChoose: {
+    case MenuStep::Choose: {
         if (UpdateLoadFailure()) {
             idleFrames = 0;
             break;
@@ -64,7 +63,7 @@ void CTitle::UpdateMenu()
                     break;
                 }
                 Sound(SoundDecide);
-                menuSubState = MenuResume;
+                menuSubState = MenuStep::Resume;
                 break;
             case RowHighScores: Sound(SoundDecide); SwitchState(TitleHighScores); break;
             case RowReplays:
@@ -77,9 +76,9 @@ void CTitle::UpdateMenu()
                 break;
             case RowSettings: Sound(SoundDecide); SwitchState(TitleSettings); break;
             case RowInformation: Sound(SoundDecide); SwitchState(TitleInformation); break;
-            default: Sound(SoundDecide); menuSubState = MenuQuit; break;
+            default: Sound(SoundDecide); menuSubState = MenuStep::Quit; break;
             }
-            if (menuSubState == MenuResume || menuSubState == MenuQuit) {
+            if (menuSubState == MenuStep::Resume || menuSubState == MenuStep::Quit) {
                 menuFrames = 0;
                 g_pPlayBGM->FadeOut(kMusicFadeMs);
             }
@@ -89,14 +88,14 @@ void CTitle::UpdateMenu()
         if (idleFrames < kIdleFramesBeforeDemo) {
             menuCursor = CMenuWindow::WrapCursor(menuCursor, g_pMenuWindow->ReadVerticalRepeat(), kMenuRows, true);
         } else {
-            menuSubState = MenuDemo;
+            menuSubState = MenuStep::Demo;
             menuFrames = 0;
             idleFrames = 0;
             g_pPlayBGM->FadeOut(kMusicFadeMs);
         }
         break;
     }
-    case MenuDemo:
+    case MenuStep::Demo:
         if (++menuFrames == kStartFrame) {
             if (StartDemo()) {
                 g_gameMode = GAMEMODE_REPLAY;
@@ -106,7 +105,7 @@ void CTitle::UpdateMenu()
             }
         }
         break;
-    case MenuResume:
+    case MenuStep::Resume:
         if (++menuFrames == kStartFrame) {
             if (Resume()) {
                 g_gameMode = GAMEMODE_DUNGEON;
@@ -117,7 +116,7 @@ void CTitle::UpdateMenu()
             }
         }
         break;
-    case MenuQuit:
+    case MenuStep::Quit:
         if (++menuFrames >= kQuitFrame) {
             CMenuWindow::RequestClose();
         }
@@ -136,9 +135,9 @@ void CTitle::DrawMenu()
     Text(78.0f, 132.0f, kTextDepth, suspendSaveExists && !loadFailed ? colour : kRefused, u"中断から再開");
     Text(78.0f, 196.0f, kTextDepth, replaysExist && !loadFailed ? colour : kRefused, u"リプレイ");
     Cursor(62.0f, 100.0f + kLineHeight * static_cast<float>(menuCursor), kTextDepth, !loadFailed, colour);
-    if (menuSubState == MenuFadeIn) {
+    if (menuSubState == MenuStep::FadeIn) {
         g_pReplay->DrawFade(menuFrames, 255, -8, kFadeDepth);
-    } else if (menuSubState != MenuChoose) {
+    } else if (menuSubState != MenuStep::Choose) {
         g_pReplay->DrawFade(menuFrames, 0, 8, kFadeDepth);
     }
 }

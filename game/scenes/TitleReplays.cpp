@@ -15,7 +15,6 @@ using namespace title;
 
 namespace {
 
-enum ReplayScreen : int { ScreenList, ScreenFileMenu, ScreenSheet, ScreenConfirm, ScreenDeleteFailed };
 
 constexpr int kSummaryAt = 4;
 constexpr int kSummaryBytes = 26;
@@ -38,9 +37,9 @@ void CTitle::EnterReplays()
 {
     replayList.clear();
     replays = {};
-    replayScreen = ScreenList;
+    replayScreen = ReplayBrowserScreen::List;
     fileMenuCursor = 0;
-    confirmCursor = 0;
+    confirmCursor = YesNo::Yes;
     const std::vector<std::u16string> files = ListFiles(kReplayPattern, kMaxReplayFiles, found);
     if (files.empty()) {
         Enter(TitleMenu);
@@ -66,19 +65,19 @@ void CTitle::RecountReplays(int count)
     }
 }
 
-void CTitle::SetReplayScreen(int screen)
+void CTitle::SetReplayScreen(ReplayBrowserScreen screen)
 {
     replayScreen = screen;
     g_pMenuWindow->ResetRepeat();
 }
 
-void CTitle::OpenReplayScreen(int screen)
+void CTitle::OpenReplayScreen(ReplayBrowserScreen screen)
 {
     SetReplayScreen(screen);
     switch (screen) {
-    case ScreenFileMenu: fileMenuCursor = 0; break;
-    case ScreenSheet: LoadReplayResult(); break;
-    case ScreenConfirm: confirmCursor = 1; break;
+    case ReplayBrowserScreen::FileMenu: fileMenuCursor = 0; break;
+    case ReplayBrowserScreen::ResultSheet: LoadReplayResult(); break;
+    case ReplayBrowserScreen::DeleteConfirmation: confirmCursor = YesNo::No; break;
     default: break;
     }
 }
@@ -87,24 +86,24 @@ void CTitle::UpdateReplays()
 {
     bool blinks = false;
     switch (replayScreen) {
-    case ScreenList:
+    case ReplayBrowserScreen::List:
         if (Pressed(kKeyCancel)) {
             Sound(SoundCancel);
             Enter(TitleMenu);
         } else if (Pressed(kKeyDecide)) {
             Sound(SoundDecide);
-            OpenReplayScreen(ScreenFileMenu);
+            OpenReplayScreen(ReplayBrowserScreen::FileMenu);
         } else {
             blinks = !MoveInList(replays);
         }
         break;
-    case ScreenFileMenu:
+    case ReplayBrowserScreen::FileMenu:
         if (UpdateLoadFailure()) {
             break;
         }
         if (Pressed(kKeyCancel)) {
             Sound(SoundCancel);
-            SetReplayScreen(ScreenList);
+            SetReplayScreen(ReplayBrowserScreen::List);
         } else if (Pressed(kKeyDecide)) {
             Sound(SoundDecide);
             g_pMenuWindow->ResetRepeat();
@@ -113,47 +112,48 @@ void CTitle::UpdateReplays()
                     ShowLoadFailure();
                 }
             } else {
-                OpenReplayScreen(fileMenuCursor == 1 ? ScreenSheet : ScreenConfirm);
+                OpenReplayScreen(fileMenuCursor == 1 ? ReplayBrowserScreen::ResultSheet
+                                                     : ReplayBrowserScreen::DeleteConfirmation);
             }
         } else {
             fileMenuCursor = CMenuWindow::WrapCursor(fileMenuCursor, g_pMenuWindow->ReadVerticalRepeat(), 3, true);
         }
         break;
-    case ScreenSheet:
+    case ReplayBrowserScreen::ResultSheet:
         if (Pressed(kKeyDecide) || Pressed(kKeyCancel)) {
             Sound(Pressed(kKeyDecide) ? SoundDecide : SoundCancel);
-            SetReplayScreen(ScreenFileMenu);
+            SetReplayScreen(ReplayBrowserScreen::FileMenu);
         }
         break;
-    case ScreenConfirm:
+    case ReplayBrowserScreen::DeleteConfirmation:
         if (Pressed(kKeyCancel)) {
             Sound(SoundCancel);
-            SetReplayScreen(ScreenFileMenu);
+            SetReplayScreen(ReplayBrowserScreen::FileMenu);
         } else if (Pressed(kKeyDecide)) {
             g_pMenuWindow->ResetRepeat();
-            if (confirmCursor != 0) {
+            if (confirmCursor != YesNo::Yes) {
                 Sound(SoundDecide);
-                SetReplayScreen(ScreenFileMenu);
+                SetReplayScreen(ReplayBrowserScreen::FileMenu);
             } else if (!g_pKeyInput->IsPressed(kKeyTurn)) {
                 Sound(SoundRefused);
             } else {
                 Sound(SoundDecide);
                 if (!DeleteSelectedReplay()) {
-                    OpenReplayScreen(ScreenDeleteFailed);
+                    OpenReplayScreen(ReplayBrowserScreen::DeleteFailed);
                 } else if (replayList.empty()) {
                     Enter(TitleMenu);
                 } else {
-                    SetReplayScreen(ScreenList);
+                    SetReplayScreen(ReplayBrowserScreen::List);
                 }
             }
         } else {
-            confirmCursor = CMenuWindow::WrapCursor(confirmCursor, g_pMenuWindow->ReadVerticalRepeat(), 2, true);
+            confirmCursor = g_pMenuWindow->MoveYesNoCursor(confirmCursor);
         }
         break;
-    case ScreenDeleteFailed:
+    case ReplayBrowserScreen::DeleteFailed:
         if (Pressed(kKeyDecide) || Pressed(kKeyCancel)) {
             Sound(Pressed(kKeyDecide) ? SoundDecide : SoundCancel);
-            SetReplayScreen(ScreenList);
+            SetReplayScreen(ReplayBrowserScreen::List);
         }
         break;
     default:
@@ -222,12 +222,13 @@ bool CTitle::PlaySelectedReplay()
 void CTitle::DrawReplays()
 {
     g_pReplay->DrawTiledBackground();
-    if (replayScreen == ScreenSheet) {
+    if (replayScreen == ReplayBrowserScreen::ResultSheet) {
         g_pMessageWindow->DrawScoreRecord(shownRecord, kWhite);
         return;
     }
-    const bool listActive = replayScreen == ScreenList;
-    const bool behindWindow = replayScreen == ScreenConfirm || replayScreen == ScreenDeleteFailed || loadFailed;
+    const bool listActive = replayScreen == ReplayBrowserScreen::List;
+    const bool behindWindow = replayScreen == ReplayBrowserScreen::DeleteConfirmation ||
+                              replayScreen == ReplayBrowserScreen::DeleteFailed || loadFailed;
     const DWORD listColour = behindWindow ? kDimmed : kWhite;
 
     Frame(36.0f, 28.0f, 208.0f, 96.0f, kFrameDepth, listColour);
@@ -249,7 +250,7 @@ void CTitle::DrawReplays()
     }
     Cursor(50.0f, 116.0f + kLineHeight * static_cast<float>(replays.row), kTextDepth, listActive, listColour);
     if (listActive && replays.pageCount >= 2) {
-        g_pMenuWindow->DrawPageArrows(replays.page == replays.pageCount - 1 ? 1 : 2, 385.0f, 87.0f, kArrowDepths[0],
+        g_pMenuWindow->DrawPageArrows(PageArrowFor(replays.page, replays.pageCount), 385.0f, 87.0f, kArrowDepths[0],
                                       kArrowDepths[1], kArrowDepths[2], g_pMenuWindow->blink);
     }
     if (listActive) {
@@ -258,8 +259,8 @@ void CTitle::DrawReplays()
     Frame(432.0f, 96.0f, 604.0f, 228.0f, kFrameDepth, listColour);
     Text(462.0f, 116.0f, kTextDepth, listColour, u"階層選択\nリザルト\n削除", -1, kLineHeight);
     Cursor(446.0f, 116.0f + kLineHeight * static_cast<float>(fileMenuCursor), kTextDepth,
-           replayScreen == ScreenFileMenu && !loadFailed, listColour);
-    if (replayScreen == ScreenConfirm) {
+           replayScreen == ReplayBrowserScreen::FileMenu && !loadFailed, listColour);
+    if (replayScreen == ReplayBrowserScreen::DeleteConfirmation) {
         Frame(80.0f, 108.0f, 560.0f, 272.0f, kFrontFrameDepth, kWhite);
         Text(110.0f, 128.0f, kFrontTextDepth, kWhite,
              u"リプレイデータを削除しますか？\n削除する場合は\n向き変更キーを押しながら\n「はい」を選択してください", -1,
@@ -267,8 +268,8 @@ void CTitle::DrawReplays()
         Frame(248.0f, 272.0f, 392.0f, 372.0f, kFrontFrameDepth, kWhite);
         Text(278.0f, 292.0f, kFrontTextDepth, g_pKeyInput->IsPressed(kKeyTurn) ? kWhite : kRefused, u"はい");
         Text(278.0f, 324.0f, kFrontTextDepth, kWhite, u"いいえ");
-        Cursor(262.0f, 292.0f + kLineHeight * static_cast<float>(confirmCursor), kFrontTextDepth, true, kWhite);
-    } else if (replayScreen == ScreenDeleteFailed) {
+        Cursor(262.0f, 292.0f + kLineHeight * static_cast<float>(LineOf(confirmCursor)), kFrontTextDepth, true, kWhite);
+    } else if (replayScreen == ReplayBrowserScreen::DeleteFailed) {
         Frame(108.0f, 206.0f, 532.0f, 274.0f, kFrontFrameDepth, kWhite);
         Text(138.0f, 226.0f, kFrontTextDepth, kWhite, u"データの削除に失敗しました");
     }

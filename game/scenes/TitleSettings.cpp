@@ -20,7 +20,6 @@ using namespace title;
 
 namespace {
 
-enum SettingsScreen : int { ScreenChoose, ScreenMusicGauge, ScreenSoundGauge };
 constexpr int kVolumeSteps = 11;  // 0..10
 
 // An unsigned number right-aligned in ten characters; an empty text when it cannot be formatted.
@@ -49,16 +48,16 @@ void DrawGauge(float left, float right, float textX, const WCHAR* question, int 
 
 }  // namespace
 
-void CTitle::SetSettingsScreen(int screen)
+void CTitle::SetSettingsScreen(SettingsScreen screen)
 {
     settingsScreen = screen;
     g_pMenuWindow->ResetRepeat();
 }
 
-void CTitle::OpenGauge(int screen)
+void CTitle::OpenGauge(SettingsScreen screen)
 {
     SetSettingsScreen(screen);
-    if (screen == ScreenMusicGauge) {
+    if (screen == SettingsScreen::MusicGauge) {
         musicValue = std::clamp(g_config.BGMVol, 0, kVolumeSteps - 1);
     } else {
         soundValue = std::clamp(g_config.SoundVol, 0, kVolumeSteps - 1);
@@ -68,31 +67,33 @@ void CTitle::OpenGauge(int screen)
 void CTitle::UpdateSettings()
 {
     switch (settingsScreen) {
-    case ScreenChoose:
+    case SettingsScreen::Choose:
         if (Pressed(kKeyCancel)) {
             Sound(SoundCancel);
             Enter(TitleMenu);
         } else if (Pressed(kKeyDecide)) {
             Sound(SoundDecide);
             g_pMenuWindow->ResetRepeat();
-            OpenGauge(settingsCursor == 0 ? ScreenMusicGauge : ScreenSoundGauge);
+            OpenGauge(settingsCursor == VolumeRow::Music ? SettingsScreen::MusicGauge : SettingsScreen::SoundGauge);
         } else {
-            settingsCursor = CMenuWindow::WrapCursor(settingsCursor, g_pMenuWindow->ReadVerticalRepeat(), 2, true);
+            const int step = g_pMenuWindow->ReadVerticalRepeat();
+            const int row = CMenuWindow::WrapCursor(static_cast<int>(settingsCursor), step, 2, true);
+            settingsCursor = static_cast<VolumeRow>(row);
         }
         break;
-    case ScreenMusicGauge:
-    case ScreenSoundGauge: {
-        int& value = settingsScreen == ScreenMusicGauge ? musicValue : soundValue;
+    case SettingsScreen::MusicGauge:
+    case SettingsScreen::SoundGauge: {
+        int& value = settingsScreen == SettingsScreen::MusicGauge ? musicValue : soundValue;
         if (Pressed(kKeyCancel)) {
             Sound(SoundCancel);
-            SetSettingsScreen(ScreenChoose);
+            SetSettingsScreen(SettingsScreen::Choose);
         } else if (Pressed(kKeyDecide)) {
-            if (settingsScreen == ScreenMusicGauge) {
+            if (settingsScreen == SettingsScreen::MusicGauge) {
                 g_pPlayBGM->SetVolume(value);
             } else {
                 g_pPlaySE->SetVolume(value);
             }
-            SetSettingsScreen(ScreenChoose);
+            SetSettingsScreen(SettingsScreen::Choose);
             Sound(SoundDecide);
         } else {
             value = CMenuWindow::WrapCursor(value, g_pMenuWindow->ReadHorizontalRepeat(), kVolumeSteps, true);
@@ -107,15 +108,15 @@ void CTitle::UpdateSettings()
 void CTitle::DrawSettings()
 {
     g_pReplay->DrawTiledBackground();
-    const bool choosing = settingsScreen == ScreenChoose;
+    const bool choosing = settingsScreen == SettingsScreen::Choose;
     const DWORD colour = choosing ? kWhite : kDimmed;
     Frame(48.0f, 80.0f, 206.0f, 180.0f, kFrameDepth, colour);
     Text(78.0f, 100.0f, kTextDepth, colour, u"BGM音量");
     Text(78.0f, 132.0f, kTextDepth, colour, u"SE音量");
     Cursor(62.0f, 100.0f + kLineHeight * static_cast<float>(settingsCursor), kTextDepth, choosing, colour);
-    if (settingsScreen == ScreenMusicGauge) {
+    if (settingsScreen == SettingsScreen::MusicGauge) {
         DrawGauge(115.0f, 525.0f, 145.0f, u"BGMの音量を選んでください", musicValue);
-    } else if (settingsScreen == ScreenSoundGauge) {
+    } else if (settingsScreen == SettingsScreen::SoundGauge) {
         DrawGauge(122.0f, 518.0f, 152.0f, u"SEの音量を選んでください", soundValue);
     }
 }

@@ -87,7 +87,7 @@ void DrawFloorView(benchmark::State& state)
     g_pMiniMap->Reveal(0, 0, kMapWidth, kMapHeight);
     g_pMiniMap->Refresh(0, 0, kMapWidth, kMapHeight, false, true);
     world.ViewFrom(g_pCharacter->startCellX, g_pCharacter->startCellY);
-    g_pScore->playSettings[3] = 1;
+    g_pScore->playSettings[PlaySetting::MiniMapInPlay] = 1;
     const std::vector<Sprite> sprites = ScatterSprites();
     IDirect3DBaseTexture9* sheet = g_pMap->tileSheet->GetTexture();
     float u[4];

@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kKeyStepInPlace = 1 << 7;
 constexpr int kKeyForce = 1 << 10;
-constexpr int kAutoContinueSetting = 7;
 constexpr int kFloorCount = 10;
 constexpr int kRunFrameLimit = 400000;
 constexpr int kPlaybackFrameLimit = 400000;
@@ -68,7 +67,7 @@ void FastestFrameWithFortyEnemies(benchmark::State& state)
         return;
     }
     g_gameMode = GAMEMODE_REPLAY;
-    g_pScore->playSettings[kAutoContinueSetting] = 1;
+    g_pScore->playSettings[PlaySetting::AutoContinue] = 1;
     int floor = 1;
     const auto startFloor = [&] {
         g_pReplay->StartFloor(floor, false, false);
@@ -107,7 +106,7 @@ void TenFloorRunWithoutDrawing(benchmark::State& state)
     state.counters["floors"] = static_cast<double>(g_pReplay->head.lastFloor);
     int frames = 0;
     for (auto _ : state) {
-        g_pScore->playSettings[kAutoContinueSetting] = 1;
+        g_pScore->playSettings[PlaySetting::AutoContinue] = 1;
         g_pReplay->StartPlayback(kReplayPath, true, nullptr, 0, false);
         g_gameMode = GAMEMODE_REPLAY;
         g_pReplay->StartFloor(1, false, false);

@@ -106,7 +106,7 @@ void LoadGlobal(benchmark::State& state)
         std::abort();
     }
     Measure(state, "load Global.sav", *score, [](CScore& s) { s.Load(); });
-    if (score->builtIn[3].count[2] != kRankingLength) {
+    if (score->builtIn[3].count[Ranking::TurnCount] != kRankingLength) {
         std::abort();  // the file did not load
     }
 }

@@ -320,7 +320,7 @@ TEST_F(EnemySpriteTest, TheScreenAndTheLightDecideWhatTheDrawSortKeeps)
 // The minimap with its marks, as the dungeon scene draws them over everything else.
 TEST_F(EnemySpriteTest, MinimapDotsMarkTheEnemiesInHerLight)
 {
-    g_pScore->playSettings[3] = 1;
+    g_pScore->playSettings[PlaySetting::MiniMapInPlay] = 1;
     ASSERT_TRUE(Heroine().IsMiniMapOn());
     ASSERT_NE(g_pMiniMap->texture, nullptr);
     g_pMiniMap->Reveal(0, 0, 16, 7);
@@ -345,7 +345,7 @@ TEST_F(EnemySpriteTest, MinimapDotsMarkTheEnemiesInHerLight)
     EXPECT_TRUE(world.Floor().Game().SaveScreenshot((ScreenshotFolder() / "minimap.png").string().c_str()));
     EXPECT_NE(dotArea(4, 4), litBefore);
     EXPECT_EQ(dotArea(kDarkX, kDarkY), darkBefore);
-    g_pScore->playSettings[3] = 0;  // the minimap is off: no dots unless forced
+    g_pScore->playSettings[PlaySetting::MiniMapInPlay] = 0;  // the minimap is off: no dots unless forced
     const std::vector<DWORD> nothing(64, kBackground & 0xFFFFFF);
     minimap(false);
     EXPECT_EQ(dotArea(4, 4), nothing);

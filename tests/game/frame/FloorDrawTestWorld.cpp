@@ -254,7 +254,7 @@ bool FloorDrawTestWorld::FindCorridorCell(int& x, int& y)
 
 void FloorDrawTestWorld::Render(bool withMiniMap)
 {
-    g_pScore->playSettings[3] = withMiniMap ? 1 : 0;
+    g_pScore->playSettings[PlaySetting::MiniMapInPlay] = withMiniMap ? 1 : 0;
     BeginScene();
     g_pGameMain->DrawDungeon(withMiniMap);
     EndScene();

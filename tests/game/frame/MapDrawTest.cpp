@@ -535,7 +535,7 @@ Shot RenderGoldenScene(FloorDrawTestWorld& world)
         g_pMap->UpdateWater();
     }
     // Only the map and the minimap: what the other parts draw is pinned by their own tests.
-    g_pScore->playSettings[3] = 1;
+    g_pScore->playSettings[PlaySetting::MiniMapInPlay] = 1;
     world.BeginScene();
     g_pMap->Draw();
     g_pMiniMap->Draw(false);

@@ -255,9 +255,9 @@ TEST_F(MiniMapTest, TheOverlayBlendsOverTheSceneAndTheFullViewDoesNot)
     };
     auto at = [](const std::vector<DWORD>& shot, int x, int y) { return shot[static_cast<std::size_t>(y) * 640 + x]; };
 
-    g_pScore->playSettings[3] = 0;
+    g_pScore->playSettings[PlaySetting::MiniMapInPlay] = 0;
     EXPECT_EQ(at(render(false), floorX, floorY), 0x212121u);  // the minimap is switched off
-    g_pScore->playSettings[3] = 1;
+    g_pScore->playSettings[PlaySetting::MiniMapInPlay] = 1;
     const std::vector<DWORD> overlay = render(false);
     EXPECT_EQ(at(overlay, emptyX, emptyY), 0x212121u);
     // Translucent blue over the dark grey.

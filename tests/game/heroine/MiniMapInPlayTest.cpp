@@ -34,7 +34,6 @@ using W = HeroineTestWorld;
 constexpr DWORD kFloorBlock = 0x580000FF;
 constexpr DWORD kItemBlock = 0xFF28C828;
 constexpr DWORD kMarkerBlinkColour = 0x9A8C14;  // as the back buffer holds it, without alpha
-constexpr int kMiniMapSetting = 3;
 constexpr int kBlinkFrames = 48;
 constexpr int kActionLimit = 2000;
 constexpr int kRiceBall = 6;
@@ -64,7 +63,7 @@ protected:
     void SetUp() override
     {
         TempFolderTest::SetUp();
-        g_pScore->playSettings[kMiniMapSetting] = 1;
+        g_pScore->playSettings[PlaySetting::MiniMapInPlay] = 1;
         m_folder = std::filesystem::path(QUILL_GAME_DIR).parent_path() / "tests" / "screenshots";
         std::filesystem::create_directories(m_folder);
     }

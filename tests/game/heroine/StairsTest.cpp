@@ -37,7 +37,7 @@ protected:
     void TearDown() override
     {
         g_gameMode = GAMEMODE_DUNGEON;
-        g_pScore->playSettings[7] = 0;
+        g_pScore->playSettings[PlaySetting::AutoContinue] = 0;
         g_pReplay->head.lastFloor = 0;
         TempFolderTest::TearDown();
     }
@@ -131,7 +131,7 @@ TEST_F(StairsTest, TheLastFrameOfTheDescent)
         CCharacter& h = Heroine();
         world.Floor().Basic().floorCount = c.floorCount;
         g_pMap->floorNumber = 1;
-        g_pScore->playSettings[7] = c.autoContinue;
+        g_pScore->playSettings[PlaySetting::AutoContinue] = c.autoContinue;
         g_pReplay->head.lastFloor = c.lastRecordedFloor;
         g_gameMode = c.playback ? GAMEMODE_REPLAY : GAMEMODE_DUNGEON;
         g_pReplay->playingBack = c.playback;

@@ -15,9 +15,9 @@ TEST_F(MenuInfoTest, GivingUpNeedsTheDirectionKeyHeldOnYes)
 {
     OpenMenuInPlay();
     OpenFrom(MenuOther, MenuGiveUp);
-    EXPECT_EQ(menu.confirm.giveUpCursor, 1);  // starts on いいえ
+    EXPECT_EQ(menu.confirm.giveUpCursor, YesNo::No);  // starts on いいえ
     Press(0, kUp);
-    ASSERT_EQ(menu.confirm.giveUpCursor, 0);
+    ASSERT_EQ(menu.confirm.giveUpCursor, YesNo::Yes);
 
     Sounds().clear();
     Press(kDecide);
@@ -45,7 +45,7 @@ TEST_F(MenuInfoTest, AFailedSuspendSaveIsShownAndAnyKeyReturnsToThePlay)
     OpenMenuInPlay();
     OpenFrom(MenuOther, MenuSuspend);
     Press(0, kDown);  // wraps from いいえ to はい
-    ASSERT_EQ(menu.confirm.suspendCursor, 0);
+    ASSERT_EQ(menu.confirm.suspendCursor, YesNo::Yes);
     Press(kDecide);
     EXPECT_EQ(menu.kind, MenuSuspended);
     EXPECT_EQ(menu.confirm.suspendSaved, 0);
@@ -60,10 +60,10 @@ TEST_F(MenuInfoTest, AfterASuccessfulSaveAKeyStartsTheFadeAndThenTheGameCloses)
     OpenFrom(MenuSuspend, MenuSuspended);
     menu.confirm.suspendSaved = 1;
     world.Hold(0, 0, 5);
-    EXPECT_EQ(menu.confirm.noticeState, 0);
+    EXPECT_EQ(menu.confirm.noticeState, SuspendNotice::WaitingForKey);
     Press(kCancel);
     EXPECT_EQ(menu.kind, MenuSuspended);  // cancel does not go back once the run is saved
-    EXPECT_EQ(menu.confirm.noticeState, 1);
+    EXPECT_EQ(menu.confirm.noticeState, SuspendNotice::Closing);
     MSG message{};
     world.Hold(0, 0, 46);  // 47 frames counted since the key; the 48th closes
     EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_CLOSE, WM_CLOSE, PM_REMOVE));
@@ -105,20 +105,23 @@ TEST_P(PlaySettingTest, TheChosenLineIsStoredByItsRuleAndShownAgainOnReopening)
 }
 
 INSTANTIATE_TEST_SUITE_P(DungeonPlay, PlaySettingTest,
-                         ::testing::Values(SettingCase{2, 0, 4, 0},  // 足踏み はい: stop stepping, byte 0
-                                           SettingCase{2, 1, 4, 1}, SettingCase{3, 1, 0, 1},
-                                           SettingCase{4, 2, 1, 2}));
+                         ::testing::Values(SettingCase{2, 0, PlaySetting::WaitGoesOn, 0},  // 足踏み はい: stop
+                                           SettingCase{2, 1, PlaySetting::WaitGoesOn, 1},
+                                           SettingCase{3, 1, PlaySetting::DashGoesOn, 1},
+                                           SettingCase{4, 2, PlaySetting::NameEntry, 2}));
 
 TEST_F(MenuInfoTest, PlaybackSettingsOfferTheReplayChoicesWithTheirInverseRules)
 {
     g_pReplay->playingBack = true;
     OpenFrom(MenuReplay, MenuSettings);
-    EXPECT_EQ(menu.settings.mode, 1);
+    EXPECT_EQ(menu.settings.mode, SettingsMode::ReplayPlayback);
     // 自動ダッシュ はい stores 1; 自動継続 いいえ stores 0; 早送り 16倍 stores 4.
     const struct {
         int windowKind, line, byte;
         BYTE stored;
-    } cases[] = {{MenuSettingChoice3, 0, 6, 1}, {MenuSettingChoice5, 1, 7, 0}, {MenuSettingChoice4, 4, 2, 4}};
+    } cases[] = {{MenuSettingChoice3, 0, PlaySetting::AutoDash, 1},
+                 {MenuSettingChoice5, 1, PlaySetting::AutoContinue, 0},
+                 {MenuSettingChoice4, 4, PlaySetting::FastForwardSpeed, 4}};
     for (const auto& c : cases) {
         OpenFrom(MenuSettings, c.windowKind);
         menu.settings.choiceLine = c.line;
@@ -184,14 +187,14 @@ TEST_F(MenuInfoTest, TheReplayMenuEndsTheFloorsPlaybackOnlyOnYes)
     menu.Update(end);
     EXPECT_EQ(end.action, MenuActionEndFloorPlayback);
 
-    g_pScore->playSettings[5] = 1;
+    g_pScore->playSettings[PlaySetting::MiniMapInPlayback] = 1;
     OpenFrom(MenuReplay, MenuReplayMinimap);
     EXPECT_EQ(menu.replayMenu.choiceLine, 0);  // 表示する
     menu.replayMenu.choiceLine = 1;
     PressForOneFrame(world.Keys(), 0, 0);
     PressForOneFrame(world.Keys(), kDecide, 0);
     menu.Update(end);
-    EXPECT_EQ(g_pScore->playSettings[5], 0);
+    EXPECT_EQ(g_pScore->playSettings[PlaySetting::MiniMapInPlayback], 0);
     g_pReplay->playingBack = false;
 }
 

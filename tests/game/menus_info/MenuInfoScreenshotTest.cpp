@@ -94,7 +94,7 @@ TEST_F(MenuInfoScreenshotTest, NamingByGridAndByKeyboard)
 {
     g_pCharacter->items[0] = HeroineTestWorld::MakeKnownItem(ItemGrass, 3);
     g_pCharacter->itemCount = 1;
-    g_pScore->playSettings[1] = 0;
+    g_pScore->playSettings[PlaySetting::NameEntry] = static_cast<BYTE>(NameEntryMode::KanaGrid);
     OpenFrom(MenuItemCommands, MenuNaming);
     menu.naming.name[0] = u'く';
     menu.naming.name[1] = u'さ';
@@ -105,7 +105,7 @@ TEST_F(MenuInfoScreenshotTest, NamingByGridAndByKeyboard)
     EXPECT_GT(Shoot("menu-naming-grid.png", 60, 160, 580, 420), 400);
     ExpectGolden("menu-naming-grid.png");
     for (int setting : {1, 2}) {
-        g_pScore->playSettings[1] = static_cast<BYTE>(setting);
+        g_pScore->playSettings[PlaySetting::NameEntry] = static_cast<BYTE>(setting);
         OpenFrom(MenuItemCommands, MenuNaming);
         g_keyDownTable[static_cast<unsigned char>('K')] = 1;  // romaji waits for its vowel; kana keys type at once
         g_keyArrived = true;

@@ -37,9 +37,9 @@ protected:
     }
 
     // Opens the naming window from the item commands of inventory row 0, with the menu open in play.
-    void OpenNaming(int setting)
+    void OpenNaming(NameEntryMode setting)
     {
-        g_pScore->playSettings[1] = static_cast<BYTE>(setting);
+        g_pScore->playSettings[PlaySetting::NameEntry] = static_cast<BYTE>(setting);
         OpenMenuInPlay();
         menu.inventory.row = 0;
         menu.inventory.tab = 0;
@@ -69,7 +69,7 @@ TEST(Voicing, MarksCycleAsTheGridsVoicingButtonDoes)
 
 TEST_F(NamingTest, TheKanaGridTypesVoicesAndCommitsTheName)
 {
-    OpenNaming(0);
+    OpenNaming(NameEntryMode::KanaGrid);
     EXPECT_EQ(menu.naming.category, ItemGrass);
     for (int i = 0; i < 5; ++i) {
         Press(0, kDown);  // to the は row
@@ -99,7 +99,7 @@ TEST_F(NamingTest, TheKanaGridTypesVoicesAndCommitsTheName)
 
 TEST_F(NamingTest, TheButtonRowMapsColumnsBothWays)
 {
-    OpenNaming(0);
+    OpenNaming(NameEntryMode::KanaGrid);
     for (int i = 0; i < 8; ++i) {
         Press(0, kRight);
     }
@@ -137,7 +137,7 @@ TEST_F(NamingTest, TheTopRowLeadsBackToTheColumnKeptBeforeTheLastSideStep)
         {"right, release, up, down", {kRight, 0, kUp, 0, kDown, 0}, 1},
         {"right on the top row", {kUp, 0, kRight, 0, kDown, 0}, 3},
     };
-    OpenNaming(0);
+    OpenNaming(NameEntryMode::KanaGrid);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OpenFrom(MenuItemCommands, MenuNaming);
@@ -152,7 +152,7 @@ TEST_F(NamingTest, TheTopRowLeadsBackToTheColumnKeptBeforeTheLastSideStep)
 TEST_F(NamingTest, AnEmptyNameIsCommittedToo)
 {
     g_pItem->SetUserName(ItemGrass, kGrassKind, u"あい", 2);
-    OpenNaming(0);
+    OpenNaming(NameEntryMode::KanaGrid);
     EXPECT_EQ(Name(), u"あい");
     Press(kTread);
     EXPECT_EQ(menu.naming.length, 0);
@@ -162,7 +162,7 @@ TEST_F(NamingTest, AnEmptyNameIsCommittedToo)
 
 TEST_F(NamingTest, RomajiTypedOnTheKeyboardBecomesTheName)
 {
-    OpenNaming(1);
+    OpenNaming(NameEntryMode::Romaji);
     for (int key : {'K', 'A', 'N', 'A'}) {
         g_keyDownTable[key] = 1;
         g_keyArrived = true;
@@ -179,7 +179,7 @@ TEST_F(NamingTest, RomajiTypedOnTheKeyboardBecomesTheName)
 
 TEST_F(NamingTest, KanaKeysTypeKanaDirectly)
 {
-    OpenNaming(2);
+    OpenNaming(NameEntryMode::KanaKeys);
     for (int key : {static_cast<int>('K'), kVkReturn}) {
         g_keyDownTable[key] = 1;
         g_keyArrived = true;
@@ -190,7 +190,7 @@ TEST_F(NamingTest, KanaKeysTypeKanaDirectly)
 
 TEST_F(NamingTest, CompletionFillsInTheOneKindWhoseReadingStartsSo)
 {
-    OpenNaming(0);
+    OpenNaming(NameEntryMode::KanaGrid);
     // A prefix that only one grass kind's reading starts with.
     for (int kind = 1; kind < 23; ++kind) {
         const ItemText reading = CItem::GetKindReading(ItemGrass, kind);
@@ -214,7 +214,7 @@ TEST_F(NamingTest, CompletionFillsInTheOneKindWhoseReadingStartsSo)
 
 TEST_F(NamingTest, CompletionOfASharedPrefixChangesNothingAndIsSilent)
 {
-    OpenNaming(0);
+    OpenNaming(NameEntryMode::KanaGrid);
     for (int kind = 1; kind < 23; ++kind) {
         const ItemText reading = CItem::GetKindReading(ItemGrass, kind);
         if (reading.length > 0 && g_pItem->FindKindsByReading(ItemGrass, reading.text, 1, nullptr) > 1) {

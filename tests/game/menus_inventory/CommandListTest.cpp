@@ -213,14 +213,14 @@ TEST_F(CommandListTest, TheInventoryPagesFollowTheItemCount)
     menu.Open(MenuMain, false);
     menu.Open(MenuInventory, false);
     EXPECT_EQ(menu.inventory.tabCount, 1);
-    EXPECT_EQ(menu.inventory.arrowTypes[0], 0);
+    EXPECT_EQ(menu.inventory.arrowTypes[0], PageArrow::None);
     Carry(MakeItem(ItemGrass, 0));
     menu.Open(MenuMain, false);
     menu.Open(MenuInventory, false);
     EXPECT_EQ(menu.inventory.tabCount, 2);
     EXPECT_EQ(menu.inventory.rowCounts[1], 1);
-    EXPECT_EQ(menu.inventory.arrowTypes[0], 2);
-    EXPECT_EQ(menu.inventory.arrowTypes[1], 1);
+    EXPECT_EQ(menu.inventory.arrowTypes[0], PageArrow::Right);
+    EXPECT_EQ(menu.inventory.arrowTypes[1], PageArrow::Left);
 }
 
 }  // namespace

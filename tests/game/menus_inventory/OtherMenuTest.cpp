@@ -35,10 +35,10 @@ protected:
 
 TEST_F(OtherMenuTest, TheMapEntryTogglesTheMinimapAndClosesTheMenu)
 {
-    const BYTE before = g_pScore->playSettings[3];
+    const BYTE before = g_pScore->playSettings[PlaySetting::MiniMapInPlay];
     OpenOther();
     Press(kDecide);
-    EXPECT_NE(g_pScore->playSettings[3], before);
+    EXPECT_NE(g_pScore->playSettings[PlaySetting::MiniMapInPlay], before);
     EXPECT_EQ(heroine.actionState, StateCommand);
 }
 

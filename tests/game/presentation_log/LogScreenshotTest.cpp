@@ -101,9 +101,9 @@ TEST_F(LogScreenshotTest, APopupRowAndThePromptAreDrawnOverTheFloor)
     for (int frame = 0; frame < 45; ++frame) {
         g_pMessageWindow->Update();
     }
-    ASSERT_EQ(g_pMessageWindow->rowPhase, 2);
+    ASSERT_EQ(g_pMessageWindow->rowPhase, PopupRowPhase::Holding);
     g_pMessageWindow->ShowHeroineEvent(HeroineAskPayment, 1200, 0);
-    g_pMessageWindow->OpenPrompt(0);
+    g_pMessageWindow->OpenPrompt(YesNo::Yes);
     Shoot("log-popup-row-and-prompt.png");
     EXPECT_GT(CountBackBufferColour(58, 60, 300, 124, 0xFFFF40), 20);  // the names as the player knew them
     EXPECT_GT(CountBrightBackBufferPixels(50, 280, 150, 340), 30);          // はい / いいえ

@@ -142,13 +142,13 @@ TEST_F(MenuFrameworkTest, TheHistoryOpensOnTheNewestTenLines)
 
 TEST_F(MenuFrameworkTest, PageArrowsFadeTheirChevronsInTurn)
 {
-    menu.DrawPageArrows(2, 100, 100, 0.1f, 0.2f, 0.3f, 45);
+    menu.DrawPageArrows(PageArrow::Right, 100, 100, 0.1f, 0.2f, 0.3f, 45);
     // The last chevron drawn is chevron 2, 25 frames into its life: fading.
     EXPECT_EQ(menu.quad[0].colour >> 24, 239u);
     EXPECT_EQ(menu.quad[0].x, 100.0f + 16.0f - 0.5f);
-    menu.DrawPageArrows(2, 100, 100, 0.1f, 0.2f, 0.3f, 59);
+    menu.DrawPageArrows(PageArrow::Right, 100, 100, 0.1f, 0.2f, 0.3f, 59);
     EXPECT_EQ(menu.quad[0].colour >> 24, static_cast<DWORD>(255 - 16 * (39 - 24)));
-    menu.DrawPageArrows(1, 100, 100, 0.1f, 0.2f, 0.3f, 20);
+    menu.DrawPageArrows(PageArrow::Left, 100, 100, 0.1f, 0.2f, 0.3f, 20);
     EXPECT_EQ(menu.quad[0].x, 100.0f - 0.5f);  // pointing left, chevron 2 is the leftmost
     EXPECT_EQ(menu.quad[0].u, menu.arrowU[1]);  // mirrored
 }

@@ -34,7 +34,7 @@ protected:
     }
 
     // One frame of the prompt with the keys held.
-    bool PromptFrame(int keys, int directions, int* answer)
+    bool PromptFrame(int keys, int directions, YesNo* answer)
     {
         PressForOneFrame(world.Keys(), keys, directions);
         return g_pMessageWindow->UpdatePrompt(answer);
@@ -63,17 +63,17 @@ TEST_F(PopupRowsTest, RowsRenderSlideInHoldFlipAndSlideOut)
     Frames(3);  // one name texture a frame
     ASSERT_TRUE(AllMade(0, 3));
     Frames(1);
-    EXPECT_EQ(log.rowPhase, 1);
+    EXPECT_EQ(log.rowPhase, PopupRowPhase::SlidingIn);
     Frames(38);
-    EXPECT_EQ(log.rowPhase, 1);
+    EXPECT_EQ(log.rowPhase, PopupRowPhase::SlidingIn);
     EXPECT_TRUE(AllMade(1, 3));
     Frames(1);
-    EXPECT_EQ(log.rowPhase, 2);
+    EXPECT_EQ(log.rowPhase, PopupRowPhase::Holding);
     EXPECT_EQ(log.slideX, 0.0f);
     Frames(177);
-    EXPECT_EQ(log.rowPhase, 2);
+    EXPECT_EQ(log.rowPhase, PopupRowPhase::Holding);
     Frames(1);  // 3 x 20 + 118 frames held
-    EXPECT_EQ(log.rowPhase, 3);
+    EXPECT_EQ(log.rowPhase, PopupRowPhase::SlidingOut);
     Frames(39);
     EXPECT_EQ(log.rowCount, 0);
     EXPECT_EQ(log.rowTextures[0][0], nullptr);
@@ -85,11 +85,11 @@ TEST_F(PopupRowsTest, ANinthRowIsIgnoredAndARowAfterThePanelMovedStartsANewPanel
         log.AddPopupRow(i % 5, i, true);
     }
     EXPECT_EQ(log.rowCount, 8);
-    EXPECT_EQ(log.panelPosition, 1);
+    EXPECT_EQ(log.panelPosition, PopupPanel::Higher);
     Frames(1);
     log.AddPopupRow(0, 2, false);
     EXPECT_EQ(log.rowCount, 1);
-    EXPECT_EQ(log.panelPosition, 0);
+    EXPECT_EQ(log.panelPosition, PopupPanel::Upper);
     EXPECT_EQ(log.rowValue[0], 2);
 }
 
@@ -122,34 +122,34 @@ TEST_F(PopupRowsTest, RowTexturesSurviveADeviceResetThroughTheGamesLostDevicePat
     g_config.Window = window;
     EXPECT_TRUE(AllMade(0, 2));
     EXPECT_TRUE(AllMade(1, 2));
-    EXPECT_EQ(log.rowPhase, 1);  // the animation goes on where it was
+    EXPECT_EQ(log.rowPhase, PopupRowPhase::SlidingIn);  // the animation goes on where it was
     log.ClearPopupRows();
 }
 
 TEST_F(PopupRowsTest, ThePromptTogglesAnswersCancelMeansNoAndPlaybackAnswersAfter30Frames)
 {
-    int answer = -1;
-    log.OpenPrompt(0);
+    YesNo answer = YesNo::Yes;
+    log.OpenPrompt(YesNo::Yes);
     EXPECT_FALSE(PromptFrame(0, kUp, &answer));
-    EXPECT_EQ(log.promptChoice, 1);
+    EXPECT_EQ(log.promptChoice, YesNo::No);
     EXPECT_FALSE(PromptFrame(0, 0, &answer));
     EXPECT_FALSE(PromptFrame(0, kUp, &answer));
-    EXPECT_EQ(log.promptChoice, 0);
+    EXPECT_EQ(log.promptChoice, YesNo::Yes);
     EXPECT_TRUE(PromptFrame(kCancel, 0, &answer));
-    EXPECT_EQ(answer, 1);  // whatever the cursor shows
+    EXPECT_EQ(answer, YesNo::No);  // whatever the cursor shows
     EXPECT_FALSE(PromptFrame(0, 0, &answer));
     EXPECT_TRUE(PromptFrame(kDecide, 0, &answer));
-    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(answer, YesNo::Yes);
 
     g_pReplay->playingBack = true;
-    log.OpenPrompt(1);
+    log.OpenPrompt(YesNo::No);
     int frames = 0;
     while (!PromptFrame(kDecide, 0, &answer) && frames < 100) {
         ++frames;
     }
     g_pReplay->playingBack = false;
     EXPECT_EQ(frames + 1, 30);
-    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(answer, YesNo::No);
 }
 
 }  // namespace

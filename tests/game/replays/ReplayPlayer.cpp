@@ -16,7 +16,6 @@ constexpr int kPlaybackFrameLimit = 40000;
 constexpr int kKeyDecide = 1 << 0;
 constexpr int kKeyStepInPlace = 1 << 7;
 constexpr int kKeyForce = 1 << 10;
-constexpr int kAutoContinueSetting = 7;
 
 }  // namespace
 
@@ -24,7 +23,7 @@ std::vector<FloorEndState> PlayBackFloors(HeadlessGame& game, const char16_t* pa
                                           bool fastest)
 {
     std::vector<FloorEndState> ends;
-    g_pScore->playSettings[kAutoContinueSetting] = chained ? 1 : 0;
+    g_pScore->playSettings[PlaySetting::AutoContinue] = chained ? 1 : 0;
     if (!g_pReplay->StartPlayback(path, true, nullptr, 0, false)) {
         return ends;
     }

@@ -34,7 +34,6 @@ constexpr int kKeyDecide = 1 << 0;
 constexpr int kKeyStepInPlace = 1 << 7;
 constexpr int kKeyForce = 1 << 10;
 constexpr int kKeyDash = 1 << 1;
-constexpr int kAutoDashSetting = 6;
 const char16_t* const kReplayPath = u"SaveData\\Replay\\run.rilorpl";
 
 }  // namespace
@@ -187,7 +186,7 @@ TEST_F(ReplayRunTest, AReplayedStepDashesWhenFastWithAutoDashAndNoFoeNearOrWithT
         replay.demoPlayback = c.demo;
         replay.fast = c.fast;
         replay.dashArmed = c.armed;
-        g_pScore->playSettings[kAutoDashSetting] = c.autoDash ? 1 : 0;
+        g_pScore->playSettings[PlaySetting::AutoDash] = c.autoDash ? 1 : 0;
         foeCell = c.foeNear ? &foe : nullptr;
         keys.script.resize(static_cast<std::size_t>(keys.updates) + 1);
         keys.script.back() = {c.dashHeld ? kKeyDash : 0, 0};
@@ -195,6 +194,6 @@ TEST_F(ReplayRunTest, AReplayedStepDashesWhenFastWithAutoDashAndNoFoeNearOrWithT
         EXPECT_EQ(replay.IsPlaybackDash(), c.dash);
     }
     foeCell = nullptr;
-    g_pScore->playSettings[kAutoDashSetting] = 0;
+    g_pScore->playSettings[PlaySetting::AutoDash] = 0;
     g_pReplay->StopPlayback();
 }

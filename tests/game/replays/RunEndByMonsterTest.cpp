@@ -203,8 +203,9 @@ std::vector<bool> ExpectedCauseLineLetters(const std::u16string& text)
 
 bool RanksADefeatBy(const ScoreTable& table, int kind)
 {
-    for (int i = 0; i < table.count[0]; ++i) {
-        if (table.rankings[0][i].endCause == EndCauseMonster && table.rankings[0][i].endDetail == kind) {
+    for (int i = 0; i < table.count[Ranking::HighScore]; ++i) {
+        const ScoreRecord& record = table.rankings[Ranking::HighScore][i];
+        if (record.endCause == EndCauseMonster && record.endDetail == kind) {
             return true;
         }
     }

@@ -168,9 +168,9 @@ TEST_F(ScoreFileTest, ABuiltInResultIsSavedWhenEntered)
     ASSERT_TRUE(fs::exists(kGlobal));
     auto reader = std::make_unique<CScore>();
     reader->Load();
-    EXPECT_EQ(reader->builtIn[2].count[0], 1);
-    EXPECT_EQ(reader->builtIn[2].rankings[0][0].score, 4321);
-    EXPECT_EQ(reader->builtIn[2].count[1], 1) << "a cleared run enters all three rankings";
+    EXPECT_EQ(reader->builtIn[2].count[Ranking::HighScore], 1);
+    EXPECT_EQ(reader->builtIn[2].rankings[Ranking::HighScore][0].score, 4321);
+    EXPECT_EQ(reader->builtIn[2].count[Ranking::TimeAttack], 1) << "a cleared run enters all three rankings";
 }
 
 TEST_F(ScoreFileTest, ValuesOutOfRangeAreBroughtIntoRange)
@@ -178,18 +178,18 @@ TEST_F(ScoreFileTest, ValuesOutOfRangeAreBroughtIntoRange)
     CScore& score = Score();
     std::fill(score.playSettings, score.playSettings + kPlaySettingCount, 0xFF);
     score.totalPlayClock = {-5, 75, 60, 1000};
-    score.builtIn[1].count[0] = 11;
-    score.builtIn[1].count[1] = -1;
-    score.builtIn[1].count[2] = 0x7FFFFFFF;
+    score.builtIn[1].count[Ranking::HighScore] = 11;
+    score.builtIn[1].count[Ranking::TimeAttack] = -1;
+    score.builtIn[1].count[Ranking::TurnCount] = 0x7FFFFFFF;
     ASSERT_TRUE(score.Save());
     score.Load();
     EXPECT_EQ(Settings(score.playSettings), Settings(kPlaySettingMaxima));
     EXPECT_EQ(score.totalPlayClock.hours, 0);
     EXPECT_EQ(score.totalPlayClock.minutes, 59);
     EXPECT_EQ(score.totalPlayClock.frames, 59);
-    EXPECT_EQ(score.builtIn[1].count[0], 10);
-    EXPECT_EQ(score.builtIn[1].count[1], 0);
-    EXPECT_EQ(score.builtIn[1].count[2], 10);
+    EXPECT_EQ(score.builtIn[1].count[Ranking::HighScore], 10);
+    EXPECT_EQ(score.builtIn[1].count[Ranking::TimeAttack], 0);
+    EXPECT_EQ(score.builtIn[1].count[Ranking::TurnCount], 10);
     EXPECT_TRUE(fs::exists(kGlobal)) << "a clamped file is no damaged file";
 }
 
@@ -278,7 +278,8 @@ TEST_F(ScoreFileTest, AFailedWriteLosesNothing)
     EXPECT_FALSE(Enter(MakeScoreRecord(99999)));
     EXPECT_FALSE(Score().Save());
     EXPECT_EQ(ReadFile(kGlobal), saved);
-    EXPECT_EQ(Score().builtIn[0].rankings[0][0].score, 99999) << "the result stays for the write at exit";
+    EXPECT_EQ(Score().builtIn[0].rankings[Ranking::HighScore][0].score, 99999)
+        << "the result stays for the write at exit";
 
     fs::remove(kGlobal + ".tmp");
     EXPECT_TRUE(Score().Save());
@@ -344,10 +345,10 @@ TEST_F(CustomScoreFileTest, ResultsGoToTheDungeonsScoreFileAtOnce)
         << "the section names the dungeon";
 
     const auto table = ReadBack();
-    EXPECT_EQ(table->count[0], 2);
-    EXPECT_EQ(table->rankings[0][0].score, 500);
-    EXPECT_EQ(table->count[1], 1);
-    EXPECT_TRUE(SameRecord(table->rankings[0][1], Score().custom.rankings[0][1]));
+    EXPECT_EQ(table->count[Ranking::HighScore], 2);
+    EXPECT_EQ(table->rankings[Ranking::HighScore][0].score, 500);
+    EXPECT_EQ(table->count[Ranking::TimeAttack], 1);
+    EXPECT_TRUE(SameRecord(table->rankings[Ranking::HighScore][1], Score().custom.rankings[Ranking::HighScore][1]));
     EXPECT_FALSE(fs::exists(kScorePath + ".tmp"));
 }
 
@@ -369,8 +370,8 @@ TEST_F(CustomScoreFileTest, AScoreFileOfAnotherDungeonIsKeptAsideAndReplaced)
     SetLoadedDungeon(kDungeonName, kAuthor);
     ASSERT_TRUE(Enter(Result(20)));
     const auto table = ReadBack();
-    EXPECT_EQ(table->count[0], 1);
-    EXPECT_EQ(table->rankings[0][0].score, 20);
+    EXPECT_EQ(table->count[Ranking::HighScore], 1);
+    EXPECT_EQ(table->rankings[Ranking::HighScore][0].score, 20);
     EXPECT_EQ(ReadFile(kScorePath + ".bad"), other);
 }
 
@@ -401,25 +402,25 @@ TEST_F(CustomScoreFileTest, ADamagedScoreFileIsRefusedAndKeptAside)
             auto table = std::make_unique<ScoreTable>();
             ScoreSectionHeader header = {};
             EXPECT_FALSE(Score().LoadCustom(u"Dungeon\\Tower.riloscr", *table, header, false));
-            EXPECT_EQ(table->count[0], 0);
+            EXPECT_EQ(table->count[Ranking::HighScore], 0);
             EXPECT_EQ(ReadFile(kScorePath), damaged) << "reading alone changes nothing";
         }
         ASSERT_TRUE(Enter(Result(40)));
         EXPECT_EQ(ReadFile(kScorePath + ".bad"), damaged);
-        EXPECT_EQ(ReadBack()->count[0], 1);
+        EXPECT_EQ(ReadBack()->count[Ranking::HighScore], 1);
     }
 }
 
 TEST_F(CustomScoreFileTest, CountsReadFromAScoreFileAreClamped)
 {
     Score().custom = {};
-    Score().custom.rankings[0][0] = Result(1);
-    Score().custom.count[0] = 12;
-    Score().custom.count[1] = -3;
+    Score().custom.rankings[Ranking::HighScore][0] = Result(1);
+    Score().custom.count[Ranking::HighScore] = 12;
+    Score().custom.count[Ranking::TimeAttack] = -3;
     ASSERT_TRUE(Score().SaveCustom(u"Dungeon\\Tower.riloscr"));
     const auto table = ReadBack();
-    EXPECT_EQ(table->count[0], 10);
-    EXPECT_EQ(table->count[1], 0);
+    EXPECT_EQ(table->count[Ranking::HighScore], 10);
+    EXPECT_EQ(table->count[Ranking::TimeAttack], 0);
 }
 
 // A time-attack record read from a score file has its clock brought into range, so a cleared run
@@ -442,11 +443,11 @@ TEST_F(CustomScoreFileTest, ClocksReadFromAScoreFileAreBoundedBeforeTheyAreCompa
         Score().custom = {};
         ScoreRecord stored = Result(1);
         stored.clock = c.stored;
-        Score().custom.rankings[0][0] = stored;  // names the dungeon
-        Score().custom.rankings[1][0] = stored;
-        Score().custom.count[0] = Score().custom.count[1] = 1;
+        Score().custom.rankings[Ranking::HighScore][0] = stored;  // names the dungeon
+        Score().custom.rankings[Ranking::TimeAttack][0] = stored;
+        Score().custom.count[Ranking::HighScore] = Score().custom.count[Ranking::TimeAttack] = 1;
         ASSERT_TRUE(Score().SaveCustom(u"Dungeon\\Tower.riloscr"));
-        const PlayClock read = ReadBack()->rankings[1][0].clock;
+        const PlayClock read = ReadBack()->rankings[Ranking::TimeAttack][0].clock;
         EXPECT_EQ(read.hours, c.read.hours);
         EXPECT_EQ(read.minutes, c.read.minutes);
         EXPECT_EQ(read.seconds, c.read.seconds);
@@ -454,9 +455,9 @@ TEST_F(CustomScoreFileTest, ClocksReadFromAScoreFileAreBoundedBeforeTheyAreCompa
 
         ASSERT_TRUE(Enter(MakeScoreRecord(5, {0, 3, 0, 0}, 100, 0, kDungeonName, kAuthor)));
         const auto table = ReadBack();
-        ASSERT_EQ(table->count[1], 2);
+        ASSERT_EQ(table->count[Ranking::TimeAttack], 2);
         const bool newFirst = c.read.hours > 0 || c.read.minutes > 3;
-        EXPECT_EQ(table->rankings[1][newFirst ? 0 : 1].score, 5);
+        EXPECT_EQ(table->rankings[Ranking::TimeAttack][newFirst ? 0 : 1].score, 5);
     }
 }
 

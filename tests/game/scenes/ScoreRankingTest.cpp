@@ -63,7 +63,7 @@ TEST(ScoreRankingTest, AFullRankingKeepsItsTenBest)
     for (int score = 10; score >= 1; --score) {
         CScore::InsertRecord(*table, MakeScoreRecord(score * 100, {}, 0, kNotCleared));
     }
-    ASSERT_EQ(table->count[0], 10);
+    ASSERT_EQ(table->count[Ranking::HighScore], 10);
 
     CScore::InsertRecord(*table, MakeScoreRecord(50, {}, 0, kNotCleared));
     EXPECT_EQ(Scores(*table, 0).back(), 100) << "a record below the tenth does not place";
@@ -75,7 +75,7 @@ TEST(ScoreRankingTest, AFullRankingKeepsItsTenBest)
     CScore::InsertRecord(*table, MakeScoreRecord(5000, {}, 0, kNotCleared));
     scores = Scores(*table, 0);
     EXPECT_EQ(scores, (std::vector<int>{5000, 1000, 900, 800, 700, 600, 500, 400, 300, 200}));
-    EXPECT_EQ(table->count[0], 10);
+    EXPECT_EQ(table->count[Ranking::HighScore], 10);
 }
 
 TEST(ScoreRankingTest, ClocksCompareByHoursFirst)

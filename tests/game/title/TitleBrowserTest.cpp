@@ -24,13 +24,13 @@ protected:
         OpenFromMenu(RowHighScores);
         Press(kDecide);  // the rankings
         Press(kDecide);  // the sheet
-        ASSERT_EQ(Title().highScoreScreen, 2);
+        ASSERT_EQ(Title().highScoreScreen, CTitle::HighScoreScreen::RecordSheet);
     }
     // From the sheet, the record menu's "リプレイ".
     void AskForReplay()
     {
         Press(kDecide);
-        ASSERT_EQ(Title().highScoreScreen, 3);
+        ASSERT_EQ(Title().highScoreScreen, CTitle::HighScoreScreen::RecordMenu);
         Press(kDecide);
     }
 };
@@ -59,7 +59,7 @@ TEST_F(BrowserTest, ARecordsReplayIsFoundBySeedsAndNameWhateverItsFileName)
     PlayFirstFloorAndLeave();
     EXPECT_EQ(g_gameMode, GAMEMODE_TITLE);
     EXPECT_EQ(Title().state, TitleHighScores);
-    EXPECT_EQ(Title().highScoreScreen, 2);
+    EXPECT_EQ(Title().highScoreScreen, CTitle::HighScoreScreen::RecordSheet);
     EXPECT_FALSE(g_pReplay->playingBack);
 
     // A record of another run finds nothing.
@@ -72,10 +72,10 @@ TEST_F(BrowserTest, ARecordsReplayIsFoundBySeedsAndNameWhateverItsFileName)
     RankRecord(otherRecord);
     OpenFirstSheet();
     AskForReplay();
-    EXPECT_EQ(Title().highScoreScreen, 4);
+    EXPECT_EQ(Title().highScoreScreen, CTitle::HighScoreScreen::NotFound);
     EXPECT_EQ(g_gameMode, GAMEMODE_TITLE);
     Press(kCancel);
-    EXPECT_EQ(Title().highScoreScreen, 2);
+    EXPECT_EQ(Title().highScoreScreen, CTitle::HighScoreScreen::RecordSheet);
     EXPECT_TRUE(NoErrorReported());
 }
 
@@ -88,13 +88,13 @@ TEST_F(BrowserTest, AMatchingReplayThatDoesNotStartLeavesTheSheetWithTheFailureS
     OpenFirstSheet();
     AskForReplay();
     EXPECT_EQ(g_gameMode, GAMEMODE_TITLE);
-    EXPECT_EQ(Title().highScoreScreen, 2);
+    EXPECT_EQ(Title().highScoreScreen, CTitle::HighScoreScreen::RecordSheet);
     EXPECT_TRUE(Title().loadFailed);
     EXPECT_EQ(LastSound(), 4);
     EXPECT_TRUE(NoErrorReported());
     Press(kDecide);
     EXPECT_FALSE(Title().loadFailed);
-    EXPECT_EQ(Title().highScoreScreen, 2);
+    EXPECT_EQ(Title().highScoreScreen, CTitle::HighScoreScreen::RecordSheet);
 }
 
 // Rankings read from files are drawn only through the sanitiser: lengths beyond their fields and
@@ -118,30 +118,30 @@ TEST_F(BrowserTest, RankingsFromScoreFilesAreSanitisedAndAFileThatDoesNotLoadSho
     EXPECT_EQ(Title().scoreFiles.entryCount, 6);
     Down(4);
     Press(kDecide);
-    ASSERT_EQ(Title().highScoreScreen, 1);
+    ASSERT_EQ(Title().highScoreScreen, CTitle::HighScoreScreen::Rankings);
     EXPECT_EQ(std::u16string(Title().shownDungeonName), u"自作");
-    const ScoreRecord& shown = Title().shownTable.rankings[0][0];
-    EXPECT_EQ(Title().shownTable.count[0], 1);
+    const ScoreRecord& shown = Title().shownTable.rankings[Ranking::HighScore][0];
+    EXPECT_EQ(Title().shownTable.count[Ranking::HighScore], 1);
     EXPECT_EQ(shown.textLengths[ScoreTextScore], 8);
     EXPECT_EQ(shown.textLengths[ScoreTextFloor], 0);
     EXPECT_EQ(shown.scoreText[8], 0);
     Wait(2);
     Press(kDecide);
-    EXPECT_EQ(Title().highScoreScreen, 2);
+    EXPECT_EQ(Title().highScoreScreen, CTitle::HighScoreScreen::RecordSheet);
     Wait(2);  // the sheet draws
     Press(kCancel);
     Press(kCancel);
     Down(1);
     Press(kDecide);
-    EXPECT_EQ(Title().shownTable.count[0], 0);
+    EXPECT_EQ(Title().shownTable.count[Ranking::HighScore], 0);
     Press(kDecide);  // nothing to show
-    EXPECT_EQ(Title().highScoreScreen, 1);
+    EXPECT_EQ(Title().highScoreScreen, CTitle::HighScoreScreen::Rankings);
     // The rankings turn with left and right and the row stays inside the new ranking.
     Press(0, kRight);
-    EXPECT_EQ(Title().ranking, 1);
+    EXPECT_EQ(Title().ranking, Ranking::TimeAttack);
     Press(0, kLeft);
     Press(0, kLeft);
-    EXPECT_EQ(Title().ranking, 2);
+    EXPECT_EQ(Title().ranking, Ranking::TurnCount);
     EXPECT_TRUE(NoErrorReported());
 }
 
@@ -165,8 +165,8 @@ protected:
     void DeleteUnderCursor(int held)
     {
         Choose(2);
-        ASSERT_EQ(Title().replayScreen, 3);
-        EXPECT_EQ(Title().confirmCursor, 1);  // it opens on "いいえ"
+        ASSERT_EQ(Title().replayScreen, CTitle::ReplayBrowserScreen::DeleteConfirmation);
+        EXPECT_EQ(Title().confirmCursor, YesNo::No);  // it opens on "いいえ"
         Press(0, kUp);
         Press(kDecide | held, 0);
     }
@@ -185,13 +185,13 @@ TEST_F(ReplayBrowserTest, DeletingNeedsTheTurnKeyAndMovesTheFileToTheBackup)
 
     DeleteUnderCursor(0);
     EXPECT_EQ(LastSound(), 4);
-    EXPECT_EQ(Title().replayScreen, 3);
+    EXPECT_EQ(Title().replayScreen, CTitle::ReplayBrowserScreen::DeleteConfirmation);
     EXPECT_TRUE(std::filesystem::exists("SaveData/Replay/R110.rilorpl"));
     Press(kCancel);
     Press(kCancel);
 
     DeleteUnderCursor(kTurn);
-    EXPECT_EQ(Title().replayScreen, 0);
+    EXPECT_EQ(Title().replayScreen, CTitle::ReplayBrowserScreen::List);
     EXPECT_FALSE(std::filesystem::exists("SaveData/Replay/R110.rilorpl"));
     EXPECT_EQ(std::filesystem::file_size("SaveData/RplBackUp.rilorpl"), 2000u);
     EXPECT_EQ(Title().replays.pageCount, 1);
@@ -201,10 +201,10 @@ TEST_F(ReplayBrowserTest, DeletingNeedsTheTurnKeyAndMovesTheFileToTheBackup)
     // A file gone behind the browser's back cannot be deleted: the notice, the list unchanged.
     std::filesystem::remove("SaveData/Replay/R109.rilorpl");
     DeleteUnderCursor(kTurn);
-    EXPECT_EQ(Title().replayScreen, 4);
+    EXPECT_EQ(Title().replayScreen, CTitle::ReplayBrowserScreen::DeleteFailed);
     EXPECT_EQ(Title().replayList.size(), 10u);
     Press(kDecide);
-    EXPECT_EQ(Title().replayScreen, 0);
+    EXPECT_EQ(Title().replayScreen, CTitle::ReplayBrowserScreen::List);
     EXPECT_TRUE(NoErrorReported());
 }
 
@@ -235,7 +235,7 @@ TEST_F(ReplayBrowserTest, PlaybackStartsFromTheFileMenuAndComesBackToTheList)
     EXPECT_EQ(g_gameMode, GAMEMODE_TITLE);
     EXPECT_FALSE(g_pReplay->playingBack);
     EXPECT_EQ(Title().state, TitleReplays);
-    EXPECT_EQ(Title().replayScreen, 0);
+    EXPECT_EQ(Title().replayScreen, CTitle::ReplayBrowserScreen::List);
     EXPECT_EQ(Title().replays.row, 1);
     EXPECT_TRUE(NoErrorReported());
 }
@@ -265,7 +265,7 @@ TEST_F(ReplayBrowserTest, DamagedReplaysShowEmptyLinesAndFailWithTheNotice)
         SCOPED_TRACE(row);
         Down(row);
         Choose(1);  // the sheet is empty
-        EXPECT_EQ(Title().replayScreen, 2);
+        EXPECT_EQ(Title().replayScreen, CTitle::ReplayBrowserScreen::ResultSheet);
         EXPECT_EQ(Title().shownRecord.dungeonName[0], 0);
         Wait(1);
         Press(kCancel);
@@ -273,7 +273,7 @@ TEST_F(ReplayBrowserTest, DamagedReplaysShowEmptyLinesAndFailWithTheNotice)
         Press(kDecide);  // the playback
         EXPECT_EQ(g_gameMode, GAMEMODE_TITLE);
         EXPECT_TRUE(Title().loadFailed);
-        EXPECT_EQ(Title().replayScreen, 1);
+        EXPECT_EQ(Title().replayScreen, CTitle::ReplayBrowserScreen::FileMenu);
         Press(kCancel);
         EXPECT_FALSE(Title().loadFailed);
         Press(kCancel);

@@ -34,7 +34,7 @@ TEST_F(DungeonSelectTest, EachBuiltInDungeonAndACustomFileStartARunOnItsFirstFlo
         OpenAt(entry);
         EXPECT_EQ(Title().dungeons.entryCount, 5);
         Press(kDecide);
-        EXPECT_EQ(Title().selectSubState, 1);
+        EXPECT_EQ(Title().selectSubState, CTitle::SelectStep::FadeOut);
         Wait(kStartDelay);
         ASSERT_EQ(g_gameMode, GAMEMODE_DUNGEON);
         EXPECT_EQ(g_pPlayDungeon->dungeonIndex, entry);
@@ -49,9 +49,9 @@ TEST_F(DungeonSelectTest, EachBuiltInDungeonAndACustomFileStartARunOnItsFirstFlo
         EXPECT_EQ(g_gameMode, GAMEMODE_TITLE);
         EXPECT_EQ(Title().state, TitleDungeonSelect);
         EXPECT_EQ(Title().dungeons.row, entry);
-        EXPECT_EQ(Title().selectSubState, 2);
+        EXPECT_EQ(Title().selectSubState, CTitle::SelectStep::FadeInAfterRun);
         Wait(32);
-        EXPECT_EQ(Title().selectSubState, 0);
+        EXPECT_EQ(Title().selectSubState, CTitle::SelectStep::Choose);
         Press(kCancel);
     }
     EXPECT_EQ(std::u16string(Title().dungeonList[4].name), u"太陽の迷宮");  // read from the file's header
@@ -62,7 +62,7 @@ TEST_F(DungeonSelectTest, EachBuiltInDungeonAndACustomFileStartARunOnItsFirstFlo
     Title().ReturnAfterRun();
     EXPECT_EQ(g_gameMode, GAMEMODE_TITLE);
     EXPECT_EQ(Title().state, TitleMenu);
-    EXPECT_EQ(Title().menuSubState, 0);
+    EXPECT_EQ(Title().menuSubState, CTitle::MenuStep::FadeIn);
 }
 
 TEST_F(DungeonSelectTest, ADungeonFileThatDoesNotLoadLeavesTheListWithTheFailureShown)
@@ -96,7 +96,7 @@ TEST_F(DungeonSelectTest, ADungeonFileThatDoesNotLoadLeavesTheListWithTheFailure
         EXPECT_EQ(Title().dungeons.row, entry);  // the notice holds the keys
         Press(kDecide);
         EXPECT_FALSE(Title().loadFailed);
-        EXPECT_EQ(Title().selectSubState, 0);
+        EXPECT_EQ(Title().selectSubState, CTitle::SelectStep::Choose);
         Press(kCancel);
         EXPECT_EQ(Title().state, TitleMenu);
     }

@@ -46,7 +46,7 @@ TEST_F(TitleTest, EachRowOpensItsScreenAndRowsWithoutTheirFilesAreRefused)
         if (c.state != TitleMenu) {
             Press(kCancel);
             EXPECT_EQ(Title().state, TitleMenu);
-            EXPECT_EQ(Title().menuSubState, 1);
+            EXPECT_EQ(Title().menuSubState, CTitle::MenuStep::Choose);
             EXPECT_EQ(Title().menuCursor, c.row);
         }
         TearDown();
@@ -77,9 +77,9 @@ TEST_F(TitleTest, TheDemoStartsAfterTheIdleFramesAndHeldKeysKeepTheCountAtZero)
     Hold(0, kLeft, 5);
     EXPECT_EQ(Title().idleFrames, 0);
     Wait(CTitle::kIdleFramesBeforeDemo - 1);
-    EXPECT_EQ(Title().menuSubState, 1);
+    EXPECT_EQ(Title().menuSubState, CTitle::MenuStep::Choose);
     Wait(1);
-    EXPECT_EQ(Title().menuSubState, 2);
+    EXPECT_EQ(Title().menuSubState, CTitle::MenuStep::Demo);
     Wait(kStartDelay);
     EXPECT_EQ(g_gameMode, GAMEMODE_REPLAY);
     EXPECT_TRUE(g_pReplay->playingBack);
@@ -123,7 +123,7 @@ TEST_F(TitleTest, TheDemoPlaysItsFloorToTheEndAndReturnsToTheTitle)
         EXPECT_TRUE(HoldUntil(0, kPlaybackFrameLimit, [] { return g_gameMode == GAMEMODE_TITLE; }))
             << "the demo did not come back to the title";
         EXPECT_EQ(Title().state, TitleMenu);
-        EXPECT_EQ(Title().menuSubState, 0);
+        EXPECT_EQ(Title().menuSubState, CTitle::MenuStep::FadeIn);
         Wait(kMenuFadeIn);
         OpenFromMenu(RowSettings);  // the title answers the keys again
         EXPECT_EQ(Title().state, TitleSettings);
@@ -200,7 +200,7 @@ TEST_F(TitleTest, AResumeThatFailsStaysOnTheMenuWithTheFailureShown)
     EXPECT_TRUE(Title().suspendSaveExists);
     EXPECT_EQ(Title().menuCursor, RowResume);
     Press(kDecide);
-    EXPECT_EQ(Title().menuSubState, 3);
+    EXPECT_EQ(Title().menuSubState, CTitle::MenuStep::Resume);
     Wait(kStartDelay);
     EXPECT_EQ(g_gameMode, GAMEMODE_TITLE);
     EXPECT_TRUE(Title().loadFailed);
@@ -213,7 +213,7 @@ TEST_F(TitleTest, AResumeThatFailsStaysOnTheMenuWithTheFailureShown)
     EXPECT_EQ(Title().menuCursor, RowDungeons);  // the menu came back without its save
     OpenFromMenu(RowResume);
     EXPECT_EQ(LastSound(), 4);
-    EXPECT_EQ(Title().menuSubState, 1);
+    EXPECT_EQ(Title().menuSubState, CTitle::MenuStep::Choose);
 }
 
 TEST_F(TitleTest, QuitFadesOutAndThenAsksTheWindowToClose)
@@ -223,7 +223,7 @@ TEST_F(TitleTest, QuitFadesOutAndThenAsksTheWindowToClose)
     while (PeekMessageA(&message, nullptr, WM_CLOSE, WM_CLOSE, PM_REMOVE)) {
     }
     OpenFromMenu(RowQuit);
-    EXPECT_EQ(Title().menuSubState, 4);
+    EXPECT_EQ(Title().menuSubState, CTitle::MenuStep::Quit);
     Wait(45);
     EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_CLOSE, WM_CLOSE, PM_REMOVE));
     Wait(3);
@@ -239,7 +239,7 @@ TEST_F(TitleTest, VolumeGaugesWrapAndOnlyDecideStoresTheirValue)
     g_config.SoundVol = 10;
     OpenFromMenu(RowSettings);
     Press(kDecide);  // the music gauge
-    EXPECT_EQ(Title().settingsScreen, 1);
+    EXPECT_EQ(Title().settingsScreen, CTitle::SettingsScreen::MusicGauge);
     Press(0, kLeft);
     EXPECT_EQ(Title().musicValue, 10);
     Press(kCancel);
@@ -251,7 +251,7 @@ TEST_F(TitleTest, VolumeGaugesWrapAndOnlyDecideStoresTheirValue)
     EXPECT_EQ(g_config.BGMVol, 9);
     Down(1);
     Press(kDecide);  // the sound-effect gauge
-    EXPECT_EQ(Title().settingsScreen, 2);
+    EXPECT_EQ(Title().settingsScreen, CTitle::SettingsScreen::SoundGauge);
     Press(0, kRight);
     Press(kDecide);
     EXPECT_EQ(g_config.SoundVol, 0);

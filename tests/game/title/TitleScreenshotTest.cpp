@@ -140,7 +140,7 @@ TEST_F(TitleScreenshotTest, ReplayBrowserScreens)
     Shoot("title-replay-delete.png", {110, 128, 550, 260}, 300);
     EXPECT_GT(Grey({66, 116, 300, 140}, 0xFF686868), 20) << "the list dimmed behind";
     EXPECT_GT(Grey({278, 292, 320, 318}, 0xFF808080), 10) << "yes is grey while the turn key is up";
-    Title().SetReplayScreen(4);
+    Title().SetReplayScreen(CTitle::ReplayBrowserScreen::DeleteFailed);
     Shoot("title-replay-delete-failed.png", {138, 226, 520, 256}, 150);
 }
 

@@ -35,7 +35,6 @@ protected:
     static constexpr int kStartDelay = 60;  // the fade-out before a run, a demo or a resume
     static constexpr int kFloorSelectFadeIn = 32;
     static constexpr int kFastForward = 1 << 7 | 1 << 10;  // step in place and force: 16 frames a frame
-    static constexpr int kAutoContinueSetting = 7;
     static constexpr int kPlaybackFrameLimit = 20000;
 
     void TearDown() override
@@ -84,7 +83,7 @@ protected:
     void PlayFirstFloorAndLeave()
     {
         ASSERT_EQ(g_pReplay->screen, ReplayScreenFloorSelect);
-        g_pScore->playSettings[kAutoContinueSetting] = 0;
+        g_pScore->playSettings[PlaySetting::AutoContinue] = 0;
         Wait(kFloorSelectFadeIn);
         Press(kDecide);
         Wait(kStartDelay);
