@@ -7,6 +7,7 @@
 #include "Vemo.h"
 #include "enemy/Condition.h"
 #include "enemy/Enemy.h"
+#include "frame/ActionKey.h"
 #include "frame/Direction.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
@@ -47,18 +48,6 @@ constexpr int kDigBreakWait = 30;
 constexpr int kSealThreeWay = 9;
 constexpr int kSealDig = 10;
 constexpr int kSealDigStrong = 21;
-
-// Keys, by ActionKey number.
-constexpr int kKeyAttack = 0;
-constexpr int kKeyCancel = 1;
-constexpr int kKeyMenu = 2;
-constexpr int kKeyTurn = 3;
-constexpr int kKeyDiagonal = 4;
-constexpr int kKeyThrow = 5;
-constexpr int kKeyTread = 6;
-constexpr int kKeyStep = 7;
-constexpr int kKeyForce = 10;
-
 // Play settings of the score object.
 constexpr int kSettingDashGoesOn = 0;
 constexpr int kSettingWaitGoesOn = 4;
@@ -119,12 +108,12 @@ void CCharacter::UpdateCommand()
     if (HandleViewKeys()) {
         return;
     }
-    if ((menuHeldAccepted && Held(kKeyMenu)) || Pressed(kKeyMenu)) {
+    if ((menuHeldAccepted && Held(KeyMenu)) || Pressed(KeyMenu)) {
         OpenMenu(true);
         return;
     }
     UpdateQuickTurn();
-    const bool diagonalOnly = Held(kKeyDiagonal);
+    const bool diagonalOnly = Held(KeyDiagonal);
     if (diagonalOnly) {
         turnMode = 0;
         diagonalHeld = 1;
@@ -133,14 +122,14 @@ void CCharacter::UpdateCommand()
         diagonalHeld = 0;
         diagonalHoldFrames = 0;
     }
-    if (((attackHeldAccepted && Held(kKeyAttack)) || Pressed(kKeyAttack)) && !Held(kKeyCancel)) {
+    if (((attackHeldAccepted && Held(KeyDecide)) || Pressed(KeyDecide)) && !Held(KeyCancel)) {
         Attack(false);
         return;
     }
-    if (Pressed(kKeyThrow) && ShootEquipped()) {
+    if (Pressed(KeyThrow) && ShootEquipped()) {
         return;
     }
-    if (Held(kKeyTurn) || turnMode) {
+    if (Held(KeyTurn) || turnMode) {
         TurnOnly(g_pKeyInput->GetPressedDirections(), diagonalOnly);
     } else if (ReadMoveKeys(diagonalOnly)) {
         return;
@@ -173,17 +162,17 @@ bool CCharacter::CheckTurnLimit()
 void CCharacter::UpdateQuickTurn()
 {
     if (turnMode) {
-        if (Held(kKeyCancel)) {
+        if (Held(KeyCancel)) {
             turnMode = 0;
         }
         return;
     }
-    if (Pressed(kKeyCancel)) {
+    if (Pressed(KeyCancel)) {
         turnTap = 1;
         turnTapFrame = frameCount;
         return;
     }
-    if (!turnTap || !g_pKeyInput->IsReleased(kKeyCancel)) {
+    if (!turnTap || !g_pKeyInput->IsReleased(KeyCancel)) {
         return;
     }
     turnTap = 0;
@@ -232,11 +221,11 @@ bool CCharacter::ReadMoveKeys(bool diagonalOnly)
 {
     lastDiagonalMask = 0;
     const bool stopsForSight = IsEnemyNewlyInSight() || IsBellyJustEmptied();
-    if (stopsForSight && !cancelPressed && Held(kKeyCancel) && g_pScore->playSettings[kSettingDashGoesOn] == 0 &&
-        !Held(kKeyForce)) {
+    if (stopsForSight && !cancelPressed && Held(KeyCancel) && g_pScore->playSettings[kSettingDashGoesOn] == 0 &&
+        !Held(KeyForce)) {
         return false;
     }
-    if (!directionsReleased && Held(kKeyCancel)) {
+    if (!directionsReleased && Held(KeyCancel)) {
         return false;
     }
     const int dirs = g_pKeyInput->GetPressedDirections();
@@ -298,13 +287,13 @@ bool CCharacter::ChooseConfusedStep()
 
 void CCharacter::ReadStepKeys()
 {
-    const bool stepKey = (stepHeldAccepted && Held(kKeyStep)) || Pressed(kKeyStep);
-    const bool combination = Held(kKeyAttack) && Held(kKeyCancel);
+    const bool stepKey = (stepHeldAccepted && Held(KeyStepInPlace)) || Pressed(KeyStepInPlace);
+    const bool combination = Held(KeyDecide) && Held(KeyCancel);
     if (!stepKey && !combination) {
         return;
     }
     const bool fresh = stepKey ? stepPressed != 0 : attackPressed != 0;
-    if (Held(kKeyForce)) {
+    if (Held(KeyForce)) {
         Wait();
         return;
     }
@@ -334,21 +323,21 @@ void CCharacter::Move(int direction, bool fromReplay, bool pickUp, bool treadTra
     feetBound = HasCondition(ConditionFeetBound);
     if (fromReplay) {
         dashing = dash;
-    } else if (Held(kKeyForce)) {
-        dashing = Held(kKeyCancel);
+    } else if (Held(KeyForce)) {
+        dashing = Held(KeyCancel);
     } else {
         const bool sightStops =
             stopsForSight && !cancelPressedAgain && g_pScore->playSettings[kSettingDashGoesOn] != 1;
-        dashing = belly > 0 && Held(kKeyCancel) && !sightStops;
+        dashing = belly > 0 && Held(KeyCancel) && !sightStops;
     }
     if (fromReplay) {
         pickUpOnArrival = pickUp;
         treadRevealedTrap = treadTrap;
         pickUpTrapItem = takeTrapItem;
     } else {
-        pickUpOnArrival = !Held(kKeyCancel);
-        treadRevealedTrap = Held(kKeyTread);
-        pickUpTrapItem = !Held(kKeyCancel);
+        pickUpOnArrival = !Held(KeyCancel);
+        treadRevealedTrap = Held(KeyTread);
+        pickUpTrapItem = !Held(KeyCancel);
         g_pReplay->MarkLastCommand(pickUpOnArrival, treadRevealedTrap, pickUpTrapItem);
     }
     StartStepMove(direction);

@@ -166,7 +166,7 @@ void CMenuWindow::UpdateInventory(MenuAction& action)
     }
     const bool playback = g_pReplay->IsPlayingBack();
     const bool holdsItem = RowHoldsItem(list.tab, list.row);
-    if (g_pKeyInput->IsTriggered(kKeyDecide)) {
+    if (g_pKeyInput->IsTriggered(KeyDecide)) {
         if (!holdsItem) {
             ResetRepeat();
             return;
@@ -175,7 +175,7 @@ void CMenuWindow::UpdateInventory(MenuAction& action)
         Open(MenuItemCommands, false);
         return;
     }
-    if (g_pKeyInput->IsTriggered(kKeyThrow)) {
+    if (g_pKeyInput->IsTriggered(KeyThrow)) {
         D3DCOLOR colour = 0;
         const bool unreachable = list.tab == 2 && handledFloorItem == nullptr && floorItem != nullptr;
         if (playback || !holdsItem || unreachable ||
@@ -189,7 +189,7 @@ void CMenuWindow::UpdateInventory(MenuAction& action)
         ResetRepeat();
         return;
     }
-    if (g_pKeyInput->IsTriggered(kKeyTread)) {
+    if (g_pKeyInput->IsTriggered(KeyTread)) {
         if (!playback && holdsItem) {
             const ItemData* item = GetListItem(list.tab, list.row, false);
             D3DCOLOR colour = 0;

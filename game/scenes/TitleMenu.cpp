@@ -53,7 +53,7 @@ void CTitle::UpdateMenu()
             idleFrames = 0;
             break;
         }
-        if (Pressed(kKeyDecide)) {
+        if (Pressed(KeyDecide)) {
             idleFrames = 0;
             g_pMenuWindow->ResetRepeat();
             switch (menuCursor) {

@@ -69,10 +69,10 @@ void CTitle::UpdateSettings()
 {
     switch (settingsScreen) {
     case ScreenChoose:
-        if (Pressed(kKeyCancel)) {
+        if (Pressed(KeyCancel)) {
             Sound(SoundCancel);
             Enter(TitleMenu);
-        } else if (Pressed(kKeyDecide)) {
+        } else if (Pressed(KeyDecide)) {
             Sound(SoundDecide);
             g_pMenuWindow->ResetRepeat();
             OpenGauge(settingsCursor == 0 ? ScreenMusicGauge : ScreenSoundGauge);
@@ -83,10 +83,10 @@ void CTitle::UpdateSettings()
     case ScreenMusicGauge:
     case ScreenSoundGauge: {
         int& value = settingsScreen == ScreenMusicGauge ? musicValue : soundValue;
-        if (Pressed(kKeyCancel)) {
+        if (Pressed(KeyCancel)) {
             Sound(SoundCancel);
             SetSettingsScreen(ScreenChoose);
-        } else if (Pressed(kKeyDecide)) {
+        } else if (Pressed(KeyDecide)) {
             if (settingsScreen == ScreenMusicGauge) {
                 g_pPlayBGM->SetVolume(value);
             } else {
@@ -151,8 +151,8 @@ void CTitle::UpdateClockTexts(bool force)
 
 void CTitle::UpdateInformation()
 {
-    if (Pressed(kKeyDecide) || Pressed(kKeyCancel)) {
-        Sound(Pressed(kKeyDecide) ? SoundDecide : SoundCancel);
+    if (Pressed(KeyDecide) || Pressed(KeyCancel)) {
+        Sound(Pressed(KeyDecide) ? SoundDecide : SoundCancel);
         Enter(TitleMenu);
     }
 }
