@@ -11,6 +11,7 @@
 #include "frame/PlaySE.h"
 #include "frame/Random.h"
 #include "heroine/Character.h"
+#include "heroine/HeroinePose.h"
 #include "heroine/Item.h"
 #include "presentation/MessageWindow.h"
 
@@ -385,14 +386,13 @@ bool CEnemy::RampageBlow(EnemyData* enemy)
 
 int CEnemy::GetHeroinePose(bool*)
 {
-    constexpr int kPoseHurt = 5;
     constexpr int kShotHitting = 3;
     EnemyData* enemy = actingEnemy;
     if (enemy == nullptr) {
         return 0;
     }
     CEnemySec& sec = *g_pEnemySec;
-    auto hurtIf = [](bool hurt) { return hurt ? kPoseHurt : 0; };
+    auto hurtIf = [](bool hurt) { return hurt ? HeroinePoseHurt : 0; };
     switch (enemy->actionState) {
     case EnemyAttacking: {
         const bool hurtFrames = enemy->actionFrame >= kHitFrame && enemy->actionFrame <= 23;

@@ -7,6 +7,7 @@
 #include "enemy/EnemySpecialSteps.h"
 #include "frame/Map.h"
 #include "frame/Random.h"
+#include "heroine/HeroinePose.h"
 #include "presentation/Effect.h"
 
 using namespace special;
@@ -352,10 +353,9 @@ int CEnemySec::SwordPose()
 
 int CEnemySec::IsHeroineHitBySword()
 {
-    constexpr int kPoseHurt = 5;
     if (swordFrame < kSwordHitFrame) {
         return 0;
     }
     const bool hurt = swordFrame <= kSwordEndFrame ? g_pCharacter->hurtShown != 0 : g_pCharacter->hp == 0;
-    return hurt ? kPoseHurt : 0;
+    return hurt ? HeroinePoseHurt : 0;
 }

@@ -10,6 +10,7 @@
 #include "frame/Map.h"
 #include "frame/Shader.h"
 #include "frame/Texture.h"
+#include "heroine/HeroinePose.h"
 #include "heroine/Scroll.h"
 #include "heroine/Trap.h"
 #include "presentation/Effect.h"
@@ -56,9 +57,6 @@ constexpr float kRecoilX[8] = {0, 6, 10, 6, 0, -6, -10, -6};
 constexpr float kRecoilY[8] = {6, 6, 0, -6, -6, -6, 0, 6};
 constexpr float kFallX[8] = {0, -14, -18, -13, 0, 13, 18, 14};
 constexpr float kFallY[8] = {3, 0, 6, 18, 30, 18, 6, 0};
-constexpr int kPoseHurt = 5;
-constexpr int kPoseStarving = 10;
-constexpr int kPoseFallen = 12;
 constexpr int kShotPoseFrame = 12;
 constexpr int kThrowPoseFrame = 6;
 constexpr int kRevivalFadeFrames = 32;
@@ -117,7 +115,7 @@ int CCharacter::GetPose(bool* outline)
         return asleepWhenFrozen ? 1 : 2;
     }
     const int pose = GetStatePose(outline);
-    return HasCondition(ConditionAsleep) && pose != kPoseFallen ? 1 : pose;
+    return HasCondition(ConditionAsleep) && pose != HeroinePoseFallen ? 1 : pose;
 }
 
 int CCharacter::GetStatePose(bool* outline)
@@ -144,15 +142,15 @@ int CCharacter::GetStatePose(bool* outline)
         return GetThrowPose();
     case StateDying:
         if (dyingFrame > 35 || dyingFrame % 4 < 2) {
-            return kPoseFallen;
+            return HeroinePoseFallen;
         }
         if (deathKind == 0) {
             if (outline != nullptr) {
                 *outline = true;
             }
-            return kPoseStarving;
+            return HeroinePoseFalling;
         }
-        return kPoseHurt;
+        return HeroinePoseHurt;
     case StateStaff:
         if (swingActive) {
             return swingCounter <= 5 ? 14 : 15;
@@ -167,9 +165,9 @@ int CCharacter::GetStatePose(bool* outline)
     case StateScroll:
         return g_pScroll->GetPose();
     case StateStairs:
-        return kPoseFallen;
+        return HeroinePoseFallen;
     case StateResult:
-        return resultStanding ? 0 : kPoseFallen;
+        return resultStanding ? 0 : HeroinePoseFallen;
     default:
         return 0;
     }
@@ -180,7 +178,7 @@ int CCharacter::GetStatePose(bool* outline)
 int CCharacter::GetThrowPose() const
 {
     if (IsBlastActive()) {
-        return kPoseHurt;
+        return HeroinePoseHurt;
     }
     if (!throwRunning) {
         return 0;
@@ -195,11 +193,11 @@ int CCharacter::GetDrawPose(float* x, float* y, float* depthLine, int* alpha, bo
 {
     bool outline = false;
     const int pose = GetPose(&outline);
-    if (pose == kPoseHurt) {
+    if (pose == HeroinePoseHurt) {
         *x += kRecoilX[facing];
         *y += kRecoilY[facing];
         *depthLine += kRecoilY[facing];
-    } else if (pose == kPoseStarving) {
+    } else if (pose == HeroinePoseFalling) {
         *x += kFallX[facing];
         *y += kFallY[facing];
         *depthLine += kFallY[facing];

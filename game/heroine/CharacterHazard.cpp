@@ -14,6 +14,7 @@
 #include "frame/Random.h"
 #include "heroine/BitWord.h"
 #include "heroine/Character.h"
+#include "heroine/HeroinePose.h"
 #include "heroine/Item.h"
 #include "presentation/MessageWindow.h"
 
@@ -294,7 +295,7 @@ bool CCharacter::CheckHazards()
 // Hurt while the wall or the heated floor damages her.
 int CCharacter::GetCarriedPose() const
 {
-    return carriedMode == kCarriedTerrain ? 5 : 0;
+    return carriedMode == kCarriedTerrain ? HeroinePoseHurt : 0;
 }
 
 // The step of the carried-off sub-mode; true once it has ended.

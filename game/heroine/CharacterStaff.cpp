@@ -12,6 +12,7 @@
 #include "frame/ItemTables.h"
 #include "frame/Map.h"
 #include "frame/PlaySE.h"
+#include "heroine/HeroinePose.h"
 #include "heroine/Item.h"
 #include "presentation/Effect.h"
 #include "presentation/MessageWindow.h"
@@ -245,7 +246,7 @@ int CCharacter::GetStaffPose()
         return 0;
     }
     if ((staffStep == StepBlowback && IsBlowbackMoving()) || (staffStep == StepOwnDamage && staffHurt)) {
-        return 5;
+        return HeroinePoseHurt;
     }
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "frame/PlaySE.h"
 #include "frame/Random.h"
 #include "heroine/Character.h"
+#include "heroine/HeroinePose.h"
 #include "heroine/Item.h"
 #include "heroine/Trap.h"
 #include "presentation/Effect.h"
@@ -192,12 +193,10 @@ bool CCharacter::IsHeroineTrapSequenceStrict() const
 // Struck by the trap's arrow or hurt by its blast: recoiling; tripped: falling forward.
 int CCharacter::GetTrapPose() const
 {
-    constexpr int kRecoilPose = 5;
-    constexpr int kFallingPose = 10;
     if (trapSubState == SeqArrowOnHeroine || (trapSubState == SeqExploding && IsBlastActive())) {
-        return kRecoilPose;
+        return HeroinePoseHurt;
     }
-    return trapSubState == SeqTripping && IsTripping() ? kFallingPose : 0;
+    return trapSubState == SeqTripping && IsTripping() ? HeroinePoseFalling : 0;
 }
 
 bool CCharacter::IsTrapInRect()
