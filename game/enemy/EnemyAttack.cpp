@@ -13,6 +13,7 @@
 #include "heroine/Character.h"
 #include "heroine/HeroinePose.h"
 #include "heroine/Item.h"
+#include "heroine/ShieldSeal.h"
 #include "presentation/MessageWindow.h"
 
 namespace {
@@ -27,7 +28,6 @@ constexpr int kLevelUpEndFrame = 29;
 constexpr int kHitChance = 85;
 constexpr int kEvasionSealChance = 77;
 constexpr int kDoubledEvasionSealChance = 70;
-constexpr int kEvasionSealBit = 6;
 constexpr int kDoubledByBracelet = 2;  // the heroine's damage result when her bracelet doubled it
 
 constexpr DWORD kRousedConditions = ConditionBits({ConditionConfused, ConditionRampage, ConditionParalysed,
@@ -116,9 +116,9 @@ bool CEnemy::RollHit(EnemyData* attacker, EnemyData* target, bool targetIsHeroin
             return true;
         }
         int chance = kHitChance;
-        if ((heroine.shieldSeals2 >> kEvasionSealBit & 1) != 0) {
+        if ((heroine.shieldSeals2 >> ShieldSealEvasion & 1) != 0) {
             chance = kDoubledEvasionSealChance;
-        } else if ((heroine.shieldSeals >> kEvasionSealBit & 1) != 0) {
+        } else if ((heroine.shieldSeals >> ShieldSealEvasion & 1) != 0) {
             chance = kEvasionSealChance;
         }
         return Roll(chance);

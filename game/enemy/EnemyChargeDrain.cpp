@@ -9,6 +9,7 @@
 #include "frame/Random.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
+#include "heroine/ShieldSeal.h"
 #include "presentation/MessageEventKind.h"
 #include "presentation/MessageWindow.h"
 
@@ -20,7 +21,6 @@ constexpr int kEndFrame = 26;
 constexpr int kEndFrameAfterDrain = 38;
 
 constexpr int kTextNoEffect = 2;
-constexpr int kShieldSealDrain = 21;
 constexpr int kAmuletGuardsTheft = 18;
 constexpr int kChargeCount = 6;
 constexpr int kChargesDrained[kChargeCount] = {1, 2, 3, 4, 6, 8};
@@ -58,7 +58,7 @@ void CEnemySec::DrainCharges(EnemyData* drainer)
         g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kTextNoEffect, 0);
         return;
     }
-    if (IsGuardedByShieldSeal(kShieldSealDrain)) {
+    if (IsGuardedByShieldSeal(ShieldSealNoDrain)) {
         return;
     }
     ItemData* staff = &heroine.items[staffs[g_pRandom->Range(0, count)]];

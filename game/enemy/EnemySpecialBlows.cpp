@@ -8,6 +8,7 @@
 #include "frame/Map.h"
 #include "frame/Random.h"
 #include "heroine/HeroinePose.h"
+#include "heroine/ShieldSeal.h"
 #include "presentation/Effect.h"
 
 using namespace special;
@@ -39,7 +40,6 @@ constexpr std::array<float, 4> kDrainFactors = {0.25f, 0.5f, 0.75f, 1.0f};
 constexpr int kDarkWaitFrames = 20;
 constexpr int kDarkEndFrames = 18;
 constexpr int kDarkPopupValue = 3;
-constexpr int kSealDarkMagic = 17;
 
 constexpr int kSwordPoseFrame = 48;
 constexpr int kSwordHitFrame = 58;
@@ -280,7 +280,7 @@ bool CEnemySec::UpdateDarkMagic(EnemyData* enemy)
             darkPhase = 3;
             darkFrame = 0;
             NoteAttackIfAdjacent(enemy);
-            if (!ShieldSealCancels(kSealDarkMagic)) {
+            if (!ShieldSealCancels(ShieldSealNoDarkMagic)) {
                 InflictConditionIndex(ResolveConditionIndex(enemies.kindParams[enemy->kind].specialParam));
             }
         }

@@ -8,6 +8,7 @@
 #include "enemy/Enemy.h"
 #include "enemy/EnemySpecialSteps.h"
 #include "frame/Map.h"
+#include "heroine/ShieldSeal.h"
 #include "presentation/Effect.h"
 
 using namespace special;
@@ -92,9 +93,6 @@ constexpr std::array<int, 24> kWeakeningLungeDiagonal = {0,  0,  -1, -3, -5, -6,
 
 constexpr int kTextNoHelpCame = 43;
 constexpr int kWeakeningPopupValue = 2;
-constexpr int kSealHunger = 13;
-constexpr int kSealGlare = 19;
-constexpr int kSealSong = 20;
 constexpr int kAmuletHunger = 12;
 
 constexpr int kSummonSameKind = 2;
@@ -256,7 +254,7 @@ void CEnemySec::ApplyMisc(EnemyData* enemy)
                 NoEffectOnHeroine();
                 return;
             }
-            if (ShieldSealCancels(miscNumber == MiscGlare ? kSealGlare : kSealSong)) {
+            if (ShieldSealCancels(miscNumber == MiscGlare ? ShieldSealNoGlare : ShieldSealNoSong)) {
                 return;
             }
         }
@@ -268,7 +266,7 @@ void CEnemySec::ApplyMisc(EnemyData* enemy)
             NoEffectOnHeroine();
             return;
         }
-        if (heroine.GuardByBracelet(BraceletGuardsStrengthLoss, true) || ShieldSealCancels(kSealHunger) ||
+        if (heroine.GuardByBracelet(BraceletGuardsStrengthLoss, true) || ShieldSealCancels(ShieldSealNoHungerBlows) ||
             heroine.UseGuardAmulet(kAmuletHunger, true)) {
             return;
         }

@@ -10,6 +10,7 @@
 #include "frame/Random.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
+#include "heroine/ShieldSeal.h"
 #include "presentation/MessageEventKind.h"
 #include "presentation/MessageWindow.h"
 
@@ -25,7 +26,6 @@ constexpr int kAfterWarpPhase = 12;
 constexpr int kTextNoEffect = 2;
 constexpr int kTextNothingStolen = 44;
 
-constexpr int kShieldSealTheft = 5;
 constexpr int kAmuletGuardsGear = 15;
 constexpr int kAmuletGuardsTheft = 18;
 
@@ -102,7 +102,7 @@ void CEnemySec::TakeItem(EnemyData* thief)
         NoEffectOnHeroine();
         return;
     }
-    if (heroine.GuardByBracelet(BraceletGuardsTheft, true) || IsGuardedByShieldSeal(kShieldSealTheft)) {
+    if (heroine.GuardByBracelet(BraceletGuardsTheft, true) || IsGuardedByShieldSeal(ShieldSealNoTheft)) {
         return;
     }
     const bool money = StealsMoney(thief);

@@ -10,6 +10,8 @@
 #include "heroine/BitWord.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
+#include "heroine/ShieldSeal.h"
+#include "heroine/WeaponSeal.h"
 #include "presentation/MessageWindow.h"
 
 namespace {
@@ -20,10 +22,6 @@ constexpr int kAmuletWeakening = 10;
 constexpr int kAmuletRot = 12;
 constexpr int kAmuletCurse = 13;
 constexpr int kAmuletStrip = 15;
-
-constexpr int kShieldSealStrength = 2;
-constexpr int kShieldSealCurse = 14;
-constexpr int kWeaponSealCurse = 22;
 
 constexpr int kMaxWeakening = 16;
 constexpr int kRottenRiceBall = 5;
@@ -140,7 +138,7 @@ void CCharacter::LoseStrength(int amount)
     if (GuardByBracelet(BraceletGuardsStrengthLoss, true)) {
         return;
     }
-    if (HasBit(shieldSeals, kShieldSealStrength) || HasBit(shieldSeals2, kShieldSealStrength)) {
+    if (HasBit(shieldSeals, ShieldSealNoStrengthLoss) || HasBit(shieldSeals2, ShieldSealNoStrengthLoss)) {
         ShowItemLine(ItemCancelledEffect, FindEquipped(ItemShield));
         return;
     }
@@ -163,7 +161,7 @@ void CCharacter::Weaken(int levels)
         return;
     }
     const bool defence = g_pRandom->Next16() < 0x8000;
-    const bool sealed = defence ? HasBit(shieldSeals, kShieldSealCurse) : HasBit(weaponSeals, kWeaponSealCurse);
+    const bool sealed = defence ? HasBit(shieldSeals, ShieldSealCurseProof) : HasBit(weaponSeals, WeaponSealCurseProof);
     if (sealed) {
         ShowItemLine(ItemCancelledEffect, FindEquipped(defence ? ItemShield : ItemWeapon));
         return;
@@ -301,18 +299,18 @@ bool CCharacter::CanBeCursed(ItemData* item, BYTE useGuard, BYTE messages, BYTE 
     }
     switch (item->category) {
     case ItemWeapon:
-        if (HasBit(item->seals, kWeaponSealCurse)) {
+        if (HasBit(item->seals, WeaponSealCurseProof)) {
             return refuse(ItemNoEffect, item);
         }
-        if (useGuard && HasBit(weaponSeals2, kWeaponSealCurse)) {
+        if (useGuard && HasBit(weaponSeals2, WeaponSealCurseProof)) {
             return refuse(ItemCancelledEffect, FindEquipped(ItemWeapon));
         }
         return true;
     case ItemShield:
-        if (HasBit(item->seals, kShieldSealCurse)) {
+        if (HasBit(item->seals, ShieldSealCurseProof)) {
             return refuse(ItemNoEffect, item);
         }
-        if (useGuard && HasBit(shieldSeals2, kShieldSealCurse)) {
+        if (useGuard && HasBit(shieldSeals2, ShieldSealCurseProof)) {
             return refuse(ItemCancelledEffect, FindEquipped(ItemShield));
         }
         return true;

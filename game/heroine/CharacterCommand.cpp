@@ -15,6 +15,7 @@
 #include "frame/PlaySE.h"
 #include "frame/Random.h"
 #include "heroine/Trap.h"
+#include "heroine/WeaponSeal.h"
 #include "presentation/MessageWindow.h"
 #include "scenes/Replay.h"
 #include "scenes/Score.h"
@@ -44,10 +45,6 @@ constexpr int kAfterDigFrames = 18;
 constexpr int kDigFailWait = 48;
 constexpr int kDigBreakWait = 30;
 
-// Weapon seals read by the swing.
-constexpr int kSealThreeWay = 9;
-constexpr int kSealDig = 10;
-constexpr int kSealDigStrong = 21;
 // Play settings of the score object.
 constexpr int kSettingDashGoesOn = 0;
 constexpr int kSettingWaitGoesOn = 4;
@@ -473,7 +470,7 @@ void CCharacter::Attack(bool fromReplay)
     int aheadX = cellX;
     int aheadY = cellY;
     StepToward(aheadX, aheadY, facing);
-    if ((HasWeaponSeal(kSealDig) || HasWeaponSeal(kSealDigStrong)) && !IsDiagonal(facing)) {
+    if ((HasWeaponSeal(WeaponSealDigs) || HasWeaponSeal(WeaponSealDigsWithoutWear)) && !IsDiagonal(facing)) {
         if (IsInInterior(aheadX, aheadY) && IsWallOrObstacle(aheadX, aheadY)) {
             actionState = StateDig;
             swingBlocked = 0;
@@ -487,7 +484,7 @@ void CCharacter::Attack(bool fromReplay)
         }
     }
     actionState = StateSwing;
-    const bool threeWay = HasWeaponSeal(kSealThreeWay);
+    const bool threeWay = HasWeaponSeal(WeaponSealThreeWay);
     swingBlocked = IsBlockedToward(cellX, cellY, facing, mayPassWalls, threeWay, false);
     ListSwingTargets();
     bool enemyListed = false;
@@ -512,7 +509,7 @@ void CCharacter::ListSwingTargets()
 // the three in front; never outside the interior nor, unless she passes walls, a wall.
 int CCharacter::ListSwingCells(bool blocked, int (&xs)[3], int (&ys)[3], int (&directions)[3]) const
 {
-    const bool threeWay = HasWeaponSeal(kSealThreeWay);
+    const bool threeWay = HasWeaponSeal(WeaponSealThreeWay);
     if (!threeWay && blocked) {
         return 0;
     }
@@ -536,7 +533,7 @@ int CCharacter::ListSwingCells(bool blocked, int (&xs)[3], int (&ys)[3], int (&d
 
 bool CCharacter::HasSwingTarget()
 {
-    const bool blocked = IsBlockedToward(cellX, cellY, facing, mayPassWalls, HasWeaponSeal(kSealThreeWay), false);
+    const bool blocked = IsBlockedToward(cellX, cellY, facing, mayPassWalls, HasWeaponSeal(WeaponSealThreeWay), false);
     int xs[3];
     int ys[3];
     int directions[3];

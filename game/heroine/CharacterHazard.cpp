@@ -16,15 +16,11 @@
 #include "heroine/Character.h"
 #include "heroine/HeroinePose.h"
 #include "heroine/Item.h"
+#include "heroine/ShieldSeal.h"
 #include "presentation/MessageWindow.h"
 
 namespace {
 
-// Shield seals
-constexpr int kShieldSealArrows = 3;
-constexpr int kShieldSealBlasts = 4;
-constexpr int kShieldSealBack = 9;
-constexpr int kShieldSealSpecial = 18;
 constexpr int kDoubleDamageChance = 6553;
 
 // What a blow costs her more at each defence weakening level.
@@ -83,7 +79,7 @@ int TwentiethsOfMaxHp(int maxHp, int n)
 int CCharacter::CalcBlowIntake(int damage, int direction, bool ignoreFacing)
 {
     int d = damage;
-    if (HasBit(shieldSeals, kShieldSealBack) && (ignoreFacing || direction != (facing + 4) % 8)) {
+    if (HasBit(shieldSeals, ShieldSealWeakBack) && (ignoreFacing || direction != (facing + 4) % 8)) {
         d *= 2;
     }
     if (defenseWeakening != 0) {
@@ -123,12 +119,12 @@ int CCharacter::TakeDamage(int damage, DamageCause cause, int direction, int* ou
         if (cause == DamageEnemyArrow) {
             d = CalcBlowIntake(d, direction, false);
         }
-        if (HasBit(shieldSeals2, kShieldSealArrows)) {
+        if (HasBit(shieldSeals2, ShieldSealArrows)) {
             pendingParalysisRelease = 0;
             hurtShown = 0;
             return 0;
         }
-        if (HasBit(shieldSeals, kShieldSealArrows)) {
+        if (HasBit(shieldSeals, ShieldSealArrows)) {
             d /= 3;
         }
         break;
@@ -138,14 +134,14 @@ int CCharacter::TakeDamage(int damage, DamageCause cause, int direction, int* ou
     case DamageCannonball:
     case DamageFireBreath:
     case DamageEnemyExplosion:
-        d = ScaleBySeal(d, shieldSeals, shieldSeals2, kShieldSealBlasts, 50, 75, 100);
+        d = ScaleBySeal(d, shieldSeals, shieldSeals2, ShieldSealBlasts, 50, 75, 100);
         break;
     case DamageApple:
         d = CalcBlowIntake(d, direction, true);
-        d = ScaleBySeal(d, shieldSeals, shieldSeals2, kShieldSealSpecial, 4, 7, 10);
+        d = ScaleBySeal(d, shieldSeals, shieldSeals2, ShieldSealDrops, 4, 7, 10);
         break;
     case DamageFallingSword:
-        d = ScaleBySeal(d, shieldSeals, shieldSeals2, kShieldSealSpecial, 4, 7, 10);
+        d = ScaleBySeal(d, shieldSeals, shieldSeals2, ShieldSealDrops, 4, 7, 10);
         break;
     default:
         break;

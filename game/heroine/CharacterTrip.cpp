@@ -7,12 +7,12 @@
 #include "frame/Random.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
+#include "heroine/WeaponSeal.h"
 #include "presentation/Effect.h"
 #include "presentation/MessageWindow.h"
 
 namespace {
 
-constexpr int kWeaponSealSureFooted = 24;
 constexpr int kAmuletTrip = 17;
 constexpr int kScrollKeptOnTrip = 19;
 
@@ -67,7 +67,7 @@ void CCharacter::StartTrip(int direction)
         g_pMessageWindow->ShowHeroineEvent(HeroineFixedText, kTextNoEffect, 0);
         return;
     }
-    if ((weaponSeals >> kWeaponSealSureFooted & 1u) != 0) {
+    if ((weaponSeals >> WeaponSealSureFooted & 1u) != 0) {
         g_pPlaySE->Play(SoundNoEffect, true);
         g_pMessageWindow->ShowItemEvent(ItemCancelledEffect, FindEquipped(ItemWeapon));
         return;

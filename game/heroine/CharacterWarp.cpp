@@ -9,6 +9,7 @@
 #include "frame/Random.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
+#include "heroine/ShieldSeal.h"
 #include "presentation/Effect.h"
 #include "presentation/MessageWindow.h"
 
@@ -19,7 +20,6 @@ constexpr int kBoxBefore = 7;
 constexpr int kBoxAfter = 8;
 constexpr int kProbeCells = 25;
 
-constexpr int kShieldSealUnmovable = 8;
 constexpr int kGuardWarp = 20;
 constexpr int kTraitImmune = 0;
 
@@ -59,7 +59,7 @@ bool CCharacter::WarpAt(int x, int y, bool allowGuard, bool houseOnly, bool quie
     if (x == cellX && y == cellY) {
         warpOriginX = cellX;
         warpOriginY = cellY;
-        if (allowGuard && (shieldSeals >> kShieldSealUnmovable & 1u) != 0) {
+        if (allowGuard && (shieldSeals >> ShieldSealUnmovable & 1u) != 0) {
             g_pPlaySE->Play(SoundNoEffect, true);
             ItemData* shield = FindEquipped(ItemShield);
             g_pMessageWindow->ShowItemEvent(ItemCancelledEffect, shield != nullptr ? shield : &items[0]);
