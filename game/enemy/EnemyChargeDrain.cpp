@@ -7,6 +7,7 @@
 #include "frame/Globals.h"
 #include "frame/PlaySE.h"
 #include "frame/Random.h"
+#include "heroine/AmuletGuard.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
 #include "heroine/ShieldSeal.h"
@@ -21,7 +22,6 @@ constexpr int kEndFrame = 26;
 constexpr int kEndFrameAfterDrain = 38;
 
 constexpr int kTextNoEffect = 2;
-constexpr int kAmuletGuardsTheft = 18;
 constexpr int kChargeCount = 6;
 constexpr int kChargesDrained[kChargeCount] = {1, 2, 3, 4, 6, 8};
 
@@ -71,7 +71,7 @@ void CEnemySec::DrainCharges(EnemyData* drainer)
         }
         return;
     }
-    if (heroine.UseGuardAmulet(kAmuletGuardsTheft, true)) {
+    if (heroine.UseGuardAmulet(AmuletGuardsTheft, true)) {
         return;
     }
     const int n = kChargesDrained[SpecialParamEntry(kChargeCount, g_pEnemy->kindParams[drainer->kind].specialParam)];

@@ -6,6 +6,7 @@
 #include "enemy/EnemySpecialSteps.h"
 #include "frame/Random.h"
 #include "frame/TileKind.h"
+#include "heroine/AmuletGuard.h"
 
 using namespace special;
 
@@ -44,7 +45,6 @@ constexpr int kBlastDy[kBlastCells] = {0, -1, -1, -1, 0, 0, 1, 1, 1};
 
 constexpr int kTextArrowHit = 38;
 constexpr int kTextArrowMissed = 39;
-constexpr int kGuardCannonBlast = 16;
 
 bool HeroineOn(int x, int y)
 {
@@ -230,7 +230,7 @@ void CEnemySec::HitHeroine()
     DamageCause cause = DamageCannonball;
     switch (projectileType) {
     case ProjectileBlast:
-        if (!heroine.HasCondition(ConditionInvulnerable) && heroine.UseGuardAmulet(kGuardCannonBlast, true)) {
+        if (!heroine.HasCondition(ConditionInvulnerable) && heroine.UseGuardAmulet(AmuletGuardsExplosion, true)) {
             hitPhase = HitGuarded;
             return;
         }

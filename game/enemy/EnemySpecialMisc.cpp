@@ -8,6 +8,7 @@
 #include "enemy/Enemy.h"
 #include "enemy/EnemySpecialSteps.h"
 #include "frame/Map.h"
+#include "heroine/AmuletGuard.h"
 #include "heroine/ShieldSeal.h"
 #include "presentation/Effect.h"
 
@@ -93,7 +94,6 @@ constexpr std::array<int, 24> kWeakeningLungeDiagonal = {0,  0,  -1, -3, -5, -6,
 
 constexpr int kTextNoHelpCame = 43;
 constexpr int kWeakeningPopupValue = 2;
-constexpr int kAmuletHunger = 12;
 
 constexpr int kSummonSameKind = 2;
 constexpr int kSummonSameLevel = 3;
@@ -267,7 +267,7 @@ void CEnemySec::ApplyMisc(EnemyData* enemy)
             return;
         }
         if (heroine.GuardByBracelet(BraceletGuardsStrengthLoss, true) || ShieldSealCancels(ShieldSealNoHungerBlows) ||
-            heroine.UseGuardAmulet(kAmuletHunger, true)) {
+            heroine.UseGuardAmulet(AmuletGuardsRot, true)) {
             return;
         }
         {

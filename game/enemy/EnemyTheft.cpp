@@ -8,6 +8,7 @@
 #include "frame/Globals.h"
 #include "frame/PlaySE.h"
 #include "frame/Random.h"
+#include "heroine/AmuletGuard.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
 #include "heroine/ShieldSeal.h"
@@ -25,9 +26,6 @@ constexpr int kAfterWarpPhase = 12;
 
 constexpr int kTextNoEffect = 2;
 constexpr int kTextNothingStolen = 44;
-
-constexpr int kAmuletGuardsGear = 15;
-constexpr int kAmuletGuardsTheft = 18;
 
 constexpr int kMoneyKind = 0;
 
@@ -120,8 +118,8 @@ void CEnemySec::TakeItem(EnemyData* thief)
     case StealTaken: break;
     default: return;  // the bracelet that guarded it spoke
     }
-    if (heroine.UseGuardAmulet(kAmuletGuardsTheft, true) ||
-        (!money && heroine.IsGearEquipped(slot) && heroine.UseGuardAmulet(kAmuletGuardsGear, true))) {
+    if (heroine.UseGuardAmulet(AmuletGuardsTheft, true) ||
+        (!money && heroine.IsGearEquipped(slot) && heroine.UseGuardAmulet(AmuletGuardsStripping, true))) {
         return;
     }
     money ? StealGold(thief, amount) : StealItem(thief, slot);

@@ -6,6 +6,7 @@
 #include "frame/SpriteVertex.h"
 #include "frame/TileKind.h"
 #include "heroine/AdverseEffect.h"
+#include "heroine/AmuletGuard.h"
 #include "heroine/BraceletAbility.h"
 #include "heroine/DamageCause.h"
 #include "heroine/ItemData.h"
@@ -495,7 +496,7 @@ public:
     int CalcBlowIntake(int damage, int direction, bool ignoreFacing);
     // Lowers HP by damage that TakeDamage computed, with its sound, line and paralysis release.
     void ApplyDamage(int damage);
-    bool UseGuardAmulet(int guardType, bool playSound);
+    bool UseGuardAmulet(AmuletGuard guardType, bool playSound);
     void ChangeItemUses(ItemData* item, bool chargeShop, bool alreadyCharged, bool identifyFirst, int n, int flag);
     bool IsOnHazardTile();
     bool IsOnDamagingTile();

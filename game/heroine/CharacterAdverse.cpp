@@ -7,6 +7,7 @@
 #include "frame/PlayDungeon.h"
 #include "frame/PlaySE.h"
 #include "frame/Random.h"
+#include "heroine/AmuletGuard.h"
 #include "heroine/BitWord.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
@@ -16,12 +17,6 @@
 
 namespace {
 
-// Guard numbers of bracelets and amulets.
-constexpr int kAmuletStrength = 11;
-constexpr int kAmuletWeakening = 10;
-constexpr int kAmuletRot = 12;
-constexpr int kAmuletCurse = 13;
-constexpr int kAmuletStrip = 15;
 
 constexpr int kMaxWeakening = 16;
 constexpr int kRottenRiceBall = 5;
@@ -34,29 +29,29 @@ constexpr int kTextAllCursed = 3;
 struct ConditionEffect {
     int condition;
     BraceletAbility bracelet;
-    int amulet;  // 0 none
+    AmuletGuard amulet;
     SoundEffect sound;
 };
 
 constexpr ConditionEffect kConditionEffects[AdverseCount] = {
-    {ConditionFeetBound, BraceletNone, 20, SoundWeakened},
-    {-1, BraceletNone, 0, {}},
-    {ConditionDecline, BraceletNone, 1, SoundWeakened},
-    {ConditionMiss, BraceletNone, 2, SoundWeakened},
-    {ConditionConfused, BraceletGuardsConfusion, 3, SoundConfused},
-    {ConditionBlind, BraceletGuardsBlindness, 4, SoundBlinded},
-    {ConditionSealed, BraceletGuardsSeal, 5, SoundSealed},
-    {ConditionAsleep, BraceletGuardsSleep, 8, SoundAsleep},
-    {-1, BraceletNone, 0, {}},
-    {-1, BraceletNone, 0, {}},
-    {-1, BraceletNone, 0, {}},
-    {ConditionSlowed, BraceletNone, 14, SoundWeakened},
-    {-1, BraceletNone, 0, {}},
-    {ConditionUnrecognisable, BraceletGuardsUnrecognisable, 19, SoundUnrecognisable},
-    {ConditionRampage, BraceletNone, 6, SoundRampage},
-    {ConditionParalysed, BraceletNone, 7, SoundParalysed},
-    {ConditionFrozen, BraceletNone, 0, SoundFrozen},
-    {ConditionFragile, BraceletGuardsFragility, 9, SoundWeakened},
+    {ConditionFeetBound, BraceletNone, AmuletGuardsMoving, SoundWeakened},
+    {-1, BraceletNone, AmuletNone, {}},
+    {ConditionDecline, BraceletNone, AmuletGuardsDecline, SoundWeakened},
+    {ConditionMiss, BraceletNone, AmuletGuardsMiss, SoundWeakened},
+    {ConditionConfused, BraceletGuardsConfusion, AmuletGuardsConfusion, SoundConfused},
+    {ConditionBlind, BraceletGuardsBlindness, AmuletGuardsBlindness, SoundBlinded},
+    {ConditionSealed, BraceletGuardsSeal, AmuletGuardsSeal, SoundSealed},
+    {ConditionAsleep, BraceletGuardsSleep, AmuletGuardsSleep, SoundAsleep},
+    {-1, BraceletNone, AmuletNone, {}},
+    {-1, BraceletNone, AmuletNone, {}},
+    {-1, BraceletNone, AmuletNone, {}},
+    {ConditionSlowed, BraceletNone, AmuletGuardsSlowness, SoundWeakened},
+    {-1, BraceletNone, AmuletNone, {}},
+    {ConditionUnrecognisable, BraceletGuardsUnrecognisable, AmuletGuardsUnrecognisable, SoundUnrecognisable},
+    {ConditionRampage, BraceletNone, AmuletGuardsRampage, SoundRampage},
+    {ConditionParalysed, BraceletNone, AmuletGuardsParalysis, SoundParalysed},
+    {ConditionFrozen, BraceletNone, AmuletNone, SoundFrozen},
+    {ConditionFragile, BraceletGuardsFragility, AmuletGuardsFragility, SoundWeakened},
 };
 
 // The adverse effect an enemy's special action gives for each condition.
@@ -109,7 +104,7 @@ BYTE CCharacter::Inflict(int type, int value)
         NoEffectOnHeroine();
         return 1;
     }
-    if (effect.amulet != 0 && UseGuardAmulet(effect.amulet, true)) {
+    if (effect.amulet != AmuletNone && UseGuardAmulet(effect.amulet, true)) {
         return 1;
     }
     AddCondition(effect.condition, value, true, true);
@@ -146,7 +141,7 @@ void CCharacter::LoseStrength(int amount)
         NoEffectOnHeroine();
         return;
     }
-    if (UseGuardAmulet(kAmuletStrength, true)) {
+    if (UseGuardAmulet(AmuletGuardsStrengthLoss, true)) {
         return;
     }
     const int lost = std::clamp(amount, 0, strength);
@@ -171,7 +166,7 @@ void CCharacter::Weaken(int levels)
         NoEffectOnHeroine();
         return;
     }
-    if (UseGuardAmulet(kAmuletWeakening, true)) {
+    if (UseGuardAmulet(AmuletGuardsWeakening, true)) {
         return;
     }
     const int before = level;
@@ -201,7 +196,7 @@ bool CCharacter::RotRiceBall()
         ShowItemLine(ItemNoEffect, &item);
         return true;
     }
-    if (UseGuardAmulet(kAmuletRot, true)) {
+    if (UseGuardAmulet(AmuletGuardsRot, true)) {
         return true;
     }
     g_pPlaySE->Play(SoundWeakened, true);
@@ -249,7 +244,7 @@ void CCharacter::CurseItem(ItemData* item, bool withAmulet)
     if (!CanBeCursed(item, withAmulet, 1, 1)) {
         return;
     }
-    if (withAmulet && UseGuardAmulet(kAmuletCurse, true)) {
+    if (withAmulet && UseGuardAmulet(AmuletGuardsCurse, true)) {
         return;
     }
     g_pPlaySE->Play(SoundCurse, true);
@@ -271,7 +266,7 @@ void CCharacter::CurseAll()
         NoEffectOnHeroine();
         return;
     }
-    if (UseGuardAmulet(kAmuletCurse, true)) {
+    if (UseGuardAmulet(AmuletGuardsCurse, true)) {
         return;
     }
     for (int i = 0; i < count; ++i) {
@@ -361,7 +356,7 @@ void CCharacter::StripEquipment(int mode)
         NoEffectOnHeroine();
         return;
     }
-    if (UseGuardAmulet(kAmuletStrip, true)) {
+    if (UseGuardAmulet(AmuletGuardsStripping, true)) {
         return;
     }
     g_pPlaySE->Play(SoundEquip, true);

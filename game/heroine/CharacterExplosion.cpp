@@ -8,6 +8,7 @@
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/PlaySE.h"
+#include "heroine/AmuletGuard.h"
 #include "heroine/Item.h"
 #include "presentation/Effect.h"
 #include "presentation/MessageWindow.h"
@@ -40,8 +41,6 @@ constexpr int kQuietWait = 16;
 constexpr int kDestroyedWait = 23;
 constexpr int kDefeatLineExtra = 18;
 constexpr int kHurtExtra = 15;
-
-constexpr int kGuardExplosion = 16;
 
 }  // namespace
 
@@ -171,7 +170,7 @@ bool CCharacter::Blast()
 void CCharacter::HurtByBlast(bool enemiesDestroyed)
 {
     const bool shielded = HasCondition(ConditionInvulnerable) || HasCondition(ConditionFrozen);
-    if (!shielded && UseGuardAmulet(kGuardExplosion, true)) {
+    if (!shielded && UseGuardAmulet(AmuletGuardsExplosion, true)) {
         if (!enemiesDestroyed) {
             SetBlastStep(BlastGuarded);
         }

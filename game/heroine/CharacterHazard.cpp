@@ -174,7 +174,7 @@ void CCharacter::ApplyDamage(int damage)
 // ---------------------------------------------------------------------------------------------
 // Guard amulets and uses
 
-bool CCharacter::UseGuardAmulet(int guardType, bool playSound)
+bool CCharacter::UseGuardAmulet(AmuletGuard guardType, bool playSound)
 {
     for (int slot = 0; slot < itemCount && slot < kMaxItems; ++slot) {
         ItemData* item = &items[slot];

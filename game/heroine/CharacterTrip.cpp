@@ -5,6 +5,7 @@
 #include "frame/MiniMap.h"
 #include "frame/PlaySE.h"
 #include "frame/Random.h"
+#include "heroine/AmuletGuard.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
 #include "heroine/WeaponSeal.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int kAmuletTrip = 17;
 constexpr int kScrollKeptOnTrip = 19;
 
 constexpr int kGuardedFrames = 18;
@@ -72,7 +72,7 @@ void CCharacter::StartTrip(int direction)
         g_pMessageWindow->ShowItemEvent(ItemCancelledEffect, FindEquipped(ItemWeapon));
         return;
     }
-    if (UseGuardAmulet(kAmuletTrip, true)) {
+    if (UseGuardAmulet(AmuletGuardsTrip, true)) {
         return;
     }
     tripPhase = 1;

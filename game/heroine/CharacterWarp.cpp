@@ -7,6 +7,7 @@
 #include "frame/Map.h"
 #include "frame/PlaySE.h"
 #include "frame/Random.h"
+#include "heroine/AmuletGuard.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
 #include "heroine/ShieldSeal.h"
@@ -20,7 +21,6 @@ constexpr int kBoxBefore = 7;
 constexpr int kBoxAfter = 8;
 constexpr int kProbeCells = 25;
 
-constexpr int kGuardWarp = 20;
 constexpr int kTraitImmune = 0;
 
 constexpr int kSlideHeroineOut = 1;
@@ -65,7 +65,7 @@ bool CCharacter::WarpAt(int x, int y, bool allowGuard, bool houseOnly, bool quie
             g_pMessageWindow->ShowItemEvent(ItemCancelledEffect, shield != nullptr ? shield : &items[0]);
             return true;
         }
-        if (allowGuard && UseGuardAmulet(kGuardWarp, true)) {
+        if (allowGuard && UseGuardAmulet(AmuletGuardsMoving, true)) {
             return true;
         }
         heroineWarped = 1;
