@@ -2,6 +2,7 @@
 // the lunge, the sounds and lines on the hit frame, and a kill with its drop and the killer's level-up.
 #include "enemy/Enemy.h"
 
+#include "enemy/DefeatTiming.h"
 #include "enemy/EnemySec.h"
 
 #include "frame/Direction.h"
@@ -22,7 +23,6 @@ constexpr int kBlowFrames[3] = {18, 24, 20};  // by blow result: none, hit, miss
 constexpr int kHitFrame = 8;
 constexpr int kBlowHit = 1;
 constexpr int kBlowMiss = 2;
-constexpr int kDropFrame = 18;
 constexpr int kDropEndFrame = 22;
 constexpr int kLevelUpEndFrame = 29;
 constexpr int kHitChance = 85;
@@ -249,7 +249,7 @@ bool CEnemy::ResolveBlowInDark(EnemyData* attacker)
     }
     attacker->actionState = EnemyStrikingMonster;
     attacker->subState = 2;
-    attacker->actionFrame = kDropFrame;
+    attacker->actionFrame = kDeathDropFrame;
     return true;
 }
 
@@ -273,7 +273,7 @@ bool CEnemy::UpdateMonsterBlow(EnemyData* attacker)
         finished = UpdateMonsterLunge(attacker);
         break;
     case 2:
-        if (attacker->actionFrame == kDropFrame) {
+        if (attacker->actionFrame == kDeathDropFrame) {
             DropOnDeath(blowTarget, nullptr);
         }
         if (dropPending == 0 && attacker->actionFrame > kDropEndFrame) {

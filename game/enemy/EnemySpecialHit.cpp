@@ -2,6 +2,7 @@
 // heroine's dodge and damage, the enemies it hits, their deaths and the shooter's level-up.
 #include "enemy/EnemySec.h"
 
+#include "enemy/DefeatTiming.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemySpecialSteps.h"
 #include "frame/Random.h"
@@ -34,9 +35,8 @@ enum ProjectileType : int {
 
 constexpr int kShownFrames = 18;
 constexpr int kHurtFrames = 16;
-constexpr int kDropFrame = 18;
 constexpr int kRemovalFrame = 22;
-constexpr int kLevelUpFrames = 30;
+constexpr int kShooterLevelUpFrames = 30;
 constexpr int kNextCellWait = 10;
 constexpr int kBlastCells = 9;
 // The blast's cells: its centre first, then row by row.
@@ -174,13 +174,13 @@ bool CEnemySec::UpdateProjectileHit()
     case HitTargetHurt:
         return hitFrame >= kHurtFrames && EndTargetHit();
     case HitTargetDying: {
-        if (!g_pEnemy->AdvanceDeathDrop(targetEnemy, hitFrame, kDropFrame) || hitFrame <= kRemovalFrame) {
+        if (!g_pEnemy->AdvanceDeathDrop(targetEnemy, hitFrame, kDeathDropFrame) || hitFrame <= kRemovalFrame) {
             return false;
         }
         return EndTargetHit();
     }
     case HitLevelUp:
-        return hitFrame >= kLevelUpFrames && ContinueProjectile(true);
+        return hitFrame >= kShooterLevelUpFrames && ContinueProjectile(true);
     case HitNextCellWait:
         return hitFrame >= kNextCellWait && ResolveProjectile();
     default:
@@ -279,7 +279,7 @@ bool CEnemySec::EndTargetHit()
             BattleLine(BattleFell, target);
             return false;
         }
-        hitFrame = kDropFrame;
+        hitFrame = kDeathDropFrame;
         if (enemies.DropOnDeath(target, nullptr)) {
             return false;
         }

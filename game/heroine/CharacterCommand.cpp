@@ -6,6 +6,7 @@
 
 #include "Vemo.h"
 #include "enemy/Condition.h"
+#include "enemy/DefeatTiming.h"
 #include "enemy/Enemy.h"
 #include "frame/ActionKey.h"
 #include "frame/Direction.h"
@@ -38,8 +39,6 @@ constexpr int kLungeTurnFrame = 7;
 constexpr int kBlowSoundFrame = 8;
 constexpr float kBlockedLungeLimit = 8.0f;
 constexpr int kNextTargetPause = 8;
-constexpr int kDefeatFrames = 18;
-constexpr int kLevelUpFrames = 40;
 constexpr int kDigFrames = 30;
 constexpr int kAfterDigFrames = 18;
 constexpr int kDigFailWait = 48;
@@ -684,17 +683,17 @@ void CCharacter::StartDefeat()
 void CCharacter::UpdateDefeat()
 {
     ++defeatFrame;
-    if (defeatFrame < kDefeatFrames) {
+    if (defeatFrame < kDeathDropFrame) {
         return;
     }
-    if (defeatFrame == kDefeatFrames) {
+    if (defeatFrame == kDeathDropFrame) {
         g_pEnemy->DropOnDeath(targetEnemy, FindEquipped(ItemWeapon));
         g_pEnemy->Remove(targetEnemy);
         targetEnemy = nullptr;
         defeatWait = GetDefeatWait(expGained, levelUpPending);
         return;
     }
-    if (!g_pEnemy->UpdateDropFlight() || defeatFrame - kDefeatFrames < defeatWait) {
+    if (!g_pEnemy->UpdateDropFlight() || defeatFrame - kDeathDropFrame < defeatWait) {
         return;
     }
     if (levelUpPending) {

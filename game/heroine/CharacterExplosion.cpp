@@ -3,6 +3,7 @@
 #include "heroine/Character.h"
 
 #include "enemy/Condition.h"
+#include "enemy/DefeatTiming.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemySec.h"
 #include "frame/Globals.h"
@@ -34,7 +35,6 @@ enum : int {
 constexpr int kShownFrames = 36;
 constexpr int kGuardedFrames = 18;
 constexpr int kUnseenFrames = 18;
-constexpr int kLevelUpFrames = 40;
 constexpr int kRemoveVanishedFrame = 18;
 constexpr int kHurtDisplayFrames = 16;
 constexpr int kQuietWait = 16;

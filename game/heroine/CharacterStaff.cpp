@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "common/ItemKindLayout.h"
+#include "enemy/DefeatTiming.h"
 #include "enemy/Enemy.h"
 #include "frame/Direction.h"
 #include "frame/Globals.h"
@@ -27,8 +28,6 @@ constexpr float kSwingOffsets[kSwingFrames - 1] = {0.0f, -1.0f, -3.0f, -5.0f, -6
                                                    8.0f, 8.0f,  8.0f,  8.0f,  7.0f,  5.0f,  3.0f,  1.0f};
 constexpr int kNoEffectFrames = 18;
 constexpr int kStrikeFrames = 16;
-constexpr int kDefeatFrames = 18;
-constexpr int kLevelUpFrames = 40;
 constexpr int kTileStepFrames = 15;
 constexpr int kOwnDamageFrames = 16;
 constexpr int kLevelChangeFrames = 30;
@@ -811,7 +810,7 @@ void CCharacter::UpdateStaffDefeat()
 {
     ++staffCounter;
     if (!staffDropped) {
-        if (staffCounter < kDefeatFrames) {
+        if (staffCounter < kDeathDropFrame) {
             return;
         }
         g_pEnemy->DropOnDeath(staffTarget, staffItem);

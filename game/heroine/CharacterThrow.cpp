@@ -2,6 +2,7 @@
 // item meets, the hit sequence on an enemy, landing and falling on traps, and piercing shots.
 #include "heroine/Character.h"
 
+#include "enemy/DefeatTiming.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemySec.h"
 #include "frame/Globals.h"
@@ -42,8 +43,6 @@ constexpr int kFinalWait = 40;
 
 constexpr int kHitShownFrames = 18;
 constexpr int kDamageShownFrames = 16;
-constexpr int kDefeatFrames = 18;
-constexpr int kLevelUpFrames = 40;
 constexpr int kEffectWaitFrames = 20;
 constexpr int kNoEffectFrames = 18;
 constexpr int kLandingWait = 18;
@@ -358,7 +357,7 @@ void CCharacter::UpdateHitSequence()
         }
         break;
     case ThrowHitDefeat:
-        if (HitFramesPassed(kDefeatFrames)) {
+        if (HitFramesPassed(kDeathDropFrame)) {
             hitDropWait = GetDefeatWait(hitExp != 0, hitCanLevelUp != 0);
             g_pEnemy->DropOnDeath(projectileTarget, &projectile);
             g_pEnemy->Remove(projectileTarget);

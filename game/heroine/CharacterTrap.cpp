@@ -6,6 +6,7 @@
 
 #include "common/FloorData.h"
 #include "enemy/Condition.h"
+#include "enemy/DefeatTiming.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemySec.h"
 #include "frame/Globals.h"
@@ -54,13 +55,11 @@ constexpr int kFireDelayFrames = 20;
 constexpr int kMisfireFrames = 20;
 constexpr int kArrowStruckFrames = 18;
 constexpr int kArrowAfterFrames = 16;
-constexpr int kDefeatFrames = 18;
 constexpr int kLandedFrames = 18;
 constexpr int kBindFrames = 52;
 constexpr int kConditionPopupFrames = 20;
 constexpr int kStripFrames = 48;
 constexpr int kSummonFadeFrames = 32;
-constexpr int kLevelUpFrames = 40;
 constexpr int kDropFrames = 17;
 constexpr int kEffectWait = 18;
 constexpr int kArrivalWait = 40;
@@ -483,11 +482,12 @@ bool CCharacter::UpdateTrapSequence()
         over = frame >= kArrowAfterFrames && AfterTrapArrowOnEnemy();
         break;
     case SeqEnemyKilled:
-        if (frame == kDefeatFrames) {
+        if (frame == kDeathDropFrame) {
             g_pEnemy->DropOnDeath(trapEnemy, nullptr);
             g_pEnemy->Remove(trapEnemy);
             trapEnemy = nullptr;
-        } else if (frame > kDefeatFrames && g_pEnemy->UpdateDropFlight() && frame >= trapDefeatWait + kDefeatFrames) {
+        } else if (frame > kDeathDropFrame && g_pEnemy->UpdateDropFlight() &&
+                   frame >= trapDefeatWait + kDeathDropFrame) {
             over = StartTrapLevelUp();
         }
         break;
