@@ -75,11 +75,9 @@ constexpr float kAttackWeakening[kWeakeningLevels] = {1.0f, 0.975f, 0.95f, 0.925
 constexpr float kDefenseWeakening[kWeakeningLevels] = {1.0f, 0.93f, 0.85f, 0.78f, 0.70f, 0.63f, 0.55f, 0.48f, 0.40f,
                                                        0.30f, 0.15f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
 
-// Enemy traits
-constexpr int kTraitFamilyFirst = 11;  // 11..16, matching the slayer seals 1..6
-constexpr int kTraitHalvesFire = 23;
+// The slayer seals follow the enemy families in order.
 constexpr int kFamilyCount = 6;
-// Bracelet abilities
+static_assert(WeaponSealSlaysInorganic - WeaponSealSlaysDragons == TraitInorganic - TraitDragon);
 
 constexpr DWORD kVisibleMask = 0x1FFFF;
 constexpr int kRecoveryFirstFrames = 18;
@@ -397,7 +395,7 @@ int CCharacter::CalcThrowDamage(EnemyData* enemy, const ItemData* item, bool* ig
         return CItem::KindConstant(item, 0);
     case ItemStaff:
         return CItem::KindValueRule(enemy, item, ignoreDefenceUp, g_pEnemy->IsWeakToFire(enemy),
-                                    g_pEnemy->HasTrait(enemy, kTraitHalvesFire));
+                                    g_pEnemy->HasTrait(enemy, TraitHalvesFire));
     case ItemMoneyOrTrap:
         return item->kind == 0 ? static_cast<int>(item->seals / 10) : 1;
     default:
@@ -409,7 +407,7 @@ int CCharacter::ApplySlayerBonus(int damage, DWORD seals, DWORD doubledSeals, En
 {
     float m = 1.0f;
     for (int i = 0; i < kFamilyCount; ++i) {
-        if (g_pEnemy->HasTrait(enemy, kTraitFamilyFirst + i)) {
+        if (g_pEnemy->HasTrait(enemy, TraitDragon + i)) {
             m += kSlayerBonus[SealLevel(seals, doubledSeals, WeaponSealSlaysDragons + i)];
         }
     }

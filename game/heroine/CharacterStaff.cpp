@@ -38,7 +38,6 @@ constexpr int kStaffPullDamage = 1;
 constexpr int kFlightCells = 5;
 constexpr int kHealAmount = 200;
 constexpr int kOwnDigDamage = 10;
-constexpr int kTraitBoltStopper = 21;
 constexpr int kObservationDiggingWall = 24;
 constexpr int kObservationStraightMiss = 16;
 
@@ -336,7 +335,7 @@ bool CCharacter::IsBoltStopper(int x, int y)
         return true;
     }
     EnemyData* enemy = g_pEnemy->GetEnemyAt(x, y);
-    return enemy != nullptr && g_pEnemy->HasTrait(enemy, kTraitBoltStopper);
+    return enemy != nullptr && g_pEnemy->HasTrait(enemy, TraitReflectsBolts);
 }
 
 // ---------------------------------------------------------------------------------------------

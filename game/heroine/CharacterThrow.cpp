@@ -55,8 +55,6 @@ constexpr int kWeakeningArrowKind = 5;
 constexpr int kDrainStaffKind = 18;
 constexpr int kWoundStaffKind = 19;
 
-constexpr int kTraitUnaffectedByThrows = 2;
-constexpr int kTraitThrowsPass = 19;
 constexpr int kWokenAsIfHurt = 1;  // the damage an eating enemy is woken with
 
 bool IsLiveBomb(const ItemData& item)
@@ -442,7 +440,7 @@ void CCharacter::AffectHitEnemy()
 {
     EnemyData* enemy = projectileTarget;
     g_pEnemy->OnDamaged(enemy, 0);
-    if (g_pEnemy->HasCondition(enemy, ConditionFrozen) || g_pEnemy->HasTrait(enemy, kTraitUnaffectedByThrows)) {
+    if (g_pEnemy->HasCondition(enemy, ConditionFrozen) || g_pEnemy->HasTrait(enemy, TraitIgnoresThrown)) {
         ThrownItemNoEffect();
         return;
     }
@@ -552,7 +550,7 @@ void CCharacter::FlyPiercing()
             break;
         }
         EnemyData* enemy = g_pEnemy->GetEnemyAt(pierceX, pierceY);
-        if (enemy == nullptr || g_pEnemy->HasTrait(enemy, kTraitThrowsPass)) {
+        if (enemy == nullptr || g_pEnemy->HasTrait(enemy, TraitThrownPasses)) {
             continue;
         }
         if (staffEffectUsed) {

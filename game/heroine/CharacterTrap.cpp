@@ -66,11 +66,8 @@ constexpr int kArrivalWait = 40;
 constexpr int kEndWait = 20;
 constexpr int kMisfireThreshold = 0xC000;
 
-constexpr int kTraitImmune = 0;
-constexpr int kTraitIgnoresArrows = 2;
 constexpr int kEnemyHurt = 6;
 constexpr int kWokenAsIfHurt = 1;  // the damage an eating enemy is woken with
-constexpr int kEnemyDyingByTrap = 9;
 
 constexpr int kFlightThrow = 0;
 constexpr int kFlightFall = 1;
@@ -350,7 +347,7 @@ void CCharacter::TrapArrowHit()
         return;
     }
     const bool shown = IsHeroineTrapSequence();
-    if (g_pEnemy->HasTrait(trapEnemy, kTraitIgnoresArrows) || g_pEnemy->HasCondition(trapEnemy, ConditionFrozen)) {
+    if (g_pEnemy->HasTrait(trapEnemy, TraitIgnoresThrown) || g_pEnemy->HasCondition(trapEnemy, ConditionFrozen)) {
         g_pEnemy->WakeIfAsleep(trapEnemy, false);
         WaitThenEnd(*this, kEffectWait);
         if (shown) {
@@ -381,7 +378,7 @@ bool CCharacter::AfterTrapArrowOnEnemy()
     const bool shown = IsHeroineTrapSequence();
     if (g_pEnemy->GetHp(trapEnemy) <= 0) {
         g_pEnemy->EndDisguise(trapEnemy);
-        trapEnemy->actionState = kEnemyDyingByTrap;
+        trapEnemy->actionState = EnemyKilledByHeroineEffect;
         if (TrapsAreItems()) {
             NoteDefeatByEffect(trapEnemy);
         } else {
@@ -392,7 +389,7 @@ bool CCharacter::AfterTrapArrowOnEnemy()
         return false;
     }
     g_pEnemy->SetIdle(trapEnemy);
-    if (trapKind != TrapPoisonArrow || g_pEnemy->HasTrait(trapEnemy, kTraitImmune)) {
+    if (trapKind != TrapPoisonArrow || g_pEnemy->HasTrait(trapEnemy, TraitImmune)) {
         return true;
     }
     g_pEnemy->WeakenAttack(trapEnemy, shown, true);

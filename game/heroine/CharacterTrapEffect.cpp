@@ -57,9 +57,7 @@ constexpr BYTE kModifierBind = 1;
 constexpr BYTE kModifierSpin = 2;
 constexpr BYTE kModifierSink = 3;
 
-constexpr int kTraitImmune = 0;
 constexpr int kEnemyIdle = 0;
-constexpr int kEnemyDyingByTrap = 9;
 constexpr int kEnemyTripping = 38;
 constexpr int kTextAlarm = 5;
 
@@ -233,7 +231,7 @@ void CCharacter::ApplyRotTrap()
     }
     if (EnemyData* enemy = EnemyOnTrap()) {
         if (g_pEnemy->HasCondition(enemy, ConditionInvulnerable) || g_pEnemy->HasCondition(enemy, ConditionFrozen) ||
-            g_pEnemy->HasTrait(enemy, kTraitImmune)) {
+            g_pEnemy->HasTrait(enemy, TraitImmune)) {
             EnterTrapStep(SeqWaiting, kEffectWait);
             if (shown) {
                 g_pPlaySE->Play(SoundNoEffect, true);
@@ -243,7 +241,7 @@ void CCharacter::ApplyRotTrap()
         }
         rottingEnemy = enemy;
         g_pEnemy->EndDisguise(enemy);
-        enemy->actionState = kEnemyDyingByTrap;
+        enemy->actionState = EnemyKilledByHeroineEffect;
         if (TrapsAreItems()) {
             NoteDefeatByEffect(enemy);
         }
@@ -390,7 +388,7 @@ void CCharacter::ApplyTripTrap()
         return;
     }
     EnemyData* enemy = EnemyOnTrap();
-    if (enemy == nullptr || g_pEnemy->HasTrait(enemy, kTraitImmune) || g_pEnemy->IsFloating(enemy) ||
+    if (enemy == nullptr || g_pEnemy->HasTrait(enemy, TraitImmune) || g_pEnemy->IsFloating(enemy) ||
         g_pEnemy->HasCondition(enemy, ConditionFrozen)) {
         EnterTrapStep(SeqWaiting, kNoVictimWait);
         return;
@@ -456,7 +454,7 @@ void CCharacter::ApplyPitfall()
     if (IsHeroineOnTrap()) {
         trapVictim = VictimHeroine;
         seen = true;
-    } else if (enemy != nullptr && !g_pEnemy->HasTrait(enemy, kTraitImmune) && !g_pEnemy->IsFloating(enemy)) {
+    } else if (enemy != nullptr && !g_pEnemy->HasTrait(enemy, TraitImmune) && !g_pEnemy->IsFloating(enemy)) {
         trapVictim = VictimEnemy;
         seen = IsHeroineTrapSequenceStrict();
         if (TrapsAreItems()) {

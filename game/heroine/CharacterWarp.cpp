@@ -21,8 +21,6 @@ constexpr int kBoxBefore = 7;
 constexpr int kBoxAfter = 8;
 constexpr int kProbeCells = 25;
 
-constexpr int kTraitImmune = 0;
-
 constexpr int kSlideHeroineOut = 1;
 constexpr int kSlideEnemyOut = 2;
 constexpr int kSlideItemOut = 3;
@@ -97,7 +95,7 @@ bool CCharacter::WarpAt(int x, int y, bool allowGuard, bool houseOnly, bool quie
         return true;
     }
     const bool shown = !quiet || g_pEnemy->IsCellVisible(x, y);
-    if (g_pEnemy->HasTrait(enemy, kTraitImmune)) {
+    if (g_pEnemy->HasTrait(enemy, TraitImmune)) {
         if (!shown) {
             warpSubState = WarpNothing;
             return false;
