@@ -70,7 +70,6 @@ constexpr Announcement kAnnouncements[] = {
     {PhaseDrainWait, SoundSpecialBlow, false, BattleAbsorbAttack},
 };
 
-constexpr int kUnseenFrames = 18;
 constexpr int kGlareFrames = 40;
 constexpr int kHungerFrames = 33;
 constexpr int kSongFrames = 53;

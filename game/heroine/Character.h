@@ -115,8 +115,14 @@ struct HeroineTrailCell {
 class CCharacter {
 public:
     static constexpr int kTextureCount = 14;
+    // Texture slots: four body sheets and four second body sheets by sprite variant, then the single
+    // sheets, the last of them sheet 631.
+    static constexpr int kBodySheetSlot = 0;
+    static constexpr int kSecondSheetSlot = 4;
+    static constexpr int kSlot631 = kTextureCount - 1;
     static constexpr int kStatusFieldCount = 10;
     static constexpr int kLungeFrames = 18;
+    static constexpr int kLungeTurnFrame = 7;  // the lunge scales back before it and forward from it
 
     CCharacter();
     ~CCharacter();
@@ -275,6 +281,7 @@ public:
 
     // ---- Conditions, combat and levels (CharacterCombat.cpp)
     static constexpr int kMaxLevel = 99;
+    static constexpr int kMaxWeakening = 16;  // of her attack and of her defence
     static int LevelPower(int level);
     static int ExpForLevel(int level);
     void AddCondition(int condition, int turns, bool refresh, bool notify);

@@ -17,9 +17,6 @@
 
 namespace {
 
-
-constexpr int kMaxWeakening = 16;
-constexpr int kRottenRiceBall = 5;
 constexpr int kCurseProofScrollKind = 17;
 constexpr int kTextNoEffect = 2;
 constexpr int kTextAllCursed = 3;
@@ -162,7 +159,7 @@ void CCharacter::Weaken(int levels)
         return;
     }
     int& level = defence ? defenseWeakening : attackWeakening;
-    if (level >= kMaxWeakening) {
+    if (level >= CCharacter::kMaxWeakening) {
         NoEffectOnHeroine();
         return;
     }
@@ -170,7 +167,7 @@ void CCharacter::Weaken(int levels)
         return;
     }
     const int before = level;
-    level = std::min(before + std::clamp(levels, 0, kMaxWeakening), kMaxWeakening);
+    level = std::min(before + std::clamp(levels, 0, CCharacter::kMaxWeakening), CCharacter::kMaxWeakening);
     g_pPlaySE->Play(SoundWeakened, true);
     g_pMessageWindow->ShowHeroineEvent(HeroineWeakened, defence ? 1 : 0, level - before);
 }
@@ -204,7 +201,7 @@ bool CCharacter::RotRiceBall()
     const bool cursed = item.cursed != 0;
     RemoveItem(slot);
     rottenRice = ItemData{};
-    g_pItem->InitItem(&rottenRice, ItemRiceBall, kRottenRiceBall, true, cursed, true, false, ItemOriginFixed,
+    g_pItem->InitItem(&rottenRice, ItemRiceBall, CItem::kRottenRiceBallKind, true, cursed, true, false, ItemOriginFixed,
                       g_curItemSet);
     AddItem(&rottenRice);
     return true;

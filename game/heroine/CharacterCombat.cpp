@@ -69,7 +69,7 @@ constexpr double kFullHpFactor[3] = {1.0, 1.1, 1.2};
 constexpr int kCriticalPercent[3] = {0, 10, 15};
 constexpr float kSlayerBonus[3] = {0.0f, 0.5f, 1.0f};
 
-constexpr int kWeakeningLevels = 17;
+constexpr int kWeakeningLevels = CCharacter::kMaxWeakening + 1;
 constexpr float kAttackWeakening[kWeakeningLevels] = {1.0f, 0.975f, 0.95f, 0.925f, 0.9f, 0.85f, 0.8f, 0.75f, 0.7f,
                                                       0.65f, 0.6f,  0.55f, 0.5f,  0.4f, 0.3f,  0.2f, 0.0f};
 constexpr float kDefenseWeakening[kWeakeningLevels] = {1.0f, 0.93f, 0.85f, 0.78f, 0.70f, 0.63f, 0.55f, 0.48f, 0.40f,

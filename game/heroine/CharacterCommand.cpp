@@ -35,7 +35,6 @@ constexpr float kWalkOffset[kStepFrames] = {0,  3,  6,  9,  12, 16, 19, 22, 25, 
 constexpr float kBumpOffset[kStepFrames] = {0, 2, 4, 6, 7, 8, 9, 10, 10, 11, 11, 11, 10, 9, 7, 4, 0, 0, 0, 0};
 
 constexpr int kSwingLength[3] = {18, 24, 20};
-constexpr int kLungeTurnFrame = 7;
 constexpr int kBlowSoundFrame = 8;
 constexpr float kBlockedLungeLimit = 8.0f;
 constexpr int kNextTargetPause = 8;

@@ -19,14 +19,11 @@
 
 namespace {
 
-constexpr int kBodySheetSlot = 0;
-constexpr int kSecondSheetSlot = 4;
 constexpr int kSlot626 = 8;
 constexpr int kSlot543 = 9;
 constexpr int kSlot22 = 10;
 constexpr int kSlot27 = 11;
 constexpr int kSlot28 = 12;
-constexpr int kSlot631 = 13;
 
 constexpr int kNoSheet = -1;
 constexpr int kMapSheet = -2;

@@ -24,8 +24,8 @@ namespace {
 constexpr int kDoubleDamageChance = 6553;
 
 // What a blow costs her more at each defence weakening level.
-constexpr float kIntakeFactor[17] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,  1.0f, 1.0f,
-                                     1.0f, 1.0f, 1.0f, 1.25f, 1.5f, 2.0f, 3.0f, 4.0f};
+constexpr float kIntakeFactor[CCharacter::kMaxWeakening + 1] = {
+    1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.25f, 1.5f, 2.0f, 3.0f, 4.0f};
 
 constexpr int kCarriedWarp = 1;
 constexpr int kCarriedTerrain = 2;
@@ -83,7 +83,7 @@ int CCharacter::CalcBlowIntake(int damage, int direction, bool ignoreFacing)
         d *= 2;
     }
     if (defenseWeakening != 0) {
-        d = static_cast<int>(static_cast<float>(d) * kIntakeFactor[std::clamp(defenseWeakening, 0, 16)]);
+        d = static_cast<int>(static_cast<float>(d) * kIntakeFactor[std::clamp(defenseWeakening, 0, kMaxWeakening)]);
     }
     return d;
 }

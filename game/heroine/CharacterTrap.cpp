@@ -72,7 +72,6 @@ constexpr int kWokenAsIfHurt = 1;  // the damage an eating enemy is woken with
 constexpr int kFlightThrow = 0;
 constexpr int kFlightFall = 1;
 constexpr int kFlightRiceBall = 6;
-constexpr int kRottenRiceBall = 5;
 
 bool TrapsAreItems()
 {
@@ -439,7 +438,7 @@ void CCharacter::FlyRottenItem()
     fallenToY = y;
     SetSubState(*this, SeqRottenRiceFlying);
     if (!g_pEffect->StartFlying(kFlightRiceBall, ItemRiceBall, trapX, trapY, x, y, 0, false, false, false, false,
-                                kRottenRiceBall)) {
+                                CItem::kRottenRiceBallKind)) {
         PlaceRottenRiceBall();
     }
 }

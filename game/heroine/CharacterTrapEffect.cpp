@@ -47,7 +47,6 @@ constexpr int kSpinFrames = 32;
 constexpr int kPitfallFrames = 48;
 constexpr int kRotFrames = 18;
 constexpr int kRottenLandedWait = 10;
-constexpr int kRottenRiceBall = 5;
 constexpr int kFeetBoundTurns = 8;
 constexpr int kEnemyFeetBoundTurns = 20;
 constexpr int kTrapWeakeningLevels = 4;
@@ -263,9 +262,9 @@ void CCharacter::ApplyRotTrap()
     }
     g_pPlaySE->Play(SoundWeakened, true);
     g_pMessageWindow->ShowItemEvent(ItemRotted, &projectile);
-    g_pItem->InitItem(&projectile, ItemRiceBall, kRottenRiceBall, true, projectile.cursed != 0, true, false,
+    g_pItem->InitItem(&projectile, ItemRiceBall, CItem::kRottenRiceBallKind, true, projectile.cursed != 0, true, false,
                       ItemOriginFixed, g_curItemSet);
-    fallenKind = kRottenRiceBall;
+    fallenKind = CItem::kRottenRiceBallKind;
 }
 
 void CCharacter::UpdateRotAway()
@@ -283,7 +282,7 @@ void CCharacter::UpdateRotAway()
 void CCharacter::PlaceRottenRiceBall()
 {
     rottenRice = ItemData{};
-    g_pItem->InitItem(&rottenRice, ItemRiceBall, kRottenRiceBall, true, false, true, false, ItemOriginFixed,
+    g_pItem->InitItem(&rottenRice, ItemRiceBall, CItem::kRottenRiceBallKind, true, false, true, false, ItemOriginFixed,
                       g_curItemSet);
     g_pItem->DropAt(fallenToX, fallenToY, &rottenRice, true, false);
     EnterTrapStep(SeqWaitThenLevelCheck, kRottenLandedWait);
