@@ -27,8 +27,6 @@ constexpr DWORD kWhite = 0xFFFFFFFF;
 constexpr DWORD kSlashColour = 0xFFC8FFDC;
 constexpr int kBackgroundSlot = 13;  // the heroine's sheet of nine 64-pixel cells
 constexpr int kTile = 64;
-constexpr int kRowsPerPage = 10;
-constexpr int kTopSpeed = 4;
 const char16_t* const kSpeedLabels[] = {u"Speed×2", u"Speed×3", u"Speed×4", u"Speed×8", u"Speed×16"};
 
 void DrawString(Vemo::CTextTexture* texture, float x, float y, float depth, DWORD colour, const WCHAR* text,

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kRowsPerPage = 10;
 constexpr int kFadeInFrames = 32;
 constexpr int kFadeOutFrames = 60;
 constexpr unsigned kMusicFadeMs = 500;

@@ -31,7 +31,6 @@ constexpr int kFastSpeedSetting = 2;
 constexpr int kAutoDashSetting = 6;
 
 constexpr int kSpeedFrames[] = {2, 3, 4, 8, 16};
-constexpr int kTopSpeed = 4;
 constexpr int kForcedFrames = 16;
 constexpr int kDashGuardFrames = 45;
 constexpr int kFloorEndFrames = 60;

@@ -21,7 +21,7 @@ using namespace title;
 namespace {
 
 enum SettingsScreen : int { ScreenChoose, ScreenMusicGauge, ScreenSoundGauge };
-constexpr int kVolumeSteps = 11;  // 0..10
+constexpr int kVolumeSteps = kMaxVolume + 1;
 
 // An unsigned number right-aligned in ten characters; an empty text when it cannot be formatted.
 void FormatCount(WCHAR (&text)[11], DWORD value)
