@@ -77,7 +77,7 @@ bool AllWithinAndDistinct(const int* values, int count, int highest)
     return true;
 }
 
-bool IsVolume(int volume) { return volume >= 0 && volume <= 10; }
+bool IsVolume(int volume) { return volume >= 0 && volume <= kMaxVolume; }
 
 void AppendLine(std::string& out, const std::string& key, const std::string& value)
 {

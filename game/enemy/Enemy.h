@@ -4,6 +4,7 @@
 #include "common/DungeonRecords.h"
 #include "enemy/EnemyData.h"
 #include "enemy/EnemyPose.h"
+#include "enemy/EnemyWakeMode.h"
 #include "frame/CellRect.h"
 #include "frame/RecordsFwd.h"
 #include "frame/SoundEffect.h"
@@ -64,10 +65,10 @@ public:
     void InsertBeforeWands(EnemyData* enemy);
 
     // Creation and removal
-    EnemyData* Create(int kind, int x, int y, int wakeMode, bool resetTargets, bool facingGiven, int facing,
+    EnemyData* Create(int kind, int x, int y, EnemyWakeMode wakeMode, bool resetTargets, bool facingGiven, int facing,
                       bool inMonsterHouse);
-    EnemyData* CreateOrMimic(int kind, int x, int y, int wakeMode, bool resetTargets, bool facingGiven, int facing,
-                             bool inMonsterHouse);
+    EnemyData* CreateOrMimic(int kind, int x, int y, EnemyWakeMode wakeMode, bool resetTargets, bool facingGiven,
+                             int facing, bool inMonsterHouse);
     bool Summon(int x, int y, int mode, int kindOrLevel, int count, bool newList);
     void FadeInSummoned(int frame);
     void EndSummonFade();
@@ -238,7 +239,7 @@ public:
     void RollWakeNear(int x1, int y1, int x2, int y2, bool skipNextGrant);
     // Every multiple of the dungeon's spawn interval in turns, or every second turn while she is a thief.
     void PeriodicSpawn(int turns);
-    void SpawnAtWarpCell(int kind, int wakeMode);
+    void SpawnAtWarpCell(int kind, EnemyWakeMode wakeMode);
     // Marks it dead and starts its drop once; true while a dropped item is in flight.
     bool DropOnDeath(EnemyData* enemy, ItemData* killer);
     bool ForceDrop(EnemyData* enemy);

@@ -3,6 +3,7 @@
 
 #include "enemy/Condition.h"
 #include "enemy/Enemy.h"
+#include "enemy/EnemySpecialSteps.h"
 #include "enemy/MonsterActionParams.h"
 #include "frame/Direction.h"
 #include "frame/Globals.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int kShownFrames = 48;
-constexpr int kUnseenFrames = 18;
 constexpr int kTurnEvery = 6;
 constexpr int kAfterPhase = 2;
 constexpr int kBob[12] = {0, 6, 11, 15, 18, 20, 21, 20, 18, 15, 11, 6};
@@ -31,7 +31,7 @@ void CEnemySec::UpdateAlarm(EnemyData* caster)
 {
     ++miscFrame;
     const bool shown = casterVisibleAtStart != 0;
-    if (miscFrame < (shown ? kShownFrames : kUnseenFrames)) {
+    if (miscFrame < (shown ? kShownFrames : special::kUnseenFrames)) {
         if (shown) {
             caster->pixelY = caster->stepStartY - static_cast<float>(kBob[miscFrame % 12]);
             if (miscFrame % kTurnEvery == 0) {

@@ -3,6 +3,7 @@
 #include "enemy/Enemy.h"
 
 #include "enemy/EnemyKindTables.h"
+#include "enemy/DefeatTiming.h"
 #include "enemy/EnemySec.h"
 
 #include "frame/Direction.h"
@@ -12,19 +13,19 @@
 #include "frame/PlaySE.h"
 #include "frame/Random.h"
 #include "heroine/Character.h"
+#include "heroine/HeroinePose.h"
 #include "heroine/Item.h"
+#include "heroine/ShieldSeal.h"
 #include "presentation/MessageWindow.h"
 
 namespace {
 
 constexpr int kHitFrame = 8;
-constexpr int kDropFrame = 18;
 constexpr int kDropEndFrame = 22;
 constexpr int kLevelUpEndFrame = 29;
 constexpr int kHitChance = 85;
 constexpr int kEvasionSealChance = 77;
 constexpr int kDoubledEvasionSealChance = 70;
-constexpr int kEvasionSealBit = 6;
 constexpr int kDoubledByBracelet = 2;  // the heroine's damage result when her bracelet doubled it
 
 constexpr DWORD kRousedConditions = ConditionBits({ConditionConfused, ConditionRampage, ConditionParalysed,
@@ -113,9 +114,9 @@ bool CEnemy::RollHit(EnemyData* attacker, EnemyData* target, bool targetIsHeroin
             return true;
         }
         int chance = kHitChance;
-        if ((heroine.shieldSeals2 >> kEvasionSealBit & 1) != 0) {
+        if ((heroine.shieldSeals2 >> ShieldSealEvasion & 1) != 0) {
             chance = kDoubledEvasionSealChance;
-        } else if ((heroine.shieldSeals >> kEvasionSealBit & 1) != 0) {
+        } else if ((heroine.shieldSeals >> ShieldSealEvasion & 1) != 0) {
             chance = kEvasionSealChance;
         }
         return Roll(chance);
@@ -246,7 +247,7 @@ bool CEnemy::ResolveBlowInDark(EnemyData* attacker)
     }
     attacker->actionState = EnemyStrikingMonster;
     attacker->subState = 2;
-    attacker->actionFrame = kDropFrame;
+    attacker->actionFrame = kDeathDropFrame;
     return true;
 }
 
@@ -270,7 +271,7 @@ bool CEnemy::UpdateMonsterBlow(EnemyData* attacker)
         finished = UpdateMonsterLunge(attacker);
         break;
     case 2:
-        if (attacker->actionFrame == kDropFrame) {
+        if (attacker->actionFrame == kDeathDropFrame) {
             DropOnDeath(blowTarget, nullptr);
         }
         if (dropPending == 0 && attacker->actionFrame > kDropEndFrame) {
@@ -383,14 +384,13 @@ bool CEnemy::RampageBlow(EnemyData* enemy)
 
 int CEnemy::GetHeroinePose(bool*)
 {
-    constexpr int kPoseHurt = 5;
     constexpr int kShotHitting = 3;
     EnemyData* enemy = actingEnemy;
     if (enemy == nullptr) {
         return 0;
     }
     CEnemySec& sec = *g_pEnemySec;
-    auto hurtIf = [](bool hurt) { return hurt ? kPoseHurt : 0; };
+    auto hurtIf = [](bool hurt) { return hurt ? HeroinePoseHurt : 0; };
     switch (enemy->actionState) {
     case EnemyAttacking: {
         const bool hurtFrames = enemy->actionFrame >= kHitFrame && enemy->actionFrame <= 23;

@@ -7,8 +7,10 @@
 #include "frame/Globals.h"
 #include "frame/PlaySE.h"
 #include "frame/Random.h"
+#include "heroine/AmuletGuard.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
+#include "heroine/ShieldSeal.h"
 #include "presentation/MessageEventKind.h"
 #include "presentation/MessageWindow.h"
 
@@ -19,8 +21,6 @@ constexpr int kDrainFrame = 8;
 constexpr int kEndFrame = 26;
 constexpr int kEndFrameAfterDrain = 38;
 
-constexpr int kShieldSealDrain = 21;
-constexpr int kAmuletGuardsTheft = 18;
 constexpr int kChargeCount = 6;
 constexpr int kChargesDrained[kChargeCount] = {1, 2, 3, 4, 6, 8};
 
@@ -56,7 +56,7 @@ void CEnemySec::DrainCharges(EnemyData* drainer)
         CCharacter::NoEffectOnHeroine();
         return;
     }
-    if (IsGuardedByShieldSeal(kShieldSealDrain)) {
+    if (IsGuardedByShieldSeal(ShieldSealNoDrain)) {
         return;
     }
     ItemData* staff = &heroine.items[staffs[g_pRandom->Range(0, count)]];
@@ -69,7 +69,7 @@ void CEnemySec::DrainCharges(EnemyData* drainer)
         }
         return;
     }
-    if (heroine.UseGuardAmulet(kAmuletGuardsTheft, true)) {
+    if (heroine.UseGuardAmulet(AmuletGuardsTheft, true)) {
         return;
     }
     const int n = kChargesDrained[SpecialParamEntry(kChargeCount, g_pEnemy->kindParams[drainer->kind].specialParam)];

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int kShopkeeperKind = 8;
-constexpr int kWakeAwake = 1;
 
 }  // namespace
 
@@ -23,7 +22,7 @@ void CEnemy::SpawnPostGuards()
             continue;
         }
         EnemyData* keeper =
-            Create(kShopkeeperKind, post.keeperX, post.keeperY, kWakeAwake, false, true, post.keeperFacing, false);
+            Create(kShopkeeperKind, post.keeperX, post.keeperY, WakeAwake, false, true, post.keeperFacing, false);
         if (keeper != nullptr) {
             keeper->guardPost = static_cast<signed char>(i);
         }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "enemy/DefeatTiming.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/PlaySE.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr int kNearViewX = 5;
 constexpr int kNearViewY = 4;
 constexpr int kHurtFrames = 16;
-constexpr int kDropFrame = 18;
-constexpr int kLevelUpFrames = 40;
 constexpr int kHeatWarningFrames = 20;
 constexpr int kHeatWait = 0;   // index of the level-up wait after a heated-floor death
 constexpr int kPhaseWait = 1;  // after a death in the phase
@@ -108,7 +107,7 @@ bool CEnemy::UpdateHeatDamage()
         CreditHeatKill();
         return false;
     case EnemyKilledByHeat:
-        if (!AdvanceDeathDrop(victim, frame, kDropFrame) || frame < levelUpWaits[kHeatWait] + kDropFrame) {
+        if (!AdvanceDeathDrop(victim, frame, kDeathDropFrame) || frame < levelUpWaits[kHeatWait] + kDeathDropFrame) {
             return false;
         }
         if (heatLevelUpPending == 0) {
@@ -166,7 +165,7 @@ int CEnemy::UpdateDeathInPhase(EnemyData** enemy)
         CreditPhaseKill(actor);
         return 0;
     case EnemyKilledByHeatInPhase:
-        if (!AdvanceDeathDrop(actor, frame, kDropFrame) || frame < levelUpWaits[kPhaseWait] + kDropFrame) {
+        if (!AdvanceDeathDrop(actor, frame, kDeathDropFrame) || frame < levelUpWaits[kPhaseWait] + kDeathDropFrame) {
             return 0;
         }
         if (phaseLevelUpPending != 0) {

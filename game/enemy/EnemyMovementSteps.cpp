@@ -16,7 +16,6 @@ namespace {
 using enemy_walk::IsCorridor;
 
 constexpr int kHuntBudgetMargin = 10;
-constexpr int kHeroineWalking = 1;
 constexpr int kStepFrames = 20;
 constexpr int kDoubleStepFrames = 10;
 // Pixels travelled by walk frame: one step over the heroine's 20 frames, or each of two steps over 10.
@@ -111,7 +110,7 @@ void CEnemy::NoteStepSeen(EnemyData* enemy, int oldX, int oldY, int direction)
         anyCell([&](int x, int y) { return heroine.IsInViewRect(x, y); })) {
         seenMoving = 1;
     }
-    if (heroine.actionState != kHeroineWalking && heroine.stopMark == 0 && IsVisible(enemy) &&
+    if (heroine.actionState != StateWalk && heroine.stopMark == 0 && IsVisible(enemy) &&
         anyCell([](int x, int y) { return g_pMap->IsLit(x, y); })) {
         heroine.stopMark = 1;
     }

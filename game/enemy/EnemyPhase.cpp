@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int kPauseFrames = 18;
-constexpr int kHeroineWalking = 1;
 
 int ActionCost(const EnemyData* enemy)
 {
@@ -54,7 +53,7 @@ void CEnemy::ClearTurnState()
 
 bool CEnemy::BeginPhase()
 {
-    if (g_pCharacter->actionState != kHeroineWalking) {
+    if (g_pCharacter->actionState != StateWalk) {
         g_pCharacter->UpdateViewRect();
     }
     seenMoving = 0;

@@ -17,8 +17,6 @@ namespace {
 constexpr int kSheetEntry = 544;
 constexpr int kDotSide = 4;
 constexpr int kDotCount = 3;
-constexpr int kWakeAsleep = 2;
-constexpr int kWakeRolled = 3;
 
 // A new texture, or the manager's failure: a report when the object cannot be made, a throw either way.
 CTexture* LoadTextureOrThrow(int entry, int reportLine)
@@ -171,8 +169,8 @@ void CEnemy::PushFreeRecord(EnemyData* enemy)
     freeTail = enemy;
 }
 
-EnemyData* CEnemy::Create(int kind, int x, int y, int wakeMode, bool resetTargets, bool facingGiven, int facing,
-                          bool inMonsterHouse)
+EnemyData* CEnemy::Create(int kind, int x, int y, EnemyWakeMode wakeMode, bool resetTargets, bool facingGiven,
+                          int facing, bool inMonsterHouse)
 {
     if (kind < 0 || kind >= kEnemyKindCount) {
         kind = 0;
@@ -200,10 +198,9 @@ EnemyData* CEnemy::Create(int kind, int x, int y, int wakeMode, bool resetTarget
     enemy->experience = kindParams[kind].experience;
     enemy->alpha = 255;
     enemy->shown = 1;
-    // Wake mode 1, and any mode not named here, leaves it awake.
-    if (wakeMode == kWakeAsleep) {
+    if (wakeMode == WakeAsleep) {
         enemy->asleep = 1;
-    } else if (wakeMode == 0 || wakeMode == kWakeRolled) {
+    } else if (wakeMode == WakeRolled || wakeMode == WakeRolledAtPlacement) {
         const int chance = GetWakeChance(kind, x, y);
         enemy->asleep = g_pRandom->Next16() >= chance * 65536 / 100 ? 1 : 0;
     }
@@ -220,7 +217,7 @@ EnemyData* CEnemy::Create(int kind, int x, int y, int wakeMode, bool resetTarget
     return enemy;
 }
 
-EnemyData* CEnemy::CreateOrMimic(int kind, int x, int y, int wakeMode, bool resetTargets, bool facingGiven,
+EnemyData* CEnemy::CreateOrMimic(int kind, int x, int y, EnemyWakeMode wakeMode, bool resetTargets, bool facingGiven,
                                  int facing, bool inMonsterHouse)
 {
     if (IsMimicKind(kind)) {

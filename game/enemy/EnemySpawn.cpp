@@ -12,8 +12,6 @@ namespace {
 
 constexpr int kBodyguardKind = 13;
 constexpr int kBodyguardTurns = 2;
-constexpr int kWakeRolled = 0;
-constexpr int kWakeAwake = 1;
 
 }  // namespace
 
@@ -21,7 +19,7 @@ void CEnemy::PeriodicSpawn(int turns)
 {
     if (g_pCharacter->thief != 0) {
         if (turns != 0 && turns % kBodyguardTurns == 0) {
-            SpawnAtWarpCell(kBodyguardKind, kWakeAwake);
+            SpawnAtWarpCell(kBodyguardKind, WakeAwake);
         }
         return;
     }
@@ -37,10 +35,10 @@ void CEnemy::PeriodicSpawn(int turns)
         g_pItem->PlaceMimicAtRandomCell(kind);
         return;
     }
-    SpawnAtWarpCell(kind, kWakeRolled);
+    SpawnAtWarpCell(kind, WakeRolled);
 }
 
-void CEnemy::SpawnAtWarpCell(int kind, int wakeMode)
+void CEnemy::SpawnAtWarpCell(int kind, EnemyWakeMode wakeMode)
 {
     int x = 0;
     int y = 0;

@@ -5,6 +5,7 @@
 #include "enemy/EnemyKindTables.h"
 #include "enemy/EnemySpecialSteps.h"
 #include "frame/Map.h"
+#include "heroine/HeroinePose.h"
 
 using namespace special;
 
@@ -32,8 +33,6 @@ constexpr int kEndFrame = 18;
 constexpr int kTerrainFrames = 16;
 constexpr int kHouseCueFrames = 60;
 constexpr int kBlowAwayCells = 5;
-constexpr int kPoseHurt = 5;
-constexpr int kPoseFalling = 10;
 
 struct AwayAnnouncement {
     SoundEffect sound;
@@ -200,12 +199,12 @@ int CEnemySec::BlowAwayHeroinePose()
 {
     CCharacter& heroine = *g_pCharacter;
     if (awayPhase == AwayBlowing && blowbackStarted != 0 && blowbackEnded == 0 && heroine.IsBlowbackMoving()) {
-        return kPoseHurt;
+        return HeroinePoseHurt;
     }
     if (awayPhase == AwayTerrainDamage && heroine.hurtShown != 0) {
-        return kPoseHurt;
+        return HeroinePoseHurt;
     }
-    return heroine.IsTripping() ? kPoseFalling : 0;
+    return heroine.IsTripping() ? HeroinePoseFalling : 0;
 }
 
 void CEnemySec::StartSelfDestruct(EnemyData* enemy)
@@ -251,5 +250,5 @@ int CEnemySec::SelfDestructPose()
 
 int CEnemySec::SelfDestructHeroinePose()
 {
-    return g_pCharacter->IsBlastActive() ? kPoseHurt : 0;
+    return g_pCharacter->IsBlastActive() ? HeroinePoseHurt : 0;
 }

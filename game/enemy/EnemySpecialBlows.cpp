@@ -7,6 +7,8 @@
 #include "enemy/EnemySpecialSteps.h"
 #include "frame/Map.h"
 #include "frame/Random.h"
+#include "heroine/HeroinePose.h"
+#include "heroine/ShieldSeal.h"
 #include "presentation/Effect.h"
 
 using namespace special;
@@ -37,7 +39,6 @@ constexpr std::array<float, 4> kDrainFactors = {0.25f, 0.5f, 0.75f, 1.0f};
 constexpr int kDarkWaitFrames = 20;
 constexpr int kDarkEndFrames = 18;
 constexpr int kDarkPopupValue = 3;
-constexpr int kSealDarkMagic = 17;
 
 constexpr int kSwordPoseFrame = 48;
 constexpr int kSwordHitFrame = 58;
@@ -278,7 +279,7 @@ bool CEnemySec::UpdateDarkMagic(EnemyData* enemy)
             darkPhase = 3;
             darkFrame = 0;
             NoteAttackIfAdjacent(enemy);
-            if (!ShieldSealCancels(kSealDarkMagic)) {
+            if (!ShieldSealCancels(ShieldSealNoDarkMagic)) {
                 InflictConditionIndex(ResolveConditionIndex(enemies.kindParams[enemy->kind].specialParam));
             }
         }
@@ -351,10 +352,9 @@ int CEnemySec::SwordPose()
 
 int CEnemySec::IsHeroineHitBySword()
 {
-    constexpr int kPoseHurt = 5;
     if (swordFrame < kSwordHitFrame) {
         return 0;
     }
     const bool hurt = swordFrame <= kSwordEndFrame ? g_pCharacter->hurtShown != 0 : g_pCharacter->hp == 0;
-    return hurt ? kPoseHurt : 0;
+    return hurt ? HeroinePoseHurt : 0;
 }

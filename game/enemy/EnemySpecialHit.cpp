@@ -2,10 +2,12 @@
 // heroine's dodge and damage, the enemies it hits, their deaths and the shooter's level-up.
 #include "enemy/EnemySec.h"
 
+#include "enemy/DefeatTiming.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemySpecialSteps.h"
 #include "frame/Random.h"
 #include "frame/TileKind.h"
+#include "heroine/AmuletGuard.h"
 
 using namespace special;
 
@@ -26,16 +28,14 @@ enum HitPhase : int {
 
 constexpr int kShownFrames = 18;
 constexpr int kHurtFrames = 16;
-constexpr int kDropFrame = 18;
 constexpr int kRemovalFrame = 22;
-constexpr int kLevelUpFrames = 30;
+constexpr int kShooterLevelUpFrames = 30;
 constexpr int kNextCellWait = 10;
 constexpr int kBlastCells = 9;
 // The blast's cells: its centre first, then row by row.
 constexpr int kBlastDx[kBlastCells] = {0, -1, 0, 1, -1, 1, -1, 0, 1};
 constexpr int kBlastDy[kBlastCells] = {0, -1, -1, -1, 0, 0, 1, 1, 1};
 
-constexpr int kGuardCannonBlast = 16;
 
 bool HeroineOn(int x, int y)
 {
@@ -165,13 +165,13 @@ bool CEnemySec::UpdateProjectileHit()
     case HitTargetHurt:
         return hitFrame >= kHurtFrames && EndTargetHit();
     case HitTargetDying: {
-        if (!g_pEnemy->AdvanceDeathDrop(targetEnemy, hitFrame, kDropFrame) || hitFrame <= kRemovalFrame) {
+        if (!g_pEnemy->AdvanceDeathDrop(targetEnemy, hitFrame, kDeathDropFrame) || hitFrame <= kRemovalFrame) {
             return false;
         }
         return EndTargetHit();
     }
     case HitLevelUp:
-        return hitFrame >= kLevelUpFrames && ContinueProjectile(true);
+        return hitFrame >= kShooterLevelUpFrames && ContinueProjectile(true);
     case HitNextCellWait:
         return hitFrame >= kNextCellWait && ResolveProjectile();
     default:
@@ -221,7 +221,7 @@ void CEnemySec::HitHeroine()
     DamageCause cause = DamageCannonball;
     switch (projectileType) {
     case ProjectileType::CannonBlast:
-        if (!heroine.HasCondition(ConditionInvulnerable) && heroine.UseGuardAmulet(kGuardCannonBlast, true)) {
+        if (!heroine.HasCondition(ConditionInvulnerable) && heroine.UseGuardAmulet(AmuletGuardsExplosion, true)) {
             hitPhase = HitGuarded;
             return;
         }
@@ -270,7 +270,7 @@ bool CEnemySec::EndTargetHit()
             BattleLine(BattleFell, target);
             return false;
         }
-        hitFrame = kDropFrame;
+        hitFrame = kDeathDropFrame;
         if (enemies.DropOnDeath(target, nullptr)) {
             return false;
         }

@@ -8,6 +8,8 @@
 #include "enemy/Enemy.h"
 #include "enemy/EnemySpecialSteps.h"
 #include "frame/Map.h"
+#include "heroine/AmuletGuard.h"
+#include "heroine/ShieldSeal.h"
 #include "presentation/Effect.h"
 
 using namespace special;
@@ -68,7 +70,6 @@ constexpr Announcement kAnnouncements[] = {
     {PhaseDrainWait, SoundSpecialBlow, false, BattleAbsorbAttack},
 };
 
-constexpr int kUnseenFrames = 18;
 constexpr int kGlareFrames = 40;
 constexpr int kHungerFrames = 33;
 constexpr int kSongFrames = 53;
@@ -91,10 +92,6 @@ constexpr std::array<int, 24> kWeakeningLungeDiagonal = {0,  0,  -1, -3, -5, -6,
                                                          16, 16, 16, 16, 16, 16, 16, 16, 15, 11, 6,  2};
 
 constexpr int kWeakeningPopupValue = 2;
-constexpr int kSealHunger = 13;
-constexpr int kSealGlare = 19;
-constexpr int kSealSong = 20;
-constexpr int kAmuletHunger = 12;
 
 constexpr int kSummonSameKind = 2;
 constexpr int kSummonSameLevel = 3;
@@ -255,7 +252,7 @@ void CEnemySec::ApplyMisc(EnemyData* enemy)
                 NoEffectOnHeroine();
                 return;
             }
-            if (ShieldSealCancels(miscNumber == MiscGlare ? kSealGlare : kSealSong)) {
+            if (ShieldSealCancels(miscNumber == MiscGlare ? ShieldSealNoGlare : ShieldSealNoSong)) {
                 return;
             }
         }
@@ -267,8 +264,8 @@ void CEnemySec::ApplyMisc(EnemyData* enemy)
             NoEffectOnHeroine();
             return;
         }
-        if (heroine.GuardByBracelet(BraceletGuardsStrengthLoss, true) || ShieldSealCancels(kSealHunger) ||
-            heroine.UseGuardAmulet(kAmuletHunger, true)) {
+        if (heroine.GuardByBracelet(BraceletGuardsStrengthLoss, true) || ShieldSealCancels(ShieldSealNoHungerBlows) ||
+            heroine.UseGuardAmulet(AmuletGuardsRot, true)) {
             return;
         }
         {

@@ -18,6 +18,7 @@
 namespace special {
 
 constexpr int kPauseFrames = 18;
+constexpr int kUnseenFrames = 18;  // a spell whose caster she could not see ends this soon
 constexpr int kHitRoll = 52428;  // a 16-bit draw below it hits: 80 percent
 
 // The dungeon file's parameters are not checked when read: an index past a table takes its last entry.

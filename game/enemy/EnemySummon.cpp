@@ -14,7 +14,6 @@ namespace {
 
 enum SummonMode : int { SummonGivenKind = 2, SummonRandomFamily = 3 };
 
-constexpr int kWakeAwake = 1;
 constexpr int kFadeStep = 8;
 constexpr int kOpaque = 255;
 
@@ -52,7 +51,7 @@ bool CEnemy::Summon(int x, int y, int mode, int kindOrLevel, int count, bool new
         std::copy(candidates + pick + 1, candidates + candidateCount, candidates + pick);
         --candidateCount;
         EnemyData* enemy =
-            Create(kind, cell.x, cell.y, kWakeAwake, true, true, DirectionTo(cell.x, cell.y, x, y), false);
+            Create(kind, cell.x, cell.y, WakeAwake, true, true, DirectionTo(cell.x, cell.y, x, y), false);
         if (enemy == nullptr) {
             break;
         }

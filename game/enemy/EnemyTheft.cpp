@@ -8,8 +8,10 @@
 #include "frame/Globals.h"
 #include "frame/PlaySE.h"
 #include "frame/Random.h"
+#include "heroine/AmuletGuard.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
+#include "heroine/ShieldSeal.h"
 #include "presentation/MessageEventKind.h"
 #include "presentation/MessageWindow.h"
 
@@ -22,9 +24,6 @@ constexpr int kTakeFrame = 8;
 constexpr int kLungeEndFrame = 26;
 constexpr int kAfterWarpPhase = 12;
 
-constexpr int kShieldSealTheft = 5;
-constexpr int kAmuletGuardsGear = 15;
-constexpr int kAmuletGuardsTheft = 18;
 
 constexpr int kMoneyKind = 0;
 
@@ -92,7 +91,7 @@ void CEnemySec::TakeItem(EnemyData* thief)
         CCharacter::NoEffectOnHeroine();
         return;
     }
-    if (heroine.GuardByBracelet(BraceletGuardsTheft, true) || IsGuardedByShieldSeal(kShieldSealTheft)) {
+    if (heroine.GuardByBracelet(BraceletGuardsTheft, true) || IsGuardedByShieldSeal(ShieldSealNoTheft)) {
         return;
     }
     const bool money = StealsMoney(thief);
@@ -110,8 +109,8 @@ void CEnemySec::TakeItem(EnemyData* thief)
     case StealResult::Taken: break;
     case StealResult::Guarded: return;  // the bracelet that guarded it spoke
     }
-    if (heroine.UseGuardAmulet(kAmuletGuardsTheft, true) ||
-        (!money && heroine.IsGearEquipped(slot) && heroine.UseGuardAmulet(kAmuletGuardsGear, true))) {
+    if (heroine.UseGuardAmulet(AmuletGuardsTheft, true) ||
+        (!money && heroine.IsGearEquipped(slot) && heroine.UseGuardAmulet(AmuletGuardsStripping, true))) {
         return;
     }
     money ? StealGold(thief, amount) : StealItem(thief, slot);

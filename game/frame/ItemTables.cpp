@@ -3,6 +3,8 @@
 #include "common/ItemKindLayout.h"
 #include "common/LittleEndian.h"
 #include "frame/Globals.h"
+#include "heroine/ShieldSeal.h"
+#include "heroine/WeaponSeal.h"
 #include "vemo/CError.h"
 #include "vemo/CFilePack.h"
 
@@ -77,8 +79,6 @@ constexpr int kMaxBelly = 200;    // the belly's own limit bounds what a rice ba
 constexpr int kMaxTurns = 99;
 constexpr int kMaxScrollEffect = 999;
 constexpr int kMaxPlantDescriptionLines = 4;  // the turns line takes the window's fifth
-constexpr int kLastWeaponSeal = 24;
-constexpr int kLastShieldSeal = 21;
 
 // Every kind record starts with its name.
 constexpr TextField NameField(int lengthOffset)
@@ -252,8 +252,8 @@ struct FixedTable {
 };
 
 const FixedTable kFixedTables[] = {
-    {15, 0, &g_weaponKinds, &kEquipmentLayout, kLastWeaponSeal},
-    {13, 1, &g_shieldKinds, &kEquipmentLayout, kLastShieldSeal},
+    {15, 0, &g_weaponKinds, &kEquipmentLayout, (WeaponSealCount - 1)},
+    {13, 1, &g_shieldKinds, &kEquipmentLayout, (ShieldSealCount - 1)},
 };
 
 // A table of variable-size records: a fixed part whose last int is the text length L, then

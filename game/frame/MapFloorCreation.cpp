@@ -57,9 +57,6 @@ constexpr HouseCounts kBigRoomHouseCounts = {23, 27, 16, 20, 70, 90};
 constexpr int kObstacleThresholds[] = {90, 121, 127, 128};
 constexpr int kObstacleMargin = 2;
 constexpr int kSleepTrap = 12;
-constexpr int kSleepAwake = 1;
-constexpr int kSleepAsleep = 2;
-constexpr int kSleepByKind = 3;
 constexpr int kKindFromSpawnList = -1;
 
 // A level read from the dungeon definition selects an entry of a fixed table; a level outside the
@@ -461,7 +458,7 @@ void CMap::FillMonsterHouse()
         x = houseRect.x0 + r % width;
         y = houseRect.y0 + r / width;
     };
-    const int sleepMode = g_pCharacter->startedInMonsterHouse != 0 ? kSleepAwake : kSleepAsleep;
+    const EnemyWakeMode wakeMode = g_pCharacter->startedInMonsterHouse != 0 ? WakeAwake : WakeAsleep;
     for (int i = 0; i < enemies; ++i) {
         int x = 0;
         int y = 0;
@@ -469,7 +466,7 @@ void CMap::FillMonsterHouse()
         FindPassableNear(x, y, houseRect);
         int kind = 0;
         if (IsPassable(x, y, false) && g_pEnemy->PickHouseKind(&kind, isThemedMonsterHouse)) {
-            g_pEnemy->CreateOrMimic(kind, x, y, sleepMode, false, false, 0, true);
+            g_pEnemy->CreateOrMimic(kind, x, y, wakeMode, false, false, 0, true);
         }
     }
     for (int i = 0; i < items; ++i) {
@@ -549,5 +546,5 @@ void CMap::PlaceEnemy(const RoomCells& rooms, int kind)
     if (kind == kKindFromSpawnList && !g_pEnemySec->PickSpawnKind(&kind)) {
         return;
     }
-    g_pEnemy->CreateOrMimic(kind, x, y, kSleepByKind, false, false, 0, false);
+    g_pEnemy->CreateOrMimic(kind, x, y, WakeRolledAtPlacement, false, false, 0, false);
 }

@@ -28,10 +28,7 @@
 
 namespace {
 
-// Texture slots: four body sheets, four second body sheets, then the single sheets.
-constexpr int kBodySheetSlot = 0;
-constexpr int kSecondSheetSlot = 4;
-constexpr int kSlot631 = 13;
+// The single sheets after the body sheets, by pack entry.
 constexpr int kSingleSheetEntries[6] = {626, 543, 22, 27, 28, 631};
 constexpr int kFirstBodySheetEntry = 23;
 constexpr int kFirstSecondSheetEntry = 18;
@@ -44,7 +41,6 @@ constexpr float kFadeDepth = 0.0996094f;
 constexpr float kLungeShape[CCharacter::kLungeFrames] = {0.0f,    0.0f,    0.1667f, 0.5f,    0.8333f, 1.0f,
                                                          0.8333f, 0.5f,    0.9167f, 0.9375f, 0.9583f, 0.9792f,
                                                          1.0f,    0.9792f, 0.9167f, 0.6667f, 0.3958f, 0.1042f};
-constexpr int kLungeTurnFrame = 7;
 
 constexpr int kEntryStepFrames[3] = {16, 16, 32};
 constexpr int kScriptedWaitFrames = 60;

@@ -9,6 +9,7 @@
 #include "frame/SpriteVertex.h"
 #include "frame/TileKind.h"
 #include "heroine/AdverseEffect.h"
+#include "heroine/AmuletGuard.h"
 #include "heroine/BraceletAbility.h"
 #include "heroine/DamageCause.h"
 #include "heroine/GrassKind.h"
@@ -181,8 +182,14 @@ struct HeroineTrailCell {
 class CCharacter {
 public:
     static constexpr int kTextureCount = 14;
+    // Texture slots: four body sheets and four second body sheets by sprite variant, then the single
+    // sheets, the last of them sheet 631.
+    static constexpr int kBodySheetSlot = 0;
+    static constexpr int kSecondSheetSlot = 4;
+    static constexpr int kSlot631 = kTextureCount - 1;
     static constexpr int kStatusFieldCount = 10;
     static constexpr int kLungeFrames = 18;
+    static constexpr int kLungeTurnFrame = 7;  // the lunge scales back before it and forward from it
 
     CCharacter();
     ~CCharacter();
@@ -354,6 +361,7 @@ public:
 
     // ---- Conditions, combat and levels (CharacterCombat.cpp)
     static constexpr int kMaxLevel = 99;
+    static constexpr int kMaxWeakening = 16;  // of her attack and of her defence
     static int LevelPower(int level);
     static int ExpForLevel(int level);
     void AddCondition(int condition, int turns, bool refresh, bool notify);
@@ -575,7 +583,7 @@ public:
     int CalcBlowIntake(int damage, int direction, bool ignoreFacing);
     // Lowers HP by damage that TakeDamage computed, with its sound, line and paralysis release.
     void ApplyDamage(int damage);
-    bool UseGuardAmulet(int guardType, bool playSound);
+    bool UseGuardAmulet(AmuletGuard guardType, bool playSound);
     void ChangeItemUses(ItemData* item, bool chargeShop, bool alreadyCharged, bool identifyFirst, int n, int flag);
     bool IsOnHazardTile();
     bool IsOnDamagingTile();

@@ -7,56 +7,46 @@
 #include "frame/PlayDungeon.h"
 #include "frame/PlaySE.h"
 #include "frame/Random.h"
+#include "heroine/AmuletGuard.h"
 #include "heroine/BitWord.h"
 #include "heroine/Character.h"
 #include "heroine/ScrollKind.h"
 #include "heroine/Item.h"
+#include "heroine/ShieldSeal.h"
+#include "heroine/WeaponSeal.h"
 #include "presentation/MessageWindow.h"
 
 namespace {
 
-// Guard numbers of bracelets and amulets.
-constexpr int kAmuletStrength = 11;
-constexpr int kAmuletWeakening = 10;
-constexpr int kAmuletRot = 12;
-constexpr int kAmuletCurse = 13;
-constexpr int kAmuletStrip = 15;
-
-constexpr int kShieldSealStrength = 2;
-constexpr int kShieldSealCurse = 14;
-constexpr int kWeaponSealCurse = 22;
-
-constexpr int kMaxWeakening = 16;
-constexpr int kRottenRiceBall = 5;
 
 // The condition an effect gives, with its guards and sound; a row without a condition (-1) is an
 // effect of its own.
 struct ConditionEffect {
     int condition;
     BraceletAbility bracelet;
-    int amulet;  // 0 none
+    AmuletGuard amulet;
     SoundEffect sound;
 };
 
 constexpr ConditionEffect kConditionEffects[AdverseCount] = {
-    {ConditionFeetBound, BraceletNone, 20, SoundWeakened},
-    {-1, BraceletNone, 0, {}},
-    {ConditionDecline, BraceletNone, 1, SoundWeakened},
-    {ConditionMiss, BraceletNone, 2, SoundWeakened},
-    {ConditionConfused, BraceletGuardsConfusion, 3, SoundConfused},
-    {ConditionBlind, BraceletGuardsBlindness, 4, SoundBlinded},
-    {ConditionSealed, BraceletGuardsSeal, 5, SoundSealed},
-    {ConditionAsleep, BraceletGuardsSleep, 8, SoundAsleep},
-    {-1, BraceletNone, 0, {}},
-    {-1, BraceletNone, 0, {}},
-    {-1, BraceletNone, 0, {}},
-    {ConditionSlowed, BraceletNone, 14, SoundWeakened},
-    {-1, BraceletNone, 0, {}},
-    {ConditionUnrecognisable, BraceletGuardsUnrecognisable, 19, SoundUnrecognisable},
-    {ConditionRampage, BraceletNone, 6, SoundRampage},
-    {ConditionParalysed, BraceletNone, 7, SoundParalysed},
-    {ConditionFrozen, BraceletNone, 0, SoundFrozen},
-    {ConditionFragile, BraceletGuardsFragility, 9, SoundWeakened},
+    {ConditionFeetBound, BraceletNone, AmuletGuardsMoving, SoundWeakened},
+    {-1, BraceletNone, AmuletNone, {}},
+    {ConditionDecline, BraceletNone, AmuletGuardsDecline, SoundWeakened},
+    {ConditionMiss, BraceletNone, AmuletGuardsMiss, SoundWeakened},
+    {ConditionConfused, BraceletGuardsConfusion, AmuletGuardsConfusion, SoundConfused},
+    {ConditionBlind, BraceletGuardsBlindness, AmuletGuardsBlindness, SoundBlinded},
+    {ConditionSealed, BraceletGuardsSeal, AmuletGuardsSeal, SoundSealed},
+    {ConditionAsleep, BraceletGuardsSleep, AmuletGuardsSleep, SoundAsleep},
+    {-1, BraceletNone, AmuletNone, {}},
+    {-1, BraceletNone, AmuletNone, {}},
+    {-1, BraceletNone, AmuletNone, {}},
+    {ConditionSlowed, BraceletNone, AmuletGuardsSlowness, SoundWeakened},
+    {-1, BraceletNone, AmuletNone, {}},
+    {ConditionUnrecognisable, BraceletGuardsUnrecognisable, AmuletGuardsUnrecognisable, SoundUnrecognisable},
+    {ConditionRampage, BraceletNone, AmuletGuardsRampage, SoundRampage},
+    {ConditionParalysed, BraceletNone, AmuletGuardsParalysis, SoundParalysed},
+    {ConditionFrozen, BraceletNone, AmuletNone, SoundFrozen},
+    {ConditionFragile, BraceletGuardsFragility, AmuletGuardsFragility, SoundWeakened},
 };
 
 // The adverse effect an enemy's special action gives for each condition.
@@ -109,7 +99,7 @@ BYTE CCharacter::Inflict(int type, int value)
         NoEffectOnHeroine();
         return 1;
     }
-    if (effect.amulet != 0 && UseGuardAmulet(effect.amulet, true)) {
+    if (effect.amulet != AmuletNone && UseGuardAmulet(effect.amulet, true)) {
         return 1;
     }
     AddCondition(effect.condition, value, true, true);
@@ -138,7 +128,7 @@ void CCharacter::LoseStrength(int amount)
     if (GuardByBracelet(BraceletGuardsStrengthLoss, true)) {
         return;
     }
-    if (HasBit(shieldSeals, kShieldSealStrength) || HasBit(shieldSeals2, kShieldSealStrength)) {
+    if (HasBit(shieldSeals, ShieldSealNoStrengthLoss) || HasBit(shieldSeals2, ShieldSealNoStrengthLoss)) {
         ShowItemLine(ItemCancelledEffect, FindEquipped(ItemShield));
         return;
     }
@@ -146,7 +136,7 @@ void CCharacter::LoseStrength(int amount)
         NoEffectOnHeroine();
         return;
     }
-    if (UseGuardAmulet(kAmuletStrength, true)) {
+    if (UseGuardAmulet(AmuletGuardsStrengthLoss, true)) {
         return;
     }
     const int lost = std::clamp(amount, 0, strength);
@@ -161,21 +151,21 @@ void CCharacter::Weaken(int levels)
         return;
     }
     const bool defence = g_pRandom->Next16() < 0x8000;
-    const bool sealed = defence ? HasBit(shieldSeals, kShieldSealCurse) : HasBit(weaponSeals, kWeaponSealCurse);
+    const bool sealed = defence ? HasBit(shieldSeals, ShieldSealCurseProof) : HasBit(weaponSeals, WeaponSealCurseProof);
     if (sealed) {
         ShowItemLine(ItemCancelledEffect, FindEquipped(defence ? ItemShield : ItemWeapon));
         return;
     }
     int& level = defence ? defenseWeakening : attackWeakening;
-    if (level >= kMaxWeakening) {
+    if (level >= CCharacter::kMaxWeakening) {
         NoEffectOnHeroine();
         return;
     }
-    if (UseGuardAmulet(kAmuletWeakening, true)) {
+    if (UseGuardAmulet(AmuletGuardsWeakening, true)) {
         return;
     }
     const int before = level;
-    level = std::min(before + std::clamp(levels, 0, kMaxWeakening), kMaxWeakening);
+    level = std::min(before + std::clamp(levels, 0, CCharacter::kMaxWeakening), CCharacter::kMaxWeakening);
     g_pPlaySE->Play(SoundWeakened, true);
     g_pMessageWindow->ShowHeroineEvent(HeroineWeakened, defence ? 1 : 0, level - before);
 }
@@ -201,7 +191,7 @@ bool CCharacter::RotRiceBall()
         ShowItemLine(ItemNoEffect, &item);
         return true;
     }
-    if (UseGuardAmulet(kAmuletRot, true)) {
+    if (UseGuardAmulet(AmuletGuardsRot, true)) {
         return true;
     }
     g_pPlaySE->Play(SoundWeakened, true);
@@ -209,7 +199,7 @@ bool CCharacter::RotRiceBall()
     const bool cursed = item.cursed != 0;
     RemoveItem(slot);
     rottenRice = ItemData{};
-    g_pItem->InitItem(&rottenRice, ItemRiceBall, kRottenRiceBall, true, cursed, true, false, ItemOriginFixed,
+    g_pItem->InitItem(&rottenRice, ItemRiceBall, CItem::kRottenRiceBallKind, true, cursed, true, false, ItemOriginFixed,
                       g_curItemSet);
     AddItem(&rottenRice);
     return true;
@@ -250,7 +240,7 @@ void CCharacter::CurseItem(ItemData* item, bool withAmulet)
     if (!CanBeCursed(item, withAmulet, 1, 1)) {
         return;
     }
-    if (withAmulet && UseGuardAmulet(kAmuletCurse, true)) {
+    if (withAmulet && UseGuardAmulet(AmuletGuardsCurse, true)) {
         return;
     }
     g_pPlaySE->Play(SoundCurse, true);
@@ -272,7 +262,7 @@ void CCharacter::CurseAll()
         NoEffectOnHeroine();
         return;
     }
-    if (UseGuardAmulet(kAmuletCurse, true)) {
+    if (UseGuardAmulet(AmuletGuardsCurse, true)) {
         return;
     }
     for (int i = 0; i < count; ++i) {
@@ -300,18 +290,18 @@ bool CCharacter::CanBeCursed(ItemData* item, BYTE useGuard, BYTE messages, BYTE 
     }
     switch (item->category) {
     case ItemWeapon:
-        if (HasBit(item->seals, kWeaponSealCurse)) {
+        if (HasBit(item->seals, WeaponSealCurseProof)) {
             return refuse(ItemNoEffect, item);
         }
-        if (useGuard && HasBit(weaponSeals2, kWeaponSealCurse)) {
+        if (useGuard && HasBit(weaponSeals2, WeaponSealCurseProof)) {
             return refuse(ItemCancelledEffect, FindEquipped(ItemWeapon));
         }
         return true;
     case ItemShield:
-        if (HasBit(item->seals, kShieldSealCurse)) {
+        if (HasBit(item->seals, ShieldSealCurseProof)) {
             return refuse(ItemNoEffect, item);
         }
-        if (useGuard && HasBit(shieldSeals2, kShieldSealCurse)) {
+        if (useGuard && HasBit(shieldSeals2, ShieldSealCurseProof)) {
             return refuse(ItemCancelledEffect, FindEquipped(ItemShield));
         }
         return true;
@@ -364,7 +354,7 @@ void CCharacter::StripEquipment(StripMode mode)
         NoEffectOnHeroine();
         return;
     }
-    if (UseGuardAmulet(kAmuletStrip, true)) {
+    if (UseGuardAmulet(AmuletGuardsStripping, true)) {
         return;
     }
     g_pPlaySE->Play(SoundEquip, true);

@@ -11,6 +11,7 @@
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/PlaySE.h"
+#include "heroine/AmuletGuard.h"
 #include "heroine/Item.h"
 #include "heroine/Trap.h"
 #include "presentation/MessageWindow.h"
@@ -35,7 +36,6 @@ constexpr int kCellBlockedByWall = 0;
 constexpr int kCellFree = 3;
 constexpr int kCellOccupied = 2;
 constexpr int kShieldUnmovable = 8;
-constexpr int kGuardBlowback = 20;
 
 enum FlightPhase : int {
     FlightBlocked = 0,
@@ -84,7 +84,7 @@ void CCharacter::StartBlowback(EnemyData* enemy, int damage, int distance, int d
                 g_pMessageWindow->ShowItemEvent(ItemCancelledEffect, FindEquipped(ItemShield));
                 return;
             }
-            if (UseGuardAmulet(kGuardBlowback, true)) {
+            if (UseGuardAmulet(AmuletGuardsMoving, true)) {
                 return;
             }
         }

@@ -9,11 +9,11 @@
 #include "frame/PlaySE.h"
 #include "frame/Random.h"
 #include "heroine/Item.h"
+#include "heroine/WeaponSeal.h"
 #include "presentation/MessageWindow.h"
 
 namespace {
 
-constexpr int kSealThreeWay = 9;
 
 // The marks of a refused step's observations that ride on the next recorded command.
 constexpr BYTE kNoteNoWater = 1;
@@ -152,7 +152,7 @@ void CCharacter::ObserveBraceletAfterLunge()
         return;
     }
     const bool cutCorner = braceletAbility == BraceletWallWalk && IsDiagonal(facing) &&
-                           IsBlockedToward(cellX, cellY, facing, false, HasWeaponSeal(kSealThreeWay), false);
+                           IsBlockedToward(cellX, cellY, facing, false, HasWeaponSeal(WeaponSealThreeWay), false);
     if (IsWallOrObstacle(x, y) || cutCorner) {
         IdentifyByEffect(IdentRowBracelet, BraceletKindOf(BraceletWallWalk));
     }

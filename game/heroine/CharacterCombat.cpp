@@ -16,6 +16,8 @@
 #include "heroine/BitWord.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
+#include "heroine/ShieldSeal.h"
+#include "heroine/WeaponSeal.h"
 #include "presentation/Effect.h"
 #include "presentation/MessageWindow.h"
 
@@ -67,30 +69,15 @@ constexpr double kFullHpFactor[3] = {1.0, 1.1, 1.2};
 constexpr int kCriticalPercent[3] = {0, 10, 15};
 constexpr float kSlayerBonus[3] = {0.0f, 0.5f, 1.0f};
 
-constexpr int kWeakeningLevels = 17;
+constexpr int kWeakeningLevels = CCharacter::kMaxWeakening + 1;
 constexpr float kAttackWeakening[kWeakeningLevels] = {1.0f, 0.975f, 0.95f, 0.925f, 0.9f, 0.85f, 0.8f, 0.75f, 0.7f,
                                                       0.65f, 0.6f,  0.55f, 0.5f,  0.4f, 0.3f,  0.2f, 0.0f};
 constexpr float kDefenseWeakening[kWeakeningLevels] = {1.0f, 0.93f, 0.85f, 0.78f, 0.70f, 0.63f, 0.55f, 0.48f, 0.40f,
                                                        0.30f, 0.15f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
 
-// Weapon seals
-constexpr int kSealSlayerFirst = 1;  // 1..6 dragon, demon, ghost, bird, beast, inorganic
-constexpr int kSealSlayFast = 7;
-constexpr int kSealSlayDemiHuman = 8;
-constexpr int kSealDefense = 11;
-constexpr int kSealCritical = 13;
-constexpr int kSealFullHp = 15;
-constexpr int kSealSureHit = 16;
-constexpr int kSealSureKill = 18;
-// Shield seals
-constexpr int kShieldSealBack = 9;
-constexpr int kShieldSealStrength = 15;
-constexpr int kShieldSealSleep = 16;
-// Enemy traits
-constexpr int kTraitFamilyFirst = 11;  // 11..16, matching the slayer seals 1..6
-constexpr int kTraitHalvesFire = 23;
+// The slayer seals follow the enemy families in order.
 constexpr int kFamilyCount = 6;
-// Bracelet abilities
+static_assert(WeaponSealSlaysInorganic - WeaponSealSlaysDragons == TraitInorganic - TraitDragon);
 
 constexpr DWORD kVisibleMask = 0x1FFFF;
 constexpr int kRecoveryFirstFrames = 18;
@@ -164,7 +151,7 @@ void CCharacter::AddCondition(int condition, int turns, bool refresh, bool notif
         return;
     }
     if (condition == ConditionAsleep) {
-        turns -= SealLevel(shieldSeals, shieldSeals2, kShieldSealSleep);
+        turns -= SealLevel(shieldSeals, shieldSeals2, ShieldSealShortSleep);
         turns = std::max(turns, 1);
     }
     int& counter = conditionTurns[condition];
@@ -304,9 +291,9 @@ int CCharacter::CalcPower(int base, bool withBracelet, bool withShieldSeal, int 
         s += 3;
     }
     if (withShieldSeal) {
-        if (HasBit(shieldSeals2, kShieldSealStrength)) {
+        if (HasBit(shieldSeals2, ShieldSealPowerUp)) {
             s += 4;
-        } else if (HasBit(shieldSeals, kShieldSealStrength)) {
+        } else if (HasBit(shieldSeals, ShieldSealPowerUp)) {
             s += 2;
         }
     }
@@ -350,7 +337,8 @@ bool CCharacter::IsSureKillReady() const
         return false;
     }
     const int percent = hp * 100 / maxHp;
-    return (HasBit(weaponSeals2, kSealSureKill) && percent <= 19) || (HasBit(weaponSeals, kSealSureKill) && percent <= 9);
+    return (HasBit(weaponSeals2, WeaponSealSureKill) && percent <= 19) ||
+           (HasBit(weaponSeals, WeaponSealSureKill) && percent <= 9);
 }
 
 int CCharacter::CalcBlowDamage(EnemyData* enemy, bool* sureKillHit, bool* criticalHit)
@@ -370,9 +358,9 @@ int CCharacter::CalcBlowDamage(EnemyData* enemy, bool* sureKillHit, bool* critic
     }
     d = ApplySlayerBonus(d, weaponSeals, weaponSeals2, enemy);
     if (hp == maxHp) {
-        d = static_cast<int>(d * kFullHpFactor[SealLevel(weaponSeals, weaponSeals2, kSealFullHp)]);
+        d = static_cast<int>(d * kFullHpFactor[SealLevel(weaponSeals, weaponSeals2, WeaponSealFullHpDamage)]);
     }
-    int critical = kCriticalPercent[SealLevel(weaponSeals, weaponSeals2, kSealCritical)];
+    int critical = kCriticalPercent[SealLevel(weaponSeals, weaponSeals2, WeaponSealCritical)];
     if (braceletAbility == BraceletCriticalUp) {
         critical += 10;
     }
@@ -409,7 +397,7 @@ int CCharacter::CalcThrowDamage(EnemyData* enemy, const ItemData* item, bool* ig
         return CItem::KindConstant(item, 0);
     case ItemStaff:
         return CItem::KindValueRule(enemy, item, ignoreDefenceUp, g_pEnemy->IsWeakToFire(enemy),
-                                    g_pEnemy->HasTrait(enemy, kTraitHalvesFire));
+                                    g_pEnemy->HasTrait(enemy, TraitHalvesFire));
     case ItemMoneyOrTrap:
         return item->kind == 0 ? static_cast<int>(item->seals / 10) : 1;
     default:
@@ -421,15 +409,15 @@ int CCharacter::ApplySlayerBonus(int damage, DWORD seals, DWORD doubledSeals, En
 {
     float m = 1.0f;
     for (int i = 0; i < kFamilyCount; ++i) {
-        if (g_pEnemy->HasTrait(enemy, kTraitFamilyFirst + i)) {
-            m += kSlayerBonus[SealLevel(seals, doubledSeals, kSealSlayerFirst + i)];
+        if (g_pEnemy->HasTrait(enemy, TraitDragon + i)) {
+            m += kSlayerBonus[SealLevel(seals, doubledSeals, WeaponSealSlaysDragons + i)];
         }
     }
     if (g_pEnemy->HasCondition(enemy, ConditionFast) || g_pEnemy->HasCondition(enemy, ConditionInvisible)) {
-        m += kSlayerBonus[SealLevel(seals, doubledSeals, kSealSlayFast)];
+        m += kSlayerBonus[SealLevel(seals, doubledSeals, WeaponSealSlaysFastOrInvisible)];
     }
     if (g_pEnemy->IsDemiHuman(enemy)) {
-        m += kSlayerBonus[SealLevel(seals, doubledSeals, kSealSlayDemiHuman)];
+        m += kSlayerBonus[SealLevel(seals, doubledSeals, WeaponSealSlaysDemiHumans)];
     }
     return static_cast<int>(static_cast<float>(damage) * m);
 }
@@ -437,9 +425,9 @@ int CCharacter::ApplySlayerBonus(int damage, DWORD seals, DWORD doubledSeals, En
 int CCharacter::GetDefenseBonus() const
 {
     int bonus = braceletAbility == BraceletDefenceUp ? 3 : 0;
-    if (HasBit(weaponSeals2, kSealDefense)) {
+    if (HasBit(weaponSeals2, WeaponSealDefenceUp)) {
         bonus += 4;
-    } else if (HasBit(weaponSeals, kSealDefense)) {
+    } else if (HasBit(weaponSeals, WeaponSealDefenceUp)) {
         bonus += 2;
     }
     return bonus;
@@ -448,7 +436,7 @@ int CCharacter::GetDefenseBonus() const
 int CCharacter::CalcDefense(int direction, bool directional, bool raw, bool ignoreFacing)
 {
     const bool fromFront = direction == (facing + 4) % 8 && !ignoreFacing;
-    if (!raw && directional && HasBit(shieldSeals, kShieldSealBack) && !fromFront) {
+    if (!raw && directional && HasBit(shieldSeals, ShieldSealWeakBack) && !fromFront) {
         return 0;
     }
     if (!raw && HasCondition(ConditionRampage)) {
@@ -458,7 +446,7 @@ int CCharacter::CalcDefense(int direction, bool directional, bool raw, bool igno
     if (raw) {
         return d;
     }
-    if (directional && HasBit(shieldSeals2, kShieldSealBack) && fromFront) {
+    if (directional && HasBit(shieldSeals2, ShieldSealWeakBack) && fromFront) {
         d = static_cast<int>(d * 1.5);
     }
     if (defenseWeakening != 0) {
@@ -472,7 +460,7 @@ int CCharacter::CalcDefense(int direction, bool directional, bool raw, bool igno
 
 bool CCharacter::RollHitOnEnemy(EnemyData* enemy)
 {
-    if (HasBit(weaponSeals, kSealSureHit) ||
+    if (HasBit(weaponSeals, WeaponSealSureHit) ||
         IsSureKillReady()) {
         return true;
     }
@@ -496,7 +484,7 @@ bool CCharacter::RollThrowHit(const ItemData* item, EnemyData*, bool piercing)
     if (item != nullptr && item->category == ItemMoneyOrTrap && item->kind != 0 && !piercing) {
         return false;
     }
-    if (item != nullptr && item->category == ItemWeapon && HasBit(item->seals, kSealSureHit)) {
+    if (item != nullptr && item->category == ItemWeapon && HasBit(item->seals, WeaponSealSureHit)) {
         return true;
     }
     bool hit;

@@ -6,7 +6,9 @@
 
 #include "Vemo.h"
 #include "enemy/Condition.h"
+#include "enemy/DefeatTiming.h"
 #include "enemy/Enemy.h"
+#include "frame/ActionKey.h"
 #include "frame/Direction.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
@@ -14,6 +16,7 @@
 #include "frame/PlaySE.h"
 #include "frame/Random.h"
 #include "heroine/Trap.h"
+#include "heroine/WeaponSeal.h"
 #include "presentation/MessageWindow.h"
 #include "scenes/Replay.h"
 #include "scenes/Score.h"
@@ -32,32 +35,13 @@ constexpr float kWalkOffset[kStepFrames] = {0,  3,  6,  9,  12, 16, 19, 22, 25, 
 constexpr float kBumpOffset[kStepFrames] = {0, 2, 4, 6, 7, 8, 9, 10, 10, 11, 11, 11, 10, 9, 7, 4, 0, 0, 0, 0};
 
 constexpr int kSwingLength[kBlowResultCount] = {18, 24, 20};
-constexpr int kLungeTurnFrame = 7;
 constexpr int kBlowSoundFrame = 8;
 constexpr float kBlockedLungeLimit = 8.0f;
 constexpr int kNextTargetPause = 8;
-constexpr int kDefeatFrames = 18;
-constexpr int kLevelUpFrames = 40;
 constexpr int kDigFrames = 30;
 constexpr int kAfterDigFrames = 18;
 constexpr int kDigFailWait = 48;
 constexpr int kDigBreakWait = 30;
-
-// Weapon seals read by the swing.
-constexpr int kSealThreeWay = 9;
-constexpr int kSealDig = 10;
-constexpr int kSealDigStrong = 21;
-
-// Keys, by ActionKey number.
-constexpr int kKeyAttack = 0;
-constexpr int kKeyCancel = 1;
-constexpr int kKeyMenu = 2;
-constexpr int kKeyTurn = 3;
-constexpr int kKeyDiagonal = 4;
-constexpr int kKeyThrow = 5;
-constexpr int kKeyTread = 6;
-constexpr int kKeyStep = 7;
-constexpr int kKeyForce = 10;
 
 
 bool Held(int key)
@@ -116,12 +100,12 @@ void CCharacter::UpdateCommand()
     if (HandleViewKeys()) {
         return;
     }
-    if ((menuHeldAccepted && Held(kKeyMenu)) || Pressed(kKeyMenu)) {
+    if ((menuHeldAccepted && Held(KeyMenu)) || Pressed(KeyMenu)) {
         OpenMenu(true);
         return;
     }
     UpdateQuickTurn();
-    const bool diagonalOnly = Held(kKeyDiagonal);
+    const bool diagonalOnly = Held(KeyDiagonal);
     if (diagonalOnly) {
         turnMode = 0;
         diagonalHeld = 1;
@@ -130,14 +114,14 @@ void CCharacter::UpdateCommand()
         diagonalHeld = 0;
         diagonalHoldFrames = 0;
     }
-    if (((attackHeldAccepted && Held(kKeyAttack)) || Pressed(kKeyAttack)) && !Held(kKeyCancel)) {
+    if (((attackHeldAccepted && Held(KeyDecide)) || Pressed(KeyDecide)) && !Held(KeyCancel)) {
         Attack(false);
         return;
     }
-    if (Pressed(kKeyThrow) && ShootEquipped()) {
+    if (Pressed(KeyThrow) && ShootEquipped()) {
         return;
     }
-    if (Held(kKeyTurn) || turnMode) {
+    if (Held(KeyTurn) || turnMode) {
         TurnOnly(g_pKeyInput->GetPressedDirections(), diagonalOnly);
     } else if (ReadMoveKeys(diagonalOnly)) {
         return;
@@ -170,17 +154,17 @@ bool CCharacter::CheckTurnLimit()
 void CCharacter::UpdateQuickTurn()
 {
     if (turnMode) {
-        if (Held(kKeyCancel)) {
+        if (Held(KeyCancel)) {
             turnMode = 0;
         }
         return;
     }
-    if (Pressed(kKeyCancel)) {
+    if (Pressed(KeyCancel)) {
         turnTap = 1;
         turnTapFrame = frameCount;
         return;
     }
-    if (!turnTap || !g_pKeyInput->IsReleased(kKeyCancel)) {
+    if (!turnTap || !g_pKeyInput->IsReleased(KeyCancel)) {
         return;
     }
     turnTap = 0;
@@ -229,11 +213,11 @@ bool CCharacter::ReadMoveKeys(bool diagonalOnly)
 {
     lastDiagonalMask = 0;
     const bool stopsForSight = IsEnemyNewlyInSight() || IsBellyJustEmptied();
-    if (stopsForSight && !cancelPressed && Held(kKeyCancel) && g_pScore->playSettings[PlaySetting::DashGoesOn] == 0 &&
-        !Held(kKeyForce)) {
+    if (stopsForSight && !cancelPressed && Held(KeyCancel) && g_pScore->playSettings[PlaySetting::DashGoesOn] == 0 &&
+        !Held(KeyForce)) {
         return false;
     }
-    if (!directionsReleased && Held(kKeyCancel)) {
+    if (!directionsReleased && Held(KeyCancel)) {
         return false;
     }
     const int dirs = g_pKeyInput->GetPressedDirections();
@@ -295,13 +279,13 @@ bool CCharacter::ChooseConfusedStep()
 
 void CCharacter::ReadStepKeys()
 {
-    const bool stepKey = (stepHeldAccepted && Held(kKeyStep)) || Pressed(kKeyStep);
-    const bool combination = Held(kKeyAttack) && Held(kKeyCancel);
+    const bool stepKey = (stepHeldAccepted && Held(KeyStepInPlace)) || Pressed(KeyStepInPlace);
+    const bool combination = Held(KeyDecide) && Held(KeyCancel);
     if (!stepKey && !combination) {
         return;
     }
     const bool fresh = stepKey ? stepPressed != 0 : attackPressed != 0;
-    if (Held(kKeyForce)) {
+    if (Held(KeyForce)) {
         Wait();
         return;
     }
@@ -331,21 +315,21 @@ void CCharacter::Move(int direction, bool fromReplay, bool pickUp, bool treadTra
     feetBound = HasCondition(ConditionFeetBound);
     if (fromReplay) {
         dashing = dash;
-    } else if (Held(kKeyForce)) {
-        dashing = Held(kKeyCancel);
+    } else if (Held(KeyForce)) {
+        dashing = Held(KeyCancel);
     } else {
         const bool sightStops =
             stopsForSight && !cancelPressedAgain && g_pScore->playSettings[PlaySetting::DashGoesOn] != 1;
-        dashing = belly > 0 && Held(kKeyCancel) && !sightStops;
+        dashing = belly > 0 && Held(KeyCancel) && !sightStops;
     }
     if (fromReplay) {
         pickUpOnArrival = pickUp;
         treadRevealedTrap = treadTrap;
         pickUpTrapItem = takeTrapItem;
     } else {
-        pickUpOnArrival = !Held(kKeyCancel);
-        treadRevealedTrap = Held(kKeyTread);
-        pickUpTrapItem = !Held(kKeyCancel);
+        pickUpOnArrival = !Held(KeyCancel);
+        treadRevealedTrap = Held(KeyTread);
+        pickUpTrapItem = !Held(KeyCancel);
         g_pReplay->MarkLastCommand(pickUpOnArrival, treadRevealedTrap, pickUpTrapItem);
     }
     StartStepMove(direction);
@@ -481,7 +465,7 @@ void CCharacter::Attack(bool fromReplay)
     int aheadX = cellX;
     int aheadY = cellY;
     StepToward(aheadX, aheadY, facing);
-    if ((HasWeaponSeal(kSealDig) || HasWeaponSeal(kSealDigStrong)) && !IsDiagonal(facing)) {
+    if ((HasWeaponSeal(WeaponSealDigs) || HasWeaponSeal(WeaponSealDigsWithoutWear)) && !IsDiagonal(facing)) {
         if (IsInInterior(aheadX, aheadY) && IsWallOrObstacle(aheadX, aheadY)) {
             actionState = StateDig;
             swingBlocked = 0;
@@ -495,7 +479,7 @@ void CCharacter::Attack(bool fromReplay)
         }
     }
     actionState = StateSwing;
-    const bool threeWay = HasWeaponSeal(kSealThreeWay);
+    const bool threeWay = HasWeaponSeal(WeaponSealThreeWay);
     swingBlocked = IsBlockedToward(cellX, cellY, facing, mayPassWalls, threeWay, false);
     ListSwingTargets();
     bool enemyListed = false;
@@ -520,7 +504,7 @@ void CCharacter::ListSwingTargets()
 // the three in front; never outside the interior nor, unless she passes walls, a wall.
 int CCharacter::ListSwingCells(bool blocked, int (&xs)[3], int (&ys)[3], int (&directions)[3]) const
 {
-    const bool threeWay = HasWeaponSeal(kSealThreeWay);
+    const bool threeWay = HasWeaponSeal(WeaponSealThreeWay);
     if (!threeWay && blocked) {
         return 0;
     }
@@ -544,7 +528,7 @@ int CCharacter::ListSwingCells(bool blocked, int (&xs)[3], int (&ys)[3], int (&d
 
 bool CCharacter::HasSwingTarget()
 {
-    const bool blocked = IsBlockedToward(cellX, cellY, facing, mayPassWalls, HasWeaponSeal(kSealThreeWay), false);
+    const bool blocked = IsBlockedToward(cellX, cellY, facing, mayPassWalls, HasWeaponSeal(WeaponSealThreeWay), false);
     int xs[3];
     int ys[3];
     int directions[3];
@@ -695,17 +679,17 @@ void CCharacter::StartDefeat()
 void CCharacter::UpdateDefeat()
 {
     ++defeatFrame;
-    if (defeatFrame < kDefeatFrames) {
+    if (defeatFrame < kDeathDropFrame) {
         return;
     }
-    if (defeatFrame == kDefeatFrames) {
+    if (defeatFrame == kDeathDropFrame) {
         g_pEnemy->DropOnDeath(targetEnemy, FindEquipped(ItemWeapon));
         g_pEnemy->Remove(targetEnemy);
         targetEnemy = nullptr;
         defeatWait = GetDefeatWait(expGained, levelUpPending);
         return;
     }
-    if (!g_pEnemy->UpdateDropFlight() || defeatFrame - kDefeatFrames < defeatWait) {
+    if (!g_pEnemy->UpdateDropFlight() || defeatFrame - kDeathDropFrame < defeatWait) {
         return;
     }
     if (levelUpPending) {

@@ -10,6 +10,7 @@
 #include "frame/Map.h"
 #include "frame/Shader.h"
 #include "frame/Texture.h"
+#include "heroine/HeroinePose.h"
 #include "heroine/Scroll.h"
 #include "heroine/Trap.h"
 #include "presentation/Effect.h"
@@ -18,14 +19,11 @@
 
 namespace {
 
-constexpr int kBodySheetSlot = 0;
-constexpr int kSecondSheetSlot = 4;
 constexpr int kSlot626 = 8;
 constexpr int kSlot543 = 9;
 constexpr int kSlot22 = 10;
 constexpr int kSlot27 = 11;
 constexpr int kSlot28 = 12;
-constexpr int kSlot631 = 13;
 
 constexpr int kNoSheet = -1;
 constexpr int kMapSheet = -2;
@@ -55,9 +53,6 @@ constexpr float kRecoilX[8] = {0, 6, 10, 6, 0, -6, -10, -6};
 constexpr float kRecoilY[8] = {6, 6, 0, -6, -6, -6, 0, 6};
 constexpr float kFallX[8] = {0, -14, -18, -13, 0, 13, 18, 14};
 constexpr float kFallY[8] = {3, 0, 6, 18, 30, 18, 6, 0};
-constexpr int kPoseHurt = 5;
-constexpr int kPoseStarving = 10;
-constexpr int kPoseFallen = 12;
 constexpr int kShotPoseFrame = 12;
 constexpr int kThrowPoseFrame = 6;
 constexpr int kRevivalFadeFrames = 32;
@@ -116,7 +111,7 @@ int CCharacter::GetPose(bool* outline)
         return asleepWhenFrozen ? 1 : 2;
     }
     const int pose = GetStatePose(outline);
-    return HasCondition(ConditionAsleep) && pose != kPoseFallen ? 1 : pose;
+    return HasCondition(ConditionAsleep) && pose != HeroinePoseFallen ? 1 : pose;
 }
 
 int CCharacter::GetStatePose(bool* outline)
@@ -143,15 +138,15 @@ int CCharacter::GetStatePose(bool* outline)
         return GetThrowPose();
     case StateDying:
         if (dyingFrame > 35 || dyingFrame % 4 < 2) {
-            return kPoseFallen;
+            return HeroinePoseFallen;
         }
         if (deathKind == DeathKind::Starved) {
             if (outline != nullptr) {
                 *outline = true;
             }
-            return kPoseStarving;
+            return HeroinePoseFalling;
         }
-        return kPoseHurt;
+        return HeroinePoseHurt;
     case StateStaff:
         if (swingActive) {
             return swingCounter <= 5 ? 14 : 15;
@@ -166,9 +161,9 @@ int CCharacter::GetStatePose(bool* outline)
     case StateScroll:
         return g_pScroll->GetPose();
     case StateStairs:
-        return kPoseFallen;
+        return HeroinePoseFallen;
     case StateResult:
-        return resultStanding ? 0 : kPoseFallen;
+        return resultStanding ? 0 : HeroinePoseFallen;
     default:
         return 0;
     }
@@ -179,7 +174,7 @@ int CCharacter::GetStatePose(bool* outline)
 int CCharacter::GetThrowPose() const
 {
     if (IsBlastActive()) {
-        return kPoseHurt;
+        return HeroinePoseHurt;
     }
     if (!throwRunning) {
         return 0;
@@ -194,11 +189,11 @@ int CCharacter::GetDrawPose(float* x, float* y, float* depthLine, int* alpha, bo
 {
     bool outline = false;
     const int pose = GetPose(&outline);
-    if (pose == kPoseHurt) {
+    if (pose == HeroinePoseHurt) {
         *x += kRecoilX[facing];
         *y += kRecoilY[facing];
         *depthLine += kRecoilY[facing];
-    } else if (pose == kPoseStarving) {
+    } else if (pose == HeroinePoseFalling) {
         *x += kFallX[facing];
         *y += kFallY[facing];
         *depthLine += kFallY[facing];

@@ -4,6 +4,7 @@
 #include <vemo/CKeyInput.h>
 #include <vemo/CTextTexture.h>
 
+#include "frame/ActionKey.h"
 #include "frame/Globals.h"
 #include "frame/PlayBGM.h"
 #include "frame/PlayDungeon.h"
@@ -31,9 +32,7 @@ enum ResultStep : int {
     ResultLeaving = 9,
 };
 
-constexpr int kKeyDecide = 1 << 0;
-constexpr int kKeyCancel = 1 << 1;
-constexpr int kKeyMenu = 1 << 2;
+constexpr int kMaskedKeys = KeyMenu + 1;  // decide, cancel and menu
 constexpr int kSheetDelay = 30;
 constexpr int kDemoSheetFrames = 240;
 constexpr int kFadeFrames = 30;
@@ -133,14 +132,14 @@ void CCharacter::GiveUp()
 // the answer in *first (false for the second answer or a cancel) and *cancelled.
 static bool ReadAnswer(int& cursor, bool* first, bool* cancelled)
 {
-    const int keys = g_pKeyInput->GetTriggeredMask(3);
-    if (keys & kKeyCancel) {
+    const int keys = g_pKeyInput->GetTriggeredMask(kMaskedKeys);
+    if (keys & KeyBit(KeyCancel)) {
         g_pPlaySE->Play(SoundCancel, true);
         *first = false;
         *cancelled = true;
         return true;
     }
-    if (keys & kKeyDecide) {
+    if (keys & KeyBit(KeyDecide)) {
         g_pPlaySE->Play(SoundDecide, true);
         *first = cursor == 0;
         *cancelled = false;
@@ -176,8 +175,9 @@ void CCharacter::UpdateResult()
             }
             break;
         }
-        if (const int keys = g_pKeyInput->GetTriggeredMask(3); keys & (kKeyDecide | kKeyCancel | kKeyMenu)) {
-            g_pPlaySE->Play(keys & kKeyCancel ? SoundCancel : SoundDecide, true);
+        if (const int keys = g_pKeyInput->GetTriggeredMask(kMaskedKeys);
+            keys & (KeyBit(KeyDecide) | KeyBit(KeyCancel) | KeyBit(KeyMenu))) {
+            g_pPlaySE->Play(keys & KeyBit(KeyCancel) ? SoundCancel : SoundDecide, true);
             if (g_pReplay->IsPlayingBack()) {
                 SetResultStep(ResultHandedToReplay);
                 g_pReplay->Finish();
@@ -202,8 +202,9 @@ void CCharacter::UpdateResult()
         break;
     case ResultScoreFailed:
     case ResultReplayFailed:
-        if (const int keys = g_pKeyInput->GetTriggeredMask(3); keys & (kKeyDecide | kKeyCancel)) {
-            g_pPlaySE->Play(keys & kKeyDecide ? SoundDecide : SoundCancel, true);
+        if (const int keys = g_pKeyInput->GetTriggeredMask(kMaskedKeys);
+            keys & (KeyBit(KeyDecide) | KeyBit(KeyCancel))) {
+            g_pPlaySE->Play(keys & KeyBit(KeyDecide) ? SoundDecide : SoundCancel, true);
             SetResultStep(resultStep == ResultScoreFailed ? ResultAskReplay : ResultAskAgain);
         }
         break;
@@ -219,7 +220,7 @@ void CCharacter::UpdateResult()
         }
         break;
     case ResultAskAgain:
-        if (g_pKeyInput->GetTriggeredMask(3) & kKeyDecide) {
+        if (g_pKeyInput->GetTriggeredMask(kMaskedKeys) & KeyBit(KeyDecide)) {
             g_pPlaySE->Play(SoundDecide, true);
             const int answer = resultCursor;
             SetResultStep(ResultLeaving);

@@ -10,18 +10,11 @@
 #include "frame/PlaySE.h"
 #include "frame/Random.h"
 #include "heroine/Item.h"
+#include "heroine/ShieldSeal.h"
+#include "heroine/WeaponSeal.h"
 #include "presentation/MessageWindow.h"
 
 namespace {
-
-// Weapon seals
-constexpr int kSealHealOnHit = 12;
-constexpr int kSealRiceBallDrop = 14;
-constexpr int kSealWear = 20;
-constexpr int kSealDigWithoutWear = 21;
-constexpr int kSealMoneyDrop = 23;
-// Shield seals
-constexpr int kShieldSealWear = 11;
 
 constexpr int kWearThreshold = 0xC000;  // 75 percent of the 16-bit draws
 constexpr int kDropThresholdDoubled = 6553;
@@ -81,7 +74,7 @@ bool CCharacter::CanStrikePeaceful(EnemyData* enemy, int direction)
 
 void CCharacter::HealOnHit(int damage)
 {
-    const int level = SealLevel(weaponSeals, weaponSeals2, kSealHealOnHit);
+    const int level = SealLevel(weaponSeals, weaponSeals2, WeaponSealHealsOnHit);
     if (level != 0) {
         const float share = level == 2 ? 0.15f : 0.1f;
         AddHP(static_cast<int>(static_cast<float>(damage) * share), false);
@@ -90,12 +83,12 @@ void CCharacter::HealOnHit(int damage)
 
 bool CCharacter::RollRiceBallDrop(const ItemData* killingItem)
 {
-    return RollBonusDrop(killingItem, kSealRiceBallDrop);
+    return RollBonusDrop(killingItem, WeaponSealRiceBallDrop);
 }
 
 bool CCharacter::RollMoneyDrop(const ItemData* killingItem)
 {
-    return RollBonusDrop(killingItem, kSealMoneyDrop);
+    return RollBonusDrop(killingItem, WeaponSealMoneyDrop);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -103,7 +96,7 @@ bool CCharacter::RollMoneyDrop(const ItemData* killingItem)
 
 void CCharacter::WearWeapon()
 {
-    if (RollWear(SealLevel(weaponSeals, weaponSeals2, kSealWear))) {
+    if (RollWear(SealLevel(weaponSeals, weaponSeals2, WeaponSealWears))) {
         LoseWeaponPlus();
     }
 }
@@ -124,7 +117,7 @@ void CCharacter::LoseWeaponPlus()
 
 void CCharacter::ApplyShieldWear()
 {
-    if (RollWear(SealLevel(shieldSeals, shieldSeals2, kShieldSealWear))) {
+    if (RollWear(SealLevel(shieldSeals, shieldSeals2, ShieldSealWears))) {
         LoseShieldPlus(FindEquipped(ItemShield), true);
     }
 }
@@ -144,7 +137,7 @@ void CCharacter::LoseShieldPlus(ItemData* shield, bool charge)
 
 bool CCharacter::WearDiggingWeapon()
 {
-    if (HasBit(weaponSeals | weaponSeals2, kSealDigWithoutWear)) {
+    if (HasBit(weaponSeals | weaponSeals2, WeaponSealDigsWithoutWear)) {
         return false;
     }
     ItemData* weapon = FindEquipped(ItemWeapon);

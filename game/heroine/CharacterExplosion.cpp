@@ -3,11 +3,13 @@
 #include "heroine/Character.h"
 
 #include "enemy/Condition.h"
+#include "enemy/DefeatTiming.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemySec.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/PlaySE.h"
+#include "heroine/AmuletGuard.h"
 #include "heroine/Item.h"
 #include "presentation/Effect.h"
 #include "presentation/MessageWindow.h"
@@ -33,15 +35,12 @@ enum : int {
 constexpr int kShownFrames = 36;
 constexpr int kGuardedFrames = 18;
 constexpr int kUnseenFrames = 18;
-constexpr int kLevelUpFrames = 40;
 constexpr int kRemoveVanishedFrame = 18;
 constexpr int kHurtDisplayFrames = 16;
 constexpr int kQuietWait = 16;
 constexpr int kDestroyedWait = 23;
 constexpr int kDefeatLineExtra = 18;
 constexpr int kHurtExtra = 15;
-
-constexpr int kGuardExplosion = 16;
 
 }  // namespace
 
@@ -171,7 +170,7 @@ bool CCharacter::Blast()
 void CCharacter::HurtByBlast(bool enemiesDestroyed)
 {
     const bool shielded = HasCondition(ConditionInvulnerable) || HasCondition(ConditionFrozen);
-    if (!shielded && UseGuardAmulet(kGuardExplosion, true)) {
+    if (!shielded && UseGuardAmulet(AmuletGuardsExplosion, true)) {
         if (!enemiesDestroyed) {
             SetBlastStep(BlastGuarded);
         }

@@ -14,21 +14,18 @@
 #include "frame/Random.h"
 #include "heroine/BitWord.h"
 #include "heroine/Character.h"
+#include "heroine/HeroinePose.h"
 #include "heroine/Item.h"
+#include "heroine/ShieldSeal.h"
 #include "presentation/MessageWindow.h"
 
 namespace {
 
-// Shield seals
-constexpr int kShieldSealArrows = 3;
-constexpr int kShieldSealBlasts = 4;
-constexpr int kShieldSealBack = 9;
-constexpr int kShieldSealSpecial = 18;
 constexpr int kDoubleDamageChance = 6553;
 
 // What a blow costs her more at each defence weakening level.
-constexpr float kIntakeFactor[17] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,  1.0f, 1.0f,
-                                     1.0f, 1.0f, 1.0f, 1.25f, 1.5f, 2.0f, 3.0f, 4.0f};
+constexpr float kIntakeFactor[CCharacter::kMaxWeakening + 1] = {
+    1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.25f, 1.5f, 2.0f, 3.0f, 4.0f};
 
 constexpr int kCarriedWarp = 1;
 constexpr int kCarriedTerrain = 2;
@@ -82,11 +79,11 @@ int TwentiethsOfMaxHp(int maxHp, int n)
 int CCharacter::CalcBlowIntake(int damage, int direction, bool ignoreFacing)
 {
     int d = damage;
-    if (HasBit(shieldSeals, kShieldSealBack) && (ignoreFacing || direction != (facing + 4) % 8)) {
+    if (HasBit(shieldSeals, ShieldSealWeakBack) && (ignoreFacing || direction != (facing + 4) % 8)) {
         d *= 2;
     }
     if (defenseWeakening != 0) {
-        d = static_cast<int>(static_cast<float>(d) * kIntakeFactor[std::clamp(defenseWeakening, 0, 16)]);
+        d = static_cast<int>(static_cast<float>(d) * kIntakeFactor[std::clamp(defenseWeakening, 0, kMaxWeakening)]);
     }
     return d;
 }
@@ -122,12 +119,12 @@ int CCharacter::TakeDamage(int damage, DamageCause cause, int direction, int* ou
         if (cause == DamageEnemyArrow) {
             d = CalcBlowIntake(d, direction, false);
         }
-        if (HasBit(shieldSeals2, kShieldSealArrows)) {
+        if (HasBit(shieldSeals2, ShieldSealArrows)) {
             pendingParalysisRelease = 0;
             hurtShown = 0;
             return 0;
         }
-        if (HasBit(shieldSeals, kShieldSealArrows)) {
+        if (HasBit(shieldSeals, ShieldSealArrows)) {
             d /= 3;
         }
         break;
@@ -137,14 +134,14 @@ int CCharacter::TakeDamage(int damage, DamageCause cause, int direction, int* ou
     case DamageCannonball:
     case DamageFireBreath:
     case DamageEnemyExplosion:
-        d = ScaleBySeal(d, shieldSeals, shieldSeals2, kShieldSealBlasts, 50, 75, 100);
+        d = ScaleBySeal(d, shieldSeals, shieldSeals2, ShieldSealBlasts, 50, 75, 100);
         break;
     case DamageApple:
         d = CalcBlowIntake(d, direction, true);
-        d = ScaleBySeal(d, shieldSeals, shieldSeals2, kShieldSealSpecial, 4, 7, 10);
+        d = ScaleBySeal(d, shieldSeals, shieldSeals2, ShieldSealDrops, 4, 7, 10);
         break;
     case DamageFallingSword:
-        d = ScaleBySeal(d, shieldSeals, shieldSeals2, kShieldSealSpecial, 4, 7, 10);
+        d = ScaleBySeal(d, shieldSeals, shieldSeals2, ShieldSealDrops, 4, 7, 10);
         break;
     default:
         break;
@@ -177,7 +174,7 @@ void CCharacter::ApplyDamage(int damage)
 // ---------------------------------------------------------------------------------------------
 // Guard amulets and uses
 
-bool CCharacter::UseGuardAmulet(int guardType, bool playSound)
+bool CCharacter::UseGuardAmulet(AmuletGuard guardType, bool playSound)
 {
     for (int slot = 0; slot < itemCount && slot < kMaxItems; ++slot) {
         ItemData* item = &items[slot];
@@ -294,7 +291,7 @@ bool CCharacter::CheckHazards()
 // Hurt while the wall or the heated floor damages her.
 int CCharacter::GetCarriedPose() const
 {
-    return carriedMode == kCarriedTerrain ? 5 : 0;
+    return carriedMode == kCarriedTerrain ? HeroinePoseHurt : 0;
 }
 
 // The step of the carried-off sub-mode; true once it has ended.

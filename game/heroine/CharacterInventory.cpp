@@ -8,6 +8,7 @@
 #include "heroine/Item.h"
 #include "heroine/Scroll.h"
 #include "heroine/Trap.h"
+#include "heroine/WeaponSeal.h"
 #include "presentation/Effect.h"
 #include "presentation/MenuWindow.h"
 #include "presentation/MessageWindow.h"
@@ -27,7 +28,6 @@ constexpr int kGoldPanelShownX = 514;
 constexpr int kGoldPanelStep = 6;
 constexpr int kGoldPanelFrames = 180;
 constexpr int kNoteUnequipArrows = 21;
-constexpr int kSealSureKill = 18;
 constexpr int kArrowFlight = 26;
 constexpr int kThrowFlight = 18;
 
@@ -390,7 +390,7 @@ void CCharacter::UpdateEquipment()
     spriteVariant = (weaponOn ? 1 : 0) + (shieldOn ? 2 : 0);
     mayPassWalls = braceletAbility == BraceletWallWalk;
     mayStandOnWater = braceletAbility == BraceletWaterWalk || braceletAbility == BraceletWallWalk;
-    sureKill = (weaponSeals & (1u << kSealSureKill)) != 0;
+    sureKill = (weaponSeals & (1u << WeaponSealSureKill)) != 0;
     UpdateSightFlags();
     UpdateLitRect();
 }

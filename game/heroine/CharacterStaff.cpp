@@ -6,12 +6,14 @@
 #include <cstdlib>
 
 #include "common/ItemKindLayout.h"
+#include "enemy/DefeatTiming.h"
 #include "enemy/Enemy.h"
 #include "frame/Direction.h"
 #include "frame/Globals.h"
 #include "frame/ItemTables.h"
 #include "frame/Map.h"
 #include "frame/PlaySE.h"
+#include "heroine/HeroinePose.h"
 #include "heroine/Item.h"
 #include "presentation/Effect.h"
 #include "presentation/MessageWindow.h"
@@ -26,8 +28,6 @@ constexpr float kSwingOffsets[kSwingFrames - 1] = {0.0f, -1.0f, -3.0f, -5.0f, -6
                                                    8.0f, 8.0f,  8.0f,  8.0f,  7.0f,  5.0f,  3.0f,  1.0f};
 constexpr int kNoEffectFrames = 18;
 constexpr int kStrikeFrames = 16;
-constexpr int kDefeatFrames = 18;
-constexpr int kLevelUpFrames = 40;
 constexpr int kTileStepFrames = 15;
 constexpr int kOwnDamageFrames = 16;
 constexpr int kLevelChangeFrames = 30;
@@ -38,7 +38,6 @@ constexpr int kStaffPullDamage = 1;
 constexpr int kFlightCells = 5;
 constexpr int kHealAmount = 200;
 constexpr int kOwnDigDamage = 10;
-constexpr int kTraitBoltStopper = 21;
 constexpr int kObservationDiggingWall = 24;
 constexpr int kObservationStraightMiss = 16;
 
@@ -239,7 +238,7 @@ int CCharacter::GetStaffPose()
         return 0;
     }
     if ((staffStep == StepBlowback && IsBlowbackMoving()) || (staffStep == StepOwnDamage && staffHurt)) {
-        return 5;
+        return HeroinePoseHurt;
     }
     return 0;
 }
@@ -330,7 +329,7 @@ bool CCharacter::IsBoltStopper(int x, int y)
         return true;
     }
     EnemyData* enemy = g_pEnemy->GetEnemyAt(x, y);
-    return enemy != nullptr && g_pEnemy->HasTrait(enemy, kTraitBoltStopper);
+    return enemy != nullptr && g_pEnemy->HasTrait(enemy, TraitReflectsBolts);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -803,7 +802,7 @@ void CCharacter::UpdateStaffDefeat()
 {
     ++staffCounter;
     if (!staffDropped) {
-        if (staffCounter < kDefeatFrames) {
+        if (staffCounter < kDeathDropFrame) {
             return;
         }
         g_pEnemy->DropOnDeath(staffTarget, staffItem);

@@ -2,6 +2,7 @@
 // item meets, the hit sequence on an enemy, landing and falling on traps, and piercing shots.
 #include "heroine/Character.h"
 
+#include "enemy/DefeatTiming.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemySec.h"
 #include "frame/Globals.h"
@@ -42,8 +43,6 @@ constexpr int kFinalWait = 40;
 
 constexpr int kHitShownFrames = 18;
 constexpr int kDamageShownFrames = 16;
-constexpr int kDefeatFrames = 18;
-constexpr int kLevelUpFrames = 40;
 constexpr int kEffectWaitFrames = 20;
 constexpr int kNoEffectFrames = 18;
 constexpr int kLandingWait = 18;
@@ -56,8 +55,6 @@ constexpr int kWeakeningArrowKind = 5;
 constexpr int kDrainStaffKind = 18;
 constexpr int kWoundStaffKind = 19;
 
-constexpr int kTraitUnaffectedByThrows = 2;
-constexpr int kTraitThrowsPass = 19;
 constexpr int kWokenAsIfHurt = 1;  // the damage an eating enemy is woken with
 
 bool IsLiveBomb(const ItemData& item)
@@ -358,7 +355,7 @@ void CCharacter::UpdateHitSequence()
         }
         break;
     case ThrowHitDefeat:
-        if (HitFramesPassed(kDefeatFrames)) {
+        if (HitFramesPassed(kDeathDropFrame)) {
             hitDropWait = GetDefeatWait(hitExp != 0, hitCanLevelUp != 0);
             g_pEnemy->DropOnDeath(projectileTarget, &projectile);
             g_pEnemy->Remove(projectileTarget);
@@ -443,7 +440,7 @@ void CCharacter::AffectHitEnemy()
 {
     EnemyData* enemy = projectileTarget;
     g_pEnemy->OnDamaged(enemy, 0);
-    if (g_pEnemy->HasCondition(enemy, ConditionFrozen) || g_pEnemy->HasTrait(enemy, kTraitUnaffectedByThrows)) {
+    if (g_pEnemy->HasCondition(enemy, ConditionFrozen) || g_pEnemy->HasTrait(enemy, TraitIgnoresThrown)) {
         ThrownItemNoEffect();
         return;
     }
@@ -553,7 +550,7 @@ void CCharacter::FlyPiercing()
             break;
         }
         EnemyData* enemy = g_pEnemy->GetEnemyAt(pierceX, pierceY);
-        if (enemy == nullptr || g_pEnemy->HasTrait(enemy, kTraitThrowsPass)) {
+        if (enemy == nullptr || g_pEnemy->HasTrait(enemy, TraitThrownPasses)) {
             continue;
         }
         if (staffEffectUsed) {

@@ -6,6 +6,7 @@
 
 #include "common/FloorData.h"
 #include "enemy/Condition.h"
+#include "enemy/DefeatTiming.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemySec.h"
 #include "frame/Globals.h"
@@ -13,6 +14,7 @@
 #include "frame/PlaySE.h"
 #include "frame/Random.h"
 #include "heroine/Character.h"
+#include "heroine/HeroinePose.h"
 #include "heroine/Item.h"
 #include "heroine/Trap.h"
 #include "presentation/Effect.h"
@@ -53,29 +55,23 @@ constexpr int kFireDelayFrames = 20;
 constexpr int kMisfireFrames = 20;
 constexpr int kArrowStruckFrames = 18;
 constexpr int kArrowAfterFrames = 16;
-constexpr int kDefeatFrames = 18;
 constexpr int kLandedFrames = 18;
 constexpr int kBindFrames = 52;
 constexpr int kConditionPopupFrames = 20;
 constexpr int kStripFrames = 48;
 constexpr int kSummonFadeFrames = 32;
-constexpr int kLevelUpFrames = 40;
 constexpr int kDropFrames = 17;
 constexpr int kEffectWait = 18;
 constexpr int kArrivalWait = 40;
 constexpr int kEndWait = 20;
 constexpr int kMisfireThreshold = 0xC000;
 
-constexpr int kTraitImmune = 0;
-constexpr int kTraitIgnoresArrows = 2;
 constexpr int kEnemyHurt = 6;
 constexpr int kWokenAsIfHurt = 1;  // the damage an eating enemy is woken with
-constexpr int kEnemyDyingByTrap = 9;
 
 constexpr int kFlightThrow = 0;
 constexpr int kFlightFall = 1;
 constexpr int kFlightRiceBall = 6;
-constexpr int kRottenRiceBall = 5;
 
 bool TrapsAreItems()
 {
@@ -192,12 +188,10 @@ bool CCharacter::IsHeroineTrapSequenceStrict() const
 // Struck by the trap's arrow or hurt by its blast: recoiling; tripped: falling forward.
 int CCharacter::GetTrapPose() const
 {
-    constexpr int kRecoilPose = 5;
-    constexpr int kFallingPose = 10;
     if (trapSubState == SeqArrowOnHeroine || (trapSubState == SeqExploding && IsBlastActive())) {
-        return kRecoilPose;
+        return HeroinePoseHurt;
     }
-    return trapSubState == SeqTripping && IsTripping() ? kFallingPose : 0;
+    return trapSubState == SeqTripping && IsTripping() ? HeroinePoseFalling : 0;
 }
 
 bool CCharacter::IsTrapInRect()
@@ -352,7 +346,7 @@ void CCharacter::TrapArrowHit()
         return;
     }
     const bool shown = IsHeroineTrapSequence();
-    if (g_pEnemy->HasTrait(trapEnemy, kTraitIgnoresArrows) || g_pEnemy->HasCondition(trapEnemy, ConditionFrozen)) {
+    if (g_pEnemy->HasTrait(trapEnemy, TraitIgnoresThrown) || g_pEnemy->HasCondition(trapEnemy, ConditionFrozen)) {
         g_pEnemy->WakeIfAsleep(trapEnemy, false);
         WaitThenEnd(*this, kEffectWait);
         if (shown) {
@@ -383,7 +377,7 @@ bool CCharacter::AfterTrapArrowOnEnemy()
     const bool shown = IsHeroineTrapSequence();
     if (g_pEnemy->GetHp(trapEnemy) <= 0) {
         g_pEnemy->EndDisguise(trapEnemy);
-        trapEnemy->actionState = kEnemyDyingByTrap;
+        trapEnemy->actionState = EnemyKilledByHeroineEffect;
         if (TrapsAreItems()) {
             NoteDefeatByEffect(trapEnemy);
         } else {
@@ -394,7 +388,7 @@ bool CCharacter::AfterTrapArrowOnEnemy()
         return false;
     }
     g_pEnemy->SetIdle(trapEnemy);
-    if (trapKind != TrapPoisonArrow || g_pEnemy->HasTrait(trapEnemy, kTraitImmune)) {
+    if (trapKind != TrapPoisonArrow || g_pEnemy->HasTrait(trapEnemy, TraitImmune)) {
         return true;
     }
     g_pEnemy->WeakenAttack(trapEnemy, shown, true);
@@ -444,7 +438,7 @@ void CCharacter::FlyRottenItem()
     fallenToY = y;
     SetSubState(*this, SeqRottenRiceFlying);
     if (!g_pEffect->StartFlying(kFlightRiceBall, ItemRiceBall, trapX, trapY, x, y, 0, false, false, false, false,
-                                kRottenRiceBall)) {
+                                CItem::kRottenRiceBallKind)) {
         PlaceRottenRiceBall();
     }
 }
@@ -484,11 +478,12 @@ bool CCharacter::UpdateTrapSequence()
         over = frame >= kArrowAfterFrames && AfterTrapArrowOnEnemy();
         break;
     case SeqEnemyKilled:
-        if (frame == kDefeatFrames) {
+        if (frame == kDeathDropFrame) {
             g_pEnemy->DropOnDeath(trapEnemy, nullptr);
             g_pEnemy->Remove(trapEnemy);
             trapEnemy = nullptr;
-        } else if (frame > kDefeatFrames && g_pEnemy->UpdateDropFlight() && frame >= trapDefeatWait + kDefeatFrames) {
+        } else if (frame > kDeathDropFrame && g_pEnemy->UpdateDropFlight() &&
+                   frame >= trapDefeatWait + kDeathDropFrame) {
             over = StartTrapLevelUp();
         }
         break;

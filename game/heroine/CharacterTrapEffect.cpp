@@ -40,7 +40,6 @@ constexpr int kSpinFrames = 32;
 constexpr int kPitfallFrames = 48;
 constexpr int kRotFrames = 18;
 constexpr int kRottenLandedWait = 10;
-constexpr int kRottenRiceBall = 5;
 constexpr int kFeetBoundTurns = 8;
 constexpr int kEnemyFeetBoundTurns = 20;
 constexpr int kTrapWeakeningLevels = 4;
@@ -49,9 +48,7 @@ constexpr BYTE kModifierBind = 1;
 constexpr BYTE kModifierSpin = 2;
 constexpr BYTE kModifierSink = 3;
 
-constexpr int kTraitImmune = 0;
 constexpr int kEnemyIdle = 0;
-constexpr int kEnemyDyingByTrap = 9;
 constexpr int kEnemyTripping = 38;
 
 // The condition traps: what each kind gives the heroine (adverse effect and turns) and an enemy
@@ -224,7 +221,7 @@ void CCharacter::ApplyRotTrap()
     }
     if (EnemyData* enemy = EnemyOnTrap()) {
         if (g_pEnemy->HasCondition(enemy, ConditionInvulnerable) || g_pEnemy->HasCondition(enemy, ConditionFrozen) ||
-            g_pEnemy->HasTrait(enemy, kTraitImmune)) {
+            g_pEnemy->HasTrait(enemy, TraitImmune)) {
             EnterTrapStep(SeqWaiting, kEffectWait);
             if (shown) {
                 g_pPlaySE->Play(SoundNoEffect, true);
@@ -234,7 +231,7 @@ void CCharacter::ApplyRotTrap()
         }
         rottingEnemy = enemy;
         g_pEnemy->EndDisguise(enemy);
-        enemy->actionState = kEnemyDyingByTrap;
+        enemy->actionState = EnemyKilledByHeroineEffect;
         if (TrapsAreItems()) {
             NoteDefeatByEffect(enemy);
         }
@@ -256,9 +253,9 @@ void CCharacter::ApplyRotTrap()
     }
     g_pPlaySE->Play(SoundWeakened, true);
     g_pMessageWindow->ShowItemEvent(ItemRotted, &projectile);
-    g_pItem->InitItem(&projectile, ItemRiceBall, kRottenRiceBall, true, projectile.cursed != 0, true, false,
+    g_pItem->InitItem(&projectile, ItemRiceBall, CItem::kRottenRiceBallKind, true, projectile.cursed != 0, true, false,
                       ItemOriginFixed, g_curItemSet);
-    fallenKind = kRottenRiceBall;
+    fallenKind = CItem::kRottenRiceBallKind;
 }
 
 void CCharacter::UpdateRotAway()
@@ -276,7 +273,7 @@ void CCharacter::UpdateRotAway()
 void CCharacter::PlaceRottenRiceBall()
 {
     rottenRice = ItemData{};
-    g_pItem->InitItem(&rottenRice, ItemRiceBall, kRottenRiceBall, true, false, true, false, ItemOriginFixed,
+    g_pItem->InitItem(&rottenRice, ItemRiceBall, CItem::kRottenRiceBallKind, true, false, true, false, ItemOriginFixed,
                       g_curItemSet);
     g_pItem->DropAt(fallenToX, fallenToY, &rottenRice, true, false);
     EnterTrapStep(SeqWaitThenLevelCheck, kRottenLandedWait);
@@ -381,7 +378,7 @@ void CCharacter::ApplyTripTrap()
         return;
     }
     EnemyData* enemy = EnemyOnTrap();
-    if (enemy == nullptr || g_pEnemy->HasTrait(enemy, kTraitImmune) || g_pEnemy->IsFloating(enemy) ||
+    if (enemy == nullptr || g_pEnemy->HasTrait(enemy, TraitImmune) || g_pEnemy->IsFloating(enemy) ||
         g_pEnemy->HasCondition(enemy, ConditionFrozen)) {
         EnterTrapStep(SeqWaiting, kNoVictimWait);
         return;
@@ -447,7 +444,7 @@ void CCharacter::ApplyPitfall()
     if (IsHeroineOnTrap()) {
         trapVictim = TrapVictim::Heroine;
         seen = true;
-    } else if (enemy != nullptr && !g_pEnemy->HasTrait(enemy, kTraitImmune) && !g_pEnemy->IsFloating(enemy)) {
+    } else if (enemy != nullptr && !g_pEnemy->HasTrait(enemy, TraitImmune) && !g_pEnemy->IsFloating(enemy)) {
         trapVictim = TrapVictim::Enemy;
         seen = IsHeroineTrapSequenceStrict();
         if (TrapsAreItems()) {

@@ -5,16 +5,16 @@
 #include "frame/MiniMap.h"
 #include "frame/PlaySE.h"
 #include "frame/Random.h"
+#include "heroine/AmuletGuard.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
 #include "heroine/ScrollKind.h"
+#include "heroine/WeaponSeal.h"
 #include "presentation/Effect.h"
 #include "presentation/MessageWindow.h"
 
 namespace {
 
-constexpr int kWeaponSealSureFooted = 24;
-constexpr int kAmuletTrip = 17;
 
 constexpr int kGuardedFrames = 18;
 constexpr int kTripFrames = 28;
@@ -64,12 +64,12 @@ void CCharacter::StartTrip(int direction)
         NoEffectOnHeroine();
         return;
     }
-    if ((weaponSeals >> kWeaponSealSureFooted & 1u) != 0) {
+    if ((weaponSeals >> WeaponSealSureFooted & 1u) != 0) {
         g_pPlaySE->Play(SoundNoEffect, true);
         g_pMessageWindow->ShowItemEvent(ItemCancelledEffect, FindEquipped(ItemWeapon));
         return;
     }
-    if (UseGuardAmulet(kAmuletTrip, true)) {
+    if (UseGuardAmulet(AmuletGuardsTrip, true)) {
         return;
     }
     tripPhase = TripPhase::Falling;

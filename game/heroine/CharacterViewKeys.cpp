@@ -3,21 +3,13 @@
 #include "heroine/Character.h"
 
 #include "Vemo.h"
+#include "frame/ActionKey.h"
 #include "frame/Globals.h"
 #include "frame/PlaySE.h"
 #include "presentation/MenuWindow.h"
 #include "presentation/MessageWindow.h"
 
 namespace {
-
-// Keys, by ActionKey number.
-constexpr int kKeyCancel = 1;
-constexpr int kKeyTurn = 3;
-constexpr int kKeyDiagonal = 4;
-constexpr int kKeyTread = 6;
-constexpr int kKeyMapView = 8;
-constexpr int kKeyLookView = 9;
-constexpr int kKeyForce = 10;
 
 constexpr DWORD kAllDirections = 0xFF;
 constexpr DWORD kDiagonals = 0xAA;  // directions 1, 3, 5, 7
@@ -36,7 +28,7 @@ bool Held(int key)
 
 bool CCharacter::HandleViewKeys()
 {
-    if (Held(kKeyMapView)) {
+    if (Held(KeyMapView)) {
         lookView = 0;
         turnMode = 0;
         const bool first = !mapView;
@@ -51,14 +43,14 @@ bool CCharacter::HandleViewKeys()
         }
         mapView = 1;
         attackHeldAccepted = menuHeldAccepted = stepHeldAccepted = 0;
-        mapViewForce = Held(kKeyForce);
+        mapViewForce = Held(KeyForce);
         return true;
     }
     mapView = 0;
-    if (Held(kKeyLookView)) {
+    if (Held(KeyLookView)) {
         lookView = 1;
         attackHeldAccepted = menuHeldAccepted = stepHeldAccepted = 0;
-        hidesEnemies = Held(kKeyForce);
+        hidesEnemies = Held(KeyForce);
         return true;
     }
     lookView = 0;
@@ -68,14 +60,14 @@ bool CCharacter::HandleViewKeys()
 // The directions whose guide lines the minimap-only view draws, chosen by the keys held with it.
 void CCharacter::ReadMapViewDirections()
 {
-    if (Held(kKeyTurn)) {
+    if (Held(KeyTurn)) {
         mapViewMask = kAllDirections;
-    } else if (Held(kKeyTread)) {
+    } else if (Held(KeyTread)) {
         mapViewMask = kAllDirections;
         mapViewTraps = 1;
-    } else if (Held(kKeyCancel)) {
+    } else if (Held(KeyCancel)) {
         mapViewMask = 1u << (facing & 7);
-    } else if (Held(kKeyDiagonal)) {
+    } else if (Held(KeyDiagonal)) {
         mapViewMask = kDiagonals;
     } else {
         mapViewMask = 0;

@@ -7,8 +7,10 @@
 #include "frame/Map.h"
 #include "frame/PlaySE.h"
 #include "frame/Random.h"
+#include "heroine/AmuletGuard.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
+#include "heroine/ShieldSeal.h"
 #include "presentation/Effect.h"
 #include "presentation/MessageWindow.h"
 
@@ -18,10 +20,6 @@ namespace {
 constexpr int kBoxBefore = 7;
 constexpr int kBoxAfter = 8;
 constexpr int kProbeCells = 25;
-
-constexpr int kShieldSealUnmovable = 8;
-constexpr int kGuardWarp = 20;
-constexpr int kTraitImmune = 0;
 
 constexpr int kSlideHeroineOut = 1;
 constexpr int kSlideEnemyOut = 2;
@@ -59,13 +57,13 @@ bool CCharacter::WarpAt(int x, int y, bool allowGuard, bool houseOnly, bool quie
     if (x == cellX && y == cellY) {
         warpOriginX = cellX;
         warpOriginY = cellY;
-        if (allowGuard && (shieldSeals >> kShieldSealUnmovable & 1u) != 0) {
+        if (allowGuard && (shieldSeals >> ShieldSealUnmovable & 1u) != 0) {
             g_pPlaySE->Play(SoundNoEffect, true);
             ItemData* shield = FindEquipped(ItemShield);
             g_pMessageWindow->ShowItemEvent(ItemCancelledEffect, shield != nullptr ? shield : &items[0]);
             return true;
         }
-        if (allowGuard && UseGuardAmulet(kGuardWarp, true)) {
+        if (allowGuard && UseGuardAmulet(AmuletGuardsMoving, true)) {
             return true;
         }
         heroineWarped = 1;
@@ -97,7 +95,7 @@ bool CCharacter::WarpAt(int x, int y, bool allowGuard, bool houseOnly, bool quie
         return true;
     }
     const bool shown = !quiet || g_pEnemy->IsCellVisible(x, y);
-    if (g_pEnemy->HasTrait(enemy, kTraitImmune)) {
+    if (g_pEnemy->HasTrait(enemy, TraitImmune)) {
         if (!shown) {
             warpSubState = WarpNothing;
             return false;

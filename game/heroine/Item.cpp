@@ -8,6 +8,7 @@
 #include "frame/Texture.h"
 #include "heroine/Character.h"
 #include "heroine/Trap.h"
+#include "heroine/WeaponSeal.h"
 #include "vemo/CError.h"
 
 #include <cstring>
@@ -21,9 +22,6 @@ constexpr int kIconSize = 64;
 constexpr float kIconDepth = 0.890625f;
 constexpr int kSheetErrorLine = 142;
 constexpr int kRecordErrorLine = 167;
-
-// Weapon seal 17: the weapon comes back when thrown.
-constexpr int kSealKeptWhenThrown = 17;
 
 }  // namespace
 
@@ -251,7 +249,7 @@ bool CItem::IsEquipment(const ItemData* item)
 
 bool CItem::IsKeptWhenThrown(const ItemData* item)
 {
-    return item->category == ItemWeapon && (item->seals & (1u << kSealKeptWhenThrown)) != 0;
+    return item->category == ItemWeapon && (item->seals & (1u << WeaponSealKeptWhenThrown)) != 0;
 }
 
 bool CItem::HasExtraSeal(const ItemData* item)

@@ -75,7 +75,9 @@ public:
     static bool IsMoney(int category, int kind) { return category == ItemMoneyOrTrap && kind == 0; }
     static bool IsTrapObject(int category, int kind) { return category == ItemMoneyOrTrap && kind != 0; }
     static bool IsEquipment(const ItemData* item);
-    static bool IsRotProofRiceBall(int kind) { return kind == 2 || kind == 5; }
+    // What rotting turns food into; it cannot rot again.
+    static constexpr int kRottenRiceBallKind = 5;
+    static bool IsRotProofRiceBall(int kind) { return kind == 2 || kind == kRottenRiceBallKind; }
     static bool IsKeptWhenThrown(const ItemData* item);
     static bool HasExtraSeal(const ItemData* item);
     static int GetShieldSealState(const ItemData* item, int seal);

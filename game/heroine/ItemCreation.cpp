@@ -11,6 +11,8 @@
 #include "frame/Random.h"
 #include "heroine/Character.h"
 #include "heroine/ScrollKind.h"
+#include "heroine/ShieldSeal.h"
+#include "heroine/WeaponSeal.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -32,12 +34,6 @@ constexpr int kMaxMergedUses = 999;
 constexpr int kShopCentreReach = 6;
 constexpr int kWideShopChance = 83;  // of 512
 
-// Seals with special rules.
-constexpr int kSealDigs = 10;          // digs walls, wears out
-constexpr int kSealDigsForever = 21;
-constexpr int kSealWeaponCurseProof = 22;
-constexpr int kSealShieldEdible = 12;
-constexpr int kSealShieldCurseProof = 14;
 constexpr int kEverlastingDiggerKind = 31;
 constexpr int kEverlastingDiggerUses = 150;
 
@@ -168,11 +164,11 @@ void CItem::RollWeaponUses(ItemData* item)
 {
     item->count = item->usesLow = item->usesHigh = 0;
     item->usesExact = 0;
-    if (item->doubledSeals & Bit(kSealDigs)) {
+    if (item->doubledSeals & Bit(WeaponSealDigs)) {
         item->count = g_pRandom->Range(60, 81);
         item->usesLow = 60;
         item->usesHigh = 80;
-    } else if (item->seals & Bit(kSealDigs)) {
+    } else if (item->seals & Bit(WeaponSealDigs)) {
         item->count = g_pRandom->Range(30, 41);
         item->usesLow = 30;
         item->usesHigh = 40;
@@ -183,11 +179,11 @@ void CItem::RollShieldUses(ItemData* item)
 {
     item->count = item->usesLow = item->usesHigh = 0;
     item->usesExact = 0;
-    if (item->doubledSeals & Bit(kSealShieldEdible)) {
+    if (item->doubledSeals & Bit(ShieldSealEdible)) {
         item->count = g_pRandom->Range(4, 11);
         item->usesLow = 4;
         item->usesHigh = 10;
-    } else if (item->seals & Bit(kSealShieldEdible)) {
+    } else if (item->seals & Bit(ShieldSealEdible)) {
         item->count = g_pRandom->Range(2, 6);
         item->usesLow = 2;
         item->usesHigh = 5;
@@ -232,8 +228,8 @@ void CItem::InitItem(ItemData* item, int category, int kind, bool useGivenCurse,
     case ItemShield: {
         const int seal = InherentSeal(category, kind);
         const bool weapon = category == ItemWeapon;
-        SetUpEquipment(item, BaseStrength(category, kind),
-                       seal == (weapon ? kSealWeaponCurseProof : kSealShieldCurseProof), special, set);
+        const bool curseProof = weapon ? seal == WeaponSealCurseProof : seal == ShieldSealCurseProof;
+        SetUpEquipment(item, BaseStrength(category, kind), curseProof, special, set);
         cursed = item->cursed;
         if (seal != 0) {
             item->seals = Bit(seal);
@@ -561,16 +557,17 @@ void CItem::MergeSeals(ItemData* target, const ItemData* other, const int* order
         }
     }
     if (weapon) {
-        const bool eitherForever = ((target->seals | otherSeals) & Bit(kSealDigsForever)) != 0;
-        if (eitherForever && (otherSeals & Bit(kSealDigs))) {
-            otherSeals &= ~Bit(kSealDigs);
-            otherDoubled &= ~Bit(kSealDigs);
+        const bool eitherForever = ((target->seals | otherSeals) & Bit(WeaponSealDigsWithoutWear)) != 0;
+        if (eitherForever && (otherSeals & Bit(WeaponSealDigs))) {
+            otherSeals &= ~Bit(WeaponSealDigs);
+            otherDoubled &= ~Bit(WeaponSealDigs);
         }
-        if (inherent != kSealDigs && (target->seals & Bit(kSealDigs)) && (otherSeals & Bit(kSealDigsForever))) {
-            target->seals &= ~Bit(kSealDigs);
-            target->doubledSeals &= ~Bit(kSealDigs);
-            target->seals |= Bit(kSealDigsForever);
-            target->doubledSeals |= otherDoubled & Bit(kSealDigsForever);
+        if (inherent != WeaponSealDigs && (target->seals & Bit(WeaponSealDigs)) &&
+            (otherSeals & Bit(WeaponSealDigsWithoutWear))) {
+            target->seals &= ~Bit(WeaponSealDigs);
+            target->doubledSeals &= ~Bit(WeaponSealDigs);
+            target->seals |= Bit(WeaponSealDigsWithoutWear);
+            target->doubledSeals |= otherDoubled & Bit(WeaponSealDigsWithoutWear);
         }
     }
     for (int i = 0; i < orderCount && used < slots; ++i) {
@@ -619,10 +616,10 @@ void CItem::MergeValues(ItemData* target, const ItemData* other, int base, bool 
 void CItem::MergeWeapons(ItemData* target, const ItemData* other, bool halfMode)
 {
     const int inherent = InherentSeal(ItemWeapon, target->kind);
-    if (inherent == kSealDigs && InherentSeal(ItemWeapon, other->kind) == kSealDigs &&
+    if (inherent == WeaponSealDigs && InherentSeal(ItemWeapon, other->kind) == WeaponSealDigs &&
         target->count + other->count >= kEverlastingDiggerUses) {
         target->kind = kEverlastingDiggerKind;
-        target->seals = Bit(kSealDigsForever);
+        target->seals = Bit(WeaponSealDigsWithoutWear);
         target->doubledSeals = 0;
         target->plus = 0;
         target->count = target->usesLow = target->usesHigh = 0;
@@ -634,12 +631,12 @@ void CItem::MergeWeapons(ItemData* target, const ItemData* other, bool halfMode)
     }
     MergeSeals(target, other, kWeaponSealOrder, static_cast<int>(std::size(kWeaponSealOrder)), true);
     MergeValues(target, other, BaseStrength(ItemWeapon, target->kind),
-                (target->seals & Bit(kSealWeaponCurseProof)) != 0, halfMode);
+                (target->seals & Bit(WeaponSealCurseProof)) != 0, halfMode);
 }
 
 void CItem::MergeShields(ItemData* target, const ItemData* other, bool halfMode)
 {
     MergeSeals(target, other, kShieldSealOrder, static_cast<int>(std::size(kShieldSealOrder)), false);
     MergeValues(target, other, BaseStrength(ItemShield, target->kind),
-                (target->seals & Bit(kSealShieldCurseProof)) != 0, halfMode);
+                (target->seals & Bit(ShieldSealCurseProof)) != 0, halfMode);
 }

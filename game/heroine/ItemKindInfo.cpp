@@ -6,7 +6,9 @@
 #include "frame/Globals.h"
 #include "frame/ItemTables.h"
 #include "heroine/ItemKindInfo.h"
+#include "heroine/ShieldSeal.h"
 #include "heroine/Trap.h"
+#include "heroine/WeaponSeal.h"
 
 namespace {
 
@@ -16,14 +18,12 @@ constexpr ItemText TextOf(const WCHAR* text)
     return {text, static_cast<int>(std::char_traits<WCHAR>::length(text))};
 }
 
-constexpr int kWeaponSealCount = 25;
-constexpr int kShieldSealCount = 22;
 // Name lengths of the trap kinds.
 constexpr int kTrapNameLength[kTrapKindCount] = {2, 3, 4, 4, 5, 5, 5, 4, 5, 4, 4, 4,
                                                  4, 4, 4, 4, 4, 7, 4, 4, 6, 4, 4, 4};
 
 // The inherent seal's text of a weapon kind, single then doubled.
-constexpr const WCHAR* kWeaponSealTexts[2][kWeaponSealCount] = {
+constexpr const WCHAR* kWeaponSealTexts[2][WeaponSealCount] = {
     {
         u"なし",
         u"竜、蛇に1.5倍ダメージ",
@@ -80,7 +80,7 @@ constexpr const WCHAR* kWeaponSealTexts[2][kWeaponSealCount] = {
     },
 };
 // The inherent seal's text of a shield kind, single then doubled.
-constexpr const WCHAR* kShieldSealTexts[2][kShieldSealCount] = {
+constexpr const WCHAR* kShieldSealTexts[2][ShieldSealCount] = {
     {
         u"なし",
         u"お腹の減る速度が4分の3になる",
@@ -236,9 +236,9 @@ ItemText InherentSealText(int category, int seal, bool doubledSeal)
 {
     const int form = doubledSeal ? 1 : 0;
     const WCHAR* text = nullptr;
-    if (category == ItemWeapon && seal > 0 && seal < kWeaponSealCount) {
+    if (category == ItemWeapon && seal > 0 && seal < WeaponSealCount) {
         text = kWeaponSealTexts[form][seal];
-    } else if (category == ItemShield && seal > 0 && seal < kShieldSealCount) {
+    } else if (category == ItemShield && seal > 0 && seal < ShieldSealCount) {
         text = kShieldSealTexts[form][seal];
     }
     return text != nullptr ? TextOf(text) : ItemText{nullptr, 0};

@@ -140,7 +140,7 @@ void CItem::RevealMimics()
         if (g_pMap->IsPassable(mimic.x, mimic.y, false)) {
             const int direction =
                 g_pEnemy->DirectionTo(mimic.x, mimic.y, g_pCharacter->cellX, g_pCharacter->cellY);
-            enemy = g_pEnemy->Create(mimic.enemyKind, mimic.x, mimic.y, 1, true, true, direction, false);
+            enemy = g_pEnemy->Create(mimic.enemyKind, mimic.x, mimic.y, WakeAwake, true, true, direction, false);
         }
         if (enemy == nullptr) {
             mimicVanished = 1;

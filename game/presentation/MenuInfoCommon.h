@@ -3,21 +3,10 @@
 
 #include <string>
 
+#include "frame/ActionKey.h"
 #include "platform/types.h"
 
 namespace menu {
-
-// Action keys.
-constexpr int kKeyDecide = 0;
-constexpr int kKeyCancel = 1;
-constexpr int kKeyMenu = 2;
-constexpr int kKeyTurn = 3;
-constexpr int kKeyDiagonal = 4;
-constexpr int kKeyThrow = 5;
-constexpr int kKeyTread = 6;
-constexpr int kKeyStep = 7;
-constexpr int kKeyForce = 10;
-constexpr int kActionKeyCount = 11;
 
 // The depth ladder: later layers lie in front.
 constexpr float kD0 = 0.078125f;

@@ -345,13 +345,13 @@ void CMenuWindow::Draw()
 
 void CMenuWindow::UpdateMain(MenuAction& action)
 {
-    const bool menuKey = g_pKeyInput->IsTriggered(kKeyMenu);
-    if (menuKey || g_pKeyInput->IsTriggered(kKeyCancel)) {
+    const bool menuKey = g_pKeyInput->IsTriggered(KeyMenu);
+    if (menuKey || g_pKeyInput->IsTriggered(KeyCancel)) {
         g_pPlaySE->Play(menuKey ? SoundMenuOpenClose : SoundCancel, false);
         action.action = MenuActionClose;
         return;
     }
-    if (g_pKeyInput->IsTriggered(kKeyDecide)) {
+    if (g_pKeyInput->IsTriggered(KeyDecide)) {
         g_pPlaySE->Play(SoundDecide, false);
         switch (mainCursor) {
         case 0: Open(MenuInventory, false); break;

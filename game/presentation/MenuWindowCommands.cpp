@@ -216,7 +216,7 @@ void CMenuWindow::UpdateCommands(MenuAction& action)
     if (ReadCloseKeys(action, MenuInventory)) {
         return;
     }
-    if (!g_pKeyInput->IsTriggered(kKeyDecide)) {
+    if (!g_pKeyInput->IsTriggered(KeyDecide)) {
         commandCursor = WrapCursor(commandCursor, ReadVerticalRepeat(), commandCount, true);
         return;
     }
@@ -337,7 +337,7 @@ void CMenuWindow::UpdateSwapTarget(MenuAction& action)
     if (ReadCloseKeys(action, returnKind[MenuSwapTarget])) {
         return;
     }
-    if (g_pKeyInput->IsTriggered(kKeyDecide) && swapCount > 0) {
+    if (g_pKeyInput->IsTriggered(KeyDecide) && swapCount > 0) {
         const int entry = 10 * list.tab + list.row;
         const int slot = entry < swapCount ? swapList[entry] : -1;
         if (slot >= 0 && IsMovable(&g_pCharacter->items[slot], true)) {

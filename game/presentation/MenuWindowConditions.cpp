@@ -110,7 +110,7 @@ void CMenuWindow::UpdateConditionList(MenuAction& action)
         return;
     }
     ConditionListState& list = conditionList;
-    if (g_pKeyInput->IsTriggered(kKeyDecide)) {
+    if (g_pKeyInput->IsTriggered(KeyDecide)) {
         if (list.count > 0) {
             g_pPlaySE->Play(SoundDecide, false);
             Open(MenuConditionTexts, false);

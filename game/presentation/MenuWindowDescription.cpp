@@ -308,14 +308,14 @@ void CMenuWindow::UpdateCandidates(MenuAction& action)
         return;
     }
     CandidateState& c = candidates;
-    if (g_pKeyInput->IsTriggered(kKeyDecide)) {
+    if (g_pKeyInput->IsTriggered(KeyDecide)) {
         if (c.count > 0) {
             g_pPlaySE->Play(SoundDecide, false);
             Open(MenuDescription, false);
         }
         return;
     }
-    if (g_pKeyInput->IsTriggered(kKeyDiagonal) && !g_pReplay->IsPlayingBack()) {
+    if (g_pKeyInput->IsTriggered(KeyDiagonal) && !g_pReplay->IsPlayingBack()) {
         if (c.count > 0) {
             g_pPlaySE->Play(SoundDecide, false);
             const ItemText name = CItem::GetKindRealName(c.category, c.kinds[c.page * kCandidateRows + c.row]);

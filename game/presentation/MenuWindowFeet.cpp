@@ -63,7 +63,7 @@ void CMenuWindow::PrepareFeetMenu(bool direct)
 static bool ReadFeetCloseKeys(CMenuWindow& window, MenuAction& action)
 {
     if (window.feetMenuDirect != 0) {
-        if (g_pKeyInput->IsTriggered(kKeyCancel)) {
+        if (g_pKeyInput->IsTriggered(KeyCancel)) {
             g_pPlaySE->Play(SoundCancel, false);
             action.action = MenuActionClose;
             return true;
@@ -78,7 +78,7 @@ void CMenuWindow::UpdateFeetMenu(MenuAction& action)
     if (ReadFeetCloseKeys(*this, action)) {
         return;
     }
-    if (g_pKeyInput->IsTriggered(kKeyDecide) && feet.entries > 0) {
+    if (g_pKeyInput->IsTriggered(KeyDecide) && feet.entries > 0) {
         if (feet.subKind == FeetItem) {
             RunItemCommand(action, 2, 0, feet.cursor);
         } else if (feet.subKind == FeetTrap && feet.cursor == 0) {
@@ -89,7 +89,7 @@ void CMenuWindow::UpdateFeetMenu(MenuAction& action)
         }
         return;
     }
-    if (feet.subKind == FeetItem && g_pKeyInput->IsTriggered(kKeyThrow)) {
+    if (feet.subKind == FeetItem && g_pKeyInput->IsTriggered(KeyThrow)) {
         ThrowFromFeet(action);
         return;
     }
@@ -120,7 +120,7 @@ void CMenuWindow::UpdateStairs(MenuAction& action)
     if (ReadFeetCloseKeys(*this, action)) {
         return;
     }
-    if (g_pKeyInput->IsTriggered(kKeyDecide)) {
+    if (g_pKeyInput->IsTriggered(KeyDecide)) {
         if (feet.subKind == FeetStairsPlayback || feet.cursor == 1) {
             g_pPlaySE->Play(SoundDecide, false);
             if (feet.subKind == FeetStairs && feetMenuDirect != 0) {

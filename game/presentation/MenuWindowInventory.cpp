@@ -164,7 +164,7 @@ void CMenuWindow::UpdateInventory(MenuAction& action)
     }
     const bool playback = g_pReplay->IsPlayingBack();
     const bool holdsItem = RowHoldsItem(list.tab, list.row);
-    if (g_pKeyInput->IsTriggered(kKeyDecide)) {
+    if (g_pKeyInput->IsTriggered(KeyDecide)) {
         if (!holdsItem) {
             ResetRepeat();
             return;
@@ -173,7 +173,7 @@ void CMenuWindow::UpdateInventory(MenuAction& action)
         Open(MenuItemCommands, false);
         return;
     }
-    if (g_pKeyInput->IsTriggered(kKeyThrow)) {
+    if (g_pKeyInput->IsTriggered(KeyThrow)) {
         D3DCOLOR colour = 0;
         const bool unreachable = list.tab == 2 && handledFloorItem == nullptr && floorItem != nullptr;
         if (playback || !holdsItem || unreachable ||
@@ -187,7 +187,7 @@ void CMenuWindow::UpdateInventory(MenuAction& action)
         ResetRepeat();
         return;
     }
-    if (g_pKeyInput->IsTriggered(kKeyTread)) {
+    if (g_pKeyInput->IsTriggered(KeyTread)) {
         if (!playback && holdsItem) {
             const ItemData* item = GetListItem(list.tab, list.row, false);
             D3DCOLOR colour = 0;

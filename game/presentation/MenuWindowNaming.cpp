@@ -126,15 +126,15 @@ void CMenuWindow::UpdateNaming(MenuAction&)
         }
         return;
     }
-    if (g_pKeyInput->IsTriggered(kKeyTurn)) {
+    if (g_pKeyInput->IsTriggered(KeyTurn)) {
         CommitName();
-    } else if (g_pKeyInput->IsTriggered(kKeyDecide)) {
+    } else if (g_pKeyInput->IsTriggered(KeyDecide)) {
         g_pPlaySE->Play(SoundDecide, false);
         PressGridCell();
-    } else if (g_pKeyInput->IsTriggered(kKeyForce)) {
+    } else if (g_pKeyInput->IsTriggered(KeyForce)) {
         ResetRepeat();
         CompleteName(naming.name, naming.length, true);
-    } else if (g_pKeyInput->IsTriggered(kKeyDiagonal)) {
+    } else if (g_pKeyInput->IsTriggered(KeyDiagonal)) {
         ResetRepeat();
         if (naming.length > 0) {
             WCHAR& last = naming.name[naming.length - 1];
@@ -144,15 +144,15 @@ void CMenuWindow::UpdateNaming(MenuAction&)
                 g_pPlaySE->Play(SoundDecide, false);
             }
         }
-    } else if (g_pKeyInput->IsTriggered(kKeyTread)) {
+    } else if (g_pKeyInput->IsTriggered(KeyTread)) {
         ResetRepeat();
         std::fill(std::begin(naming.name), std::end(naming.name), WCHAR{0});
         naming.length = 0;
         naming.caret = 0;
-    } else if (g_pKeyInput->IsTriggered(kKeyCancel)) {
+    } else if (g_pKeyInput->IsTriggered(KeyCancel)) {
         ResetRepeat();
         DeleteLastCharacter();
-    } else if (g_pKeyInput->IsTriggered(kKeyThrow)) {
+    } else if (g_pKeyInput->IsTriggered(KeyThrow)) {
         ResetRepeat();
         naming.katakana ^= 1;
     } else {

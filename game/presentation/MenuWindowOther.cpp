@@ -35,7 +35,7 @@ void CMenuWindow::UpdateOther(MenuAction& action)
     if (ReadCloseKeys(action, MenuMain)) {
         return;
     }
-    if (!g_pKeyInput->IsTriggered(kKeyDecide)) {
+    if (!g_pKeyInput->IsTriggered(KeyDecide)) {
         otherCursor = WrapCursor(otherCursor, ReadVerticalRepeat(), kOtherEntries, true);
         return;
     }
@@ -72,13 +72,13 @@ void CMenuWindow::UpdateHistory(MenuAction& action)
     }
     const int before = historyFirst;
     bool jumped = true;
-    if (g_pKeyInput->IsTriggered(kKeyStep)) {
+    if (g_pKeyInput->IsTriggered(KeyStepInPlace)) {
         historyFirst = 0;
-    } else if (g_pKeyInput->IsTriggered(kKeyTread)) {
+    } else if (g_pKeyInput->IsTriggered(KeyTread)) {
         historyFirst = positions - 1;
-    } else if (g_pKeyInput->IsTriggered(kKeyThrow)) {
+    } else if (g_pKeyInput->IsTriggered(KeyThrow)) {
         historyFirst = std::max(historyFirst - kHistoryPage, 0);
-    } else if (g_pKeyInput->IsTriggered(kKeyDiagonal)) {
+    } else if (g_pKeyInput->IsTriggered(KeyDiagonal)) {
         historyFirst = std::min(historyFirst + kHistoryPage, positions - 1);
     } else {
         jumped = false;

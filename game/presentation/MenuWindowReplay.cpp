@@ -39,7 +39,7 @@ void CMenuWindow::UpdateReplayMenu(MenuAction& action)
     if (ReadCloseKeys(action, MenuMain)) {
         return;
     }
-    if (g_pKeyInput->IsTriggered(kKeyDecide)) {
+    if (g_pKeyInput->IsTriggered(KeyDecide)) {
         g_pPlaySE->Play(SoundDecide, false);
         ResetRepeat();
         Open(kReplayEntryKinds[replayMenu.cursor], false);
@@ -61,7 +61,7 @@ void CMenuWindow::UpdateReplayChoice(MenuAction& action, int windowKind, int* va
     if (ReadCloseKeys(action, MenuReplay)) {
         return;
     }
-    if (g_pKeyInput->IsTriggered(kKeyDecide)) {
+    if (g_pKeyInput->IsTriggered(KeyDecide)) {
         g_pPlaySE->Play(SoundDecide, false);
         ResetRepeat();
         if (windowKind == MenuReplayMinimap) {
@@ -129,22 +129,22 @@ void CMenuWindow::UpdateAutoStop(MenuAction& action)
     if (ReadCloseKeys(action, MenuReplay)) {
         return;
     }
-    if (g_pKeyInput->IsTriggered(kKeyDecide)) {
+    if (g_pKeyInput->IsTriggered(KeyDecide)) {
         g_pPlaySE->Play(SoundDecide, false);
         g_pReplay->SetAutoStopStep(autoStop.value);
         SetKind(MenuReplay);
         return;
     }
-    if (g_pKeyInput->IsTriggered(kKeyTurn)) {
+    if (g_pKeyInput->IsTriggered(KeyTurn)) {
         g_pPlaySE->Play(SoundDecide, false);
         g_pReplay->ClearAutoStopStep();
         SetKind(MenuReplay);
         return;
     }
-    if (g_pKeyInput->IsTriggered(kKeyDiagonal) || g_pKeyInput->IsTriggered(kKeyThrow)) {
+    if (g_pKeyInput->IsTriggered(KeyDiagonal) || g_pKeyInput->IsTriggered(KeyThrow)) {
         g_pPlaySE->Play(SoundDecide, false);
         ResetRepeat();
-        autoStop.value = g_pKeyInput->IsTriggered(kKeyDiagonal) ? autoStop.maximum : g_pReplay->playStep;
+        autoStop.value = g_pKeyInput->IsTriggered(KeyDiagonal) ? autoStop.maximum : g_pReplay->playStep;
     } else {
         // Up adds the digit's weight, down takes it away.
         const int step = ReadVerticalRepeat();

@@ -32,7 +32,7 @@ void CMenuWindow::UpdateScrollTarget(MenuAction& action)
     if (ReadCloseKeys(action, returnKind[MenuScrollTarget])) {
         return;
     }
-    if (g_pKeyInput->IsTriggered(kKeyDecide) && (swapCount > 0 || list.present[2])) {
+    if (g_pKeyInput->IsTriggered(KeyDecide) && (swapCount > 0 || list.present[2])) {
         action.action = MenuActionReadScroll;
         SetActionSlot(action, scrollRow, scrollTab);
         action.targetChosen = 1;

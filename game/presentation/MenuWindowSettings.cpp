@@ -17,7 +17,7 @@ using namespace menu;
 namespace {
 
 constexpr int kSettingsEntries = 5;
-constexpr int kVolumeSteps = 11;  // 0..10
+constexpr int kVolumeSteps = kMaxVolume + 1;
 // The settings menu's entries and the windows they open, in dungeon play and in replay playback.
 constexpr const WCHAR* kEntryNames[2][kSettingsEntries] = {
     {u"BGM音量", u"SE音量", u"足踏み", u"ダッシュ", u"名前入力"},
@@ -32,12 +32,12 @@ constexpr int kEntryKinds[2][kSettingsEntries] = {
 
 bool CMenuWindow::ReadCloseKeys(MenuAction& action, int backKind)
 {
-    if (g_pKeyInput->IsTriggered(kKeyMenu)) {
+    if (g_pKeyInput->IsTriggered(KeyMenu)) {
         g_pPlaySE->Play(SoundMenuOpenClose, false);
         action.action = MenuActionClose;
         return true;
     }
-    if (g_pKeyInput->IsTriggered(kKeyCancel)) {
+    if (g_pKeyInput->IsTriggered(KeyCancel)) {
         g_pPlaySE->Play(SoundCancel, false);
         SetKind(backKind);
         return true;
@@ -98,7 +98,7 @@ void CMenuWindow::UpdateSettings(MenuAction& action)
     if (ReadCloseKeys(action, returnKind[MenuSettings])) {
         return;
     }
-    if (g_pKeyInput->IsTriggered(kKeyDecide)) {
+    if (g_pKeyInput->IsTriggered(KeyDecide)) {
         g_pPlaySE->Play(SoundDecide, false);
         ResetRepeat();
         Open(kEntryKinds[settings.mode][settings.cursor], false);
@@ -123,7 +123,7 @@ void CMenuWindow::UpdateMusicVolume(MenuAction& action)
     if (ReadCloseKeys(action, MenuSettings)) {
         return;
     }
-    if (g_pKeyInput->IsTriggered(kKeyDecide)) {
+    if (g_pKeyInput->IsTriggered(KeyDecide)) {
         g_pPlaySE->Play(SoundDecide, false);
         ResetRepeat();
         g_pPlayBGM->SetVolume(settings.musicVolume);
@@ -138,7 +138,7 @@ void CMenuWindow::UpdateSoundVolume(MenuAction& action)
     if (ReadCloseKeys(action, MenuSettings)) {
         return;
     }
-    if (g_pKeyInput->IsTriggered(kKeyDecide)) {
+    if (g_pKeyInput->IsTriggered(KeyDecide)) {
         ResetRepeat();
         g_pPlaySE->SetVolume(settings.soundVolume);
         SetKind(MenuSettings);
@@ -182,7 +182,7 @@ void CMenuWindow::UpdatePlaySettingChoice(MenuAction& action, int windowKind, in
     if (ReadCloseKeys(action, MenuSettings)) {
         return;
     }
-    if (g_pKeyInput->IsTriggered(kKeyDecide)) {
+    if (g_pKeyInput->IsTriggered(KeyDecide)) {
         g_pPlaySE->Play(SoundDecide, false);
         ResetRepeat();
         const int choice = PlaySettingChoiceOf(windowKind);

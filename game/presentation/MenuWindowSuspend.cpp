@@ -27,11 +27,11 @@ void CMenuWindow::UpdateGiveUp(MenuAction& action)
     if (ReadCloseKeys(action, MenuOther)) {
         return;
     }
-    if (g_pKeyInput->IsTriggered(kKeyDecide)) {
+    if (g_pKeyInput->IsTriggered(KeyDecide)) {
         if (confirm.giveUpCursor != YesNo::Yes) {
             g_pPlaySE->Play(SoundDecide, false);
             SetKind(MenuOther);
-        } else if (g_pKeyInput->IsPressed(kKeyTurn)) {
+        } else if (g_pKeyInput->IsPressed(KeyTurn)) {
             // Giving up needs the direction-change key held as well, so that it is never chosen by chance.
             g_pPlaySE->Play(SoundDecide, false);
             action.action = MenuActionGiveUp;
@@ -50,7 +50,7 @@ void CMenuWindow::DrawGiveUp()
     DrawLabel(138, 128, kD3, kWhite,
               u"冒険を諦めますか？\n諦める場合は\n向き変更キーを押しながら\n「はい」を選択してください", 32);
     DrawFrame(248, 272, 392, 372, kD2, kWhite);
-    DrawLabel(278, 292, kD3, g_pKeyInput->IsPressed(kKeyTurn) ? kWhite : kRefused, u"はい");
+    DrawLabel(278, 292, kD3, g_pKeyInput->IsPressed(KeyTurn) ? kWhite : kRefused, u"はい");
     DrawLabel(278, 324, kD3, kWhite, u"いいえ");
     DrawCursor(262, LineY(292, LineOf(confirm.giveUpCursor)), kD3, 0, kWhite);
 }
@@ -60,7 +60,7 @@ void CMenuWindow::UpdateSuspend(MenuAction& action)
     if (ReadCloseKeys(action, MenuOther)) {
         return;
     }
-    if (g_pKeyInput->IsTriggered(kKeyDecide)) {
+    if (g_pKeyInput->IsTriggered(KeyDecide)) {
         g_pPlaySE->Play(SoundDecide, false);
         if (confirm.suspendCursor == YesNo::Yes) {
             confirm.suspendSaved = g_pInterruption->Save() ? 1 : 0;
@@ -90,7 +90,7 @@ void CMenuWindow::UpdateSuspendedNotice(MenuAction&)
         if (pressed == 0) {
             return;
         }
-        g_pPlaySE->Play((pressed & 1 << kKeyCancel) != 0 ? SoundCancel : SoundDecide, false);
+        g_pPlaySE->Play((pressed & 1 << KeyCancel) != 0 ? SoundCancel : SoundDecide, false);
         if (confirm.suspendSaved == 0) {
             SetKind(MenuOther);
             return;

@@ -1,5 +1,6 @@
 // The yes/no prompt of the shop talk. During replay playback it answers by itself.
 #include "Vemo.h"
+#include "frame/ActionKey.h"
 #include "frame/Globals.h"
 #include "frame/PlaySE.h"
 #include "frame/ReportAndThrow.h"
@@ -9,8 +10,6 @@
 
 namespace {
 
-constexpr int kKeyDecide = 0;
-constexpr int kKeyCancel = 1;
 constexpr float kWindowDepth = 0.203125f;
 constexpr float kTextDepth = 0.1875f;
 constexpr DWORD kWhite = 0xFFFFFFFF;
@@ -34,12 +33,12 @@ bool CMessageWindow::UpdatePrompt(YesNo* answer)
         *answer = promptChoice;
         return true;
     }
-    if (g_pKeyInput->IsTriggered(kKeyDecide)) {
+    if (g_pKeyInput->IsTriggered(KeyDecide)) {
         g_pPlaySE->Play(SoundDecide, false);
         *answer = promptChoice;
         return true;
     }
-    if (g_pKeyInput->IsTriggered(kKeyCancel)) {
+    if (g_pKeyInput->IsTriggered(KeyCancel)) {
         g_pPlaySE->Play(SoundCancel, false);
         *answer = YesNo::No;
         return true;

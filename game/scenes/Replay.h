@@ -165,6 +165,7 @@ public:
     int fadeCounter = 0;
     int autoStopStep = 0;
     bool autoStopSet = false;
+    static constexpr int kTopSpeed = 4;  // of the five fast-forward speeds
     int speed = 0;
     bool fast = false;
     bool previousFast = false;
@@ -179,6 +180,7 @@ public:
     int lastFormattedStep = -1;
 
     // The floor selection.
+    static constexpr int kRowsPerPage = 10;
     int selectState = FloorSelectFadeIn;
     int cursor = 0;
     int page = 0;

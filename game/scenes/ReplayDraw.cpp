@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Vemo.h"
+#include "frame/ActionKey.h"
 #include "frame/Globals.h"
 #include "frame/ReportAndThrow.h"
 #include "frame/ScreenConstants.h"
@@ -26,10 +27,6 @@ constexpr DWORD kWhite = 0xFFFFFFFF;
 constexpr DWORD kSlashColour = 0xFFC8FFDC;
 constexpr int kBackgroundSlot = 13;  // the heroine's sheet of nine 64-pixel cells
 constexpr int kTile = 64;
-constexpr int kRowsPerPage = 10;
-constexpr int kKeyStepInPlace = 7;
-constexpr int kKeyForce = 10;
-constexpr int kTopSpeed = 4;
 const char16_t* const kSpeedLabels[] = {u"Speed×2", u"Speed×3", u"Speed×4", u"Speed×8", u"Speed×16"};
 
 void DrawString(Vemo::CTextTexture* texture, float x, float y, float depth, DWORD colour, const WCHAR* text,
@@ -179,7 +176,7 @@ void CReplay::DrawStatus()
     if (g_pCharacter->IsReplayStopped() && IsAutoStopReached()) {
         DrawString(g_pTextEdge, 12, 70, kStatusDepth, GetBlinkColour(), u"Stop", 4);
     } else if (fast) {
-        const bool forced = g_pKeyInput->IsPressed(kKeyStepInPlace) && g_pKeyInput->IsPressed(kKeyForce);
+        const bool forced = g_pKeyInput->IsPressed(KeyStepInPlace) && g_pKeyInput->IsPressed(KeyForce);
         const WCHAR* label = kSpeedLabels[forced ? kTopSpeed : std::clamp(speed, 0, kTopSpeed)];
         DrawString(g_pTextEdge, 12, 70, kStatusDepth, GetBlinkColour(), label, Length(label));
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Vemo.h"
+#include "frame/ActionKey.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/PlayBGM.h"
@@ -15,9 +16,6 @@
 
 namespace {
 
-constexpr int kKeyDecide = 0;
-constexpr int kKeyCancel = 1;
-constexpr int kRowsPerPage = 10;
 constexpr int kFadeInFrames = 32;
 constexpr int kFadeOutFrames = 60;
 constexpr unsigned kMusicFadeMs = 500;
@@ -151,8 +149,8 @@ void CReplay::UpdateFloorSelect()
         }
         break;
     case FloorSelectVersionWarning:
-        if (g_pKeyInput->IsTriggered(kKeyDecide) || g_pKeyInput->IsTriggered(kKeyCancel)) {
-            g_pPlaySE->Play(g_pKeyInput->IsTriggered(kKeyDecide) ? SoundDecide : SoundCancel, false);
+        if (g_pKeyInput->IsTriggered(KeyDecide) || g_pKeyInput->IsTriggered(KeyCancel)) {
+            g_pPlaySE->Play(g_pKeyInput->IsTriggered(KeyDecide) ? SoundDecide : SoundCancel, false);
             selectState = FloorSelectChoose;
         }
         break;
@@ -164,13 +162,13 @@ void CReplay::UpdateFloorSelect()
 void CReplay::ReadSelectKeys()
 {
     const int last = LastFloor();
-    if (g_pKeyInput->IsTriggered(kKeyCancel)) {
+    if (g_pKeyInput->IsTriggered(KeyCancel)) {
         g_pPlaySE->Play(SoundCancel, false);
         g_pMenuWindow->AdvanceBlink();
         g_pTitle->ReturnFromReplay();
         return;
     }
-    if (g_pKeyInput->IsTriggered(kKeyDecide)) {
+    if (g_pKeyInput->IsTriggered(KeyDecide)) {
         g_pPlaySE->Play(SoundDecide, false);
         chosenFloor = std::clamp(page * kRowsPerPage + cursor + 1, 1, last);
         selectState = FloorSelectFadeOut;

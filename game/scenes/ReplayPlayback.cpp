@@ -6,6 +6,7 @@
 #include "Vemo.h"
 #include "common/FloorData.h"
 #include "enemy/EnemySec.h"
+#include "frame/ActionKey.h"
 #include "frame/DrawSortObject.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
@@ -25,21 +26,9 @@
 
 namespace {
 
-// Action keys.
-constexpr int kKeyDecide = 0;
-constexpr int kKeyDash = 1;
-constexpr int kKeyMenu = 2;
-constexpr int kKeyDiagonal = 4;
-constexpr int kKeyThrow = 5;
-constexpr int kKeyTread = 6;
-constexpr int kKeyStepInPlace = 7;
-constexpr int kKeyForce = 10;
-constexpr int kActionKeyCount = 11;
-
 // Play settings.
 
 constexpr int kSpeedFrames[] = {2, 3, 4, 8, 16};
-constexpr int kTopSpeed = 4;
 constexpr int kForcedFrames = 16;
 constexpr int kDashGuardFrames = 45;
 constexpr int kFloorEndFrames = 60;
@@ -162,7 +151,7 @@ void CReplay::UpdatePlayback()
         if (g_pKeyInput->GetPressedMask(kActionKeyCount) != 0) {
             BeginFloorEndFade();
         }
-    } else if (Pressed(kKeyMenu) && !g_pCharacter->IsResultPending()) {
+    } else if (Pressed(KeyMenu) && !g_pCharacter->IsResultPending()) {
         g_pPlaySE->Play(SoundMenuOpenClose, false);
         pauseState = ReplayPausedInMenu;
         dashArmed = false;
@@ -172,7 +161,7 @@ void CReplay::UpdatePlayback()
         g_pMenuWindow->Open(MenuMain, false);
         return;
     } else {
-        if (!dashArmed && (++dashGuard >= kDashGuardFrames || Pressed(kKeyDash))) {
+        if (!dashArmed && (++dashGuard >= kDashGuardFrames || Pressed(KeyCancel))) {
             dashArmed = true;
         }
         UpdateAutoStopKey();
@@ -243,7 +232,7 @@ void CReplay::PlayStep()
     }
     if (IsAutoStopReached()) {
         continuousFast = false;
-        if (Pressed(kKeyDecide)) {
+        if (Pressed(KeyDecide)) {
             g_pPlaySE->Play(SoundDecide, true);
             ClearAutoStopStep();
         } else {
@@ -360,10 +349,10 @@ int CReplay::GetFramesPerUpdate() const
     if (demoPlayback || g_pCharacter->IsReplayStopped() || g_pCharacter->IsResultPending()) {
         return 1;
     }
-    if (!continuousFast && !Held(kKeyStepInPlace)) {
+    if (!continuousFast && !Held(KeyStepInPlace)) {
         return 1;
     }
-    if (Held(kKeyStepInPlace) && Held(kKeyForce)) {
+    if (Held(KeyStepInPlace) && Held(KeyForce)) {
         return kForcedFrames;
     }
     return kSpeedFrames[std::clamp(speed, 0, kTopSpeed)];
@@ -380,12 +369,12 @@ bool CReplay::IsPlaybackDash() const
     if (g_pScore->playSettings[PlaySetting::AutoDash] != 0 && !g_pEnemySec->IsEnemyNearHeroine()) {
         return true;
     }
-    return dashArmed && Held(kKeyDash);
+    return dashArmed && Held(KeyCancel);
 }
 
 void CReplay::UpdateAutoStopKey()
 {
-    if (!Pressed(kKeyTread)) {
+    if (!Pressed(KeyTread)) {
         return;
     }
     if (!(autoStopSet && autoStopStep == playStep)) {
@@ -396,14 +385,14 @@ void CReplay::UpdateAutoStopKey()
 
 void CReplay::UpdateFastForwardKeys()
 {
-    if (Held(kKeyStepInPlace) || IsAutoStopReached()) {
+    if (Held(KeyStepInPlace) || IsAutoStopReached()) {
         continuousFast = false;
-    } else if (Pressed(kKeyDiagonal)) {
+    } else if (Pressed(KeyDiagonal)) {
         if (!continuousFast) {
             g_pPlaySE->Play(SoundDecide, true);
         }
         continuousFast = true;
-    } else if (Pressed(kKeyThrow)) {
+    } else if (Pressed(KeyThrow)) {
         if (continuousFast) {
             g_pPlaySE->Play(SoundCancel, true);
         }

@@ -4,6 +4,7 @@
 
 #include "common/LittleEndian.h"
 #include "frame/ItemTables.h"
+#include "heroine/Character.h"
 
 namespace {
 
@@ -17,7 +18,6 @@ constexpr std::size_t kIdentOffset = 10736;
 constexpr std::size_t kLearnedHereOffset = 15566;
 constexpr std::size_t kCommandSize = 4;
 
-constexpr int kMaxLevel = 99;
 constexpr int kColourClasses = 6;
 
 static_assert(kIdentOffset + kReplayIdentSize == kLearnedHereOffset);
@@ -135,7 +135,7 @@ bool IsFloorRecordPlayable(const ReplayFloorRecord& record)
     const int count = record.values[StartItemCount];
     const int level = record.values[StartLevel];
     if (record.commandCount < 0 || record.commandCount > kReplayMaxCommands || count < 0 ||
-        count > kReplayInventorySlots || level < 1 || level > kMaxLevel) {
+        count > kReplayInventorySlots || level < 1 || level > CCharacter::kMaxLevel) {
         return false;
     }
     for (int slot = 0; slot < kReplayInventorySlots; ++slot) {

@@ -69,10 +69,8 @@ static_assert(kEnemiesOffset + kSnapshotEnemySlots * kEnemyDataSize == kEnemyLin
 static_assert(kFloorItemsOffset + CItem::kPoolSize * kItemDataSize == kAppearanceOffset);
 static_assert(CEnemy::kPoolSize == kSnapshotEnemySlots);
 
-constexpr int kMaxLevel = 99;
 constexpr int kMaxFloor = 99;
 constexpr int kConditionMarkBits = 17;
-constexpr int kMaxWeakening = 16;
 constexpr int kBuiltInDungeons = CPlayDungeon::kBuiltInDungeonCount;
 // The status window pads her experience and the experience to the next level into eight places.
 constexpr int kStatusWindowDigits = 8;
@@ -373,10 +371,10 @@ void TransferHeroine(Cursor<P>& io, CCharacter& h)
     io.Int(h.maxBelly);
     io.Int(h.hungerCounter);
     io.Int(h.shownConditionCount, 0, kConditionMarkBits);
-    io.Int(h.level, 1, kMaxLevel);
+    io.Int(h.level, 1, CCharacter::kMaxLevel);
     io.Require(FitsUnits(io.Int(h.expToNext), kStatusWindowDigits));
-    io.Int(h.attackWeakening, 0, kMaxWeakening);
-    io.Int(h.defenseWeakening, 0, kMaxWeakening);
+    io.Int(h.attackWeakening, 0, CCharacter::kMaxWeakening);
+    io.Int(h.defenseWeakening, 0, CCharacter::kMaxWeakening);
     io.Int(h.wakeOriginX);
     io.Int(h.wakeOriginY);
     io.Int(h.debt);

@@ -164,8 +164,8 @@ bool CTitle::UpdateLoadFailure()
     if (!loadFailed) {
         return false;
     }
-    if (Pressed(kKeyDecide) || Pressed(kKeyCancel)) {
-        Sound(Pressed(kKeyDecide) ? SoundDecide : SoundCancel);
+    if (Pressed(KeyDecide) || Pressed(KeyCancel)) {
+        Sound(Pressed(KeyDecide) ? SoundDecide : SoundCancel);
         loadFailed = false;
         g_pMenuWindow->ResetRepeat();
     }

@@ -48,11 +48,11 @@ void CTitle::UpdateDungeonSelect()
         if (UpdateLoadFailure()) {
             break;
         }
-        if (Pressed(kKeyCancel)) {
+        if (Pressed(KeyCancel)) {
             Sound(SoundCancel);
             Enter(TitleMenu);
             blinks = false;
-        } else if (Pressed(kKeyDecide)) {
+        } else if (Pressed(KeyDecide)) {
             Sound(SoundDecide);
             g_pPlayBGM->FadeOut(kMusicFadeMs);
             selectSubState = SelectStep::FadeOut;

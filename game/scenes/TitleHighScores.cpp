@@ -105,11 +105,11 @@ void CTitle::UpdateHighScores()
     const int shownCount = shownTable.count[ranking];
     switch (highScoreScreen) {
     case HighScoreScreen::List:
-        if (Pressed(kKeyCancel)) {
+        if (Pressed(KeyCancel)) {
             Sound(SoundCancel);
             Enter(TitleMenu);
             blinks = false;
-        } else if (Pressed(kKeyDecide)) {
+        } else if (Pressed(KeyDecide)) {
             Sound(SoundDecide);
             OpenHighScoreScreen(HighScoreScreen::Rankings);
             blinks = false;
@@ -118,11 +118,11 @@ void CTitle::UpdateHighScores()
         }
         break;
     case HighScoreScreen::Rankings:
-        if (Pressed(kKeyCancel)) {
+        if (Pressed(KeyCancel)) {
             Sound(SoundCancel);
             SetHighScoreScreen(HighScoreScreen::List);
             blinks = false;
-        } else if (Pressed(kKeyDecide) && shownCount > 0) {
+        } else if (Pressed(KeyDecide) && shownCount > 0) {
             Sound(SoundDecide);
             shownRecord = shownTable.rankings[ranking][rankingRow];
             SetHighScoreScreen(HighScoreScreen::RecordSheet);
@@ -141,19 +141,19 @@ void CTitle::UpdateHighScores()
         if (UpdateLoadFailure()) {
             break;
         }
-        if (Pressed(kKeyCancel)) {
+        if (Pressed(KeyCancel)) {
             Sound(SoundCancel);
             SetHighScoreScreen(HighScoreScreen::Rankings);
-        } else if (Pressed(kKeyDecide)) {
+        } else if (Pressed(KeyDecide)) {
             Sound(SoundDecide);
             OpenHighScoreScreen(HighScoreScreen::RecordMenu);
         }
         break;
     case HighScoreScreen::RecordMenu:
-        if (Pressed(kKeyCancel)) {
+        if (Pressed(KeyCancel)) {
             Sound(SoundCancel);
             SetHighScoreScreen(HighScoreScreen::RecordSheet);
-        } else if (Pressed(kKeyDecide)) {
+        } else if (Pressed(KeyDecide)) {
             Sound(SoundDecide);
             g_pMenuWindow->ResetRepeat();
             if (recordMenuCursor != 0) {
@@ -166,8 +166,8 @@ void CTitle::UpdateHighScores()
         }
         break;
     case HighScoreScreen::NotFound:
-        if (Pressed(kKeyDecide) || Pressed(kKeyCancel)) {
-            Sound(Pressed(kKeyDecide) ? SoundDecide : SoundCancel);
+        if (Pressed(KeyDecide) || Pressed(KeyCancel)) {
+            Sound(Pressed(KeyDecide) ? SoundDecide : SoundCancel);
             SetHighScoreScreen(HighScoreScreen::RecordSheet);
         }
         break;

@@ -52,7 +52,7 @@ void CTitle::UpdateMenu()
             idleFrames = 0;
             break;
         }
-        if (Pressed(kKeyDecide)) {
+        if (Pressed(KeyDecide)) {
             idleFrames = 0;
             g_pMenuWindow->ResetRepeat();
             switch (menuCursor) {

@@ -87,10 +87,10 @@ void CTitle::UpdateReplays()
     bool blinks = false;
     switch (replayScreen) {
     case ReplayBrowserScreen::List:
-        if (Pressed(kKeyCancel)) {
+        if (Pressed(KeyCancel)) {
             Sound(SoundCancel);
             Enter(TitleMenu);
-        } else if (Pressed(kKeyDecide)) {
+        } else if (Pressed(KeyDecide)) {
             Sound(SoundDecide);
             OpenReplayScreen(ReplayBrowserScreen::FileMenu);
         } else {
@@ -101,10 +101,10 @@ void CTitle::UpdateReplays()
         if (UpdateLoadFailure()) {
             break;
         }
-        if (Pressed(kKeyCancel)) {
+        if (Pressed(KeyCancel)) {
             Sound(SoundCancel);
             SetReplayScreen(ReplayBrowserScreen::List);
-        } else if (Pressed(kKeyDecide)) {
+        } else if (Pressed(KeyDecide)) {
             Sound(SoundDecide);
             g_pMenuWindow->ResetRepeat();
             if (fileMenuCursor == 0) {
@@ -120,21 +120,21 @@ void CTitle::UpdateReplays()
         }
         break;
     case ReplayBrowserScreen::ResultSheet:
-        if (Pressed(kKeyDecide) || Pressed(kKeyCancel)) {
-            Sound(Pressed(kKeyDecide) ? SoundDecide : SoundCancel);
+        if (Pressed(KeyDecide) || Pressed(KeyCancel)) {
+            Sound(Pressed(KeyDecide) ? SoundDecide : SoundCancel);
             SetReplayScreen(ReplayBrowserScreen::FileMenu);
         }
         break;
     case ReplayBrowserScreen::DeleteConfirmation:
-        if (Pressed(kKeyCancel)) {
+        if (Pressed(KeyCancel)) {
             Sound(SoundCancel);
             SetReplayScreen(ReplayBrowserScreen::FileMenu);
-        } else if (Pressed(kKeyDecide)) {
+        } else if (Pressed(KeyDecide)) {
             g_pMenuWindow->ResetRepeat();
             if (confirmCursor != YesNo::Yes) {
                 Sound(SoundDecide);
                 SetReplayScreen(ReplayBrowserScreen::FileMenu);
-            } else if (!g_pKeyInput->IsPressed(kKeyTurn)) {
+            } else if (!g_pKeyInput->IsPressed(KeyTurn)) {
                 Sound(SoundRefused);
             } else {
                 Sound(SoundDecide);
@@ -151,8 +151,8 @@ void CTitle::UpdateReplays()
         }
         break;
     case ReplayBrowserScreen::DeleteFailed:
-        if (Pressed(kKeyDecide) || Pressed(kKeyCancel)) {
-            Sound(Pressed(kKeyDecide) ? SoundDecide : SoundCancel);
+        if (Pressed(KeyDecide) || Pressed(KeyCancel)) {
+            Sound(Pressed(KeyDecide) ? SoundDecide : SoundCancel);
             SetReplayScreen(ReplayBrowserScreen::List);
         }
         break;
@@ -266,7 +266,7 @@ void CTitle::DrawReplays()
              u"リプレイデータを削除しますか？\n削除する場合は\n向き変更キーを押しながら\n「はい」を選択してください", -1,
              kLineHeight);
         Frame(248.0f, 272.0f, 392.0f, 372.0f, kFrontFrameDepth, kWhite);
-        Text(278.0f, 292.0f, kFrontTextDepth, g_pKeyInput->IsPressed(kKeyTurn) ? kWhite : kRefused, u"はい");
+        Text(278.0f, 292.0f, kFrontTextDepth, g_pKeyInput->IsPressed(KeyTurn) ? kWhite : kRefused, u"はい");
         Text(278.0f, 324.0f, kFrontTextDepth, kWhite, u"いいえ");
         Cursor(262.0f, 292.0f + kLineHeight * static_cast<float>(LineOf(confirmCursor)), kFrontTextDepth, true, kWhite);
     } else if (replayScreen == ReplayBrowserScreen::DeleteFailed) {

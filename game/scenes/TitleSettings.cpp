@@ -20,7 +20,7 @@ using namespace title;
 
 namespace {
 
-constexpr int kVolumeSteps = 11;  // 0..10
+constexpr int kVolumeSteps = kMaxVolume + 1;
 
 // An unsigned number right-aligned in ten characters; an empty text when it cannot be formatted.
 void FormatCount(WCHAR (&text)[11], DWORD value)
@@ -68,10 +68,10 @@ void CTitle::UpdateSettings()
 {
     switch (settingsScreen) {
     case SettingsScreen::Choose:
-        if (Pressed(kKeyCancel)) {
+        if (Pressed(KeyCancel)) {
             Sound(SoundCancel);
             Enter(TitleMenu);
-        } else if (Pressed(kKeyDecide)) {
+        } else if (Pressed(KeyDecide)) {
             Sound(SoundDecide);
             g_pMenuWindow->ResetRepeat();
             OpenGauge(settingsCursor == VolumeRow::Music ? SettingsScreen::MusicGauge : SettingsScreen::SoundGauge);
@@ -84,10 +84,10 @@ void CTitle::UpdateSettings()
     case SettingsScreen::MusicGauge:
     case SettingsScreen::SoundGauge: {
         int& value = settingsScreen == SettingsScreen::MusicGauge ? musicValue : soundValue;
-        if (Pressed(kKeyCancel)) {
+        if (Pressed(KeyCancel)) {
             Sound(SoundCancel);
             SetSettingsScreen(SettingsScreen::Choose);
-        } else if (Pressed(kKeyDecide)) {
+        } else if (Pressed(KeyDecide)) {
             if (settingsScreen == SettingsScreen::MusicGauge) {
                 g_pPlayBGM->SetVolume(value);
             } else {
@@ -152,8 +152,8 @@ void CTitle::UpdateClockTexts(bool force)
 
 void CTitle::UpdateInformation()
 {
-    if (Pressed(kKeyDecide) || Pressed(kKeyCancel)) {
-        Sound(Pressed(kKeyDecide) ? SoundDecide : SoundCancel);
+    if (Pressed(KeyDecide) || Pressed(KeyCancel)) {
+        Sound(Pressed(KeyDecide) ? SoundDecide : SoundCancel);
         Enter(TitleMenu);
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/ActionKey.h"
 #include "frame/SoundEffect.h"
 #include "platform/files.h"
 #include "platform/types.h"
@@ -29,11 +30,6 @@ constexpr float kLineHeight = 32.0f;
 constexpr DWORD kWhite = 0xFFFFFFFF;
 constexpr DWORD kRefused = 0xFF808080;
 constexpr DWORD kDimmed = 0xFF686868;
-
-constexpr int kKeyDecide = 0;
-constexpr int kKeyCancel = 1;
-constexpr int kKeyTurn = 3;  // the direction-change key
-constexpr int kActionKeyCount = 11;
 
 // Draws up to count units (all of a terminated text when count is negative); a failed draw
 // reports error 1 with the caller's line and throws. Returns the pen's end x.

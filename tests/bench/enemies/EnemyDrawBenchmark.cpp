@@ -105,7 +105,8 @@ void PlaceForty(int frozen)
                 continue;
             }
             const int family = placed % kEnemyFamilyCount;
-            EnemyData* enemy = g_pEnemy->Create(FamilyFirstKindTable[family], x, y, 1, false, true, placed % 8, false);
+            EnemyData* enemy =
+                g_pEnemy->Create(FamilyFirstKindTable[family], x, y, WakeAwake, false, true, placed % 8, false);
             enemy->asleep = 0;
             if (placed < frozen) {
                 enemy->conditions = 1u << ConditionFrozen;

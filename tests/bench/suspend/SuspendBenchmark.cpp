@@ -32,7 +32,7 @@ void FillFloor()
             if (!g_pMap->IsPassable(x, y, false)) {
                 continue;
             }
-            if (enemies < kEnemies && g_pEnemy->Create(1, x, y, 1, true, false, 0, false) != nullptr) {
+            if (enemies < kEnemies && g_pEnemy->Create(1, x, y, WakeAwake, true, false, 0, false) != nullptr) {
                 ++enemies;
             } else if (g_pItem->GetFloorItem(x, y) == nullptr) {
                 ItemData item{};

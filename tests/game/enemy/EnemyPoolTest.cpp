@@ -64,12 +64,12 @@ TEST_F(EnemyPoolTest, FortyRecordsAtMost)
         ASSERT_NE(EnemyTestWorld::Make(0, 1 + i, 5), nullptr);
     }
     EXPECT_EQ(g_pEnemy->PopFreeRecord(), nullptr);
-    EXPECT_EQ(g_pEnemy->Create(0, 3, 20, 1, false, true, 0, false), nullptr);
+    EXPECT_EQ(g_pEnemy->Create(0, 3, 20, WakeAwake, false, true, 0, false), nullptr);
     EXPECT_EQ(g_pEnemy->GetEnemyAt(3, 20), nullptr);
     EXPECT_EQ(g_pEnemy->enemyCount, CEnemy::kPoolSize);
 
     g_pEnemy->Remove(g_pEnemy->GetEnemyAt(7, 5));
-    EXPECT_NE(g_pEnemy->Create(0, 3, 20, 1, false, true, 0, false), nullptr);
+    EXPECT_NE(g_pEnemy->Create(0, 3, 20, WakeAwake, false, true, 0, false), nullptr);
 }
 
 // A kind or a cell that no table or grid holds makes no broken record.
@@ -78,16 +78,16 @@ TEST_F(EnemyPoolTest, KindsOutsideTheTableBecomeKindZeroAndCellsOffTheGridMakeNo
     EXPECT_EQ(EnemyTestWorld::Make(178, 5, 5)->kind, 0);
     EXPECT_EQ(EnemyTestWorld::Make(-1, 6, 5)->kind, 0);
     EXPECT_EQ(EnemyTestWorld::Make(177, 7, 5)->kind, 177);
-    EXPECT_EQ(g_pEnemy->Create(0, 58, 5, 1, false, true, 0, false), nullptr);
-    EXPECT_EQ(g_pEnemy->Create(0, 5, -1, 1, false, true, 0, false), nullptr);
+    EXPECT_EQ(g_pEnemy->Create(0, 58, 5, WakeAwake, false, true, 0, false), nullptr);
+    EXPECT_EQ(g_pEnemy->Create(0, 5, -1, WakeAwake, false, true, 0, false), nullptr);
     EXPECT_EQ(g_pEnemy->enemyCount, 3);
-    EXPECT_EQ(g_pEnemy->Create(0, 8, 5, 1, false, true, 9, false)->facing, 0);
+    EXPECT_EQ(g_pEnemy->Create(0, 8, 5, WakeAwake, false, true, 9, false)->facing, 0);
 }
 
 TEST_F(EnemyPoolTest, CreationFillsTheRecordFromTheCellAndTheKind)
 {
     g_pEnemy->kindParams[4].experience = 12;
-    EnemyData* enemy = g_pEnemy->Create(4, 9, 7, 1, false, true, 5, false);
+    EnemyData* enemy = g_pEnemy->Create(4, 9, 7, WakeAwake, false, true, 5, false);
     ASSERT_NE(enemy, nullptr);
     EXPECT_EQ(g_pEnemy->GetEnemyAt(9, 7), enemy);
     EXPECT_EQ(enemy->facing, 5);
@@ -107,13 +107,18 @@ TEST_F(EnemyPoolTest, CreationFillsTheRecordFromTheCellAndTheKind)
 TEST_F(EnemyPoolTest, WakeModesAndTheDrawsTheyTake)
 {
     struct Case {
-        int wakeMode;
+        EnemyWakeMode wakeMode;
         bool facingGiven;
         int draws;
         BYTE asleep;
     };
     const Case cases[] = {
-        {1, true, 0, 0}, {2, true, 0, 1}, {0, true, 1, 1}, {3, true, 1, 1}, {4, true, 0, 0}, {1, false, 1, 0},
+        {WakeAwake, true, 0, 0},
+        {WakeAsleep, true, 0, 1},
+        {WakeRolled, true, 1, 1},
+        {WakeRolledAtPlacement, true, 1, 1},
+        {static_cast<EnemyWakeMode>(4), true, 0, 0},
+        {WakeAwake, false, 1, 0},
     };
     int x = 5;
     for (const Case& c : cases) {
@@ -136,11 +141,11 @@ TEST_F(EnemyPoolTest, WakeModesAndTheDrawsTheyTake)
 TEST_F(EnemyPoolTest, MimicKindsHideAsItemsAndDisguisersStartDisguised)
 {
     const int mimics = g_pItem->mimicCount;
-    EXPECT_EQ(g_pEnemy->CreateOrMimic(31, 12, 12, 3, false, false, 0, false), nullptr);
+    EXPECT_EQ(g_pEnemy->CreateOrMimic(31, 12, 12, WakeRolledAtPlacement, false, false, 0, false), nullptr);
     EXPECT_EQ(g_pItem->mimicCount, mimics + 1);
     EXPECT_EQ(g_pEnemy->enemyCount, 0);
 
-    EnemyData* disguiser = g_pEnemy->CreateOrMimic(103, 14, 12, 1, false, true, 0, true);
+    EnemyData* disguiser = g_pEnemy->CreateOrMimic(103, 14, 12, WakeAwake, false, true, 0, true);
     ASSERT_NE(disguiser, nullptr);
     EXPECT_EQ(disguiser->disguised, 1);
     EXPECT_EQ(EnemyTestWorld::Make(101, 15, 12)->disguised, 0);
@@ -232,7 +237,7 @@ TEST_F(EnemyPoolTest, TheWakeRollAtPlacementTakesTheLargestChanceThatApplies)
         param.wakeWhenAdjacent = c.adjacent;
         g_pMap->roomIds[CellIndex(c.x, c.y)] = c.enemyRoom;
         g_pMap->roomIds[CellIndex(2, 2)] = c.heroineRoom;
-        for (int wakeMode : {0, 3}) {
+        for (EnemyWakeMode wakeMode : {WakeRolled, WakeRolledAtPlacement}) {
             EnemyData* enemy = g_pEnemy->Create(5, c.x, c.y, wakeMode, false, true, 0, false);
             EXPECT_EQ(enemy->asleep, c.asleep) << "mode " << wakeMode;
             g_pEnemy->Remove(enemy);

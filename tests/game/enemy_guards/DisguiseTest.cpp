@@ -79,7 +79,7 @@ TEST_F(DisguiseTest, ADisguiserTakesASpiritInASpiritHouseElseAKindTheFloorSpawns
         }
         g_pMap->isThemedMonsterHouse = c.houseType >= 0;
         g_pMap->themedHouseKind = std::max(c.houseType, 0);
-        EnemyData* enemy = g_pEnemy->Create(kDisguiser, 10, 10, 1, false, true, 0, c.inHouse);
+        EnemyData* enemy = g_pEnemy->Create(kDisguiser, 10, 10, WakeAwake, false, true, 0, c.inHouse);
         ASSERT_NE(enemy, nullptr);
         EXPECT_EQ(enemy->disguised, 1);
         if (c.expected < 0) {

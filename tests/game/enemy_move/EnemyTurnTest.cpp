@@ -34,7 +34,7 @@ protected:
 
     static EnemyData* Place(int x, int y, int facing)
     {
-        EnemyData* enemy = E().Create(0, x, y, 1, false, true, facing, false);
+        EnemyData* enemy = E().Create(0, x, y, WakeAwake, false, true, facing, false);
         enemy->asleep = 0;
         enemy->traits = 0;
         enemy->hp = enemy->maxHp = 50;

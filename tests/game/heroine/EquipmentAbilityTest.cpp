@@ -425,7 +425,8 @@ int AmuletKindOfGuard(int guardType)
 
 TEST_F(EquipmentAbilityTest, EachGuardAmuletCancelsItsOwnEffectWhileItHasUsesLeft)
 {
-    for (int guard = 1; guard <= 20; ++guard) {
+    for (int value = AmuletGuardsDecline; value <= AmuletGuardsMoving; ++value) {
+        const auto guard = static_cast<AmuletGuard>(value);
         SCOPED_TRACE(guard);
         const int kind = AmuletKindOfGuard(guard);
         ASSERT_GE(kind, 0);

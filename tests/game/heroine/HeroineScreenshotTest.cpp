@@ -88,7 +88,7 @@ TEST_F(HeroineScreenshotTest, ThePlaceSwapPartnerFadesWithHer)
     W::ClearEnemyGrid();
     g_pEnemy->Reset();
     CCharacter& heroine = *g_pCharacter;
-    EnemyData* partner = g_pEnemy->Create(0, heroine.cellX + 3, heroine.cellY, 1, false, true, 2, false);
+    EnemyData* partner = g_pEnemy->Create(0, heroine.cellX + 3, heroine.cellY, WakeAwake, false, true, 2, false);
     ASSERT_NE(partner, nullptr);
     ItemData staff{};
     staff.category = ItemStaff;

@@ -274,7 +274,7 @@ TEST_F(RunEndByMonsterTest, TheMonsterThatKilledHerIsNamedOnTheSheetInTheRanking
         ASSERT_GE(direction, 0) << "no place for the monster";
         const int x = h.cellX + kDirectionDx[direction] * c.distance;
         const int y = h.cellY + kDirectionDy[direction] * c.distance;
-        ASSERT_NE(g_pEnemy->Create(kind, x, y, 1, true, true, (direction + 4) % 8, false), nullptr);
+        ASSERT_NE(g_pEnemy->Create(kind, x, y, WakeAwake, true, true, (direction + 4) % 8, false), nullptr);
 
         // She waits until the monster's action kills her.
         for (int turn = 0; turn < kTurnLimit && h.actionState == StateCommand; ++turn) {
@@ -351,9 +351,9 @@ TEST_F(RunEndByMonsterTest, HerAttackersRecordFollowsItsLevelUp)
     ASSERT_GE(direction, 0) << "no line through her";
     const int back = (direction + 4) % 8;
     EnemyData* cannon = g_pEnemy->Create(cannonKind, h.cellX + kDirectionDx[direction] * 3,
-                                         h.cellY + kDirectionDy[direction] * 3, 1, true, true, back, false);
-    EnemyData* sleeper = g_pEnemy->Create(sleeperKind, h.cellX + kDirectionDx[back], h.cellY + kDirectionDy[back], 2,
-                                          true, true, direction, false);
+                                         h.cellY + kDirectionDy[direction] * 3, WakeAwake, true, true, back, false);
+    EnemyData* sleeper = g_pEnemy->Create(sleeperKind, h.cellX + kDirectionDx[back], h.cellY + kDirectionDy[back],
+                                          WakeAsleep, true, true, direction, false);
     ASSERT_NE(cannon, nullptr);
     ASSERT_NE(sleeper, nullptr);
     sleeper->hp = 1;
