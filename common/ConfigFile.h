@@ -8,6 +8,7 @@
 
 constexpr const char* kConfigFilePath = "SaveData\\Config.cfg";
 constexpr int kMaxVolume = 10;  // music and sound-effect volumes run 0..10
+constexpr int kVolumeSteps = kMaxVolume + 1;
 constexpr int kActionKeyCount = 11;
 constexpr int kBoundKeyCount = kActionKeyCount + 4;  // action keys, then up, down, left, right
 constexpr int kBoundButtonCount = kActionKeyCount;

@@ -43,6 +43,7 @@ public:
     static constexpr int kTextureCount = 504;  // pack entries 30..533
     static constexpr int kSummonSlots = 3;
     static constexpr int kPackRecordSlots = 20;
+    static constexpr int kWokenAsIfHurt = 1;  // the damage OnDamaged wakes an eating enemy with
 
     // Builds the manager: loads the textures and allocates the pool; throws an int on failure.
     CEnemy();

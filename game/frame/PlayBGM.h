@@ -12,6 +12,10 @@ using BgmListEntry = Vemo::OggLoadParams;
 
 constexpr int kBuiltInBgmCount = 18;
 
+// How long the music fades when one screen hands over to another (a run starting or ending, a
+// playback, the title).
+constexpr unsigned kMusicFadeMs = 500;
+
 // The music shipped with the game: files in "BGM" with their loop points (the same as their
 // "LOOPSTART" and "LOOPLENGTH" comments) and volume factors.
 extern const BgmListEntry kBuiltInBgmList[kBuiltInBgmCount];

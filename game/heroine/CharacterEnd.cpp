@@ -37,7 +37,7 @@ constexpr int kSheetDelay = 30;
 constexpr int kDemoSheetFrames = 240;
 constexpr int kFadeFrames = 30;
 constexpr int kLeaveFrames = 60;
-constexpr unsigned kMusicFadeMs = 400;
+constexpr unsigned kRunEndMusicFadeMs = 400;
 
 constexpr D3DCOLOR kWhite = 0xFFFFFFFF;
 constexpr float kFrameDepth = 0.0942383f;
@@ -183,7 +183,7 @@ void CCharacter::UpdateResult()
                 g_pReplay->Finish();
             } else {
                 SetResultStep(ResultFadeOut);
-                g_pPlayBGM->FadeOut(kMusicFadeMs);
+                g_pPlayBGM->FadeOut(kRunEndMusicFadeMs);
             }
         }
         break;

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr unsigned kMusicFadeMs = 500;
 constexpr int kDescentFrames = 60;
 constexpr int kFadeStep = 8;
 

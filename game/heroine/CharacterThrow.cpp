@@ -55,8 +55,6 @@ constexpr int kWeakeningArrowKind = 5;
 constexpr int kDrainStaffKind = 18;
 constexpr int kWoundStaffKind = 19;
 
-constexpr int kWokenAsIfHurt = 1;  // the damage an eating enemy is woken with
-
 bool IsLiveBomb(const ItemData& item)
 {
     return item.category == ItemBombs && !item.cursed;
@@ -247,7 +245,7 @@ void CCharacter::MeetEnemy()
     }
     if (!projectileIsTrap && g_pEnemy->EatsThrownItems(enemy)) {
         flightDone = 1;
-        g_pEnemy->OnDamaged(enemy, kWokenAsIfHurt);
+        g_pEnemy->OnDamaged(enemy, CEnemy::kWokenAsIfHurt);
         NoteBraceletObservation(BraceletPiercing);
         SetHitStep(ThrowHitEating, 0);
         g_pEnemySec->StartEatItem(enemy, &projectile, facing, 0, false, false);

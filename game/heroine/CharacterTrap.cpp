@@ -67,7 +67,6 @@ constexpr int kEndWait = 20;
 constexpr int kMisfireThreshold = 0xC000;
 
 constexpr int kEnemyHurt = 6;
-constexpr int kWokenAsIfHurt = 1;  // the damage an eating enemy is woken with
 
 constexpr int kFlightThrow = 0;
 constexpr int kFlightFall = 1;
@@ -325,7 +324,7 @@ bool CCharacter::TrapArrowArrived()
         return true;
     }
     if (g_pEnemy->EatsThrownItems(trapEnemy)) {
-        g_pEnemy->OnDamaged(trapEnemy, kWokenAsIfHurt);
+        g_pEnemy->OnDamaged(trapEnemy, CEnemy::kWokenAsIfHurt);
         SetSubState(*this, SeqArrowEaten);
         return !g_pEnemySec->StartEatItem(trapEnemy, nullptr, trapArrowDirection, poisoned, true, trapEnemyMode != 0);
     }

@@ -77,6 +77,7 @@ public:
     static bool IsEquipment(const ItemData* item);
     // What rotting turns food into; it cannot rot again.
     static constexpr int kRottenRiceBallKind = 5;
+    static constexpr int kMaxPlus = 99;  // a weapon's or shield's plus goes no higher
     static bool IsRotProofRiceBall(int kind) { return kind == 2 || kind == kRottenRiceBallKind; }
     static bool IsKeptWhenThrown(const ItemData* item);
     static bool HasExtraSeal(const ItemData* item);

@@ -28,7 +28,6 @@ constexpr int kBombCounts[5][2] = {{1, 1}, {2, 4}, {4, 8}, {8, 12}, {12, 24}};
 constexpr int kMoneyAmounts[8][2] = {{128, 255},   {256, 511},   {512, 767},   {768, 1023},
                                      {1024, 2047}, {2048, 4095}, {4096, 6143}, {6144, 8191}};
 constexpr int kSpecialMoney = 2000;
-constexpr int kMaxPlus = 99;
 constexpr int kMaxUses = 99;
 constexpr int kMaxMergedUses = 999;
 constexpr int kShopCentreReach = 6;

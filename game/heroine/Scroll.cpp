@@ -1,6 +1,7 @@
 #include "heroine/Scroll.h"
 
 #include "common/FloorData.h"
+#include "enemy/DefeatTiming.h"
 #include "enemy/Enemy.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
@@ -24,18 +25,14 @@ namespace {
 constexpr int kWait = 18;
 constexpr int kIdentifyAt = 30;
 constexpr int kMaxCount = 99;
-constexpr int kMaxPlus = 99;
 constexpr int kEffectValueOffset = 108;
 constexpr int kMaxTargets = 40;
 // Enemies of kinds with this trait are never the targets of a scroll.
-constexpr int kTraitNotScrollTarget = 4;
 // Frame counts of the blows' sub-states.
 constexpr int kPopupFrames = 12;
 constexpr int kAfterPopupsFrames = 8;
 constexpr int kBetweenBlowsFrames = 14;
 constexpr int kBlowShownFrames = 16;
-constexpr int kDefeatFrames = 18;
-constexpr int kLevelUpFrames = 40;
 constexpr int kHeatRingFrames = 15;
 constexpr int kIdentifiedPauseFrames = 40;
 constexpr int kPlusRaisedFrames = 30;
@@ -171,7 +168,7 @@ bool CScroll::Update()
         }
         return false;
     case ScrollStep::Defeat:
-        if (frame >= kDefeatFrames) {
+        if (frame >= kDeathDropFrame) {
             FinishDefeat();
         }
         return false;
@@ -671,7 +668,7 @@ void CScroll::ListTargets(bool adjacentOnly)
     targetCount = 0;
     for (EnemyData* enemy = g_pEnemy->listHead; enemy != nullptr && targetCount < kMaxTargets;
          enemy = enemy->next) {
-        if (g_pEnemy->HasTrait(enemy, kTraitNotScrollTarget) || g_pEnemy->HasCondition(enemy, ConditionFrozen)) {
+        if (g_pEnemy->HasTrait(enemy, TraitUntouchedByRoomScrolls) || g_pEnemy->HasCondition(enemy, ConditionFrozen)) {
             continue;
         }
         const bool sameRoom = room != CMap::kNoRoom && RoomOf(enemy->x, enemy->y) == room;
@@ -1010,12 +1007,12 @@ void CScroll::RaiseEquipment(int category)
         NothingHappens();
         return;
     }
-    if (item->plus > kMaxPlus - 1) {
+    if (item->plus > CItem::kMaxPlus - 1) {
         Uncurse(item, false, true);
         return;
     }
     int n = g_pRandom->Next16() < 8192 ? 3 : 1;
-    n = std::min(n, kMaxPlus - item->plus);
+    n = std::min(n, CItem::kMaxPlus - item->plus);
     SetStep(ScrollStep::PlusRaised);
     g_pPlaySE->Play(SoundRaised, true);
     g_pMessageWindow->ShowChargeEvent(ChargeStrengthUp, item, n);

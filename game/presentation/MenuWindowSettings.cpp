@@ -17,7 +17,6 @@ using namespace menu;
 namespace {
 
 constexpr int kSettingsEntries = 5;
-constexpr int kVolumeSteps = kMaxVolume + 1;
 // The settings menu's entries and the windows they open, in dungeon play and in replay playback.
 constexpr const WCHAR* kEntryNames[2][kSettingsEntries] = {
     {u"BGM音量", u"SE音量", u"足踏み", u"ダッシュ", u"名前入力"},

@@ -17,7 +17,6 @@ using namespace menu;
 namespace {
 
 constexpr int kCloseAfterFrames = 47;  // the fade runs 48 frames before the game closes
-constexpr unsigned kMusicFadeMs = 500;
 constexpr float kFadeDepth = 0.0499878f;
 
 }  // namespace

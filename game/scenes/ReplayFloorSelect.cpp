@@ -13,12 +13,10 @@
 #include "presentation/MenuWindow.h"
 #include "scenes/Replay.h"
 #include "scenes/Title.h"
+#include "scenes/TitleSupport.h"
 
 namespace {
 
-constexpr int kFadeInFrames = 32;
-constexpr int kFadeOutFrames = 60;
-constexpr unsigned kMusicFadeMs = 500;
 constexpr float kNameBoxLeft = 4.0f;
 constexpr float kNameBoxTop = 28.0f;
 constexpr float kNameBoxRight = 330.0f;
@@ -137,13 +135,13 @@ void CReplay::UpdateFloorSelect()
 {
     switch (selectState) {
     case FloorSelectFadeIn:
-        if (++selectCounter >= kFadeInFrames) {
+        if (++selectCounter >= title::kFadeInFrames) {
             selectState = FloorSelectChoose;
         }
         break;
     case FloorSelectChoose: ReadSelectKeys(); return;
     case FloorSelectFadeOut:
-        if (++selectCounter >= kFadeOutFrames) {
+        if (++selectCounter >= title::kFadeOutFrames) {
             StartFloor(chosenFloor, false, false);
             return;
         }

@@ -32,7 +32,6 @@ constexpr int kSpeedFrames[] = {2, 3, 4, 8, 16};
 constexpr int kForcedFrames = 16;
 constexpr int kDashGuardFrames = 45;
 constexpr int kFloorEndFrames = 60;
-constexpr unsigned kMusicFadeMs = 500;
 constexpr int kItemCommandWait = 60;
 constexpr int kFloorSlot = 20;
 constexpr int kLastSlot = 19;

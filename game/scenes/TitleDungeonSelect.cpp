@@ -17,9 +17,6 @@ using namespace title;
 
 namespace {
 
-constexpr int kStartFrame = 60;
-constexpr int kFadeInFrames = 32;
-constexpr unsigned kMusicFadeMs = 500;
 constexpr int kFirstDungeonEntry = 3;  // pack 0 entries 3..6 hold the built-in dungeons
 constexpr int kNameBlockBytes = 36;
 
@@ -63,7 +60,7 @@ void CTitle::UpdateDungeonSelect()
         }
         break;
     case SelectStep::FadeOut:
-        if (++selectFrames == kStartFrame) {
+        if (++selectFrames == kFadeOutFrames) {
             if (StartSelectedDungeon()) {
                 g_pScore->CountAttempt();
                 g_gameMode = GAMEMODE_DUNGEON;

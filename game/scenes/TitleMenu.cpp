@@ -20,11 +20,8 @@ namespace {
 
 enum MenuRow : int { RowDungeons, RowResume, RowHighScores, RowReplays, RowSettings, RowInformation, RowQuit };
 constexpr int kMenuRows = 7;
-constexpr int kFadeInFrames = 32;
-constexpr int kStartFrame = 60;  // of the fade-out before the demo or the resume
 constexpr int kQuitFrame = 48;
 constexpr int kDemoPackEntry = 29;
-constexpr unsigned kMusicFadeMs = 500;
 
 constexpr const WCHAR* kDemoPattern = u"SaveData\\Replay\\Demo\\*.rilorpl";
 constexpr const WCHAR* kDemoFolder = u"SaveData\\Replay\\Demo\\";
@@ -96,7 +93,7 @@ void CTitle::UpdateMenu()
         break;
     }
     case MenuStep::Demo:
-        if (++menuFrames == kStartFrame) {
+        if (++menuFrames == kFadeOutFrames) {
             if (StartDemo()) {
                 g_gameMode = GAMEMODE_REPLAY;
             } else {
@@ -106,7 +103,7 @@ void CTitle::UpdateMenu()
         }
         break;
     case MenuStep::Resume:
-        if (++menuFrames == kStartFrame) {
+        if (++menuFrames == kFadeOutFrames) {
             if (Resume()) {
                 g_gameMode = GAMEMODE_DUNGEON;
                 resumedRun = true;

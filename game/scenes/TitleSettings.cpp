@@ -20,8 +20,6 @@ using namespace title;
 
 namespace {
 
-constexpr int kVolumeSteps = kMaxVolume + 1;
-
 // An unsigned number right-aligned in ten characters; an empty text when it cannot be formatted.
 void FormatCount(WCHAR (&text)[11], DWORD value)
 {

@@ -15,6 +15,11 @@ struct TitlePagedList;
 
 namespace title {
 
+// A title screen fades in over kFadeInFrames; a run or a playback starts when the fade-out before it
+// reaches kFadeOutFrames.
+constexpr int kFadeInFrames = 32;
+constexpr int kFadeOutFrames = 60;
+
 constexpr const WCHAR* kReplayPattern = u"SaveData\\Replay\\*.rilorpl";
 constexpr const WCHAR* kReplayFolder = u"SaveData\\Replay\\";
 
