@@ -6,6 +6,7 @@
 
 #include "Vemo.h"
 #include "common/EnemySpriteLayout.h"
+#include "frame/Direction.h"
 #include "frame/Globals.h"
 #include "frame/Random.h"
 #include "frame/Texture.h"
@@ -185,9 +186,9 @@ EnemyData* CEnemy::Create(int kind, int x, int y, EnemyWakeMode wakeMode, bool r
     }
     *enemy = EnemyData{};
     if (!facingGiven) {
-        facing = g_pRandom->Range(0, 8);
-    } else if (facing < 0 || facing >= 8) {
-        facing = 0;
+        facing = g_pRandom->Range(0, kDirectionCount);
+    } else if (facing < 0 || facing >= kDirectionCount) {
+        facing = Direction::Up;
     }
     enemy->facing = facing;
     enemy->x = enemy->previousX = x;

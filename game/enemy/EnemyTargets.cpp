@@ -104,8 +104,8 @@ void CEnemy::ClearFollowState(EnemyData* enemy)
 void CEnemy::ChaseAroundCorner(EnemyData* enemy, int x, int y, int, int, int direction)
 {
     if (IsDiagonal(direction)) {
-        const int first = direction == 7 ? 0 : direction - 1;
-        const int second = direction == 7 ? 6 : direction + 1;
+        const int first = direction == Direction::UpRight ? Direction::Up : direction - 1;
+        const int second = direction == Direction::UpRight ? Direction::Right : direction + 1;
         for (int part : {first, second}) {
             if (g_pCharacter->CanStep(x, y, part, CanCrossWater(enemy), CanCrossWalls(enemy), true)) {
                 SetChaseTarget(enemy, x + kDirectionDx[part], y + kDirectionDy[part]);

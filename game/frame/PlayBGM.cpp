@@ -22,8 +22,6 @@ constexpr int kSilence = -10000;
 // the files' comments.
 constexpr int kBgmWriteLoopPoints[] = {6, 11};
 
-static_assert(kBgmTrackCount == kBuiltInBgmCount);
-
 // An entry of the built-in list from the shared track list, which the data builder writes the
 // music files from.
 constexpr BgmListEntry Track(const BuiltInBgmTrack& track)

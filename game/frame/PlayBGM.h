@@ -10,7 +10,7 @@
 // What COggVorbis::Load takes for a track.
 using BgmListEntry = Vemo::OggLoadParams;
 
-constexpr int kBuiltInBgmCount = 18;
+constexpr int kBuiltInBgmCount = kBgmTrackCount;
 
 // How long the music fades when one screen hands over to another (a run starting or ending, a
 // playback, the title).
