@@ -68,6 +68,14 @@ enum TempTileResult {
     TempTileWaterDrained = 3,   // the water there was drained instead
 };
 
+// The steps of a dig through the walls ahead: breaking one wall in view at a time, waiting for the
+// popups of the broken walls, then the closing frames before the dig ends.
+enum class DigState : int {
+    Closing = 0,
+    Breaking = 1,
+    AwaitingPopups = 2,
+};
+
 class CMap {
 public:
     static constexpr int kMaxRooms = 16;
@@ -227,7 +235,8 @@ public:
     int initialRoomCount;
     int stairsX, stairsY;
     int guardPostCount;
-    int digState, digCounter, digX, digY, digDirection;
+    DigState digState;
+    int digCounter, digX, digY, digDirection;
     int floorNumber;
     int shopRoom;
     int houseRoom;

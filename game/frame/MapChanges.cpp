@@ -351,7 +351,7 @@ bool CMap::IsDiggable(int x, int y) const
 
 void CMap::StartDig(int x, int y, int direction)
 {
-    digState = 0;
+    digState = DigState::Closing;
     digCounter = 0;
     if (!IsDiggable(x, y) || IsDiagonal(direction)) {
         g_pPlaySE->Play(SoundDigFails, true);
@@ -374,7 +374,7 @@ void CMap::DigStep(bool advance)
     }
     digCounter = 0;
     if (!IsDiggable(digX, digY)) {
-        digState = 2;
+        digState = DigState::AwaitingPopups;
         return;
     }
     const int heroX = g_pCharacter->cellX;
@@ -382,7 +382,7 @@ void CMap::DigStep(bool advance)
     const bool inView = digX >= heroX - kDigViewHalfWidth && digX <= heroX + kDigViewHalfWidth &&
                         digY >= heroY - kDigViewHalfHeight && digY <= heroY + kDigViewHalfHeight;
     if (inView) {
-        digState = 1;
+        digState = DigState::Breaking;
         BreakWalls(digX, digY, digX + 1, digY + 1, IsLit(digX, digY));
         return;
     }
@@ -391,7 +391,7 @@ void CMap::DigStep(bool advance)
 
 void CMap::DigRest()
 {
-    digState = 2;
+    digState = DigState::AwaitingPopups;
     digCounter = 0;
     int endX = digX;
     int endY = digY;
@@ -410,19 +410,20 @@ void CMap::DigRest()
 bool CMap::StepDig()
 {
     switch (digState) {
-    case 0:
+    case DigState::Closing:
         return ++digCounter >= kDigEndFrames;
-    case 1:
+    case DigState::Breaking:
         if (++digCounter >= kDigStepFrames) {
             DigStep(true);
         }
-        return false;
-    default:
+        break;
+    case DigState::AwaitingPopups:
         if (g_pEffect->popupCount == 0) {
-            digState = 0;
+            digState = DigState::Closing;
             digCounter = 0;
         }
-        return false;
+        break;
     }
+    return false;
 }
 

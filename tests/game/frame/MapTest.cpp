@@ -349,7 +349,7 @@ TEST_F(MapTest, DiggingBreaksOneWallInViewEveryTenFramesAndTheRestAtOnce)
     g_pCharacter->cellY = 12;
     map->StartDig(20, 12, 6);
     EXPECT_EQ(map->TileAt(20, 12), TileBrokenWall);
-    EXPECT_EQ(map->digState, 1);
+    EXPECT_EQ(map->digState, DigState::Breaking);
     for (int frame = 0; frame < 9; ++frame) {
         EXPECT_FALSE(map->StepDig());
     }
