@@ -240,7 +240,7 @@ void CCharacter::StartFloor(bool newRun, bool fromReplay)
     enemyInSight = enemyInSightAtStart = stopMark = stopMarkAtStart = 0;
     attackHeldAccepted = menuHeldAccepted = stepHeldAccepted = 0;
     turnMode = turnTap = 0;
-    goldPanelState = 0;
+    goldPanelState = GoldPanelState::Hidden;
     goldPanelX = kScreenWidth;
     fadeActive = 0;
     enemyTrapsRunning = 0;

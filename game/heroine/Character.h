@@ -172,6 +172,14 @@ enum class WindMode : int {
     BlownAway = 1,
 };
 
+// The gold panel at the right of the status line: hidden, sliding in, shown for a while, sliding out.
+enum class GoldPanelState : int {
+    Hidden = 0,
+    SlidingIn = 1,
+    Shown = 2,
+    SlidingOut = 3,
+};
+
 // Per map cell and per room: the stamp of the step that left it and the cell she moved to.
 struct HeroineTrailCell {
     WORD stamp;
@@ -770,7 +778,8 @@ public:
     int mapViewBlink;    // 0..79
     DWORD mapViewMask;   // direction bits of the minimap-only view's guide lines
     int gold;
-    int goldPanelState, goldPanelTimer;
+    GoldPanelState goldPanelState;
+    int goldPanelTimer;
     int itemCount;
     int waitFrame, waitLength;
     int attackValue, defenseValue;

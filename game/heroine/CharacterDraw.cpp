@@ -396,7 +396,7 @@ void CCharacter::DrawStatusLine()
         }
     }
     const bool fixedPanel = (actionState == StateMenu && g_pMenuWindow->openedFromMainMenu) || g_pReplay->IsPaused();
-    if (fixedPanel || goldPanelState != 0) {
+    if (fixedPanel || goldPanelState != GoldPanelState::Hidden) {
         const float x = fixedPanel ? kGoldPanelFixedX : goldPanelX;
         if (!DrawStatusText(x, kGoldPanelY, goldText, 6, kOpaqueWhite) ||
             !DrawStatusText(x + kGoldUnitOffset, kGoldPanelY, u"G", 1, kLabelColour)) {

@@ -312,8 +312,8 @@ void CCharacter::AddGold(int amount, bool set, bool showPanel)
 
 void CCharacter::ShowGoldPanel()
 {
-    if (goldPanelState == 0) {
-        goldPanelState = 1;
+    if (goldPanelState == GoldPanelState::Hidden) {
+        goldPanelState = GoldPanelState::SlidingIn;
         goldPanelX = static_cast<float>(kGoldPanelHiddenX);
     }
 }
@@ -321,27 +321,27 @@ void CCharacter::ShowGoldPanel()
 void CCharacter::UpdateGoldPanel()
 {
     switch (goldPanelState) {
-    case 1:
+    case GoldPanelState::SlidingIn:
         goldPanelX -= kGoldPanelStep;
         if (goldPanelX <= kGoldPanelShownX) {
             goldPanelX = kGoldPanelShownX;
-            goldPanelState = 2;
+            goldPanelState = GoldPanelState::Shown;
             goldPanelTimer = 0;
         }
         break;
-    case 2:
+    case GoldPanelState::Shown:
         if (!(inShop && !thief) && ++goldPanelTimer >= kGoldPanelFrames) {
-            goldPanelState = 3;
+            goldPanelState = GoldPanelState::SlidingOut;
         }
         break;
-    case 3:
+    case GoldPanelState::SlidingOut:
         goldPanelX += kGoldPanelStep;
         if (goldPanelX >= kGoldPanelHiddenX) {
             goldPanelX = kGoldPanelHiddenX;
-            goldPanelState = 0;
+            goldPanelState = GoldPanelState::Hidden;
         }
         break;
-    default:
+    case GoldPanelState::Hidden:
         break;
     }
 }

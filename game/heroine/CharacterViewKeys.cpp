@@ -89,10 +89,10 @@ void CCharacter::ResetLookView()
 void CCharacter::CloseMapView()
 {
     if (inShop && !thief) {
-        goldPanelState = 2;
+        goldPanelState = GoldPanelState::Shown;
         goldPanelX = kGoldPanelShownX;
     } else {
-        goldPanelState = 0;
+        goldPanelState = GoldPanelState::Hidden;
         goldPanelX = kGoldPanelHiddenX;
     }
     g_pMessageWindow->ClearPopupRows();

@@ -155,7 +155,7 @@ TEST_F(ShopTest, EnteringIsGreetedAfterTheWaitWithTheShopTrackAndPricesSeen)
     EXPECT_TRUE(h.inShop);
     EXPECT_EQ(h.shopStep, ShopStep::Pause);
     EXPECT_EQ(g_pPlayBGM->CurrentTrack(), BGM_SHOP);
-    EXPECT_NE(h.goldPanelState, 0);
+    EXPECT_NE(h.goldPanelState, GoldPanelState::Hidden);
     EXPECT_TRUE(g_pItem->seen[IdentRowScroll][5]);
     EXPECT_TRUE(scroll->seen);
     EXPECT_EQ(world.RunUntilCommand(40), 18);

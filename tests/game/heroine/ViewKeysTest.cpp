@@ -91,10 +91,10 @@ TEST_F(ViewKeysTest, TheMenuKeepsTheArrowNoteForTheNextCommand)
     arrows.category = ItemArrows;
     arrows.count = 5;
     heroine.AddItem(&arrows);
-    heroine.goldPanelState = 2;
+    heroine.goldPanelState = GoldPanelState::Shown;
     world.Hold(kMenu, 0, 1);
     ASSERT_EQ(heroine.actionState, StateMenu);
-    EXPECT_EQ(heroine.goldPanelState, 0);
+    EXPECT_EQ(heroine.goldPanelState, GoldPanelState::Hidden);
     EXPECT_TRUE(heroine.cancelPressed);
     heroine.SetArrowsEquipped(0, true);
     const BYTE note = heroine.noteByte;

@@ -327,15 +327,15 @@ TEST_F(InventoryTest, LeavingAFloorMergesStacksOfOneKindUpToNinetyNineAndClearsS
 
 TEST_F(InventoryTest, GoldIsCappedAndSlidesThePanelIn)
 {
-    heroine.goldPanelState = 0;
+    heroine.goldPanelState = GoldPanelState::Hidden;
     heroine.AddGold(999990, false, true);
     heroine.AddGold(500, false, true);
     EXPECT_EQ(heroine.gold, 999999);
-    EXPECT_EQ(heroine.goldPanelState, 1);
+    EXPECT_EQ(heroine.goldPanelState, GoldPanelState::SlidingIn);
     for (int i = 0; i < 40; ++i) {
         heroine.UpdateGoldPanel();
     }
-    EXPECT_EQ(heroine.goldPanelState, 2);
+    EXPECT_EQ(heroine.goldPanelState, GoldPanelState::Shown);
     heroine.AddGold(-5, true, false);
     EXPECT_EQ(heroine.gold, 0);
 }
