@@ -30,6 +30,13 @@ struct MimicEntry {
     int look;  // ItemCategory of the icon shown
 };
 
+// The steps of revealing the hidden mimics at the end of a turn: the reveal itself, then the line
+// telling that an enemy vanished when one of them did.
+enum class MimicRevealStep : int {
+    Revealing = 0,
+    TellingVanished = 1,
+};
+
 struct ItemWeightEntry {
     int category;
     int kind;
@@ -224,7 +231,7 @@ public:
     int revealY[kMaxMimics] = {};
     BYTE revealLit[kMaxMimics] = {};
     int revealCount = 0;
-    int revealStep = 0;
+    MimicRevealStep revealStep = MimicRevealStep::Revealing;
     int revealFrame = 0;
     BYTE mimicVanished = 0;
     int floorTableCount = 0;

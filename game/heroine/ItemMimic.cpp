@@ -97,7 +97,7 @@ bool CItem::StartMimicReveal()
     if (revealCount == 0) {
         return false;
     }
-    revealStep = 0;
+    revealStep = MimicRevealStep::Revealing;
     revealFrame = 0;
     mimicVanished = 0;
     if ((g_pCharacter->conditions & (1u << kBlindCondition)) == 0) {
@@ -110,7 +110,7 @@ bool CItem::StartMimicReveal()
 bool CItem::UpdateMimicReveal()
 {
     ++revealFrame;
-    if (revealStep == 0) {
+    if (revealStep == MimicRevealStep::Revealing) {
         if (revealFrame == kRevealAt) {
             RevealMimics();
         }
@@ -120,7 +120,7 @@ bool CItem::UpdateMimicReveal()
         if (!mimicVanished) {
             return true;
         }
-        revealStep = 1;
+        revealStep = MimicRevealStep::TellingVanished;
         revealFrame = 0;
         g_pMessageWindow->ShowFixedText(FixedText::EnemyVanished);
         return false;
