@@ -172,6 +172,17 @@ enum class WindMode : int {
     BlownAway = 1,
 };
 
+// The steps of eating: chewing, then what the food leaves to follow before the meal ends: nothing
+// but the closing frames, the extra effect of the rice ball that has one, a wait of the stored
+// length, or a warp.
+enum class EatingStep : int {
+    Chewing = 0,
+    Closing = 1,
+    RiceBallExtra = 2,
+    StoredWait = 3,
+    Warping = 4,
+};
+
 // The gold panel at the right of the status line: hidden, sliding in, shown for a while, sliding out.
 enum class GoldPanelState : int {
     Hidden = 0,
@@ -341,7 +352,7 @@ public:
     bool TryRevive();
     void ResetBodyAtFloorStart();
     void BoundRestoredValues();
-    int ApplyEatenEffect();
+    EatingStep ApplyEatenEffect();
     void ApplyRiceBallExtra();
     void EndEating();
     void EatShield(ItemData* item, int slot, bool fromFloor);
@@ -843,7 +854,9 @@ public:
     BYTE pendingParalysisRelease, noRegenThisTurn, frozenThisTurn, asleepWhenFrozen;
     BYTE faceAttackerOnRevival, revivalFlash, lowHp;
     BYTE resultStanding, resultJingle;
-    int eatenCategory, eatenKind, eatingStep, eatingFrame, shieldMealHp;
+    int eatenCategory, eatenKind;
+    EatingStep eatingStep;
+    int eatingFrame, shieldMealHp;
     BYTE identLinePending, identLineFlushed, brokenLinePending;
 
     // Staffs (CharacterStaff.cpp)

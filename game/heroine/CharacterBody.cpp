@@ -490,7 +490,7 @@ void CCharacter::Eat(int slot, bool fromFloor)
     prevCellX = cellX;
     prevCellY = cellY;
     actionState = StateEating;
-    eatingStep = 0;
+    eatingStep = EatingStep::Chewing;
     eatingFrame = 0;
 }
 
@@ -524,7 +524,7 @@ void CCharacter::UpdateEating()
 {
     ++eatingFrame;
     switch (eatingStep) {
-    case 0:
+    case EatingStep::Chewing:
         if (eatingFrame == 16) {
             g_pPlaySE->Play(SoundEat, true);
         }
@@ -541,33 +541,30 @@ void CCharacter::UpdateEating()
             g_pItem->CheckLastUnknownKind(IdentRowGrass);
             identLinePending = 0;
         }
-        eatingStep = 1 + ApplyEatenEffect();
+        eatingStep = ApplyEatenEffect();
         eatingFrame = 0;
         return;
-    case 1:
+    case EatingStep::Closing:
         if (eatingFrame >= 20) {
             EndEating();
         }
         return;
-    case 2:
+    case EatingStep::RiceBallExtra:
         if (eatingFrame >= 20) {
             ApplyRiceBallExtra();
-            eatingStep = 1;
+            eatingStep = EatingStep::Closing;
             eatingFrame = 0;
         }
         return;
-    case 3:
+    case EatingStep::StoredWait:
         if (eatingFrame >= waitLength) {
             EndEating();
         }
         return;
-    case 4:
+    case EatingStep::Warping:
         if (UpdateWarp()) {
             EndEating();
         }
-        return;
-    default:
-        EndEating();
         return;
     }
 }
@@ -578,8 +575,8 @@ void CCharacter::EndEating()
     EndAction(false);
 }
 
-// 0 plain end, 1 the rice ball's extra effect follows, 2 the stored wait, 3 a warp.
-int CCharacter::ApplyEatenEffect()
+// Gives the food's effect and the step that follows the chewing.
+EatingStep CCharacter::ApplyEatenEffect()
 {
     if (eatenCategory == ItemRiceBall) {
         const int fill = RiceBallValue(eatenKind, ItemKindLayout::RiceBall::kFill);
@@ -604,7 +601,7 @@ int CCharacter::ApplyEatenEffect()
             FillBelly(eatenKind == 3 ? g_pRandom->UniformInt(fill, std::max(fill, maxBelly)) : fill);
         }
         g_pPlaySE->Play(SoundGoodMeal, true);
-        return eatenKind == 5 ? 1 : 0;
+        return eatenKind == 5 ? EatingStep::RiceBallExtra : EatingStep::Closing;
     }
     if (eatenCategory == ItemGrass) {
         const auto kind = static_cast<GrassKind>(eatenKind);
@@ -615,9 +612,9 @@ int CCharacter::ApplyEatenEffect()
         ApplyEatenGrass(kind);
         if (kind == GrassKind::Experience) {
             waitLength = level != levelBefore ? 40 : 20;
-            return 2;
+            return EatingStep::StoredWait;
         }
-        return kind == GrassKind::Warp ? 3 : 0;
+        return kind == GrassKind::Warp ? EatingStep::Warping : EatingStep::Closing;
     }
     SetBelly(25, 0, false);
     RestoreHp(shieldMealHp, 0);
@@ -625,7 +622,7 @@ int CCharacter::ApplyEatenEffect()
         g_pMessageWindow->FlushIdentified();
         brokenLinePending = 0;
     }
-    return 0;
+    return EatingStep::Closing;
 }
 
 void CCharacter::ApplyRiceBallExtra()

@@ -153,7 +153,7 @@ int CCharacter::GetStatePose(bool* outline)
         }
         return GetStaffPose();
     case StateEating:
-        return eatingStep == 0 ? 11 : 0;
+        return eatingStep == EatingStep::Chewing ? 11 : 0;
     case StateTrap:
         return GetTrapPose();
     case StateCarriedOff:

@@ -46,9 +46,9 @@ protected:
 TEST_F(HeroinePoseTest, EatingAndReadingTakeTheirPoses)
 {
     heroine.actionState = StateEating;
-    heroine.eatingStep = 0;
+    heroine.eatingStep = EatingStep::Chewing;
     EXPECT_EQ(heroine.GetPose(), 11);
-    heroine.eatingStep = 2;
+    heroine.eatingStep = EatingStep::RiceBallExtra;
     EXPECT_EQ(heroine.GetPose(), 0);
 
     heroine.actionState = StateScroll;
