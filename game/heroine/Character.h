@@ -183,6 +183,13 @@ enum class EatingStep : int {
     Warping = 4,
 };
 
+// The phases after each line telling that a condition ended: the line's own frames, after which the
+// upkeep resumes when no line is left, then the frames before the next line.
+enum class RecoveryPhase : int {
+    LineShown = 0,
+    AwaitingNextLine = 1,
+};
+
 // The gold panel at the right of the status line: hidden, sliding in, shown for a while, sliding out.
 enum class GoldPanelState : int {
     Hidden = 0,
@@ -845,7 +852,8 @@ public:
 
     // Conditions, combat, levels, dying and the result sequence
     int shownConditionCount;
-    int recoveryPhase, recoveryFrame;
+    RecoveryPhase recoveryPhase;
+    int recoveryFrame;
     int attackWeakening, defenseWeakening;  // 0..16
     DeathKind deathKind;
     int revivalFrame;

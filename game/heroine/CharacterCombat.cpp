@@ -257,7 +257,7 @@ void CCharacter::ShowNextRecovery()
     }
     const int condition = std::countr_zero(expiredConditions);
     expiredConditions &= ~Bit(condition);
-    recoveryPhase = 0;
+    recoveryPhase = RecoveryPhase::LineShown;
     recoveryFrame = 0;
     g_pMessageWindow->ShowHeroineEvent(HeroineConditionEnded, condition, 0);
 }
@@ -266,7 +266,7 @@ void CCharacter::ShowNextRecovery()
 void CCharacter::UpdateRecovery()
 {
     ++recoveryFrame;
-    if (recoveryPhase == 0) {
+    if (recoveryPhase == RecoveryPhase::LineShown) {
         if (recoveryFrame < kRecoveryFirstFrames) {
             return;
         }
@@ -274,7 +274,7 @@ void CCharacter::UpdateRecovery()
             AfterEnemyPhase(false);
             return;
         }
-        recoveryPhase = 1;
+        recoveryPhase = RecoveryPhase::AwaitingNextLine;
         recoveryFrame = 0;
     } else if (recoveryFrame >= kRecoveryNextFrames) {
         ShowNextRecovery();
