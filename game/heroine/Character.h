@@ -190,6 +190,16 @@ enum class RecoveryPhase : int {
     AwaitingNextLine = 1,
 };
 
+// The phases of the place swap: she and her partner fade out, the screen darkens, they swap and it
+// brightens, they fade back in, then the closing frames (all a swap without a partner has).
+enum class SwapPhase : int {
+    Closing = 0,
+    FadingOut = 1,
+    Darkening = 2,
+    Brightening = 3,
+    FadingIn = 4,
+};
+
 // The gold panel at the right of the status line: hidden, sliding in, shown for a while, sliding out.
 enum class GoldPanelState : int {
     Hidden = 0,
@@ -889,7 +899,8 @@ public:
     float slideOriginX, slideOriginY;
     float bumpOriginX, bumpOriginY, bumpPointX, bumpPointY;
     int landedTrapX, landedTrapY;
-    int swapPhase, swapCounter;
+    SwapPhase swapPhase;
+    int swapCounter;
     float spriteAlpha;  // 0..1, faded by the place swap
     BYTE heroineFlies, pulled, wallHit, solidWallHit, unseenMove, unseenBump, landingHurt;
     BYTE enemyLandedOnTrap;

@@ -426,11 +426,11 @@ void CCharacter::StartSwap(EnemyData* enemy)
 {
     swapCounter = 0;
     swapPartner = enemy;
-    swapPhase = 0;
+    swapPhase = SwapPhase::Closing;
     if (enemy == nullptr) {
         return;
     }
-    swapPhase = 1;
+    swapPhase = SwapPhase::FadingOut;
     swapActive = 1;
     spriteAlpha = 1.0f;
     enemy->inFront = 1;
@@ -446,29 +446,29 @@ bool CCharacter::UpdateSwap()
 {
     const int frame = ++swapCounter;
     switch (swapPhase) {
-    case 1:
+    case SwapPhase::FadingOut:
         if (frame < kSwapFadeFrames) {
             spriteAlpha = 1.0f - static_cast<float>(frame) / static_cast<float>(kSwapFadeFrames);
             return false;
         }
         spriteAlpha = 0.0f;
-        swapPhase = 2;
+        swapPhase = SwapPhase::Darkening;
         swapCounter = 0;
         fadeActive = 1;
         fadeWhite = 0;
         fadeAlpha = 0;
         return false;
-    case 2:
+    case SwapPhase::Darkening:
         if (frame < kSwapBlackFrames) {
             fadeAlpha = frame * 16;
             return false;
         }
         SwapPlaces();
-        swapPhase = 3;
+        swapPhase = SwapPhase::Brightening;
         swapCounter = 0;
         fadeAlpha = 255;
         return false;
-    case 3:
+    case SwapPhase::Brightening:
         if (frame < kSwapBlackFrames) {
             fadeAlpha = (kSwapBlackFrames - frame) * 16;
             return false;
@@ -476,24 +476,25 @@ bool CCharacter::UpdateSwap()
         g_pPlaySE->Play(SoundSummoned, true);
         fadeActive = 0;
         fadeAlpha = 0;
-        swapPhase = 4;
+        swapPhase = SwapPhase::FadingIn;
         swapCounter = 0;
         spriteAlpha = 0.0f;
         return false;
-    case 4:
+    case SwapPhase::FadingIn:
         if (frame < kSwapFadeFrames) {
             spriteAlpha = static_cast<float>(frame) / static_cast<float>(kSwapFadeFrames);
             return false;
         }
         spriteAlpha = 1.0f;
-        swapPhase = 0;
+        swapPhase = SwapPhase::Closing;
         swapCounter = 0;
         swapActive = 0;
         swapPartner->inFront = 0;
         return false;
-    default:
-        return frame >= kSwapEndFrames;
+    case SwapPhase::Closing:
+        break;
     }
+    return frame >= kSwapEndFrames;
 }
 
 void CCharacter::SwapPlaces()

@@ -101,7 +101,7 @@ TEST_F(HeroineScreenshotTest, ThePlaceSwapPartnerFadesWithHer)
 
     // Each shot is compared with the same frame drawn with the partner's fade byte cleared: only the
     // partner's pixels may differ.
-    auto shotAt = [&](int phase, const char* name) {
+    auto shotAt = [&](SwapPhase phase, const char* name) {
         for (int frame = 0; frame < 600 && !(heroine.swapPhase == phase && heroine.spriteAlpha == 0.5f); ++frame) {
             world.Run(1);
         }
@@ -127,8 +127,8 @@ TEST_F(HeroineScreenshotTest, ThePlaceSwapPartnerFadesWithHer)
         }
         EXPECT_GT(changed, 200) << name;
     };
-    shotAt(1, "swap-fading-out.png");
-    shotAt(4, "swap-fading-in.png");
+    shotAt(SwapPhase::FadingOut, "swap-fading-out.png");
+    shotAt(SwapPhase::FadingIn, "swap-fading-in.png");
     world.RunUntilCommand(600);
     EXPECT_EQ(heroine.swapActive, 0);
 }
