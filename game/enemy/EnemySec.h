@@ -27,6 +27,15 @@ enum class ProjectileType : int {
     Fire = 3,
 };
 
+// The phases of a dark spell: the ring spreading from the caster, the wait before the condition
+// falls on the heroine, then the closing frames.
+enum class DarkPhase : int {
+    Idle = 0,
+    Casting = 1,
+    Befalling = 2,
+    Closing = 3,
+};
+
 class CEnemySec {
 public:
     CEnemySec();
@@ -187,7 +196,7 @@ public:
     int blowFrame = 0;
     int blowKind = 0;
     int blowParam = 0;
-    int darkPhase = 0;
+    DarkPhase darkPhase = DarkPhase::Idle;
     int darkFrame = 0;
     int swordFrame = 0;
     int miscPhase = 0;

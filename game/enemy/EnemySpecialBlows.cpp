@@ -244,7 +244,7 @@ bool CEnemySec::IsHeroineHitByBlow(EnemyData* enemy)
 
 void CEnemySec::StartDarkMagic(EnemyData* enemy)
 {
-    darkPhase = 1;
+    darkPhase = DarkPhase::Casting;
     darkFrame = 0;
     g_pEnemy->StartPause(enemy, EnemyCastingDarkMagic);
 }
@@ -254,7 +254,7 @@ bool CEnemySec::UpdateDarkMagic(EnemyData* enemy)
     CEnemy& enemies = *g_pEnemy;
     const CCharacter& heroine = *g_pCharacter;
     switch (darkPhase) {
-    case 1:
+    case DarkPhase::Casting:
         if (darkFrame++ == 0) {
             if (enemies.IsCellVisible(enemy->x, enemy->y)) {
                 Sound(SoundSpell);
@@ -266,7 +266,7 @@ bool CEnemySec::UpdateDarkMagic(EnemyData* enemy)
             BattleLine(BattleDarkSpell, enemy);
         }
         if (g_pEffect->MoveSplash()) {
-            darkPhase = 2;
+            darkPhase = DarkPhase::Befalling;
             darkFrame = 0;
             if (g_pMap->IsLit(heroine.cellX, heroine.cellY)) {
                 Sound(SoundBefalls);
@@ -274,9 +274,9 @@ bool CEnemySec::UpdateDarkMagic(EnemyData* enemy)
             }
         }
         return false;
-    case 2:
+    case DarkPhase::Befalling:
         if (++darkFrame >= kDarkWaitFrames) {
-            darkPhase = 3;
+            darkPhase = DarkPhase::Closing;
             darkFrame = 0;
             NoteAttackIfAdjacent(enemy);
             if (!ShieldSealCancels(ShieldSealNoDarkMagic)) {
@@ -284,13 +284,15 @@ bool CEnemySec::UpdateDarkMagic(EnemyData* enemy)
             }
         }
         return false;
-    default: return ++darkFrame >= kDarkEndFrames;
+    case DarkPhase::Idle:
+    case DarkPhase::Closing: break;
     }
+    return ++darkFrame >= kDarkEndFrames;
 }
 
 int CEnemySec::DarkPose()
 {
-    return darkPhase == 1 || darkPhase == 2 ? 8 : 0;
+    return darkPhase == DarkPhase::Casting || darkPhase == DarkPhase::Befalling ? 8 : 0;
 }
 
 // Where the ring stands on the caster's sprite: two families hold their hands elsewhere.
