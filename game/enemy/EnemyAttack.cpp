@@ -227,7 +227,7 @@ bool CEnemy::StartMonsterBlow(EnemyData* attacker, int direction, bool rousing)
     if (!IsCellVisible(attacker->x, attacker->y) && !IsCellVisible(target->x, target->y)) {
         return ResolveBlowInDark(attacker);
     }
-    attacker->subState = 1;
+    attacker->subState = EnemySubState::BlowLunging;
     StartPause(attacker, EnemyStrikingMonster);
     return true;
 }
@@ -246,7 +246,7 @@ bool CEnemy::ResolveBlowInDark(EnemyData* attacker)
         return AfterKillByMonster(attacker);
     }
     attacker->actionState = EnemyStrikingMonster;
-    attacker->subState = 2;
+    attacker->subState = EnemySubState::BlowVictimDropping;
     attacker->actionFrame = kDeathDropFrame;
     return true;
 }
@@ -267,10 +267,10 @@ bool CEnemy::UpdateMonsterBlow(EnemyData* attacker)
 {
     bool finished = false;
     switch (attacker->subState) {
-    case 1:
+    case EnemySubState::BlowLunging:
         finished = UpdateMonsterLunge(attacker);
         break;
-    case 2:
+    case EnemySubState::BlowVictimDropping:
         if (attacker->actionFrame == kDeathDropFrame) {
             DropOnDeath(blowTarget, nullptr);
         }
@@ -278,7 +278,7 @@ bool CEnemy::UpdateMonsterBlow(EnemyData* attacker)
             return !AfterKillByMonster(attacker);  // without a level-up the blow ends on this frame
         }
         return false;
-    case 3:
+    case EnemySubState::BlowLevellingUp:
         finished = attacker->actionFrame > kLevelUpEndFrame || AnimationsSkipped();
         break;
     default:
@@ -314,7 +314,7 @@ bool CEnemy::UpdateMonsterLunge(EnemyData* attacker)
     EndDisguise(target);
     target->actionState = EnemyKilledByMonsterBlow;
     g_pMessageWindow->ShowBattleEvent(BattleFell, attacker, target, 0, false);
-    attacker->subState = 2;
+    attacker->subState = EnemySubState::BlowVictimDropping;
     attacker->actionFrame = 0;
     return false;
 }
@@ -341,7 +341,7 @@ bool CEnemy::AfterKillByMonster(EnemyData* attacker)
     blowTarget = nullptr;
     if (LevelUp(attacker, true)) {
         attacker->actionState = EnemyStrikingMonster;
-        attacker->subState = 3;
+        attacker->subState = EnemySubState::BlowLevellingUp;
         attacker->actionFrame = 0;
         return true;
     }
@@ -384,7 +384,6 @@ bool CEnemy::RampageBlow(EnemyData* enemy)
 
 int CEnemy::GetHeroinePose(bool*)
 {
-    constexpr int kShotHitting = 3;
     EnemyData* enemy = actingEnemy;
     if (enemy == nullptr) {
         return 0;
@@ -396,7 +395,7 @@ int CEnemy::GetHeroinePose(bool*)
         const bool hurtFrames = enemy->actionFrame >= kHitFrame && enemy->actionFrame <= 23;
         return hurtIf(enemy->lastBlowResult == blow_result::Hit && hurtFrames && g_pCharacter->hurtShown != 0);
     }
-    case EnemyShooting: return hurtIf(enemy->subState == kShotHitting && sec.IsHeroineHitByProjectile());
+    case EnemyShooting: return hurtIf(enemy->subState == EnemySubState::ShotHitting && sec.IsHeroineHitByProjectile());
     case EnemyFiringCannon: return hurtIf(sec.IsHeroineHitByCannon());
     case EnemyThrowingApple: return hurtIf(sec.IsHeroineHitByApple());
     case EnemySpecialBlow: return hurtIf(sec.IsHeroineHitByBlow(enemy));

@@ -108,6 +108,23 @@ enum EnemyDisplayMode : BYTE {
     EnemyDisplayEating = 4,
 };
 
+// The step of the enemy's running blow at another enemy or shot; the two sequences share the one
+// stored field, each with its own numbering, and 0 before either starts.
+enum class EnemySubState : int {
+    None = 0,
+    // A blow at another enemy (EnemyStrikingMonster): the lunge, the killed victim's drop, the
+    // attacker's level-up.
+    BlowLunging = 1,
+    BlowVictimDropping = 2,
+    BlowLevellingUp = 3,
+    // A shot (EnemyShooting): shown in flight, flying unseen, the hit sequence, eaten by the enemy it
+    // reached.
+    ShotShown = 1,
+    ShotUnseenFlight = 2,
+    ShotHitting = 3,
+    ShotEaten = 4,
+};
+
 struct EnemyData {
     EnemyData* next;  // the active or free list
     EnemyData* previous;
@@ -162,7 +179,7 @@ struct EnemyData {
     int shownConditionCount;
     int experience;
     int fixedDirection;
-    int subState;
+    EnemySubState subState;
     int attack;
     int defence;
     int rampageX;

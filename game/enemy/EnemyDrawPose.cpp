@@ -136,7 +136,8 @@ int CEnemy::PoseByState(EnemyData* enemy, bool* eating)
     case EnemyKilledByHeroineEffect:
     case EnemyKilledByStaff: return DeathBlink(HeroineKillFrame(enemy->actionState));
     case EnemyAttacking: return AttackFramePose(enemy->actionFrame);
-    case EnemyStrikingMonster: return enemy->subState == 1 ? AttackFramePose(enemy->actionFrame) : EnemyPoseWalk;
+    case EnemyStrikingMonster:
+        return enemy->subState == EnemySubState::BlowLunging ? AttackFramePose(enemy->actionFrame) : EnemyPoseWalk;
     case EnemyHurtByHeroineEffect:
     case EnemyHurtByHeat:
     case EnemyHurtByHeatInPhase:

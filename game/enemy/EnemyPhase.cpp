@@ -198,7 +198,7 @@ void CEnemy::BeginAct(EnemyData* enemy)
     enemy->pauseFrames = 0;
     enemy->lastBlowResult = blow_result::Nothing;
     enemy->lastBlowDamage = 0;
-    enemy->subState = 0;
+    enemy->subState = EnemySubState::None;
     enemy->stepStartX = enemy->pixelX;
     enemy->stepStartY = enemy->pixelY;
     enemy->heatChecked = 0;

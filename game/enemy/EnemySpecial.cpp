@@ -22,14 +22,6 @@ constexpr int kEatenArrow = 0;
 constexpr int kArrowMarks[2] = {12, 26};
 constexpr int kFireMarks[2] = {6, 18};
 
-enum ShotStep : int {
-    ShotDone = 0,
-    ShotShown = 1,
-    ShotUnseenFlight = 2,
-    ShotHit = 3,
-    ShotEaten = 4,
-};
-
 }  // namespace
 
 bool CEnemy::DoSpecialAction(EnemyData* enemy)
@@ -104,7 +96,7 @@ bool CEnemy::StartShooting(EnemyData* enemy, bool pierce, bool fire)
     enemy->stepStartX = enemy->pixelX;
     enemy->stepStartY = enemy->pixelY;
     if (IsCellVisible(enemy->x, enemy->y)) {
-        enemy->subState = ShotShown;
+        enemy->subState = EnemySubState::ShotShown;
         StartPause(enemy, EnemyShooting);
         return true;
     }
@@ -112,7 +104,7 @@ bool CEnemy::StartShooting(EnemyData* enemy, bool pierce, bool fire)
     if (!FireShot(enemy, false)) {
         return LandShot(enemy);
     }
-    enemy->subState = ShotUnseenFlight;
+    enemy->subState = EnemySubState::ShotUnseenFlight;
     return true;
 }
 
@@ -160,7 +152,7 @@ bool CEnemy::LandShot(EnemyData* enemy)
             if (!sec.StartEatItem(eater, nullptr, enemy->facing, kEatenArrow, false, false)) {
                 return false;
             }
-            enemy->subState = ShotEaten;
+            enemy->subState = EnemySubState::ShotEaten;
             return true;
         }
         const int damage = fire ? At(SpecialDamageTable, kindParams[enemy->kind].specialParam) : GetAttack(enemy);
@@ -168,7 +160,7 @@ bool CEnemy::LandShot(EnemyData* enemy)
         goesOn = sec.StartProjectileHit(enemy, x, y, damage, type, enemy->facing);
     }
     if (goesOn) {
-        enemy->subState = ShotHit;
+        enemy->subState = EnemySubState::ShotHitting;
         enemy->actionFrame = 0;
     }
     return goesOn;
@@ -177,7 +169,7 @@ bool CEnemy::LandShot(EnemyData* enemy)
 bool CEnemy::UpdateShooting(EnemyData* enemy)
 {
     switch (enemy->subState) {
-    case ShotShown: {
+    case EnemySubState::ShotShown: {
         const int frame = enemy->actionFrame;
         if (specialFlags[1] != 0) {
             Lunge(enemy, kLungeOffsets, frame, enemy->facing);
@@ -195,16 +187,16 @@ bool CEnemy::UpdateShooting(EnemyData* enemy)
         RestorePosition(enemy);
         return !LandShot(enemy);
     }
-    case ShotUnseenFlight: return g_pEffect->MoveFlying() && !LandShot(enemy);
-    case ShotHit: return g_pEnemySec->UpdateProjectileHit();
-    case ShotEaten: return g_pEnemySec->UpdateEatItem();
+    case EnemySubState::ShotUnseenFlight: return g_pEffect->MoveFlying() && !LandShot(enemy);
+    case EnemySubState::ShotHitting: return g_pEnemySec->UpdateProjectileHit();
+    case EnemySubState::ShotEaten: return g_pEnemySec->UpdateEatItem();
     default: return true;
     }
 }
 
 int CEnemy::ShotPose(EnemyData* enemy)
 {
-    if (enemy->subState != ShotShown) {
+    if (enemy->subState != EnemySubState::ShotShown) {
         return 0;
     }
     if (enemy->actionFrame < shotFrameMarks[0]) {

@@ -109,7 +109,7 @@ TEST_F(EnemyPoseTest, FrameCountersPickTheAttackAndHurtFrames)
 {
     struct Case {
         int state;
-        int subState;
+        EnemySubState subState;
         std::function<void(int)> setFrame;
         int frame;
         int pose;
@@ -118,23 +118,24 @@ TEST_F(EnemyPoseTest, FrameCountersPickTheAttackAndHurtFrames)
     auto swing = [](int f) { Heroine().swingFrame = f; };
     auto trap = [](int f) { Heroine().trapFrame = f; };
     const Case cases[] = {
-        {EnemyAttacking, 0, own, 0, EnemyPoseAttackWindUp},
-        {EnemyAttacking, 0, own, 5, EnemyPoseAttackWindUp},
-        {EnemyAttacking, 0, own, 6, EnemyPoseAttackStrike},
-        {EnemyAttacking, 0, own, 17, EnemyPoseAttackStrike},
-        {EnemyAttacking, 0, own, 18, EnemyPoseWalk},
-        {EnemyStrikingMonster, 1, own, 3, EnemyPoseAttackWindUp},
-        {EnemyStrikingMonster, 1, own, 10, EnemyPoseAttackStrike},
-        {EnemyStrikingMonster, 2, own, 3, EnemyPoseWalk},
-        {EnemyHitByBlow, 0, swing, 7, EnemyPoseWalk},
-        {EnemyHitByBlow, 0, swing, 8, EnemyPoseHurt},
-        {EnemyHitByBlow, 0, swing, 23, EnemyPoseHurt},
-        {EnemyHitByBlow, 0, swing, 24, EnemyPoseWalk},
-        {EnemyHeldByHeroineEffect, 0, trap, 15, EnemyPoseHurt},
-        {EnemyHeldByHeroineEffect, 0, trap, 16, EnemyPoseWalk},
+        {EnemyAttacking, EnemySubState::None, own, 0, EnemyPoseAttackWindUp},
+        {EnemyAttacking, EnemySubState::None, own, 5, EnemyPoseAttackWindUp},
+        {EnemyAttacking, EnemySubState::None, own, 6, EnemyPoseAttackStrike},
+        {EnemyAttacking, EnemySubState::None, own, 17, EnemyPoseAttackStrike},
+        {EnemyAttacking, EnemySubState::None, own, 18, EnemyPoseWalk},
+        {EnemyStrikingMonster, EnemySubState::BlowLunging, own, 3, EnemyPoseAttackWindUp},
+        {EnemyStrikingMonster, EnemySubState::BlowLunging, own, 10, EnemyPoseAttackStrike},
+        {EnemyStrikingMonster, EnemySubState::BlowVictimDropping, own, 3, EnemyPoseWalk},
+        {EnemyHitByBlow, EnemySubState::None, swing, 7, EnemyPoseWalk},
+        {EnemyHitByBlow, EnemySubState::None, swing, 8, EnemyPoseHurt},
+        {EnemyHitByBlow, EnemySubState::None, swing, 23, EnemyPoseHurt},
+        {EnemyHitByBlow, EnemySubState::None, swing, 24, EnemyPoseWalk},
+        {EnemyHeldByHeroineEffect, EnemySubState::None, trap, 15, EnemyPoseHurt},
+        {EnemyHeldByHeroineEffect, EnemySubState::None, trap, 16, EnemyPoseWalk},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "state " << c.state << " sub-state " << c.subState << " frame " << c.frame);
+        SCOPED_TRACE(::testing::Message() << "state " << c.state << " sub-state " << static_cast<int>(c.subState)
+                                          << " frame " << c.frame);
         enemy->actionState = c.state;
         enemy->subState = c.subState;
         c.setFrame(c.frame);
