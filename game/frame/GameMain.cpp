@@ -215,7 +215,7 @@ void CGameMain::DrawScene(bool minimapOnlyView)
         if (minimapOnlyView) {
             DrawMinimapOnly();
         } else {
-            if (m_character.floorEntryPhase == 2) {
+            if (m_character.floorEntryPhase == FloorEntryPhase::CardFadingOut) {
                 DrawDungeon(m_replay.ShowMinimapOverlay(0));
             }
             m_messageWindow.DrawFloorCard();

@@ -42,7 +42,9 @@ constexpr float kLungeShape[CCharacter::kLungeFrames] = {0.0f,    0.0f,    0.166
                                                          0.8333f, 0.5f,    0.9167f, 0.9375f, 0.9583f, 0.9792f,
                                                          1.0f,    0.9792f, 0.9167f, 0.6667f, 0.3958f, 0.1042f};
 
-constexpr int kEntryStepFrames[3] = {16, 16, 32};
+// By FloorEntryPhase.
+constexpr int kEntryPhaseFrames[3] = {16, 16, 32};
+
 constexpr int kScriptedWaitFrames = 60;
 
 constexpr int kStatusDigitsFloor = 2;
@@ -59,6 +61,11 @@ void SetFlatQuad(FlatVertex (&quad)[4], float x0, float y0, float x1, float y1, 
     for (int i = 0; i < 4; ++i) {
         quad[i] = {xs[i], ys[i], depth, 1.0f, colour};
     }
+}
+
+int EntryPhaseFrames(FloorEntryPhase phase)
+{
+    return kEntryPhaseFrames[static_cast<int>(phase)];
 }
 
 }  // namespace
@@ -311,7 +318,7 @@ void CCharacter::OnSingleRoomFloor()
 void CCharacter::BeginFloorEntry(bool resumed)
 {
     actionState = StateFloorEntry;
-    floorEntryPhase = 0;
+    floorEntryPhase = FloorEntryPhase::NameFadingIn;
     entryFrame = 0;
     entryResumed = resumed;
     g_pPlayBGM->Play(ChooseTrack(), false, true);
@@ -321,14 +328,16 @@ void CCharacter::BeginFloorEntry(bool resumed)
 void CCharacter::UpdateFloorEntry()
 {
     ++entryFrame;
-    if (entryFrame < kEntryStepFrames[floorEntryPhase]) {
+    if (entryFrame < EntryPhaseFrames(floorEntryPhase)) {
         return;
     }
     entryFrame = 0;
-    if (++floorEntryPhase < 3) {
-        return;
+    switch (floorEntryPhase) {
+    case FloorEntryPhase::NameFadingIn: floorEntryPhase = FloorEntryPhase::CardShown; return;
+    case FloorEntryPhase::CardShown: floorEntryPhase = FloorEntryPhase::CardFadingOut; return;
+    case FloorEntryPhase::CardFadingOut: break;
     }
-    floorEntryPhase = 0;
+    floorEntryPhase = FloorEntryPhase::NameFadingIn;
     actionState = StateCommand;
     ItemData* item = g_pItem->GetFloorItem(cellX, cellY);
     if (!entryResumed && item != nullptr) {
@@ -339,14 +348,14 @@ void CCharacter::UpdateFloorEntry()
 void CCharacter::GetEntryFade(int* cardAlpha, int* textAlpha) const
 {
     switch (floorEntryPhase) {
-    case 0:
+    case FloorEntryPhase::NameFadingIn:
         *cardAlpha = 255;
         *textAlpha = entryFrame * 16;
         break;
-    case 1:
+    case FloorEntryPhase::CardShown:
         *cardAlpha = *textAlpha = 255;
         break;
-    default:
+    case FloorEntryPhase::CardFadingOut:
         *cardAlpha = *textAlpha = 255 - entryFrame * 8;
         break;
     }

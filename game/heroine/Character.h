@@ -200,6 +200,14 @@ enum class SwapPhase : int {
     FadingIn = 4,
 };
 
+// The phases of her arrival on a floor: the floor's name fades in on the title card, the card stays,
+// then the card fades out over the floor.
+enum class FloorEntryPhase : int {
+    NameFadingIn = 0,
+    CardShown = 1,
+    CardFadingOut = 2,
+};
+
 // The gold panel at the right of the status line: hidden, sliding in, shown for a while, sliding out.
 enum class GoldPanelState : int {
     Hidden = 0,
@@ -821,7 +829,8 @@ public:
     int debt;
     int stepStamp, trailMark;
     int scriptedWaitMode, scriptedWaitFrame;
-    int floorEntryPhase, entryFrame;  // the floor entry's step 0..2 and its frame
+    FloorEntryPhase floorEntryPhase;
+    int entryFrame;
     int levelCap, hpCap;
     int lastAttackerKind;
     bool hitByEnemy;  // a monster's attack hit her during this action (set with lastAttackerKind)

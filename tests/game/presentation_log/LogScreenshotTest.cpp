@@ -119,7 +119,7 @@ TEST_F(LogScreenshotTest, TheFloorTitleCardShowsTheDungeonAndTheFloor)
 {
     g_pMessageWindow->SetFloorLabel(12);
     g_pCharacter->actionState = StateFloorEntry;
-    g_pCharacter->floorEntryPhase = 1;
+    g_pCharacter->floorEntryPhase = FloorEntryPhase::CardShown;
     Shoot("floor-title-card.png");
     EXPECT_GT(CountBrightBackBufferPixels(0, 164, 640, 228), 100);
     EXPECT_GT(CountBrightBackBufferPixels(256, 252, 384, 316), 50);
