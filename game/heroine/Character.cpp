@@ -361,9 +361,9 @@ void CCharacter::GetEntryFade(int* cardAlpha, int* textAlpha) const
     }
 }
 
-void CCharacter::StartScriptedWait(int mode)
+void CCharacter::StartScriptedWait(ScriptedWaitMode mode)
 {
-    if (mode == 0) {
+    if (mode == ScriptedWaitMode::MonsterHouse) {
         g_pEnemy->TriggerMonsterHouse();
     } else {
         g_pMessageWindow->ShowFixedText(FixedText::DreadfulPresence);
@@ -376,7 +376,7 @@ void CCharacter::StartScriptedWait(int mode)
 void CCharacter::UpdateScriptedWait()
 {
     ++scriptedWaitFrame;
-    if (scriptedWaitMode == 0) {
+    if (scriptedWaitMode == ScriptedWaitMode::MonsterHouse) {
         g_pEnemy->CueMonsterHouse(scriptedWaitFrame);
     }
     if (scriptedWaitFrame >= kScriptedWaitFrames) {

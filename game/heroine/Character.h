@@ -208,6 +208,13 @@ enum class FloorEntryPhase : int {
     CardFadingOut = 2,
 };
 
+// What holds her for a moment before a command: a monster house waking around her, or the notice
+// of the floor's special enemy.
+enum class ScriptedWaitMode : int {
+    MonsterHouse = 0,
+    SpecialEnemyNotice = 1,
+};
+
 // The gold panel at the right of the status line: hidden, sliding in, shown for a while, sliding out.
 enum class GoldPanelState : int {
     Hidden = 0,
@@ -271,7 +278,7 @@ public:
     void BeginFloorEntry(bool resumed);
     void UpdateFloorEntry();
     void GetEntryFade(int* cardAlpha, int* textAlpha) const;
-    void StartScriptedWait(int mode);
+    void StartScriptedWait(ScriptedWaitMode mode);
     void UpdateScriptedWait();
     bool IsResultBackdrop();
     void UpdateMusic();
@@ -828,7 +835,8 @@ public:
     int level, levelAtStart, expToNext;
     int debt;
     int stepStamp, trailMark;
-    int scriptedWaitMode, scriptedWaitFrame;
+    ScriptedWaitMode scriptedWaitMode;
+    int scriptedWaitFrame;
     FloorEntryPhase floorEntryPhase;
     int entryFrame;
     int levelCap, hpCap;

@@ -68,12 +68,12 @@ bool IsWallOrObstacle(int x, int y)
 void CCharacter::UpdateCommand()
 {
     if (IsInMonsterHouse()) {
-        StartScriptedWait(0);
+        StartScriptedWait(ScriptedWaitMode::MonsterHouse);
         return;
     }
     if (g_pMap->hasSpecialEnemy && !specialNoticeShown) {
         specialNoticeShown = 1;
-        StartScriptedWait(1);
+        StartScriptedWait(ScriptedWaitMode::SpecialEnemyNotice);
         return;
     }
     if (CheckTurnLimit()) {
