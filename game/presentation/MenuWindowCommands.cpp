@@ -11,6 +11,7 @@
 #include "frame/PlaySE.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
+#include "heroine/ShieldSeal.h"
 #include "presentation/MenuInfoCommon.h"
 #include "presentation/MenuWindow.h"
 #include "scenes/Replay.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int kConditionBlind = 6;
 constexpr int kConditionSealed = 7;
-constexpr int kEdibleShieldSeal = 12;
 
 // A position outside the shop and in it: in the shop the lists widen by 49 pixels on each side.
 float Layout(BYTE shop, float outside, float inShop)
@@ -192,7 +192,7 @@ void CMenuWindow::BuildCommandList(int tab, int row)
         } else if (GetSwapCommand(colour, item)) {
             add(ItemSwapCommand, colour);
         }
-        if (CItem::GetShieldSealState(item, kEdibleShieldSeal) != 0) {
+        if (CItem::GetShieldSealState(item, ShieldSealEdible) != 0) {
             add(ItemEatCommand, Colour(!(item->cursed && item->curseKnown) && !sealed));
         }
         if (floor && CItem::IsTrapObject(category, item->kind)) {
