@@ -8,6 +8,7 @@
 #include "frame/ReportAndThrow.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
+#include "heroine/Trap.h"
 #include "presentation/MenuInfoCommon.h"
 #include "presentation/MenuWindow.h"
 #include "scenes/Replay.h"
@@ -82,9 +83,7 @@ struct TrapTurns {
     const WCHAR* enemy;
     const WCHAR* heroine;
 };
-constexpr int kTrapKinds = 24;
-constexpr int kRampageTrap = 23;
-constexpr TrapTurns kTrapTurns[kTrapKinds] = {
+constexpr TrapTurns kTrapTurns[kTrapKindCount] = {
     {nullptr, nullptr}, {nullptr, nullptr}, {nullptr, nullptr}, {nullptr, nullptr}, {nullptr, nullptr},
     {nullptr, nullptr}, {u"20", u" 8"},      {u"10", u"50"},      {u"20", u"10"},      {u"20", u"10"},
     {u"∞", u"20"},      {u"∞", u"80"},      {u"10", u" 3"},      {u"∞", u"∞"},       {nullptr, nullptr},
@@ -370,7 +369,7 @@ void CMenuWindow::DrawTrapDescription(int trap)
 {
     DrawFrame(54, 80, 586, 436, kD2, kWhite);
     ItemKindInfo info{};
-    if (trap > 0 && trap < kTrapKinds) {
+    if (trap > 0 && trap < kTrapKindCount) {
         g_pItem->GetKindInfo(&info, ItemMoneyOrTrap, trap, false);
     }
     if (info.isTrap == 0) {
@@ -396,12 +395,12 @@ void CMenuWindow::DrawTrapDescription(int trap)
         x = 320;
     }
     x = DrawTextRun(x, y, kD3, kWhite, u"敵：", 2);
-    if (trap == kRampageTrap) {
+    if (trap == TrapRampage) {
         x = DrawTextRun(x, y, kD3, kWhite, u"暴走", 2);
     }
     x = DrawTextRun(x, y, kD3, kWhite, turns.enemy, Units(turns.enemy));
     x = DrawTextRun(x, y, kD3, kWhite, u"ターン", 3);
-    if (trap == kRampageTrap) {
+    if (trap == TrapRampage) {
         DrawTextRun(x, y, kD3, kWhite, u"　加速∞ターン", 7);
     }
 }
