@@ -8,7 +8,9 @@
 #include "frame/ReportAndThrow.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
+#include "heroine/ShieldSeal.h"
 #include "heroine/Trap.h"
+#include "heroine/WeaponSeal.h"
 #include "presentation/MenuInfoCommon.h"
 #include "presentation/MenuWindow.h"
 #include "scenes/Replay.h"
@@ -23,8 +25,9 @@ struct AbilityName {
     const WCHAR* strong;  // when the ability is doubled
 };
 
-constexpr int kWeaponAbilities = 24;
-constexpr int kShieldAbilities = 21;
+// Seals are numbered from 1; each has one line.
+constexpr int kWeaponAbilities = WeaponSealCount - 1;
+constexpr int kShieldAbilities = ShieldSealCount - 1;
 
 constexpr AbilityName kWeaponAbilityNames[kWeaponAbilities] = {
     {1, u"竜、蛇に1.5倍ダメージ", u"竜、蛇に2倍ダメージ"},
