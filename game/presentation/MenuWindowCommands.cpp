@@ -6,6 +6,7 @@
 #include "Vemo.h"
 #include "common/FloorData.h"
 #include "common/ItemKindLayout.h"
+#include "enemy/Condition.h"
 #include "frame/Globals.h"
 #include "frame/ItemTables.h"
 #include "frame/PlaySE.h"
@@ -19,9 +20,6 @@
 using namespace menu;
 
 namespace {
-
-constexpr int kConditionBlind = 6;
-constexpr int kConditionSealed = 7;
 
 // A position outside the shop and in it: in the shop the lists widen by 49 pixels on each side.
 float Layout(BYTE shop, float outside, float inShop)
@@ -173,13 +171,13 @@ void CMenuWindow::BuildCommandList(int tab, int row)
                 add(ItemNoneCommand, kRefused);
             }
         }
-        const bool sealed = heroine.HasCondition(kConditionSealed);
+        const bool sealed = heroine.HasCondition(ConditionSealed);
         if (category == ItemGrass || category == ItemRiceBall) {
             add(ItemEatCommand, Colour(!item->cursed && !sealed));
         } else if (category == ItemStaff) {
             add(ItemWaveCommand, Colour(!item->cursed && !notWalkable));
         } else if (category == ItemScroll) {
-            add(ItemReadCommand, Colour(!item->cursed && !heroine.HasCondition(kConditionBlind) && !sealed));
+            add(ItemReadCommand, Colour(!item->cursed && !heroine.HasCondition(ConditionBlind) && !sealed));
         }
         D3DCOLOR colour = kRefused;
         const int throwCommand = GetThrowCommand(colour, item, floor) == 2 ? ItemShootCommand : ItemThrowCommand;
