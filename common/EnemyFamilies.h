@@ -8,6 +8,8 @@
 #include <array>
 
 constexpr int kEnemyFamilyCount = 44;
+constexpr int kShopkeeperKind = 8;
+constexpr int kBodyguardKind = 13;  // sent after the heroine when she steals from a shop
 
 constexpr int FamilyOfKind(int kind)
 {

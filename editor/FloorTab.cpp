@@ -7,6 +7,7 @@
 #include "FormatPercent.h"
 
 #include "common/DungeonLimits.h"
+#include "common/EnemyFamilies.h"
 #include "common/MessageTables.h"
 
 #include <algorithm>
@@ -90,9 +91,6 @@ constexpr int kSetTypingLimit = 2;
 
 // The weight of each weight index; the list shows the weights themselves.
 constexpr std::array<int, 13> kWeights = {0, 1, 2, 3, 4, 5, 8, 10, 15, 20, 25, 30, 50};
-
-// Kinds the slots do not offer: the shopkeeper, and the bodyguard, which marks an empty slot.
-constexpr int kShopkeeperKind = 8;
 
 // Reset choices of the reset dialog.
 enum FloorResetChoice { kResetKinds = 1004, kResetWeights = 1002, kResetLevels = 1006 };
@@ -181,6 +179,7 @@ int FloorSlotKindId(int slot) { return 1118 + slot; }
 int FloorSlotWeightId(int slot) { return slot == 0 ? 1136 : 1138 + slot; }
 int FloorSlotShareId(int slot) { return slot == 0 ? 1138 : 1153 + slot; }
 
+// The kind list offers neither the shopkeeper nor the bodyguard, which marks an empty slot.
 int EnemyKindOfListIndex(int index)
 {
     if (index <= 0) {

@@ -13,8 +13,6 @@ namespace {
 enum DropKind : int { DropFloorItem = 0, DropRiceBall = 1, DropMoney = 2, DropCarried = 3, DropNone = -1 };
 
 constexpr BYTE kDropHandled = 1;
-constexpr int kRiceBallCategory = 6;
-constexpr int kMoneyCategory = 10;
 constexpr int kOriginBonus = 1;
 constexpr int kOriginEnemy = 2;
 constexpr int kFlyingItem = 1;
@@ -107,10 +105,10 @@ bool CEnemy::FillDropItem(EnemyData* enemy, int kind)
         return true;
     }
     case DropRiceBall:
-        items.InitItem(&dropItem, kRiceBallCategory, 0, false, false, false, false, kOriginBonus, nullptr);
+        items.InitItem(&dropItem, ItemRiceBall, 0, false, false, false, false, kOriginBonus, nullptr);
         return true;
     case DropMoney:
-        items.InitItem(&dropItem, kMoneyCategory, 0, false, false, false, false, kOriginBonus, nullptr);
+        items.InitItem(&dropItem, ItemMoneyOrTrap, 0, false, false, false, false, kOriginBonus, nullptr);
         return true;
     default:
         dropItem = enemy->carriedItem;

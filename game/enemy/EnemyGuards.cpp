@@ -3,15 +3,10 @@
 
 #include <climits>
 
+#include "common/EnemyFamilies.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "heroine/Character.h"
-
-namespace {
-
-constexpr int kShopkeeperKind = 8;
-
-}  // namespace
 
 void CEnemy::SpawnPostGuards()
 {

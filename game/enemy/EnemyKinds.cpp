@@ -1,6 +1,7 @@
 // What a kind makes of an enemy: the dungeon's parameters, the built-in traits and the kind groups.
 #include "enemy/Enemy.h"
 
+#include "common/EnemyFamilies.h"
 #include "common/FloorData.h"
 #include "enemy/EnemyKindTables.h"
 #include "common/MonsterActions.h"
@@ -29,7 +30,7 @@ constexpr bool InKinds(int kind, int first, int last)
 void SetKindSpecificValues(EnemyData* enemy)
 {
     const int kind = enemy->kind;
-    if (kind == 8) {
+    if (kind == kShopkeeperKind) {
         enemy->trailAgeLimit = INT_MAX;
     } else if (InKinds(kind, 82, 85)) {
         constexpr int kTrailAgeLimits[] = {30, 50, 100, INT_MAX};

@@ -1,6 +1,7 @@
 // Enemies that come into the floor during play: periodic spawning and the bodyguards after a theft.
 #include "enemy/Enemy.h"
 
+#include "common/EnemyFamilies.h"
 #include "common/FloorData.h"
 #include "enemy/EnemySec.h"
 #include "frame/Globals.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int kBodyguardKind = 13;
 constexpr int kBodyguardTurns = 2;
 
 }  // namespace

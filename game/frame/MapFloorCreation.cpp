@@ -56,7 +56,6 @@ constexpr HouseCounts kBigRoomHouseCounts = {23, 27, 16, 20, 70, 90};
 
 constexpr int kObstacleThresholds[] = {90, 121, 127, 128};
 constexpr int kObstacleMargin = 2;
-constexpr int kSleepTrap = 12;
 constexpr int kKindFromSpawnList = -1;
 
 // A level read from the dungeon definition selects an entry of a fixed table; a level outside the
@@ -527,7 +526,7 @@ void CMap::Populate()
     }
     // No sleep trap waits on a room entrance.
     for (int i = 0; i < entranceCount; ++i) {
-        if (g_pTrap->GetKind(entranceX[i], entranceY[i]) == kSleepTrap) {
+        if (g_pTrap->GetKind(entranceX[i], entranceY[i]) == TrapSleep) {
             g_pTrap->Erase(entranceX[i], entranceY[i]);
         }
     }

@@ -12,7 +12,9 @@
 #include "frame/Map.h"
 #include "frame/PlaySE.h"
 #include "heroine/AmuletGuard.h"
+#include "heroine/BitWord.h"
 #include "heroine/Item.h"
+#include "heroine/ShieldSeal.h"
 #include "heroine/Trap.h"
 #include "presentation/MessageWindow.h"
 
@@ -35,7 +37,6 @@ constexpr int kSwapEndFrames = 18;
 constexpr int kCellBlockedByWall = 0;
 constexpr int kCellFree = 3;
 constexpr int kCellOccupied = 2;
-constexpr int kShieldUnmovable = 8;
 
 enum FlightPhase : int {
     FlightBlocked = 0,
@@ -79,7 +80,7 @@ void CCharacter::StartBlowback(EnemyData* enemy, int damage, int distance, int d
     wallHit = solidWallHit = unseenMove = unseenBump = landingHurt = 0;
     if (heroine) {
         if (guarded) {
-            if (((shieldSeals | shieldSeals2) >> kShieldUnmovable & 1u) != 0) {
+            if (HasBit(shieldSeals | shieldSeals2, ShieldSealUnmovable)) {
                 g_pPlaySE->Play(SoundNoEffect, true);
                 g_pMessageWindow->ShowItemEvent(ItemCancelledEffect, FindEquipped(ItemShield));
                 return;

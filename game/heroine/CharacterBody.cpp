@@ -14,6 +14,8 @@
 #include "heroine/Character.h"
 #include "heroine/GrassKind.h"
 #include "heroine/Item.h"
+#include "heroine/ShieldSeal.h"
+#include "heroine/WeaponSeal.h"
 #include "presentation/MessageWindow.h"
 #include "scenes/Replay.h"
 
@@ -24,11 +26,6 @@ constexpr int kBaseHungerRate = 8;
 constexpr int kHungerLineWait = 40;
 constexpr int kMaxExp = 9999999;
 constexpr int kMinMaxHp = 20;
-constexpr int kShieldSlowHunger = 1;
-constexpr int kShieldRegenUp = 7;
-constexpr int kShieldRegenDown = 10;
-constexpr int kShieldEdible = 12;
-constexpr int kWeaponFastHunger = 19;
 constexpr int kDyingFrames = 60;
 constexpr int kDyingFlashFrame = 36;
 constexpr int kRevivalFrames = 60;
@@ -244,15 +241,15 @@ int CCharacter::ApplyHunger()
         if (braceletAbility == BraceletFastRegeneration) {
             r = std::max(r * 2.5f, 4.0f);
         }
-        if (!(HasBit(shieldSeals, kShieldRegenUp) && HasBit(shieldSeals, kShieldRegenDown))) {
-            if (HasBit(shieldSeals2, kShieldRegenUp)) {
+        if (!(HasBit(shieldSeals, ShieldSealFastRegeneration) && HasBit(shieldSeals, ShieldSealSlowRegeneration))) {
+            if (HasBit(shieldSeals2, ShieldSealFastRegeneration)) {
                 r *= 1.3f;
-            } else if (HasBit(shieldSeals, kShieldRegenUp)) {
+            } else if (HasBit(shieldSeals, ShieldSealFastRegeneration)) {
                 r *= 1.2f;
             }
-            if (HasBit(shieldSeals2, kShieldRegenDown)) {
+            if (HasBit(shieldSeals2, ShieldSealSlowRegeneration)) {
                 r /= 4.0f;
-            } else if (HasBit(shieldSeals, kShieldRegenDown)) {
+            } else if (HasBit(shieldSeals, ShieldSealSlowRegeneration)) {
                 r /= 2.0f;
             }
         }
@@ -265,15 +262,15 @@ int CCharacter::ApplyHunger()
     }
 
     int rate = kBaseHungerRate;
-    if (!(HasBit(shieldSeals, kShieldSlowHunger) && HasBit(weaponSeals, kWeaponFastHunger))) {
-        if (HasBit(shieldSeals2, kShieldSlowHunger)) {
+    if (!(HasBit(shieldSeals, ShieldSealSlowHunger) && HasBit(weaponSeals, WeaponSealHunger))) {
+        if (HasBit(shieldSeals2, ShieldSealSlowHunger)) {
             rate = 5;
-        } else if (HasBit(shieldSeals, kShieldSlowHunger)) {
+        } else if (HasBit(shieldSeals, ShieldSealSlowHunger)) {
             rate = 6;
         }
-        if (HasBit(weaponSeals2, kWeaponFastHunger)) {
+        if (HasBit(weaponSeals2, WeaponSealHunger)) {
             rate *= 3;
-        } else if (HasBit(weaponSeals, kWeaponFastHunger)) {
+        } else if (HasBit(weaponSeals, WeaponSealHunger)) {
             rate *= 2;
         }
     }
@@ -451,7 +448,7 @@ void CCharacter::Eat(int slot, bool fromFloor)
         item = &items[slot];
     }
     const bool edibleShield = item != nullptr && item->category == ItemShield &&
-                              SealLevel(item->seals, item->doubledSeals, kShieldEdible) > 0;
+                              SealLevel(item->seals, item->doubledSeals, ShieldSealEdible) > 0;
     if (item == nullptr || (item->category != ItemRiceBall && item->category != ItemGrass && !edibleShield)) {
         FinishWithWait(kRefusedWait, false, true, true);
         return;
@@ -501,7 +498,7 @@ void CCharacter::EatShield(ItemData* item, int slot, bool fromFloor)
         item->charged = 1;
     }
     g_pItem->Identify(item, true, true);
-    const int seal = SealLevel(item->seals, item->doubledSeals, kShieldEdible);
+    const int seal = SealLevel(item->seals, item->doubledSeals, ShieldSealEdible);
     shieldMealHp = seal == 2 ? 9999 : 100;
     if (item->count < 2) {
         g_pMessageWindow->QueueIdentified(IdentifiedBroken, item);

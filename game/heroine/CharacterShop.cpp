@@ -33,8 +33,6 @@ constexpr int kPlaceMusicDelay = 10;
 constexpr BYTE kPaymentAnswerBit = 1;
 constexpr BYTE kSaleAnswerBit = 2;
 
-constexpr int kCategoryCount = 11;
-
 // The music of the shop or of the theft replaces the floor's once the greeting or the accusation
 // comes; until then the old track fades.
 void OpenShopTrack(int track)
@@ -138,7 +136,7 @@ void CCharacter::CatchThief()
 // offers is noted as priced, which may leave one candidate for an unknown kind.
 void CCharacter::NotePricedKinds()
 {
-    BYTE noted[kCategoryCount] = {};
+    BYTE noted[CItem::kCategories] = {};
     for (int i = 0; i < itemCount && i < kMaxItems; ++i) {
         const ItemData& item = items[i];
         const bool cursedBraceletWorn = item.category == ItemBracelet && item.equipped && item.cursed;
@@ -156,7 +154,7 @@ void CCharacter::NotePricedKinds()
             g_pItem->RefreshSeenFlag(&items[i]);
         }
         g_pItem->RefreshSeenFlags();
-        for (int category = 0; category < kCategoryCount; ++category) {
+        for (int category = 0; category < CItem::kCategories; ++category) {
             const int row = CItem::IdentRow(category);
             if (noted[category] && row >= 0) {
                 g_pItem->CheckLastUnknownKind(row);

@@ -15,6 +15,7 @@
 #include "frame/PlaySE.h"
 #include "heroine/HeroinePose.h"
 #include "heroine/Item.h"
+#include "heroine/StaffKind.h"
 #include "presentation/Effect.h"
 #include "presentation/MessageWindow.h"
 #include "scenes/Replay.h"
@@ -55,29 +56,6 @@ enum StaffStep : int {
     StepOwnDamage = 10,
     StepDig = 11,
     StepLevelChange = 12,
-};
-
-enum StaffKind : int {
-    KindConfusion = 0,
-    KindScapegoat = 9,
-    KindDamageBolt = 10,
-    KindHeatedFloor = 11,
-    KindWall = 12,
-    KindPush = 13,
-    KindPull = 14,
-    KindLeap = 15,
-    KindPlaceSwap = 16,
-    KindHpSwap = 17,
-    KindDrain = 18,
-    KindWound = 19,
-    KindWarp = 20,
-    KindHealing = 21,
-    KindHalving = 22,
-    KindDigging = 23,
-    KindLevelDown = 24,
-    KindHaste = 25,
-    KindInvisibility = 26,
-    KindLevelUp = 27,
 };
 
 // Kinds 0..9: the adverse effect on the heroine (Inflict type) and the enemy's condition.
@@ -393,32 +371,32 @@ bool CCharacter::FindStaffTarget()
 
 void CCharacter::DispatchStaff(int kind)
 {
-    if (kind >= KindConfusion && kind <= KindScapegoat) {
+    if (kind >= StaffConfusion && kind <= StaffScapegoat) {
         ApplyConditionStaff(kind);
         return;
     }
     switch (kind) {
-    case KindDamageBolt:
+    case StaffDamageBolt:
         if (staffHit == StaffHit::Enemy) {
             StrikeWithStaff();
         } else {
             staffStep = staffHit == StaffHit::Heroine ? StepNoEffect : StepEndNow;
         }
         return;
-    case KindHeatedFloor:
-    case KindWall: StartTileStaff(); return;
-    case KindPush:
-    case KindPull:
-    case KindLeap:
-    case KindPlaceSwap:
-    case KindWarp: ApplyMoverStaff(kind); return;
-    case KindHealing: ApplyHealingStaff(); return;
-    case KindHalving: ApplyHalvingStaff(); return;
-    case KindDigging: ApplyDiggingStaff(); return;
-    case KindLevelDown:
-    case KindLevelUp: ApplyLevelStaff(kind == KindLevelUp); return;
-    case KindHaste:
-    case KindInvisibility: ApplySpeedOrSightStaff(kind); return;
+    case StaffHeatedFloor:
+    case StaffWall: StartTileStaff(); return;
+    case StaffPush:
+    case StaffPull:
+    case StaffLeap:
+    case StaffPlaceSwap:
+    case StaffWarp: ApplyMoverStaff(kind); return;
+    case StaffHealing: ApplyHealingStaff(); return;
+    case StaffHalving: ApplyHalvingStaff(); return;
+    case StaffDigging: ApplyDiggingStaff(); return;
+    case StaffLevelDown:
+    case StaffLevelUp: ApplyLevelStaff(kind == StaffLevelUp); return;
+    case StaffHaste:
+    case StaffInvisibility: ApplySpeedOrSightStaff(kind); return;
     default: break;
     }
     // HP swap, drain and wound act on enemies only.
@@ -426,7 +404,7 @@ void CCharacter::DispatchStaff(int kind)
         NoteMissedBolt();
     } else if (staffHit == StaffHit::Heroine) {
         NoStaffEffectOnHeroine();
-    } else if (kind == KindHpSwap) {
+    } else if (kind == StaffHpSwap) {
         staffStep = StepNoEffect;
         IdentifyStaff();
         SwapHp(staffTarget);
@@ -469,7 +447,7 @@ void CCharacter::ApplyConditionStaff(int kind)
 // Push, pull, leap, place swap and warp: the staffs that move what they hit.
 void CCharacter::ApplyMoverStaff(int kind)
 {
-    if (kind == KindLeap) {
+    if (kind == StaffLeap) {
         if (staffHit != StaffHit::Nothing) {
             if (staffHit == StaffHit::Heroine) {
                 NoStaffEffectOnHeroine();
@@ -489,11 +467,11 @@ void CCharacter::ApplyMoverStaff(int kind)
         return;
     }
     switch (kind) {
-    case KindPush: StartStaffBlowback(staffTarget, kStaffPushDamage, kFlightCells, boltDirection, false); return;
-    case KindPull:
+    case StaffPush: StartStaffBlowback(staffTarget, kStaffPushDamage, kFlightCells, boltDirection, false); return;
+    case StaffPull:
         StartStaffBlowback(staffTarget, kStaffPullDamage, kFlightCells, ReverseDirection(boltDirection), true);
         return;
-    case KindPlaceSwap:
+    case StaffPlaceSwap:
         if (staffHit == StaffHit::Heroine) {
             NoStaffEffectOnHeroine();
             return;
@@ -624,13 +602,13 @@ void CCharacter::ApplySpeedOrSightStaff(int kind)
     }
     staffStep = StepNoEffect;
     IdentifyStaff();
-    const int condition = kind == KindHaste ? ConditionFast : ConditionInvisible;
+    const int condition = kind == StaffHaste ? ConditionFast : ConditionInvisible;
     if (staffHit == StaffHit::Enemy) {
         g_pEnemy->GiveCondition(staffTarget, condition, EnemyValue(kind), true, true);
         return;
     }
     AddCondition(condition, HeroineValue(kind), true, false);
-    if (kind == KindHaste) {
+    if (kind == StaffHaste) {
         skipSpeedGrant = 1;
         g_pPlaySE->Play(SoundStrengthened, true);
     } else {
@@ -692,12 +670,12 @@ void CCharacter::StrikeWithStaff()
     }
     g_pEnemy->OnDamaged(enemy, damage);
     switch (staffItem->kind) {
-    case KindDrain:
+    case StaffDrain:
         g_pPlaySE->Play(damage > 0 ? SoundHealed : SoundNoEffect, true);
         AddHP(damage, false);
         g_pMessageWindow->ShowBattleEvent(BattleHpDrained, enemy, nullptr, damage, false);
         return;
-    case KindWound:
+    case StaffWound:
         g_pPlaySE->Play(damage > 0 ? SoundEnemyHurt : SoundNoEffect, true);
         g_pMessageWindow->ShowBattleEvent(BattleHpReduced, enemy, nullptr, damage, false);
         return;
@@ -744,7 +722,7 @@ void CCharacter::StartTileStaff()
     tileCellX = cellX;
     tileCellY = cellY;
     tilesLeft = kTileCells;
-    tileMode = staffItem->kind == KindHeatedFloor ? 0 : 1;
+    tileMode = staffItem->kind == StaffHeatedFloor ? 0 : 1;
 }
 
 void CCharacter::StepTileStaff()
@@ -855,7 +833,7 @@ void CCharacter::ApplyThrownStaff()
 {
     EnemyData* enemy = projectileTarget;
     const int kind = projectile.kind;
-    if (kind >= KindConfusion && kind <= KindScapegoat) {
+    if (kind >= StaffConfusion && kind <= StaffScapegoat) {
         IdentifyThrownStaff();
         if (kConditionByKind[kind] == ConditionSealed) {
             checkStranded = 1;
@@ -866,18 +844,18 @@ void CCharacter::ApplyThrownStaff()
     }
     const int hpBefore = g_pEnemy->GetHp(enemy);
     switch (kind) {
-    case KindDamageBolt:
-    case KindPush:
-    case KindDigging:
+    case StaffDamageBolt:
+    case StaffPush:
+    case StaffDigging:
         ApplyThrownHit();
         if (g_pEnemy->GetHp(enemy) < hpBefore) {
             IdentifyThrownStaff();
         }
         return;
-    case KindHeatedFloor:
-    case KindWall:
-    case KindPull:
-    case KindLeap:
+    case StaffHeatedFloor:
+    case StaffWall:
+    case StaffPull:
+    case StaffLeap:
         ApplyThrownHit();
         if (g_pEnemy->GetHp(enemy) < hpBefore) {
             g_pItem->ExcludeStaffKindsF(kind);
@@ -885,19 +863,19 @@ void CCharacter::ApplyThrownStaff()
             g_pItem->ExcludeStaffKindsE(kind);
         }
         return;
-    case KindPlaceSwap:
+    case StaffPlaceSwap:
         IdentifyThrownStaff();
         SetHitStep(ThrowHitStaff, 0);
         StartSwap(enemy);
         checkStranded = 1;
         return;
-    case KindHpSwap:
+    case StaffHpSwap:
         IdentifyThrownStaff();
         SetHitStep(ThrowHitEffectWait, 0);
         SwapHp(enemy);
         return;
-    case KindDrain:
-    case KindWound:
+    case StaffDrain:
+    case StaffWound:
         if (!CanDrainFrom(enemy)) {
             ThrownStaffNoEffect();
             return;
@@ -905,11 +883,11 @@ void CCharacter::ApplyThrownStaff()
         IdentifyThrownStaff();
         ApplyThrownHit();
         return;
-    case KindWarp:
+    case StaffWarp:
         IdentifyThrownStaff();
         WarpHitTarget();
         return;
-    case KindHealing:
+    case StaffHealing:
         IdentifyThrownStaff();
         if (g_pEnemy->IsUndead(enemy)) {
             ApplyThrownHit();
@@ -918,14 +896,14 @@ void CCharacter::ApplyThrownStaff()
         SetHitStep(ThrowHitEffectWait, 0);
         g_pEnemy->Heal(enemy, kHealAmount);
         return;
-    case KindHalving:
+    case StaffHalving:
         IdentifyThrownStaff();
         SetHitStep(ThrowHitEffectWait, 0);
         g_pEnemy->HalveHp(enemy);
         return;
-    case KindLevelDown:
-    case KindLevelUp: {
-        const bool changed = kind == KindLevelUp ? g_pEnemy->LevelUp(enemy, false) : g_pEnemy->LevelDown(enemy);
+    case StaffLevelDown:
+    case StaffLevelUp: {
+        const bool changed = kind == StaffLevelUp ? g_pEnemy->LevelUp(enemy, false) : g_pEnemy->LevelDown(enemy);
         if (!changed) {
             ThrownStaffNoEffect();
             return;
@@ -935,11 +913,11 @@ void CCharacter::ApplyThrownStaff()
         hitSecondWait = kLevelChangeFrames;
         return;
     }
-    case KindHaste:
-    case KindInvisibility:
+    case StaffHaste:
+    case StaffInvisibility:
         IdentifyThrownStaff();
         SetHitStep(ThrowHitEffectWait, 0);
-        g_pEnemy->GiveCondition(enemy, kind == KindHaste ? ConditionFast : ConditionInvisible, EnemyValue(kind), true,
+        g_pEnemy->GiveCondition(enemy, kind == StaffHaste ? ConditionFast : ConditionInvisible, EnemyValue(kind), true,
                                 true);
         return;
     default: ApplyThrownHit(); return;

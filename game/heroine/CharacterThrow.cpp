@@ -9,6 +9,7 @@
 #include "frame/Map.h"
 #include "frame/PlaySE.h"
 #include "heroine/Item.h"
+#include "heroine/StaffKind.h"
 #include "heroine/Trap.h"
 #include "presentation/Effect.h"
 #include "presentation/MenuWindow.h"
@@ -52,15 +53,13 @@ constexpr int kGrassLevelUpWait = 30;
 
 constexpr int kPiercingArrowKind = 4;
 constexpr int kWeakeningArrowKind = 5;
-constexpr int kDrainStaffKind = 18;
-constexpr int kWoundStaffKind = 19;
 
 bool IsLiveBomb(const ItemData& item)
 {
     return item.category == ItemBombs && !item.cursed;
 }
 
-bool IsStaffOfKind(const ItemData& item, int kind)
+bool IsStaffOfKind(const ItemData& item, StaffKind kind)
 {
     return item.category == ItemStaff && item.kind == kind;
 }
@@ -480,11 +479,11 @@ void CCharacter::ApplyThrownHit()
         enemy->actionState = EnemyHurtByHeroineEffect;
     }
     g_pEnemy->OnDamaged(enemy, damage);
-    if (IsStaffOfKind(projectile, kDrainStaffKind)) {
+    if (IsStaffOfKind(projectile, StaffDrain)) {
         g_pPlaySE->Play(damage != 0 ? SoundHealed : SoundNoEffect, true);
         AddHP(damage, false);
         g_pMessageWindow->ShowBattleEvent(BattleHpDrained, enemy, nullptr, damage, false);
-    } else if (IsStaffOfKind(projectile, kWoundStaffKind)) {
+    } else if (IsStaffOfKind(projectile, StaffWound)) {
         g_pPlaySE->Play(damage != 0 ? SoundEnemyHurt : SoundNoEffect, true);
         g_pMessageWindow->ShowBattleEvent(BattleHpReduced, enemy, nullptr, damage, false);
     } else {

@@ -12,13 +12,9 @@
 
 namespace {
 
-constexpr int kBlindCondition = 6;
 constexpr int kRevealAt = 8;
 constexpr int kRevealEnd = 20;
 constexpr int kVanishedEnd = 18;
-constexpr int kSeesInvisibleTrait = 8;
-constexpr int kCrossesWallsTrait = 27;
-// Speed points of one heroine action by her speed class.
 
 }  // namespace
 
@@ -84,8 +80,8 @@ bool CItem::StartMimicReveal()
     for (int i = 0; i < mimicCount; ++i) {
         const MimicEntry& mimic = mimics[i];
         const bool canAttack = g_pEnemy->CanAttackHeroineFrom(
-            mimic.x, mimic.y, false, g_pEnemy->KindHasTrait(mimic.enemyKind, kSeesInvisibleTrait),
-            g_pEnemy->KindHasTrait(mimic.enemyKind, kCrossesWallsTrait));
+            mimic.x, mimic.y, false, g_pEnemy->KindHasTrait(mimic.enemyKind, TraitCutsCorners),
+            g_pEnemy->KindHasTrait(mimic.enemyKind, TraitPassesWalls));
         if (canAttack && g_pMap->IsPassable(mimic.x, mimic.y, false)) {
             revealMarks[i] = 1;
             revealX[revealCount] = mimic.x;
@@ -100,7 +96,7 @@ bool CItem::StartMimicReveal()
     revealStep = MimicRevealStep::Revealing;
     revealFrame = 0;
     mimicVanished = 0;
-    if ((g_pCharacter->conditions & (1u << kBlindCondition)) == 0) {
+    if (!g_pCharacter->HasCondition(ConditionBlind)) {
         g_pPlaySE->Play(SoundBefalls, true);
     }
     g_pEffect->AddPopup(PopupKind(5), 0, 0, 0);

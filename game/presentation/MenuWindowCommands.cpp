@@ -6,11 +6,13 @@
 #include "Vemo.h"
 #include "common/FloorData.h"
 #include "common/ItemKindLayout.h"
+#include "enemy/Condition.h"
 #include "frame/Globals.h"
 #include "frame/ItemTables.h"
 #include "frame/PlaySE.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
+#include "heroine/ShieldSeal.h"
 #include "presentation/MenuInfoCommon.h"
 #include "presentation/MenuWindow.h"
 #include "scenes/Replay.h"
@@ -18,10 +20,6 @@
 using namespace menu;
 
 namespace {
-
-constexpr int kConditionBlind = 6;
-constexpr int kConditionSealed = 7;
-constexpr int kEdibleShieldSeal = 12;
 
 // A position outside the shop and in it: in the shop the lists widen by 49 pixels on each side.
 float Layout(BYTE shop, float outside, float inShop)
@@ -173,13 +171,13 @@ void CMenuWindow::BuildCommandList(int tab, int row)
                 add(ItemNoneCommand, kRefused);
             }
         }
-        const bool sealed = heroine.HasCondition(kConditionSealed);
+        const bool sealed = heroine.HasCondition(ConditionSealed);
         if (category == ItemGrass || category == ItemRiceBall) {
             add(ItemEatCommand, Colour(!item->cursed && !sealed));
         } else if (category == ItemStaff) {
             add(ItemWaveCommand, Colour(!item->cursed && !notWalkable));
         } else if (category == ItemScroll) {
-            add(ItemReadCommand, Colour(!item->cursed && !heroine.HasCondition(kConditionBlind) && !sealed));
+            add(ItemReadCommand, Colour(!item->cursed && !heroine.HasCondition(ConditionBlind) && !sealed));
         }
         D3DCOLOR colour = kRefused;
         const int throwCommand = GetThrowCommand(colour, item, floor) == 2 ? ItemShootCommand : ItemThrowCommand;
@@ -192,7 +190,7 @@ void CMenuWindow::BuildCommandList(int tab, int row)
         } else if (GetSwapCommand(colour, item)) {
             add(ItemSwapCommand, colour);
         }
-        if (CItem::GetShieldSealState(item, kEdibleShieldSeal) != 0) {
+        if (CItem::GetShieldSealState(item, ShieldSealEdible) != 0) {
             add(ItemEatCommand, Colour(!(item->cursed && item->curseKnown) && !sealed));
         }
         if (floor && CItem::IsTrapObject(category, item->kind)) {

@@ -8,6 +8,9 @@
 #include "frame/ReportAndThrow.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
+#include "heroine/ShieldSeal.h"
+#include "heroine/Trap.h"
+#include "heroine/WeaponSeal.h"
 #include "presentation/MenuInfoCommon.h"
 #include "presentation/MenuWindow.h"
 #include "scenes/Replay.h"
@@ -22,58 +25,59 @@ struct AbilityName {
     const WCHAR* strong;  // when the ability is doubled
 };
 
-constexpr int kWeaponAbilities = 24;
-constexpr int kShieldAbilities = 21;
+// Seals are numbered from 1; each has one line.
+constexpr int kWeaponAbilities = WeaponSealCount - 1;
+constexpr int kShieldAbilities = ShieldSealCount - 1;
 
 constexpr AbilityName kWeaponAbilityNames[kWeaponAbilities] = {
-    {1, u"竜、蛇に1.5倍ダメージ", u"竜、蛇に2倍ダメージ"},
-    {2, u"悪魔に1.5倍ダメージ", u"悪魔に2倍ダメージ"},
-    {3, u"霊、ゾンビに1.5倍ダメージ", u"霊、ゾンビに2倍ダメージ"},
-    {4, u"鳥、コウモリに1.5倍ダメージ", u"鳥、コウモリに2倍ダメージ"},
-    {5, u"四足系に1.5倍ダメージ", u"四足系に2倍ダメージ"},
-    {6, u"無機物、植物に1.5倍ダメージ", u"無機物、植物に2倍ダメージ"},
-    {8, u"亜人に1.5倍ダメージ", u"亜人に2倍ダメージ"},
-    {7, u"透明、加速に1.5倍ダメージ", u"透明、加速に2倍ダメージ"},
-    {9, u"前3方向攻撃", u"前3方向攻撃"},
-    {10, u"壁を掘れる 壊れる", u"壁を掘れる 壊れる"},
-    {21, u"壁を掘れる 壊れない", u"壁を掘れる 壊れない"},
-    {11, u"防御力+2", u"防御力+4"},
-    {17, u"投げてもなくならない", u"投げてもなくならない"},
-    {22, u"呪いと弱化を無効", u"呪いと弱化を無効"},
-    {24, u"転びを無効", u"転びを無効"},
-    {12, u"HP吸収 10%", u"HP吸収 15%"},
-    {13, u"ダメージ2倍 10%", u"ダメージ2倍 15%"},
-    {14, u"おにぎり取得 5%", u"おにぎり取得 10%"},
-    {23, u"お金取得 5%", u"お金取得 10%"},
-    {15, u"HP最大で1.1倍ダメージ", u"HP最大で1.2倍ダメージ"},
-    {16, u"必ず当たる", u"必ず当たる"},
-    {18, u"HP10%未満で敵を必殺", u"HP20%未満で敵を必殺"},
-    {19, u"腹減り2倍", u"腹減り3倍"},
-    {20, u"攻撃時 強さ-1", u"攻撃時 75%で強さ-1"},
+    {WeaponSealSlaysDragons, u"竜、蛇に1.5倍ダメージ", u"竜、蛇に2倍ダメージ"},
+    {WeaponSealSlaysDemons, u"悪魔に1.5倍ダメージ", u"悪魔に2倍ダメージ"},
+    {WeaponSealSlaysGhosts, u"霊、ゾンビに1.5倍ダメージ", u"霊、ゾンビに2倍ダメージ"},
+    {WeaponSealSlaysBirds, u"鳥、コウモリに1.5倍ダメージ", u"鳥、コウモリに2倍ダメージ"},
+    {WeaponSealSlaysBeasts, u"四足系に1.5倍ダメージ", u"四足系に2倍ダメージ"},
+    {WeaponSealSlaysInorganic, u"無機物、植物に1.5倍ダメージ", u"無機物、植物に2倍ダメージ"},
+    {WeaponSealSlaysDemiHumans, u"亜人に1.5倍ダメージ", u"亜人に2倍ダメージ"},
+    {WeaponSealSlaysFastOrInvisible, u"透明、加速に1.5倍ダメージ", u"透明、加速に2倍ダメージ"},
+    {WeaponSealThreeWay, u"前3方向攻撃", u"前3方向攻撃"},
+    {WeaponSealDigs, u"壁を掘れる 壊れる", u"壁を掘れる 壊れる"},
+    {WeaponSealDigsWithoutWear, u"壁を掘れる 壊れない", u"壁を掘れる 壊れない"},
+    {WeaponSealDefenceUp, u"防御力+2", u"防御力+4"},
+    {WeaponSealKeptWhenThrown, u"投げてもなくならない", u"投げてもなくならない"},
+    {WeaponSealCurseProof, u"呪いと弱化を無効", u"呪いと弱化を無効"},
+    {WeaponSealSureFooted, u"転びを無効", u"転びを無効"},
+    {WeaponSealHealsOnHit, u"HP吸収 10%", u"HP吸収 15%"},
+    {WeaponSealCritical, u"ダメージ2倍 10%", u"ダメージ2倍 15%"},
+    {WeaponSealRiceBallDrop, u"おにぎり取得 5%", u"おにぎり取得 10%"},
+    {WeaponSealMoneyDrop, u"お金取得 5%", u"お金取得 10%"},
+    {WeaponSealFullHpDamage, u"HP最大で1.1倍ダメージ", u"HP最大で1.2倍ダメージ"},
+    {WeaponSealSureHit, u"必ず当たる", u"必ず当たる"},
+    {WeaponSealSureKill, u"HP10%未満で敵を必殺", u"HP20%未満で敵を必殺"},
+    {WeaponSealHunger, u"腹減り2倍", u"腹減り3倍"},
+    {WeaponSealWears, u"攻撃時 強さ-1", u"攻撃時 75%で強さ-1"},
 };
 
 constexpr AbilityName kShieldAbilityNames[kShieldAbilities] = {
-    {1, u"腹減り75%", u"腹減り62.5%"},
-    {3, u"矢ダメージ 3分の1", u"矢ダメージ 無効"},
-    {18, u"落下ダメージ -30%", u"落下ダメージ -60%"},
-    {4, u"炎、爆発ダメージ -25%", u"炎、爆発ダメージ 半減"},
-    {16, u"眠りターン-1", u"眠りターン-2"},
-    {15, u"攻撃力+2", u"攻撃力+4"},
-    {6, u"回避8%上昇", u"回避15%上昇"},
-    {7, u"自動回復+20%", u"自動回復+30%"},
-    {2, u"毒無効", u"毒無効"},
-    {13, u"腹減り攻撃を無効", u"腹減り攻撃無効"},
-    {14, u"呪いと弱化を無効", u"呪いと弱化を無効"},
-    {5, u"盗み無効", u"盗み無効"},
-    {17, u"魔法攻撃無効", u"魔法攻撃無効"},
-    {19, u"にらみつけ無効", u"にらみつけ無効"},
-    {20, u"歌無効", u"歌無効"},
-    {21, u"杖回数減少無効", u"杖回数減少無効"},
-    {8, u"移動させられない", u"移動させられない"},
-    {12, u"食べるとHP、腹回復 防御減少", u"食べるとHP、腹回復"},
-    {9, u"正面以外で大ダメージ", u"防御上昇 前以外で大ダメージ"},
-    {10, u"自動回復半減", u"自動回復4分の1"},
-    {11, u"ダメージ時 強さ-1", u"ダメージ時 75%で強さ-1"},
+    {ShieldSealSlowHunger, u"腹減り75%", u"腹減り62.5%"},
+    {ShieldSealArrows, u"矢ダメージ 3分の1", u"矢ダメージ 無効"},
+    {ShieldSealDrops, u"落下ダメージ -30%", u"落下ダメージ -60%"},
+    {ShieldSealBlasts, u"炎、爆発ダメージ -25%", u"炎、爆発ダメージ 半減"},
+    {ShieldSealShortSleep, u"眠りターン-1", u"眠りターン-2"},
+    {ShieldSealPowerUp, u"攻撃力+2", u"攻撃力+4"},
+    {ShieldSealEvasion, u"回避8%上昇", u"回避15%上昇"},
+    {ShieldSealFastRegeneration, u"自動回復+20%", u"自動回復+30%"},
+    {ShieldSealNoStrengthLoss, u"毒無効", u"毒無効"},
+    {ShieldSealNoHungerBlows, u"腹減り攻撃を無効", u"腹減り攻撃無効"},
+    {ShieldSealCurseProof, u"呪いと弱化を無効", u"呪いと弱化を無効"},
+    {ShieldSealNoTheft, u"盗み無効", u"盗み無効"},
+    {ShieldSealNoDarkMagic, u"魔法攻撃無効", u"魔法攻撃無効"},
+    {ShieldSealNoGlare, u"にらみつけ無効", u"にらみつけ無効"},
+    {ShieldSealNoSong, u"歌無効", u"歌無効"},
+    {ShieldSealNoDrain, u"杖回数減少無効", u"杖回数減少無効"},
+    {ShieldSealUnmovable, u"移動させられない", u"移動させられない"},
+    {ShieldSealEdible, u"食べるとHP、腹回復 防御減少", u"食べるとHP、腹回復"},
+    {ShieldSealWeakBack, u"正面以外で大ダメージ", u"防御上昇 前以外で大ダメージ"},
+    {ShieldSealSlowRegeneration, u"自動回復半減", u"自動回復4分の1"},
+    {ShieldSealWears, u"ダメージ時 強さ-1", u"ダメージ時 75%で強さ-1"},
 };
 
 // The turns a trap's condition lasts, for enemies and for the heroine, by trap kind ("∞" never ends;
@@ -82,9 +86,7 @@ struct TrapTurns {
     const WCHAR* enemy;
     const WCHAR* heroine;
 };
-constexpr int kTrapKinds = 24;
-constexpr int kRampageTrap = 23;
-constexpr TrapTurns kTrapTurns[kTrapKinds] = {
+constexpr TrapTurns kTrapTurns[kTrapKindCount] = {
     {nullptr, nullptr}, {nullptr, nullptr}, {nullptr, nullptr}, {nullptr, nullptr}, {nullptr, nullptr},
     {nullptr, nullptr}, {u"20", u" 8"},      {u"10", u"50"},      {u"20", u"10"},      {u"20", u"10"},
     {u"∞", u"20"},      {u"∞", u"80"},      {u"10", u" 3"},      {u"∞", u"∞"},       {nullptr, nullptr},
@@ -370,7 +372,7 @@ void CMenuWindow::DrawTrapDescription(int trap)
 {
     DrawFrame(54, 80, 586, 436, kD2, kWhite);
     ItemKindInfo info{};
-    if (trap > 0 && trap < kTrapKinds) {
+    if (trap > 0 && trap < kTrapKindCount) {
         g_pItem->GetKindInfo(&info, ItemMoneyOrTrap, trap, false);
     }
     if (info.isTrap == 0) {
@@ -396,12 +398,12 @@ void CMenuWindow::DrawTrapDescription(int trap)
         x = 320;
     }
     x = DrawTextRun(x, y, kD3, kWhite, u"敵：", 2);
-    if (trap == kRampageTrap) {
+    if (trap == TrapRampage) {
         x = DrawTextRun(x, y, kD3, kWhite, u"暴走", 2);
     }
     x = DrawTextRun(x, y, kD3, kWhite, turns.enemy, Units(turns.enemy));
     x = DrawTextRun(x, y, kD3, kWhite, u"ターン", 3);
-    if (trap == kRampageTrap) {
+    if (trap == TrapRampage) {
         DrawTextRun(x, y, kD3, kWhite, u"　加速∞ターン", 7);
     }
 }

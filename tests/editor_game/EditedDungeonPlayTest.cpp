@@ -8,6 +8,7 @@
 #include "EnemyTab.h"
 #include "FloorTab.h"
 #include "ItemNameTables.h"
+#include "common/EnemyFamilies.h"
 
 #include <string>
 
@@ -20,7 +21,6 @@ constexpr int kFloors = 3;
 // The floors' only enemies: kind 0 often, kind 5 now and then; kind 0 made much tougher.
 constexpr int kCommonKind = 0;
 constexpr int kRareKind = 5;
-constexpr int kShopkeeperKind = 8;  // stands at a shop's door whatever kinds the floor lists
 constexpr int kCommonWeight = 12;  // weight index (50)
 constexpr int kRareWeight = 7;     // weight index (10)
 constexpr int kToughHitPoints = 321;
@@ -130,7 +130,7 @@ TEST_F(EditedDungeonPlayTest, TheGamePlaysTheFirstFloorsOfADungeonMadeInTheEdito
         SCOPED_TRACE(floor.number);
         EXPECT_FALSE(floor.enemies.empty());
         for (const SeenEnemy& enemy : floor.enemies) {
-            if (enemy.kind == kShopkeeperKind) {
+            if (enemy.kind == kShopkeeperKind) {  // stands at a shop's door whatever kinds the floor lists
                 continue;
             }
             EXPECT_TRUE(enemy.kind == kCommonKind || enemy.kind == kRareKind) << "kind " << enemy.kind;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/EnemyTestWorld.h"
+#include "common/EnemyFamilies.h"
 #include "common/FloorData.h"
 #include "enemy/EnemySec.h"
 #include "frame/Globals.h"
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr int kSpawnKind = 5;
-constexpr int kBodyguardKind = 13;
 
 class EnemySpawnTest : public ::testing::Test {
 protected:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/HeroineTestWorld.h"
+#include "common/EnemyFamilies.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemySec.h"
 #include "frame/Globals.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr int kListedKind = 1;
-constexpr int kBodyguardKind = 13;
 constexpr int kHeroineHp = 999;
 constexpr int kScrollCategory = 9;
 constexpr int kSummonScroll = 29;
