@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/ActionKey.h"
 #include "heroine/ItemData.h"
 #include "support/FloorTestWorld.h"
 
@@ -12,14 +13,14 @@ class FakeKeyInput;
 
 class HeroineTestWorld {
 public:
-    // Key bits of the script, by ActionKey number.
-    static constexpr int kAttack = 1 << 0;
-    static constexpr int kDash = 1 << 1;
-    static constexpr int kTurn = 1 << 3;
-    static constexpr int kThrow = 1 << 5;
-    static constexpr int kDiagonal = 1 << 4;
-    static constexpr int kStep = 1 << 7;
-    static constexpr int kForce = 1 << 10;
+    // Key bits of the script.
+    static constexpr int kAttack = KeyBit(KeyDecide);
+    static constexpr int kDash = KeyBit(KeyCancel);
+    static constexpr int kTurn = KeyBit(KeyTurn);
+    static constexpr int kThrow = KeyBit(KeyThrow);
+    static constexpr int kDiagonal = KeyBit(KeyDiagonal);
+    static constexpr int kStep = KeyBit(KeyStepInPlace);
+    static constexpr int kForce = KeyBit(KeyForce);
     // Direction bits.
     static constexpr int kUp = 1;
     static constexpr int kDown = 2;

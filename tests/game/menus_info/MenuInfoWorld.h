@@ -14,14 +14,14 @@
 
 class MenuInfoTest : public TempFolderTest {
 protected:
-    static constexpr int kDecide = 1 << 0;
-    static constexpr int kCancel = 1 << 1;
-    static constexpr int kMenu = 1 << 2;
-    static constexpr int kTurn = 1 << 3;
-    static constexpr int kDiagonal = 1 << 4;
-    static constexpr int kThrow = 1 << 5;
-    static constexpr int kTread = 1 << 6;
-    static constexpr int kForce = 1 << 10;
+    static constexpr int kDecide = KeyBit(KeyDecide);
+    static constexpr int kCancel = KeyBit(KeyCancel);
+    static constexpr int kMenu = KeyBit(KeyMenu);
+    static constexpr int kTurn = KeyBit(KeyTurn);
+    static constexpr int kDiagonal = KeyBit(KeyDiagonal);
+    static constexpr int kThrow = KeyBit(KeyThrow);
+    static constexpr int kTread = KeyBit(KeyTread);
+    static constexpr int kForce = KeyBit(KeyForce);
     static constexpr int kUp = 1;
     static constexpr int kDown = 2;
     static constexpr int kLeft = 4;
