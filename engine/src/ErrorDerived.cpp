@@ -104,8 +104,9 @@ void CErrorDerived::RaiseErrorFlag()
     }
 }
 
-// Only the first report of a run counts. Whatever goes wrong while logging it, the flag is still
-// raised, so the host never runs on after an abort.
+// Only the first report of a run counts. A log that cannot be opened still raises the flag, so the
+// host stops; a message that cannot be formatted counts as no report, leaving the flag clear for
+// the next one.
 void CErrorDerived::Report(const char* file, int line, Vemo::ErrorCode code, const char* format, ...)
 {
     if (HasError()) {
@@ -118,19 +119,20 @@ void CErrorDerived::Report(const char* file, int line, Vemo::ErrorCode code, con
     }
     std::fprintf(log, "File : %s\r\nLine : %d\r\n", file != nullptr ? file : "", line);
     std::string message;
-    bool formatted = true;
     if (format != nullptr) {
         std::va_list arguments;
         va_start(arguments, format);
-        formatted = FormatMessage(message, format, arguments);
+        const bool formatted = FormatMessage(message, format, arguments);
         va_end(arguments);
+        if (!formatted) {
+            std::fclose(log);
+            return;
+        }
     } else {
         message = ErrorText(code);
     }
-    if (formatted) {
-        std::fprintf(log, "%s\r\n", SjisToUtf8(message).c_str());
-        m_message = message;
-    }
+    std::fprintf(log, "%s\r\n", SjisToUtf8(message).c_str());
+    m_message = message;
     std::fclose(log);
     RaiseErrorFlag();
 }

@@ -109,13 +109,16 @@ private:
         return m_song.events;
     }
 
-    // A loop that took no time at all would flood the output: it waits one slice.
+    // A pass of the loop that took no time at all would flood the output: it waits one slice at
+    // its end. What played before the first wrap is no pass of the loop, and a pass that does take
+    // time wraps at once, so that the loop keeps the song's timing.
     MidiEvent* LoopAround(FirstWait& firstWait)
     {
-        if (!m_waitedSinceLoop) {
+        if (m_wrapped && !m_sleptSinceWrap) {
             Sleep(kWaitSliceMs);
         }
-        m_waitedSinceLoop = false;
+        m_wrapped = true;
+        m_sleptSinceWrap = false;
         if (m_song.loopFromStart) {
             return SkipToStart(firstWait);
         }
@@ -146,7 +149,7 @@ private:
         while (m_song.waitMs > 0) {
             const DWORD slice = m_song.waitMs < kWaitSliceMs ? m_song.waitMs : kWaitSliceMs;
             Sleep(slice);
-            m_waitedSinceLoop = true;
+            m_sleptSinceWrap = true;
             m_song.waitMs -= slice;
             if (!g_midiPlayer.songPlaying) {
                 return;
@@ -255,6 +258,7 @@ private:
         const long polls = SendLongMessage(event.data, event.length);
         if (polls > 0) {
             m_song.sysexDebtMs += static_cast<DWORD>(polls);
+            m_sleptSinceWrap = true;
         }
     }
 
@@ -290,7 +294,8 @@ private:
     }
 
     MidiSong& m_song;
-    bool m_waitedSinceLoop = false;
+    bool m_wrapped = false;         // play has gone past the last event at least once
+    bool m_sleptSinceWrap = false;  // a wait or a system-exclusive message took time since then
 };
 
 }  // namespace

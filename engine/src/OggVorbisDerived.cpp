@@ -40,7 +40,8 @@ bool Waited(HANDLE handle, DWORD ms) { return WaitForSingleObject(handle, ms) ==
 
 int LevelAttenuation(int level) { return VolumeLevelTable[std::clamp(level, 0, kMaxLevel)]; }
 
-// A level's attenuation with a file's volume factor applied; no quieter than silence.
+// A level's attenuation with a file's volume factor applied; no quieter than silence. A factor above
+// 1.0 gives an attenuation above full volume, so that a fade from there starts louder.
 int FactoredAttenuation(int level, double volumeFactor)
 {
     int attenuation = LevelAttenuation(level);
@@ -415,7 +416,7 @@ HRESULT COggVorbisDerived::Fade(int index, int fromLevel, int toLevel, unsigned 
     if (keepLevel) {
         ApplyLevel(stream, toLevel);
     }
-    return stream.buffer->SetVolume(from);
+    return stream.buffer->SetVolume(BufferVolume(from));
 }
 
 void COggVorbisDerived::Stop(int index)
@@ -447,7 +448,7 @@ HRESULT COggVorbisDerived::FadeOut(int index, int fromLevel, unsigned ms, bool k
     if (keepLevel) {
         ApplyLevel(stream, 0);
     }
-    return stream.buffer->SetVolume(from);
+    return stream.buffer->SetVolume(BufferVolume(from));
 }
 
 void COggVorbisDerived::FadeOutAll(int fromLevel, unsigned ms)

@@ -1,6 +1,7 @@
 #include "SoundDevice.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "LibraryState.h"
@@ -145,7 +146,13 @@ int AttenuationOfAmplitude(double amplitude)
     if (!(attenuation > DSBVOLUME_MIN)) {  // also an amplitude of 0 (−inf) and NaN
         return DSBVOLUME_MIN;
     }
-    return attenuation > DSBVOLUME_MAX ? DSBVOLUME_MAX : static_cast<int>(attenuation);
+    // Only an infinite amplitude reaches past int; every finite double stays far below.
+    return static_cast<int>(std::min(attenuation, static_cast<double>(INT_MAX)));
+}
+
+LONG BufferVolume(int attenuation)
+{
+    return std::clamp<LONG>(attenuation, DSBVOLUME_MIN, DSBVOLUME_MAX);
 }
 
 void BeginFade(FadeState& fade, int fromAttenuation, int toAttenuation, int steps, int step, int mode)
@@ -166,9 +173,9 @@ FadeStepResult StepFade(FadeState& fade)
     if (fade.step < fade.steps) {
         const double amplitude =
             fade.startAmplitude + static_cast<double>(fade.step) / static_cast<double>(fade.steps) * fade.amplitudeSpan;
-        return {AttenuationOfAmplitude(amplitude), false, false};
+        return {BufferVolume(AttenuationOfAmplitude(amplitude)), false, false};
     }
     const bool stop = fade.mode == FADE_OUT_AND_STOP;
     fade.mode = FADE_NONE;
-    return {fade.toAttenuation, true, stop};
+    return {BufferVolume(fade.toAttenuation), true, stop};
 }

@@ -35,9 +35,12 @@ constexpr unsigned kFadeStepMs = 17;
 
 // 10^(attenuation / 2000).
 double AmplitudeOfAttenuation(int attenuation);
-// 2000 × log10(amplitude) as −(log10(1 / amplitude) × 2000) truncated toward zero, then clamped to
-// DSBVOLUME_MIN..DSBVOLUME_MAX (silence for an amplitude of 0).
+// 2000 × log10(amplitude) as −(log10(1 / amplitude) × 2000) truncated toward zero; no quieter than
+// DSBVOLUME_MIN (also for an amplitude of 0). An amplitude above 1 gives an attenuation above
+// DSBVOLUME_MAX, which only a buffer's volume may not take (see BufferVolume).
 int AttenuationOfAmplitude(double amplitude);
+// An attenuation as a buffer takes it: clamped to DSBVOLUME_MIN..DSBVOLUME_MAX.
+LONG BufferVolume(int attenuation);
 
 enum FadeMode : int {
     FADE_NONE = 0,
@@ -62,11 +65,11 @@ struct FadeState {
 void BeginFade(FadeState& fade, int fromAttenuation, int toAttenuation, int steps, int step, int mode);
 
 struct FadeStepResult {
-    int attenuation;  // the volume to set on the buffer
+    LONG attenuation;  // the volume to set on the buffer
     bool finished;    // the fade ended with this step (mode is now FADE_NONE)
     bool stop;        // it was a fade-out: the owner stops the sound
 };
 
 // One step of a running fade: step + 1; before the last step the amplitude in between, else the
-// target, and the fade ends.
+// target, and the fade ends. The volume is always one a buffer takes.
 FadeStepResult StepFade(FadeState& fade);

@@ -57,14 +57,44 @@ TEST_F(ErrorDerivedTest, AFormattedReportKeepsExactlyItsText)
     EXPECT_TRUE(m_hasError);
 }
 
-// A message that cannot be formatted still stops the game: the flag is raised and the log keeps
-// the two lines it has.
-TEST_F(ErrorDerivedTest, AReportWhoseTextDoesNotFitStillRaisesTheFlag)
+// A formatted report is followed by a plain one. A text that fits (255 characters and the
+// terminator) is the run's error; one that does not fit counts as no report, so the plain one is.
+TEST_F(ErrorDerivedTest, AFormattedTextThatDoesNotFitLeavesTheNextReportToCount)
 {
-    const std::string tooLong(300, 'x');
-    Create()->Report("Item", 5, Vemo::ErrorGeneral, "%s", tooLong.c_str());
-    EXPECT_TRUE(m_hasError);
-    EXPECT_EQ(ReadFile("ErrorLog.txt"), "File : Item\r\nLine : 5\r\n");
+    struct Case {
+        std::size_t textLength;
+        bool firstRaisesTheFlag;
+        bool secondIsTheError;
+    };
+    const Case cases[] = {
+        {255, true, false},
+        {256, false, true},
+        {300, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.textLength);
+        m_hasError = false;
+        if (m_error != nullptr) {
+            m_error->Release();
+        }
+        Vemo::CError* error = Create();
+        const std::string text(c.textLength, 'x');
+
+        error->Report("Fmt.cpp", 5, Vemo::ErrorLoad, "%s", text.c_str());
+        EXPECT_EQ(m_hasError, c.firstRaisesTheFlag);
+        const std::string formattedLog = "File : Fmt.cpp\r\nLine : 5\r\n" + (c.firstRaisesTheFlag ? text + "\r\n" : "");
+        EXPECT_EQ(ReadFile("ErrorLog.txt"), formattedLog);
+
+        error->Report("Map.cpp", 12, Vemo::ErrorFileRead);
+        EXPECT_TRUE(m_hasError);
+        EXPECT_EQ(ReadFile("ErrorLog.txt"),
+                  c.secondIsTheError ? "File : Map.cpp\r\nLine : 12\r\nファイル読み込み時のエラー\r\n" : formattedLog);
+
+        testing::internal::CaptureStderr();
+        error->ShowError();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "[エラー] " + (c.secondIsTheError ? std::string("ファイル読み込み時のエラー") : text) + "\n");
+    }
 }
 
 TEST_F(ErrorDerivedTest, AnUnwritableLogStillRaisesTheFlag)

@@ -137,6 +137,18 @@ public:
         return kept;
     }
 
+    // When each note-on of channel 0 went out.
+    std::vector<DWORD> NoteOnTimes()
+    {
+        std::vector<DWORD> times;
+        for (const Message& message : All()) {
+            if (message.bytes[0] == 0x90) {
+                times.push_back(message.time);
+            }
+        }
+        return times;
+    }
+
     std::vector<BYTE> NoteOnKeys()
     {
         std::vector<BYTE> keys;
@@ -333,13 +345,7 @@ TEST_F(MidiPlayerTest, OnlyASingleTrackKeepsItsEndOfTrackWait)
         m_midi->Play(0);
         ASSERT_TRUE(m_clock.RunUntil(1010));
 
-        std::vector<DWORD> noteOnTimes;
-        for (const Message& message : m_log.All()) {
-            if (message.bytes[0] == 0x90) {
-                noteOnTimes.push_back(message.time);
-            }
-        }
-        EXPECT_EQ(noteOnTimes, c.noteOnTimes);
+        EXPECT_EQ(m_log.NoteOnTimes(), c.noteOnTimes);
     }
 }
 
@@ -502,15 +508,38 @@ TEST_F(MidiPlayerTest, ResetMessagesOfTheFileAreReplacedOrKept)
     }
 }
 
-// A song whose loop takes no time waits a 16 ms slice a pass instead of flooding the output.
-TEST_F(MidiPlayerTest, ALoopWithoutTimeWaitsASliceAPass)
+// A loop keeps the song's timing, also where its only wait comes before its loop point. Only a
+// loop that takes no time at all waits a 16 ms slice a pass instead of flooding the output; what
+// plays before the first wrap is no pass of it.
+TEST_F(MidiPlayerTest, OnlyALoopThatTakesNoTimeWaitsASliceAPass)
 {
-    const Track track = Track().At(0, {0x90, kC, 0x64}).At(0, {0x80, kC, 0}).End();
-    ASSERT_TRUE(LoadFile(0, SmfFile({track})));
-    m_midi->Play(0);
-    ASSERT_TRUE(m_clock.RunUntil(160));
+    struct Case {
+        const char* name;
+        Track track;
+        DWORD runUntil;
+        std::vector<DWORD> noteOnTimes;
+    };
+    // Division 96: 320 ticks are 1666 ms at 500 ms a beat.
+    const Case cases[] = {
+        {"wait before the loop point only",
+         Track().At(0, {0xB0, 111, 0}).At(320, {0x90, kC, 0x64}).At(0, {0x80, kC, 0}).End(),
+         3340,
+         {0, 1666, 3332}},
+        {"wait at the end of the loop",
+         Track().At(0, {0x90, kC, 0x64}).At(320, {0x80, kC, 0}).End(),
+         3340,
+         {0, 1666, 3332}},
+        {"no time at all", Track().At(0, {0x90, kC, 0x64}).At(0, {0x80, kC, 0}).End(), 40, {0, 0, 16, 32}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        ASSERT_TRUE(LoadFile(0, SmfFile({c.track}, 96)));
+        m_midi->Play(0);
+        ASSERT_TRUE(m_clock.RunUntil(c.runUntil));
 
-    EXPECT_EQ(m_log.NoteOnKeys().size(), 11u);  // at 0, 16, ..., 160
+        EXPECT_EQ(m_log.NoteOnTimes(), c.noteOnTimes);
+    }
 }
 
 // Every malformed file fails its slot: nothing plays, and Stop reports the failure.

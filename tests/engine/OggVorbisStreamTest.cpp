@@ -549,6 +549,48 @@ TEST_F(OggVorbisStreamTest, FadesStepOncePerUpdate)
     EXPECT_FALSE(m_ogg->IsAnyFading());
 }
 
+// A fade's ends take the file's volume factor as it is: with a factor above 1.0 the fade starts
+// above full volume, so its first steps stay at full. The buffer never gets more than full volume.
+TEST_F(OggVorbisStreamTest, AFadeStartsFromTheFactoredLevelEvenAboveFullVolume)
+{
+    WriteChirp("fade.ogg", 20000);
+    constexpr int kFadeOut = -1;
+    struct Case {
+        double factor;
+        int fromLevel;
+        int toLevel;  // kFadeOut: FadeOut instead of Fade
+        unsigned ms;
+        std::vector<LONG> volumes;  // the start, then one per UpdateFade
+    };
+    const Case cases[] = {
+        {1.5, 10, 6, 149, {0, 0, 0, 0, 0, 0, 0, -21, -91}},
+        {0.5, 10, 6, 149, {-602, -646, -693, -743, -795, -852, -911, -976, -1046}},
+        {1.5, 10, 9, 10, {0, 0}},
+        {1.5, 10, kFadeOut, 149, {0, 0, 0, -56, -250, -499, -852, -1454, -10000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toLevel);
+        SCOPED_TRACE(c.factor);
+        Vemo::OggLoadParams params = Params("fade.ogg");
+        params.volumeFactor = c.factor;
+        ASSERT_TRUE(m_ogg->Load(0, &params, false, false));
+
+        const HRESULT started =
+            c.toLevel == kFadeOut ? m_ogg->FadeOut(0, c.fromLevel, c.ms, false) : m_ogg->Fade(0, c.fromLevel, c.toLevel, c.ms, false);
+        ASSERT_EQ(started, S_OK);
+        std::vector<LONG> volumes;
+        LONG volume = 0;
+        ASSERT_TRUE(m_ogg->GetVolume(0, &volume));
+        volumes.push_back(volume);
+        while (m_ogg->IsFading(0) && volumes.size() < 100) {
+            m_ogg->UpdateFade();
+            ASSERT_TRUE(m_ogg->GetVolume(0, &volume));
+            volumes.push_back(volume);
+        }
+        EXPECT_EQ(volumes, c.volumes);
+    }
+}
+
 // The level applies the file's volume factor, which only ever attenuates; a stream whose level was
 // never set is silent and does not play.
 TEST_F(OggVorbisStreamTest, LoadAppliesTheVolumeFactorToTheStoredLevel)

@@ -18,14 +18,15 @@ TEST(SoundDeviceTest, VolumeLevelsAreTwentyDecibelsPerDecadeOfAmplitude)
     EXPECT_EQ(VolumeLevelTable[5], -602);
 }
 
-TEST(SoundDeviceTest, AttenuationOfAnAmplitudeIsTruncatedAndClamped)
+// Above full amplitude the attenuation goes above 0; only silence bounds it.
+TEST(SoundDeviceTest, AttenuationOfAnAmplitudeIsTruncatedAndNoQuieterThanSilence)
 {
     const struct {
         double amplitude;
         int attenuation;
     } cases[] = {
-        {1.0, 0},         {0.5, -602},          {0.1, -2000},     {0.00001, -10000},
-        {2.0, 0},         {0.0, DSBVOLUME_MIN}, {1e-9, -10000},   {0.70794578, -300},
+        {1.0, 0},   {0.5, -602},          {0.1, -2000},   {0.00001, -10000},  {0.70794578, -300},
+        {1.5, 352}, {0.0, DSBVOLUME_MIN}, {1e-9, -10000}, {-1.0, DSBVOLUME_MIN},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AttenuationOfAmplitude(c.amplitude), c.attenuation) << c.amplitude;
@@ -64,6 +65,11 @@ TEST(SoundDeviceTest, FadesStepLinearlyInAmplitude)
     BeginFade(fade, DSBVOLUME_MIN, -602, 10 / kFadeStepMs, 0, FADE_TO_LEVEL);
     EXPECT_EQ(RunFade(fade, &stopped), std::vector<int>{-602});
     EXPECT_FALSE(stopped);
+
+    // A fade from above full volume sets full volume until its amplitude comes below 1, and a
+    // target above full volume ends at full volume.
+    BeginFade(fade, 352, 260, 4, 0, FADE_TO_LEVEL);
+    EXPECT_EQ(RunFade(fade, &stopped), (std::vector<int>{0, 0, 0, 0}));
 
     // A fade turned around at step 5 of 8 takes the remaining 3 updates.
     BeginFade(fade, -1000, 0, 8, 5, FADE_TO_LEVEL);
