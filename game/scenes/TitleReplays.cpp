@@ -31,6 +31,27 @@ void DecodeSummary(const BYTE* bytes, ReplaySummary& summary)
     summary.cleared = bytes[25];
 }
 
+// A summary that could not be read stays zero and lists as an empty line.
+bool IsBlank(const ReplaySummary& summary)
+{
+    return summary.dungeonName[0] == 0 && summary.floorTextLength == 0 && summary.cleared == 0;
+}
+
+// One line of the list: the dungeon name, and "クリア" or the floor the run ended on.
+void DrawReplayRow(const ReplaySummary& summary, float y, DWORD colour)
+{
+    if (IsBlank(summary)) {
+        return;
+    }
+    Text(66.0f, y, kTextDepth, colour, summary.dungeonName, Units(summary.dungeonName, kTitleNameUnits - 1));
+    if (summary.cleared != 0) {
+        Text(318.0f, y, kTextDepth, colour, u"クリア");
+    } else {
+        RightAligned(388.0f, y, kTextDepth, colour, summary.floorText, summary.floorTextLength);
+        Text(388.0f, y, kTextDepth, colour, u"F");
+    }
+}
+
 }  // namespace
 
 void CTitle::EnterReplays()
@@ -238,15 +259,8 @@ void CTitle::DrawReplays()
     for (int r = 0; r < kRowsPerPage && replays.page * kRowsPerPage + r < static_cast<int>(replayList.size()); ++r) {
         const int index = replays.page * kRowsPerPage + r;
         ReadReplaySummary(index);
-        const ReplaySummary& summary = replayList[static_cast<std::size_t>(index)].summary;
-        const float y = 116.0f + kLineHeight * static_cast<float>(r);
-        Text(66.0f, y, kTextDepth, listColour, summary.dungeonName, Units(summary.dungeonName, kTitleNameUnits - 1));
-        if (summary.cleared != 0) {
-            Text(318.0f, y, kTextDepth, listColour, u"クリア");
-        } else {
-            RightAligned(388.0f, y, kTextDepth, listColour, summary.floorText, summary.floorTextLength);
-            Text(388.0f, y, kTextDepth, listColour, u"F");
-        }
+        DrawReplayRow(replayList[static_cast<std::size_t>(index)].summary, 116.0f + kLineHeight * static_cast<float>(r),
+                      listColour);
     }
     Cursor(50.0f, 116.0f + kLineHeight * static_cast<float>(replays.row), kTextDepth, listActive, listColour);
     if (listActive && replays.pageCount >= 2) {

@@ -7,8 +7,10 @@
 
 #include "TitleTestWorld.h"
 #include "common/FloorData.h"
+#include "frame/GameMain.h"
 #include "scenes/Replay.h"
 #include "scenes/Score.h"
+#include "support/BackBufferPixel.h"
 
 namespace {
 
@@ -249,9 +251,10 @@ TEST_F(ReplayBrowserTest, DamagedReplaysShowEmptyLinesAndFailWithTheNotice)
     wildLength[28] = 200;
     std::vector<BYTE> foreign = ReplayBytes(record);
     foreign[0] ^= 1;
+    std::vector<BYTE> cutInTheSummary = ReplayBytes(record, 12);  // the magic and 8 bytes of the summary
     WriteBytes("SaveData/Replay/A-wild.rilorpl", wildLength);
     WriteBytes("SaveData/Replay/B-foreign.rilorpl", foreign);
-    WriteBytes("SaveData/Replay/C-short.rilorpl", {0x93, 0x7F, 0x44});
+    WriteBytes("SaveData/Replay/C-short.rilorpl", cutInTheSummary);
     StartGame();
     OpenFromMenu(RowReplays);
     Wait(1);  // the list reads the summaries as it draws
@@ -259,8 +262,15 @@ TEST_F(ReplayBrowserTest, DamagedReplaysShowEmptyLinesAndFailWithTheNotice)
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].summary.floorTextLength, 2);
     EXPECT_EQ(std::u16string(list[0].summary.dungeonName), u"月の迷宮");
-    EXPECT_EQ(list[1].summary.dungeonName[0], 0);
-    EXPECT_EQ(list[2].summary.dungeonName[0], 0);
+    g_pGameMain->Render();
+    EXPECT_GT(CountBrightBackBufferPixels(60, 112, 420, 144), 40) << "the readable file's line";
+    for (int row = 1; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(list[static_cast<std::size_t>(row)].summary.dungeonName[0], 0);
+        EXPECT_EQ(list[static_cast<std::size_t>(row)].summary.floorTextLength, 0);
+        const int top = 112 + 32 * row;
+        EXPECT_EQ(CountBrightBackBufferPixels(60, top, 420, top + 32), 0) << "an unreadable file's line is empty";
+    }
     for (int row = 1; row < 3; ++row) {
         SCOPED_TRACE(row);
         Down(row);

@@ -144,6 +144,19 @@ TEST_F(TitleScreenshotTest, ReplayBrowserScreens)
     Shoot("title-replay-delete-failed.png", {138, 226, 520, 256}, 150);
 }
 
+// A replay file too short to hold its summary lists as an empty line between the others.
+TEST_F(TitleScreenshotTest, ReplayListWithAnUnreadableFile)
+{
+    WriteBytes("SaveData/Replay/Run12-damaged.rilorpl", std::vector<BYTE>(12, 0));
+    StartWithFiles();
+    OpenFromMenu(3);
+    Shoot("title-replays-unreadable.png", {66, 116, 420, 440}, 300);
+    ASSERT_EQ(std::u16string(Title().replayList[2].fileName), u"Run12-damaged.rilorpl");
+    EXPECT_EQ(CountBrightBackBufferPixels(60, 176, 420, 208), 0) << "its line is empty";
+    EXPECT_GT(CountBrightBackBufferPixels(60, 144, 420, 176), 40) << "the line above it";
+    EXPECT_GT(CountBrightBackBufferPixels(60, 208, 420, 240), 40) << "the line below it";
+}
+
 TEST_F(TitleScreenshotTest, SettingsAndInformationScreens)
 {
     StartWithFiles();
