@@ -52,6 +52,13 @@ void CEnemy::PlaceAt(EnemyData* enemy, int x, int y)
     grid[x][y] = enemy;
 }
 
+void CEnemy::TurnTo(EnemyData* enemy, int direction)
+{
+    if (CanNoticeLoose(enemy)) {
+        enemy->facing = direction;
+    }
+}
+
 void CEnemy::ForgetTargetsAll()
 {
     for (EnemyData* enemy = listHead; enemy != nullptr; enemy = enemy->next) {
@@ -132,8 +139,8 @@ void CEnemy::AfterTrap(EnemyData* enemy)
         return;
     }
     enemy->trapHoldsFacing = 0;
-    if (enemy->facingChangeWaiting != 0 && CanNoticeLoose(enemy)) {
-        enemy->facing = enemy->trapSavedFacing;
+    if (enemy->facingChangeWaiting != 0) {
+        TurnTo(enemy, enemy->trapSavedFacing);
     }
     enemy->facingChangeWaiting = 0;
 }
