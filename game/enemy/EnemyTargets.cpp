@@ -6,6 +6,7 @@
 #include "frame/Direction.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
+#include "frame/ScreenConstants.h"
 #include "frame/TileKind.h"
 #include "heroine/Character.h"
 
@@ -47,8 +48,8 @@ void CEnemy::PlaceAt(EnemyData* enemy, int x, int y)
     }
     enemy->x = enemy->previousX = x;
     enemy->y = enemy->previousY = y;
-    enemy->pixelX = enemy->stepStartX = kCellPixelsF * static_cast<float>(x);
-    enemy->pixelY = enemy->stepStartY = kCellPixelsF * static_cast<float>(y);
+    enemy->pixelX = enemy->stepStartX = kChipWidth * static_cast<float>(x);
+    enemy->pixelY = enemy->stepStartY = kChipHeight * static_cast<float>(y);
     grid[x][y] = enemy;
 }
 
