@@ -99,6 +99,8 @@ public:
     void PlaceAt(EnemyData* enemy, int x, int y);
     void Relocate(EnemyData* enemy, int x, int y, bool forced);
     void RecalcTargets(EnemyData* enemy);
+    // Sets the facing only when the enemy is able to turn.
+    void TurnTo(EnemyData* enemy, int direction);
     void FaceAtPost(EnemyData* enemy);
     void FaceShopkeepers();
     bool GuardStepToPost(EnemyData* enemy, int* direction);
@@ -223,6 +225,8 @@ public:
     bool RampagesUnsealed(EnemyData* enemy);
     // It sees the heroine's cell, she is visible to it and it can notice her.
     bool SeesHeroine(EnemyData* enemy);
+    // It sees the cell, the heroine is visible to it and it can notice her.
+    bool SeesCellAndHeroine(EnemyData* enemy, int x, int y);
     void SetChaseTarget(EnemyData* enemy, int x, int y);
     void SetRampageTarget(EnemyData* enemy, int x, int y);
     void SetRampageTargetHeroine(EnemyData* enemy, int x, int y);
@@ -230,6 +234,7 @@ public:
     void ResetTargets(EnemyData* enemy, bool chooseExit, bool turnNow);
     void Reaim(EnemyData* enemy, bool turnNow);
     void NoticeHeroine(int x1, int y1, int x2, int y2, bool rampage, int heroineFacing, EnemyData* except);
+    void FaceHeroineAll(int x, int y);
     void TurnAllToHeroine(EnemyData* except);
     void ForgetTargetCell(int x, int y, bool dropChase, EnemyData* except);
     void WakeUp(EnemyData* enemy, bool skipNextGrant);
@@ -393,6 +398,7 @@ public:
     int HurtPose(EnemyData* enemy);
     int SpecialActionPose(int actionState);
     // The alpha with white when its cell is lit, else grey.
+    D3DCOLOR GetTint(EnemyData* enemy);
     // The colour's alpha with grey while the heroine sees the whole floor, else 0 (not drawn).
     D3DCOLOR DimColour(D3DCOLOR colour);
     bool NeedsClip(EnemyData* enemy, int spriteClass);

@@ -21,6 +21,7 @@
 namespace {
 
 constexpr float kSpriteSide = 64.0f;
+constexpr D3DCOLOR kWhite = 0x00FFFFFF;
 constexpr D3DCOLOR kGrey = 0x00808080;
 constexpr D3DCOLOR kAlphaMask = 0xFF000000;
 
@@ -120,6 +121,11 @@ void DrawBetweenLights(IDirect3DBaseTexture9* texture, const SpriteVertex (&spri
 }
 
 }  // namespace
+
+D3DCOLOR CEnemy::GetTint(EnemyData* enemy)
+{
+    return WithAlpha(g_pMap->IsLit(enemy->x, enemy->y) ? kWhite : kGrey, enemy->alpha);
+}
 
 D3DCOLOR CEnemy::DimColour(D3DCOLOR colour)
 {

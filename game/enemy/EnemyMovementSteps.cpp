@@ -8,6 +8,7 @@
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/Random.h"
+#include "frame/ScreenConstants.h"
 #include "heroine/Character.h"
 #include "heroine/Trap.h"
 
@@ -54,8 +55,8 @@ void CEnemy::StartStep(EnemyData* enemy, int direction)
         }
     } else {
         enemy->secondStepFacing = direction;
-        enemy->secondStepStartX = kCellPixelsF * static_cast<float>(enemy->x);
-        enemy->secondStepStartY = kCellPixelsF * static_cast<float>(enemy->y);
+        enemy->secondStepStartX = kChipWidth * static_cast<float>(enemy->x);
+        enemy->secondStepStartY = kChipHeight * static_cast<float>(enemy->y);
     }
     const int oldX = enemy->x;
     const int oldY = enemy->y;
@@ -187,8 +188,8 @@ void CEnemy::EndStepOf(EnemyData* enemy)
 {
     enemy->lastStepFacing = enemy->facing;
     enemy->actionState = EnemyIdle;
-    enemy->pixelX = kCellPixelsF * static_cast<float>(enemy->x);
-    enemy->pixelY = kCellPixelsF * static_cast<float>(enemy->y);
+    enemy->pixelX = kChipWidth * static_cast<float>(enemy->x);
+    enemy->pixelY = kChipHeight * static_cast<float>(enemy->y);
     enemy->alpha = 255;
     if (enemy->stepsThisMove >= 2) {
         if (grid[enemy->previousX][enemy->previousY] == enemy) {

@@ -9,6 +9,7 @@
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/Random.h"
+#include "frame/ScreenConstants.h"
 #include "frame/Texture.h"
 #include "heroine/Character.h"
 #include "platform/d3d9.h"
@@ -165,8 +166,8 @@ void CEnemySec::DrawLevelBadge(EnemyData* enemy, float depth, D3DCOLOR colour)
         return;
     }
     const D3DCOLOR opaque = shown | 0xFF000000;
-    const float cellX = static_cast<float>(enemy->x * kCellPixels) - g_pMap->snappedCameraX;
-    const float cellY = static_cast<float>(enemy->y * kCellPixels) - g_pMap->snappedCameraY;
+    const float cellX = static_cast<float>(enemy->x * kChipWidth) - g_pMap->snappedCameraX;
+    const float cellY = static_cast<float>(enemy->y * kChipHeight) - g_pMap->snappedCameraY;
     const float top = cellY + kBadgeY;
     const CEffect& effects = *g_pEffect;
     IDirect3DBaseTexture9* sheet = EffectsSheet();

@@ -9,6 +9,7 @@
 #include "frame/Direction.h"
 #include "frame/Globals.h"
 #include "frame/Random.h"
+#include "frame/ScreenConstants.h"
 #include "frame/Texture.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
@@ -75,9 +76,9 @@ void CEnemy::LoadTextures()
 void CEnemy::FillSpriteCells()
 {
     auto setCell = [this](int texture, const EnemySpriteCell& cell, float (&u)[4], float (&v)[4]) {
-        const float left = static_cast<float>(kCellPixels * cell.column);
-        const float top = static_cast<float>(kCellPixels * cell.row);
-        textures[texture + cell.textureOffset]->SetRect(left, top, left + kCellPixels, top + kCellPixels, u, v);
+        const float left = static_cast<float>(kChipWidth * cell.column);
+        const float top = static_cast<float>(kChipHeight * cell.row);
+        textures[texture + cell.textureOffset]->SetRect(left, top, left + kChipWidth, top + kChipHeight, u, v);
     };
     for (int layout = 0; layout < kSmallLayoutCount; ++layout) {
         const int base = EnemySmallLayoutReferenceTexture(layout);
@@ -193,8 +194,8 @@ EnemyData* CEnemy::Create(int kind, int x, int y, EnemyWakeMode wakeMode, bool r
     enemy->facing = facing;
     enemy->x = enemy->previousX = x;
     enemy->y = enemy->previousY = y;
-    enemy->pixelX = enemy->stepStartX = static_cast<float>(kCellPixels * x);
-    enemy->pixelY = enemy->stepStartY = static_cast<float>(kCellPixels * y);
+    enemy->pixelX = enemy->stepStartX = static_cast<float>(kChipWidth * x);
+    enemy->pixelY = enemy->stepStartY = static_cast<float>(kChipHeight * y);
     enemy->speedClass = speed_class::Normal;
     enemy->experience = kindParams[kind].experience;
     enemy->alpha = 255;

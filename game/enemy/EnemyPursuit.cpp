@@ -65,8 +65,12 @@ bool CEnemy::RampagesUnsealed(EnemyData* enemy)
 
 bool CEnemy::SeesHeroine(EnemyData* enemy)
 {
-    const CCharacter& heroine = *g_pCharacter;
-    return IsInSight(enemy, heroine.cellX, heroine.cellY) && PerceivesHeroine(enemy) && CanNotice(enemy, false);
+    return SeesCellAndHeroine(enemy, g_pCharacter->cellX, g_pCharacter->cellY);
+}
+
+bool CEnemy::SeesCellAndHeroine(EnemyData* enemy, int x, int y)
+{
+    return IsInSight(enemy, x, y) && PerceivesHeroine(enemy) && CanNotice(enemy, false);
 }
 
 void CEnemy::SetChaseTarget(EnemyData* enemy, int x, int y)
@@ -231,6 +235,19 @@ void CEnemy::NoticeHeroine(int x1, int y1, int x2, int y2, bool rampage, int fac
         }
         if (rampage) {
             SetRampageTargetHeroine(enemy, x2, y2);
+        }
+    }
+}
+
+// A direct turn: unlike TurnAllToHeroine it does not wait for a trap that holds the facing.
+void CEnemy::FaceHeroineAll(int x, int y)
+{
+    if (scapegoat != nullptr) {
+        return;
+    }
+    for (EnemyData* enemy = listHead; enemy != nullptr; enemy = enemy->next) {
+        if (SeesCellAndHeroine(enemy, x, y)) {
+            enemy->facing = DirectionTo(enemy->x, enemy->y, x, y);
         }
     }
 }

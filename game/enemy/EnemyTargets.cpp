@@ -6,6 +6,7 @@
 #include "frame/Direction.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
+#include "frame/ScreenConstants.h"
 #include "frame/TileKind.h"
 #include "heroine/Character.h"
 
@@ -47,9 +48,16 @@ void CEnemy::PlaceAt(EnemyData* enemy, int x, int y)
     }
     enemy->x = enemy->previousX = x;
     enemy->y = enemy->previousY = y;
-    enemy->pixelX = enemy->stepStartX = kCellPixelsF * static_cast<float>(x);
-    enemy->pixelY = enemy->stepStartY = kCellPixelsF * static_cast<float>(y);
+    enemy->pixelX = enemy->stepStartX = kChipWidth * static_cast<float>(x);
+    enemy->pixelY = enemy->stepStartY = kChipHeight * static_cast<float>(y);
     grid[x][y] = enemy;
+}
+
+void CEnemy::TurnTo(EnemyData* enemy, int direction)
+{
+    if (CanNoticeLoose(enemy)) {
+        enemy->facing = direction;
+    }
 }
 
 void CEnemy::ForgetTargetsAll()
@@ -132,8 +140,8 @@ void CEnemy::AfterTrap(EnemyData* enemy)
         return;
     }
     enemy->trapHoldsFacing = 0;
-    if (enemy->facingChangeWaiting != 0 && CanNoticeLoose(enemy)) {
-        enemy->facing = enemy->trapSavedFacing;
+    if (enemy->facingChangeWaiting != 0) {
+        TurnTo(enemy, enemy->trapSavedFacing);
     }
     enemy->facingChangeWaiting = 0;
 }

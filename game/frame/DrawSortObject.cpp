@@ -39,7 +39,7 @@ void CDrawSortObject::Clear()
 float CDrawSortObject::DepthOf(float line, bool inFront)
 {
     const float lowered = inFront ? line + kInFrontLines : line;
-    return kDepthBase - (lowered + kCellPixelsF) / kDepthScale;
+    return kDepthBase - (lowered + kChipHeight) / kDepthScale;
 }
 
 void CDrawSortObject::SetDrawList()
@@ -111,8 +111,8 @@ void CDrawSortObject::AddPopupSprite()
         return;
     }
     const EffectPopup& popup = g_pEffect->popups[0];
-    const float cellX = static_cast<float>(popup.cellX * kCellPixels);
-    const float cellY = static_cast<float>(popup.cellY * kCellPixels);
+    const float cellX = static_cast<float>(popup.cellX * kChipWidth);
+    const float cellY = static_cast<float>(popup.cellY * kChipHeight);
     entries[count++] = {cellX - g_pMap->snappedCameraX, cellY - g_pMap->snappedCameraY, DepthOf(cellY, false),
                         nullptr, 0, 0, kOpaque, DrawSortPopupSprite, 1};
 }

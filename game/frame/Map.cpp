@@ -7,6 +7,7 @@
 #include "enemy/Enemy.h"
 #include "frame/Direction.h"
 #include "frame/Globals.h"
+#include "frame/ScreenConstants.h"
 #include "frame/Texture.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
@@ -540,10 +541,10 @@ void CMap::UpdateRoomPixelRects()
     std::memset(litRects, 0, sizeof(litRects));
     for (int i = 0; i < roomCount; ++i) {
         const CellRect& room = rooms[i];
-        roomPixelRects[i] = {static_cast<float>((room.x0 - 1) * kCellPixels),
-                             static_cast<float>((room.y0 - 1) * kCellPixels),
-                             static_cast<float>((room.x1 + 1) * kCellPixels),
-                             static_cast<float>((room.y1 + 1) * kCellPixels)};
+        roomPixelRects[i] = {static_cast<float>((room.x0 - 1) * kChipWidth),
+                             static_cast<float>((room.y0 - 1) * kChipHeight),
+                             static_cast<float>((room.x1 + 1) * kChipWidth),
+                             static_cast<float>((room.y1 + 1) * kChipHeight)};
     }
 }
 

@@ -75,8 +75,8 @@ PixelRect Shifted(const PixelRect& r, float dx, float dy)
 
 PixelRect CellsToPixels(int x0, int y0, int x1, int y1)
 {
-    return {static_cast<float>(x0 * kCellPixels), static_cast<float>(y0 * kCellPixels),
-            static_cast<float>(x1 * kCellPixels), static_cast<float>(y1 * kCellPixels)};
+    return {static_cast<float>(x0 * kChipWidth), static_cast<float>(y0 * kChipHeight),
+            static_cast<float>(x1 * kChipWidth), static_cast<float>(y1 * kChipHeight)};
 }
 
 // The cuts of [from, to] along a lit rectangle's two edges that fall strictly inside it.
@@ -122,10 +122,10 @@ void CMap::SetUpDrawing()
 void CMap::SetPieceCoords()
 {
     for (int kind = 0; kind < kTileKindPieces; ++kind) {
-        const float left = static_cast<float>(kind * kCellPixels);
-        tileSheet->SetRectU(left, left + kCellPixelsF, tileU[kind]);
+        const float left = static_cast<float>(kind * kChipWidth);
+        tileSheet->SetRectU(left, left + kChipWidth, tileU[kind]);
     }
-    tileSheet->SetRectV(0.0f, kCellPixelsF, tileV);
+    tileSheet->SetRectV(0.0f, kChipHeight, tileV);
     SetRect(*tileSheet, kStairsPiece, stairsU, stairsV);
     for (int i = 0; i < kEdgePieceCount; ++i) {
         SetRect(*tileSheet, kEdgePieces[i].wall, wallEdgeU[i], wallEdgeV[i]);
@@ -158,7 +158,7 @@ void CMap::UpdateWaterRect(bool force)
     waterOriginX = u;
     waterOriginY = v;
     if (tileSheet != nullptr && tileSheet->GetTexture() != nullptr) {
-        tileSheet->SetRect(u, v, u + kCellPixelsF, v + kCellPixelsF, waterU, waterV);
+        tileSheet->SetRect(u, v, u + kChipWidth, v + kChipHeight, waterU, waterV);
     }
 }
 
@@ -184,17 +184,17 @@ void CMap::DrawTile(const TrapCell& trap, int x, int y, BYTE kind, BYTE mask, fl
                     bool skipBase, float trapDepth)
 {
     const bool explored = g_pMiniMap->IsExplored(x, y);
-    const float sx = static_cast<float>((x - visibleCells.x0) * kCellPixels) + screenOffsetX;
-    const float sy = static_cast<float>((y - visibleCells.y0) * kCellPixels) + screenOffsetY;
+    const float sx = static_cast<float>((x - visibleCells.x0) * kChipWidth) + screenOffsetX;
+    const float sy = static_cast<float>((y - visibleCells.y0) * kChipHeight) + screenOffsetY;
     // A revealed trap of the floor is the cell's picture once the cell is known or seen in the light.
     const bool trapShown = trap.kind != 0 && trap.revealed != 0;
     const bool trapAsBase =
         trapShown && trap.fromItem == 0 &&
-        (explored || (!IsHeroineBlind() && IsInsideLit(0, sx, sy, sx + kCellPixelsF, sy + kCellPixelsF)));
+        (explored || (!IsHeroineBlind() && IsInsideLit(0, sx, sy, sx + kChipWidth, sy + kChipHeight)));
     if (!skipBase) {
         IDirect3DBaseTexture9* texture = SetBasePiece(trapAsBase ? &trap : nullptr, kind, explored, alternativePieces);
         // Walls outside the light are not drawn at all, other cells dark grey.
-        DrawQuad(texture, sx, sy, sx + kCellPixelsF, sy + kCellPixelsF, depth, kLitColour,
+        DrawQuad(texture, sx, sy, sx + kChipWidth, sy + kChipHeight, depth, kLitColour,
                  kind != TileWall ? kDarkColour : 0);
     }
     if ((kind == TileWall || kind == TileWater) && mask != 0) {
@@ -207,7 +207,7 @@ void CMap::DrawTile(const TrapCell& trap, int x, int y, BYTE kind, BYTE mask, fl
             g_pTrap->GetTrapSprite(g_pTrap->GetSpriteKind(trap), trap.fromItem != 0, u, v);
         SetQuadTexCoords(u, v);
         const DWORD dark = explored && kind != TileWall ? kDarkColour : 0;
-        DrawQuad(texture, sx, sy, sx + kCellPixelsF, sy + kCellPixelsF, trapDepth, kLitColour, dark);
+        DrawQuad(texture, sx, sy, sx + kChipWidth, sy + kChipHeight, trapDepth, kLitColour, dark);
     }
 }
 
@@ -355,32 +355,32 @@ void CMap::UpdateVisibleRange()
 {
     const int cx = static_cast<int>(cameraX);
     const int cy = static_cast<int>(cameraY);
-    int offsetX = -(cx % kCellPixels);
-    int offsetY = -(cy % kCellPixels);
-    int x0 = cx / kCellPixels;
-    int y0 = cy / kCellPixels;
+    int offsetX = -(cx % kChipWidth);
+    int offsetY = -(cy % kChipHeight);
+    int x0 = cx / kChipWidth;
+    int y0 = cy / kChipHeight;
     if (offsetX > 0) {
-        offsetX -= kCellPixels;
+        offsetX -= kChipWidth;
         --x0;
     }
     if (offsetY > 0) {
-        offsetY -= kCellPixels;
+        offsetY -= kChipHeight;
         --y0;
     }
     const int spanX = static_cast<int>(kScreenWidth) - offsetX;
     const int spanY = static_cast<int>(kScreenHeight) - offsetY;
-    visibleCells = {x0, y0, spanX / kCellPixels + x0 + (spanX % kCellPixels != 0 ? 1 : 0),
-                    spanY / kCellPixels + y0 + (spanY % kCellPixels != 0 ? 1 : 0)};
+    visibleCells = {x0, y0, spanX / kChipWidth + x0 + (spanX % kChipWidth != 0 ? 1 : 0),
+                    spanY / kChipHeight + y0 + (spanY % kChipHeight != 0 ? 1 : 0)};
     screenOffsetX = static_cast<float>(offsetX);
     screenOffsetY = static_cast<float>(offsetY);
-    snappedCameraX = static_cast<float>(x0 * kCellPixels - offsetX);
-    snappedCameraY = static_cast<float>(y0 * kCellPixels - offsetY);
+    snappedCameraX = static_cast<float>(x0 * kChipWidth - offsetX);
+    snappedCameraY = static_cast<float>(y0 * kChipHeight - offsetY);
 }
 
 void CMap::SetCamera(float px, float py, float cellPixelX, float cellPixelY, LitMode mode, float factor, int cx, int cy,
                      int direction, bool setLitCells, bool stepping)
 {
-    const float half = kCellPixelsF / 2;
+    const float half = kChipSize / 2;
     cameraX = px + half - kScreenWidth / 2;
     cameraY = py + half - kScreenHeight / 2;
     UpdateVisibleRange();
@@ -436,8 +436,8 @@ void CMap::SetCamera(float px, float py, float cellPixelX, float cellPixelY, Lit
 void CMap::SetCellLit(float cellPixelX, float cellPixelY, int direction, int slot, bool useFirst, bool useSecond,
                       bool stepping)
 {
-    const PixelRect cell{cellPixelX - kCellPixelsF, cellPixelY - kCellPixelsF, cellPixelX + 2 * kCellPixelsF,
-                         cellPixelY + 2 * kCellPixelsF};
+    const PixelRect cell{cellPixelX - kChipWidth, cellPixelY - kChipHeight, cellPixelX + 2 * kChipWidth,
+                         cellPixelY + 2 * kChipHeight};
     auto put = [this](int index, const PixelRect& r) { litRects[index] = Shifted(r, -snappedCameraX, -snappedCameraY); };
     if (!(stepping && IsDiagonal(direction))) {
         put(slot, cell);

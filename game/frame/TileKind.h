@@ -7,10 +7,6 @@
 constexpr int kMapWidth = 58;
 constexpr int kMapHeight = 38;
 constexpr int kMapCells = kMapWidth * kMapHeight;
-// A cell is 64 pixels square; the float form is for the pixel positions of sprites and flights.
-constexpr int kCellPixels = 64;
-constexpr float kCellPixelsF = 64.0f;
-
 constexpr int CellIndex(int x, int y) { return x * kMapHeight + y; }
 constexpr bool IsInGrid(int x, int y) { return x >= 0 && x < kMapWidth && y >= 0 && y < kMapHeight; }
 constexpr bool IsInInterior(int x, int y) { return x >= 1 && x <= kMapWidth - 2 && y >= 1 && y <= kMapHeight - 2; }

@@ -11,6 +11,7 @@
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/PlaySE.h"
+#include "frame/ScreenConstants.h"
 #include "heroine/AmuletGuard.h"
 #include "heroine/BitWord.h"
 #include "heroine/Item.h"
@@ -178,8 +179,8 @@ void CCharacter::StartBump(float pixelOriginX, float pixelOriginY, int cellClass
     solidWallHit = cellClass == kCellBlockedByWall;
     bumpOriginX = pixelOriginX;
     bumpOriginY = pixelOriginY;
-    bumpPointX = pixelOriginX + kCellPixelsF * static_cast<float>(kDirectionDx[flightDirection]);
-    bumpPointY = pixelOriginY + kCellPixelsF * static_cast<float>(kDirectionDy[flightDirection]);
+    bumpPointX = pixelOriginX + kChipWidth * static_cast<float>(kDirectionDx[flightDirection]);
+    bumpPointY = pixelOriginY + kChipHeight * static_cast<float>(kDirectionDy[flightDirection]);
     creatureHit = cellClass == kCellOccupied ? g_pEnemy->GetEnemyAt(x, y) : nullptr;
 }
 
@@ -238,7 +239,7 @@ int CCharacter::SlideHeroine()
     if (flightCounter < kSlideFrames) {
         const float offset = kSlide[flightCounter];
         OffsetToward(pixelX, pixelY, slideOriginX, slideOriginY, offset, flightDirection);
-        g_pMap->SetCamera(pixelX, pixelY, pixelX, pixelY, litMode, offset / kCellPixelsF, cellX, cellY, flightDirection,
+        g_pMap->SetCamera(pixelX, pixelY, pixelX, pixelY, litMode, offset / kChipSize, cellX, cellY, flightDirection,
                           false, true);
         return FlightRunning;
     }
@@ -354,8 +355,8 @@ int CCharacter::SlideEnemy(int* trapX, int* trapY, BYTE* onTrap)
         OffsetToward(flier->pixelX, flier->pixelY, slideOriginX, slideOriginY, kSlide[flightCounter], flightDirection);
         return FlightRunning;
     }
-    flier->pixelX = static_cast<float>(flightX) * kCellPixelsF;
-    flier->pixelY = static_cast<float>(flightY) * kCellPixelsF;
+    flier->pixelX = static_cast<float>(flightX) * kChipWidth;
+    flier->pixelY = static_cast<float>(flightY) * kChipHeight;
     return StepEnemyFlight() ? FlightRunning : LandEnemy(false, trapX, trapY, onTrap);
 }
 

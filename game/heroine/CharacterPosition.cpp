@@ -8,6 +8,7 @@
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/MiniMap.h"
+#include "frame/ScreenConstants.h"
 #include "heroine/Item.h"
 #include "heroine/Trap.h"
 #include "presentation/MessageWindow.h"
@@ -178,8 +179,8 @@ void CCharacter::RollEnemyWake(int x, int y, bool force, bool skip)
 
 void CCharacter::SnapSpriteToCell()
 {
-    pixelX = originX = static_cast<float>(cellX) * kCellPixelsF;
-    pixelY = originY = static_cast<float>(cellY) * kCellPixelsF;
+    pixelX = originX = static_cast<float>(cellX) * kChipWidth;
+    pixelY = originY = static_cast<float>(cellY) * kChipHeight;
 }
 
 void CCharacter::BeginNewTurn()

@@ -13,6 +13,7 @@
 #include "frame/ItemTables.h"
 #include "frame/Map.h"
 #include "frame/PlaySE.h"
+#include "frame/ScreenConstants.h"
 #include "heroine/HeroinePose.h"
 #include "heroine/Item.h"
 #include "heroine/StaffKind.h"
@@ -228,8 +229,8 @@ void CCharacter::UpdateSwingStep()
 {
     if (swingActive) {
         ++swingCounter;
-        const float cellPixelX = static_cast<float>(cellX) * kCellPixelsF;
-        const float cellPixelY = static_cast<float>(cellY) * kCellPixelsF;
+        const float cellPixelX = static_cast<float>(cellX) * kChipWidth;
+        const float cellPixelY = static_cast<float>(cellY) * kChipHeight;
         if (swingCounter < kSwingFrames) {
             OffsetToward(pixelX, pixelY, cellPixelX, cellPixelY, kSwingOffsets[swingCounter - 1], facing);
         }

@@ -12,6 +12,7 @@
 #include "frame/MiniMap.h"
 #include "frame/PlayDungeon.h"
 #include "frame/Random.h"
+#include "frame/ScreenConstants.h"
 #include "frame/Texture.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
@@ -73,9 +74,9 @@ void CTrap::LoadSheets()
 
 void CTrap::SetSheetCell(int sheet, int cell, int perRow, TexRect& rect)
 {
-    const float left = static_cast<float>(cell % perRow * kCellPixels);
-    const float top = static_cast<float>(cell / perRow * kCellPixels);
-    m_sheets[sheet]->SetRect(left, top, left + kCellPixels, top + kCellPixels, rect.u, rect.v);
+    const float left = static_cast<float>(cell % perRow * kChipWidth);
+    const float top = static_cast<float>(cell / perRow * kChipHeight);
+    m_sheets[sheet]->SetRect(left, top, left + kChipWidth, top + kChipHeight, rect.u, rect.v);
 }
 
 void CTrap::ComputeRects(int sheet)

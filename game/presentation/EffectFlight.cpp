@@ -46,8 +46,8 @@ bool CEffect::StartFlying(int type, int category, int fromX, int fromY, int toX,
         flightType = FlightSpin;
         flightStartCellX = fromX;
         flightStartCellY = fromY;
-        startX = flyingX = static_cast<float>(fromX) * kCellPixelsF;
-        startY = flyingY = static_cast<float>(fromY) * kCellPixelsF;
+        startX = flyingX = static_cast<float>(fromX) * kChipWidth;
+        startY = flyingY = static_cast<float>(fromY) * kChipHeight;
         flightFrame = 0;
         spinAngle = -kPi;
         return true;
@@ -64,8 +64,8 @@ bool CEffect::StartFlying(int type, int category, int fromX, int fromY, int toX,
     flightStartCellX = fromX;
     flightStartCellY = fromY;
     offScreenFlight = offScreen ? 1 : 0;
-    startX = flyingX = static_cast<float>(fromX) * kCellPixelsF;
-    startY = flyingY = static_cast<float>(fromY) * kCellPixelsF;
+    startX = flyingX = static_cast<float>(fromX) * kChipWidth;
+    startY = flyingY = static_cast<float>(fromY) * kChipHeight;
     arcDuration = 0;
     arcHeight = 0.0f;
     flightFrame = 0;
@@ -74,7 +74,7 @@ bool CEffect::StartFlying(int type, int category, int fromX, int fromY, int toX,
         SetUpArc(toX, toY);
     }
     if (pathCheck && !(force && offScreen) &&
-        !IsScreenRectLit(startX - CameraX(), startY - CameraY(), kCellPixelsF, kCellPixelsF)) {
+        !IsScreenRectLit(startX - CameraX(), startY - CameraY(), kChipWidth, kChipHeight)) {
         MoveStartIntoLight();
     }
     return true;
@@ -120,8 +120,8 @@ bool CEffect::IsFlightVisible(int fromX, int fromY, int toX, int toY, int direct
 void CEffect::SetFlightTarget(int toX, int toY, bool offScreen, bool wallStop)
 {
     if (!offScreen) {
-        targetX = static_cast<float>(toX) * kCellPixelsF;
-        targetY = static_cast<float>(toY) * kCellPixelsF;
+        targetX = static_cast<float>(toX) * kChipWidth;
+        targetY = static_cast<float>(toY) * kChipHeight;
         if (wallStop && IsInGrid(toX, toY) && g_pMap->TileAt(toX, toY) == TileWall) {
             CCharacter::OffsetToward(targetX, targetY, targetX, targetY, kWallStopDistance, (flightDirection + 4) % 8);
         }
@@ -129,9 +129,9 @@ void CEffect::SetFlightTarget(int toX, int toY, bool offScreen, bool wallStop)
     }
     const float cx = CameraX();
     const float cy = CameraY();
-    const float left = cx - kCellPixelsF;
+    const float left = cx - kChipWidth;
     const float right = cx + kScreenWidth;
-    const float top = cy - kCellPixelsF;
+    const float top = cy - kChipHeight;
     const float bottom = cy + kScreenHeight;
     const float targets[8][2] = {{startX, top},  {left, top},     {left, startY},  {left, bottom},
                                  {startX, bottom}, {right, bottom}, {right, startY}, {right, top}};
@@ -143,17 +143,17 @@ void CEffect::SetFlightTarget(int toX, int toY, bool offScreen, bool wallStop)
 void CEffect::MoveStartIntoLight()
 {
     const CellRect& lit = g_pMap->litCells;
-    const float left = static_cast<float>(lit.x0) * kCellPixelsF;
-    const float top = static_cast<float>(lit.y0) * kCellPixelsF;
-    const float right = static_cast<float>(lit.x1) * kCellPixelsF;
-    const float bottom = static_cast<float>(lit.y1) * kCellPixelsF;
+    const float left = static_cast<float>(lit.x0) * kChipWidth;
+    const float top = static_cast<float>(lit.y0) * kChipHeight;
+    const float right = static_cast<float>(lit.x1) * kChipWidth;
+    const float bottom = static_cast<float>(lit.y1) * kChipHeight;
     float x = startX;
     float y = startY;
     switch (flightDirection) {
     case 0: y = bottom; break;
     case 2: x = right; break;
-    case 4: y = top - kCellPixelsF; break;
-    case 6: x = left - kCellPixelsF; break;
+    case 4: y = top - kChipHeight; break;
+    case 6: x = left - kChipWidth; break;
     case 1: {
         const float d = std::trunc(std::max(x - right, y - bottom));
         x -= d;
@@ -161,19 +161,19 @@ void CEffect::MoveStartIntoLight()
         break;
     }
     case 3: {
-        const float d = std::trunc(std::max(x - right, top - (y + kCellPixelsF)));
+        const float d = std::trunc(std::max(x - right, top - (y + kChipHeight)));
         x -= d;
         y += d;
         break;
     }
     case 5: {
-        const float d = std::trunc(std::max(left - (x + kCellPixelsF), top - (y + kCellPixelsF)));
+        const float d = std::trunc(std::max(left - (x + kChipWidth), top - (y + kChipHeight)));
         x += d;
         y += d;
         break;
     }
     default: {
-        const float d = std::trunc(std::max(left - (x + kCellPixelsF), y - bottom));
+        const float d = std::trunc(std::max(left - (x + kChipWidth), y - bottom));
         x += d;
         y -= d;
         break;
@@ -236,10 +236,10 @@ bool CEffect::IsTargetReached() const
 bool CEffect::OverlapsLitCells(float x, float y) const
 {
     const CellRect& lit = g_pMap->litCells;
-    return x < static_cast<float>(lit.x1) * kCellPixelsF &&
-           x + kCellPixelsF > static_cast<float>(lit.x0) * kCellPixelsF &&
-           y < static_cast<float>(lit.y1) * kCellPixelsF &&
-           y + kCellPixelsF > static_cast<float>(lit.y0) * kCellPixelsF;
+    return x < static_cast<float>(lit.x1) * kChipWidth &&
+           x + kChipWidth > static_cast<float>(lit.x0) * kChipWidth &&
+           y < static_cast<float>(lit.y1) * kChipHeight &&
+           y + kChipHeight > static_cast<float>(lit.y0) * kChipHeight;
 }
 
 bool CEffect::MoveHop()
@@ -302,7 +302,7 @@ bool CEffect::MoveArc()
         while (flightFrame < arcDuration) {
             ++flightFrame;
             PlaceOnArc();
-            if (bothEndsLit || IsScreenRectLit(flyingX - CameraX(), flyingY - CameraY(), kCellPixelsF, kCellPixelsF)) {
+            if (bothEndsLit || IsScreenRectLit(flyingX - CameraX(), flyingY - CameraY(), kChipWidth, kChipHeight)) {
                 break;
             }
         }
@@ -339,8 +339,8 @@ bool CEffect::IsOnFlightLine(int cellX, int cellY) const
 
 bool CEffect::IsPassing(float x, float y, int cellX, int cellY, int typeA, int typeB) const
 {
-    return flyingActive && (flightType == typeA || flightType == typeB) && flyingX < x + kCellPixelsF &&
-           flyingX + kCellPixelsF > x && flyingY < y + kCellPixelsF && flyingY + kCellPixelsF > y &&
+    return flyingActive && (flightType == typeA || flightType == typeB) && flyingX < x + kChipWidth &&
+           flyingX + kChipWidth > x && flyingY < y + kChipHeight && flyingY + kChipHeight > y &&
            IsOnFlightLine(cellX, cellY);
 }
 
@@ -369,14 +369,14 @@ void CEffect::SetArrowCell(const SheetCell& cell)
 
 void CEffect::DrawFlying()
 {
-    const float half = kCellPixelsF / 2;
+    const float half = kChipSize / 2;
     switch (flightType) {
     case FlightStraight:
         if (flightCategory == ItemArrows) {
             SetArrowCell(arrowCells[kArrowCellOf[flightDirection]]);
-            DrawSpriteInLight(g_pMap->tileSheet->GetTexture(), flyingX, flyingY, kCellPixelsF, kEffectDepth);
+            DrawSpriteInLight(g_pMap->tileSheet->GetTexture(), flyingX, flyingY, kChipSize, kEffectDepth);
         } else if (IDirect3DBaseTexture9* texture = SetItemIcon(flightCategory, flightKind)) {
-            DrawSpriteInLight(texture, flyingX, flyingY, kCellPixelsF, kEffectDepth);
+            DrawSpriteInLight(texture, flyingX, flyingY, kChipSize, kEffectDepth);
         }
         break;
     case FlightSpin:
@@ -400,7 +400,7 @@ void CEffect::DrawFlying()
     case FlightFixedIcon:
         if (g_pItem->sheet != nullptr) {
             SetQuadUV(g_pItem->twelfthU, g_pItem->twelfthV);
-            DrawSpriteInLight(g_pItem->sheet->GetTexture(), flyingX, flyingY, kCellPixelsF, kEffectDepth);
+            DrawSpriteInLight(g_pItem->sheet->GetTexture(), flyingX, flyingY, kChipSize, kEffectDepth);
         }
         break;
     case FlightArc: {
@@ -411,10 +411,10 @@ void CEffect::DrawFlying()
         if (bothEndsLit) {
             const float x = flyingX - CameraX();
             const float y = flyingY - CameraY();
-            SetQuadRect(x, y, x + kCellPixelsF, y + kCellPixelsF, kEffectDepth, 0xFFFFFFFF);
+            SetQuadRect(x, y, x + kChipWidth, y + kChipHeight, kEffectDepth, 0xFFFFFFFF);
             DrawQuad(texture);
         } else {
-            DrawSpriteInLight(texture, flyingX, flyingY, kCellPixelsF, kEffectDepth);
+            DrawSpriteInLight(texture, flyingX, flyingY, kChipSize, kEffectDepth);
         }
         break;
     }
@@ -430,7 +430,7 @@ void CEffect::DrawSortedFlying(float depth)
     }
     if (IDirect3DBaseTexture9* texture = SetItemIcon(flightCategory, flightKind)) {
         const float hop = static_cast<float>(kHopHeights[std::clamp(flightFrame, 0, kHopFrames - 1)]);
-        DrawSpriteInLight(texture, flyingX, flyingY - hop, kCellPixelsF, depth);
+        DrawSpriteInLight(texture, flyingX, flyingY - hop, kChipSize, depth);
     }
 }
 
@@ -449,10 +449,10 @@ void CEffect::DrawSpin()
     const float vs[4] = {v, v, v + h, v + h};
     const float x = flyingX - CameraX();
     const float y = flyingY - CameraY();
-    SetQuadRect(x, y, x + kCellPixelsF, y + kCellPixelsF, kEffectDepth, g_pCharacter->GetSpriteColor(255));
+    SetQuadRect(x, y, x + kChipWidth, y + kChipHeight, kEffectDepth, g_pCharacter->GetSpriteColor(255));
     SetQuadUV(us, vs);
     if (spinAngle != -kPi) {
-        SetRotatedQuad(quad, spinAngle, x + kCellPixelsF / 2, y + kCellPixelsF / 2, 32.0f * std::sqrt(2.0f),
+        SetRotatedQuad(quad, spinAngle, x + kChipWidth / 2, y + kChipHeight / 2, 32.0f * std::sqrt(2.0f),
                        kPi / 4.0f);
     }
     DrawQuad(texture);

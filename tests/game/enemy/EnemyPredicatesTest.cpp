@@ -177,6 +177,43 @@ TEST_F(EnemyPredicatesTest, TargetsAreMeasuredAgainFromTheNewCell)
     EXPECT_EQ(enemy->roomExitBudget, 2) << "out of the exit's room it keeps its budget";
 }
 
+// Only an enemy able to turn takes the new facing: not one asleep, paralysed, frozen or otherwise
+// unable to notice; being peaceful or rampaging does not stop it.
+TEST_F(EnemyPredicatesTest, OnlyAnEnemyAbleToTurnTakesTheFacing)
+{
+    struct Case {
+        const char* name;
+        DWORD conditions, traits;
+        bool asleep, escaping;
+        bool turns;
+    };
+    const Case cases[] = {
+        {"awake", 0, 0, false, false, true},
+        {"peaceful", 0, Bit(TraitPeaceful), false, false, true},
+        {"rampaging", Bit(ConditionRampage), 0, false, false, true},
+        {"asleep", Bit(ConditionAsleep), 0, false, false, false},
+        {"paralysed", Bit(ConditionParalysed), 0, false, false, false},
+        {"frozen", Bit(ConditionFrozen), 0, false, false, false},
+        {"confused", Bit(ConditionConfused), 0, false, false, false},
+        {"blind", Bit(ConditionBlind), 0, false, false, false},
+        {"frightened", Bit(ConditionUnrecognisable), 0, false, false, false},
+        {"the scapegoat", Bit(ConditionScapegoat), 0, false, false, false},
+        {"not woken", 0, 0, true, false, false},
+        {"escaping after a theft", 0, 0, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyData enemy{};
+        enemy.facing = 2;
+        enemy.conditions = c.conditions;
+        enemy.traits = c.traits;
+        enemy.asleep = c.asleep ? 1 : 0;
+        enemy.escaping = c.escaping ? 1 : 0;
+        g_pEnemy->TurnTo(&enemy, 5);
+        EXPECT_EQ(enemy.facing, c.turns ? 5 : 2);
+    }
+}
+
 // While a trap holds its facing, a turn waits; the hold ends when the trap lets go of it on its own
 // cell.
 TEST_F(EnemyPredicatesTest, FacingHeldByATrap)

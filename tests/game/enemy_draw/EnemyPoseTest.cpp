@@ -1,5 +1,5 @@
 // The pose an enemy takes by its conditions and action state, the death blink, and the offsets that
-// place the big pictures of each family.
+// place the big pictures of each family; the tint by the light of the enemy's cell.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -257,6 +257,29 @@ TEST_F(EnemyPoseTest, HeldEnemiesLeanLikeHurtOnes)
     EXPECT_EQ(x, 4.0f);
     EXPECT_EQ(y, 4.0f);
     EXPECT_FALSE(onTop);
+}
+
+// The tint carries the enemy's alpha, with white in the light and grey in the dark.
+TEST_F(EnemyPoseTest, TintTakesTheAlphaAndTheLightOfTheCell)
+{
+    struct Case {
+        const char* name;
+        int x, y, alpha;
+        D3DCOLOR tint;
+    };
+    const Case cases[] = {
+        {"lit, opaque", 4, 2, 255, 0xFFFFFFFF},
+        {"lit, fading in", 4, 2, 0x40, 0x40FFFFFF},
+        {"dark, opaque", kDarkX, kDarkY, 255, 0xFF808080},
+        {"dark, not faded in yet", kDarkX, kDarkY, 0, 0x00808080},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyData* e = Place(0, c.x, c.y);
+        e->alpha = c.alpha;
+        EXPECT_EQ(g_pEnemy->GetTint(e), c.tint);
+        g_pEnemy->Remove(e);
+    }
 }
 
 }  // namespace

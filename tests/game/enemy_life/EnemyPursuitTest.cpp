@@ -101,6 +101,47 @@ TEST_F(EnemyPursuitTest, NoticingByState)
     }
 }
 
+// Every enemy that sees the cell, perceives the heroine and can notice her faces the cell at once;
+// none turns while a scapegoat exists.
+TEST_F(EnemyPursuitTest, EnemiesThatSeeTheCellFaceIt)
+{
+    struct Case {
+        const char* name;
+        int cellX, cellY;
+        DWORD conditions, heroineConditions;
+        bool asleep, peaceful, trueSight, scapegoat, trapHoldsFacing;
+        bool turns;
+    };
+    const Case cases[] = {
+        {"sees the cell", 18, 13, 0, 0, false, false, false, false, false, true},
+        {"a trap's hold does not stop it", 18, 13, 0, 0, false, false, false, false, true, true},
+        {"the cell is out of its sight", 25, 13, 0, 0, false, false, false, false, false, false},
+        {"she is invisible", 18, 13, 0, Bit(ConditionInvisible), false, false, false, false, false, false},
+        {"true sight sees her invisible", 18, 13, 0, Bit(ConditionInvisible), false, false, true, false, false, true},
+        {"not woken", 18, 13, 0, 0, true, false, false, false, false, false},
+        {"peaceful", 18, 13, 0, 0, false, true, false, false, false, false},
+        {"confused", 18, 13, Bit(ConditionConfused), 0, false, false, false, false, false, false},
+        {"rampaging", 18, 13, Bit(ConditionRampage), 0, false, false, false, false, false, false},
+        {"a scapegoat exists", 18, 13, 0, 0, false, false, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyData* enemy = EnemyTestWorld::Make(0, 12, 12);
+        enemy->conditions = c.conditions;
+        enemy->asleep = c.asleep ? 1 : 0;
+        enemy->traits = c.peaceful ? Bit(TraitPeaceful) : 0;
+        enemy->trueSight = c.trueSight ? 1 : 0;
+        enemy->trapHoldsFacing = c.trapHoldsFacing ? 1 : 0;
+        g_pCharacter->conditions = c.heroineConditions;
+        EnemyData goat{};
+        g_pEnemy->scapegoat = c.scapegoat ? &goat : nullptr;
+        g_pEnemy->FaceHeroineAll(c.cellX, c.cellY);
+        EXPECT_EQ(enemy->facing, c.turns ? g_pEnemy->DirectionTo(12, 12, c.cellX, c.cellY) : 0);
+        g_pEnemy->scapegoat = nullptr;
+        g_pEnemy->Remove(enemy);
+    }
+}
+
 TEST_F(EnemyPursuitTest, BlindEnemyNextToHerNeverStartsAChase)
 {
     EnemyTestWorld::PutHeroine(5, 5);
