@@ -8,12 +8,14 @@
 #include "enemy/EnemyData.h"
 #include "frame/Direction.h"
 #include "frame/Globals.h"
+#include "frame/KeyboardInput.h"
 #include "frame/Map.h"
 #include "heroine/Character.h"
 #include "heroine/Item.h"
 #include "presentation/MenuWindow.h"
 #include "presentation/MenuWindowKind.h"
 #include "headless/ScriptedPlayer.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ constexpr int kCommandsBeforeGivingUp = 60;
 constexpr int kCommandsBeforeTheStairs = 10;
 constexpr int kSuspendOneIn = 120;
 constexpr int kStillFramesBeforeAKey = 240;
+constexpr int kCommitButton = 3;  // the naming grid's top row: script, voicing, delete, commit
 
 bool IsEnemyAt(int x, int y)
 {
@@ -36,14 +39,13 @@ bool IsEnemyAt(int x, int y)
 }
 
 // Windows the random keys keep out of: giving up and suspending are the player's own decisions,
-// and the settings and the naming pad are left alone.
+// and the settings are left alone.
 bool IsAvoidedWindow(int kind)
 {
     switch (kind) {
     case MenuGiveUp:
     case MenuSuspend:
     case MenuSuspended:
-    case MenuNaming:
     case MenuSettings:
     case MenuMusicVolume:
     case MenuSoundVolume:
@@ -69,6 +71,15 @@ int AdjacentEnemy()
         }
     }
     return -1;
+}
+
+// A key typed on the keyboard, recorded as the window procedure records it for the name entry.
+void TypeKey(int virtualKey)
+{
+    if (g_keyDownTable != nullptr) {
+        g_keyDownTable[virtualKey] = 1;
+        g_keyArrived = true;
+    }
 }
 
 }  // namespace
@@ -213,6 +224,10 @@ void RandomPlayer::ChooseMenuKey()
 {
     const CMenuWindow& menu = *g_pMenuWindow;
     ++m_menuKeys;
+    if (menu.kind == MenuNaming) {
+        LeaveNaming(menu.naming);
+        return;
+    }
     if (m_menuScripted) {
         // The script is spent: back out.
         Press({m_menuKeys % 2 == 0 ? kKeyCancel : 0, 0});
@@ -232,6 +247,25 @@ void RandomPlayer::ChooseMenuKey()
     constexpr Keys kChoices[] = {{kKeyAttack, 0}, {kKeyAttack, 0}, {kKeyCancel, 0}, {0, kUp},
                                  {0, kDown},       {0, kDown},       {0, kLeft},     {0, kRight}};
     Press(kChoices[Roll(static_cast<int>(std::size(kChoices)))]);
+}
+
+// The naming window has no way back but committing. The name is emptied first: a replay keeps no
+// names the player gave, so a named kind would show otherwise in the playback than in the run.
+void RandomPlayer::LeaveNaming(const NamingState& naming)
+{
+    if (g_kanaEntryActive) {
+        const CKeyboardInput& entry = *g_pKeyboardInput;
+        TypeKey(entry.committedLength > 0 || entry.pendingLength > 0 ? VK_ESCAPE : VK_RETURN);
+        Press({0, 0});
+    } else if (naming.length > 0) {
+        Press({kKeyCancel, 0});
+    } else if (naming.row != 0) {
+        Press({0, kUp});
+    } else if (naming.column != kCommitButton) {
+        Press({0, kRight});
+    } else {
+        Press({kKeyAttack, 0});
+    }
 }
 
 // Prompts and sequences outside the command state: mostly nothing, but a state that waits for a

@@ -1,13 +1,16 @@
 // A player of whole runs who chooses at random among what a player does: walking (toward items,
 // enemies or the stairs, or anywhere), blows, shots, the item menu and its commands (equipping,
 // throwing, reading, waving, eating, putting down), the other menus, the stairs, and in the end
-// giving up. The choices come from its own generator, so a run is repeated by its seed.
+// giving up. The naming window, which has no way back, is left by committing an empty name. The
+// choices come from its own generator, so a run is repeated by its seed.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <random>
 #include <utility>
+
+struct NamingState;
 
 class RandomPlayer {
 public:
@@ -32,6 +35,7 @@ private:
     void Walk(int direction);
     void QueueItemMenu();
     void QueueAnyMenu();
+    void LeaveNaming(const NamingState& naming);
 
     std::mt19937 m_random;
     int m_giveUpFloor;

@@ -17,8 +17,9 @@
 
 namespace {
 
-// The suite's runs: among them seeds that once showed runs going out of step with their playback.
-constexpr std::uint32_t kSuiteSeeds[] = {21184, 20303, 21345, 21446, 20000, 20004};
+// The suite's runs: among them seeds that once showed runs going out of step with their playback,
+// and one whose player opens the naming window.
+constexpr std::uint32_t kSuiteSeeds[] = {21184, 20303, 21345, 21446, 20000, 20004, 77893};
 
 int EnvironmentNumber(const char* name, int fallback)
 {
