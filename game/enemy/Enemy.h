@@ -2,12 +2,13 @@
 #pragma once
 
 #include "common/DungeonRecords.h"
+#include "common/EnemySpriteLayout.h"
+#include "common/SoundEffect.h"
 #include "enemy/EnemyData.h"
 #include "enemy/EnemyPose.h"
 #include "enemy/EnemyWakeMode.h"
 #include "frame/CellRect.h"
 #include "frame/RecordsFwd.h"
-#include "frame/SoundEffect.h"
 #include "frame/SpriteVertex.h"
 #include "frame/TileKind.h"
 #include "heroine/ItemData.h"
@@ -40,7 +41,7 @@ class CEnemy {
 
 public:
     static constexpr int kPoolSize = 40;
-    static constexpr int kTextureCount = 504;  // pack entries 30..533
+    static constexpr int kTextureCount = kEnemyTextureCount;
     static constexpr int kSummonSlots = 3;
     static constexpr int kPackRecordSlots = 20;
     static constexpr int kWokenAsIfHurt = 1;  // the damage OnDamaged wakes an eating enemy with
@@ -421,7 +422,8 @@ public:
     // What a swallowed item or shot adds to the eater's attack.
     int EatenItemAttackBonus(EnemyData* eater, bool equipment, bool merged, bool heroineShot);
 
-    // Textures: enemy texture i is pack entry 30 + i; the sheet holds the three minimap dots.
+    // Textures: enemy texture i is pack entry kEnemyFirstTextureEntry + i; the sheet holds the three
+    // minimap dots.
     CTexture* textures[kTextureCount] = {};
     CTexture* sheetTexture = nullptr;
     EnemyData* grid[kMapWidth][kMapHeight] = {};  // the enemy on each cell, null where none

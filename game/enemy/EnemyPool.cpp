@@ -6,6 +6,7 @@
 
 #include "Vemo.h"
 #include "common/EnemySpriteLayout.h"
+#include "common/PackEntries.h"
 #include "frame/Direction.h"
 #include "frame/Globals.h"
 #include "frame/Random.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kSheetEntry = 544;
 constexpr int kDotSide = 4;
 constexpr int kDotCount = 3;
 
@@ -65,7 +65,7 @@ void CEnemy::LoadTextures()
     for (int i = 0; i < kTextureCount; ++i) {
         textures[i] = LoadTextureOrThrow(kEnemyFirstTextureEntry + i, 225);
     }
-    sheetTexture = LoadTextureOrThrow(kSheetEntry, 241);
+    sheetTexture = LoadTextureOrThrow(kMiniMapDotsEntry, 241);
     for (int c = 0; c < kDotCount; ++c) {
         const float left = static_cast<float>(kDotSide * (c % 2));
         const float top = static_cast<float>(kDotSide * (c / 2));

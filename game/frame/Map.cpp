@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kMaxTraceSteps = 58;
 constexpr int kShortTraceSteps = 10;
 
 // The 25 cells of the 5 x 5 block, nearest first.
@@ -422,7 +421,7 @@ bool CMap::FindItemCellNear(int& outX, int& outY, int x, int y, bool capped) con
 void CMap::TraceLine(int& outX, int& outY, int& outCode, int x, int y, int direction, int kind, bool passWalls,
                      bool passHeroine) const
 {
-    const int steps = kind == 0 ? kShortTraceSteps : kMaxTraceSteps;
+    const int steps = kind == 0 ? kShortTraceSteps : kMapWidth;
     outCode = TraceLastStep;
     for (int step = 0; step < steps; ++step) {
         StepCell(x, y, direction);

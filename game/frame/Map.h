@@ -204,7 +204,7 @@ public:
     PlayClock runClock;
     float cameraX, cameraY;              // the world pixel at the screen's top-left corner
     float screenOffsetX, screenOffsetY;  // the screen position of the first visible cell
-    CTexture* tileSheet;  // pack entry 539; other parts borrow it for map-sheet pieces
+    CTexture* tileSheet;  // kMapSheetEntry; other parts borrow it for map-sheet pieces
     TempTile* tempTileHead;
     TempTile* tempTileTail;
     // Texture coordinates of the sheet's pieces for the four corners of a quad.

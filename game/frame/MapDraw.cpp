@@ -3,6 +3,7 @@
 #include "frame/Map.h"
 
 #include "Vemo.h"
+#include "common/PackEntries.h"
 #include "frame/Direction.h"
 #include "frame/Globals.h"
 #include "frame/MiniMap.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kTileSheetEntry = 539;
 constexpr int kTileSheetErrorLine = 178;
 
 constexpr DWORD kLitColour = 0xFFFFFFFF;
@@ -114,7 +114,7 @@ void CMap::SetUpDrawing()
         ReportAndThrow("Map", kTileSheetErrorLine, Vemo::ErrorMemory);
     }
     // A game object made without the engine's data pack (in tests) has no sheet to load.
-    if (g_pFilePack != nullptr && tileSheet->Load(0, kTileSheetEntry)) {
+    if (g_pFilePack != nullptr && tileSheet->Load(0, kMapSheetEntry)) {
         SetPieceCoords();
     }
 }

@@ -232,12 +232,17 @@ struct HeroineTrailCell {
 
 class CCharacter {
 public:
-    static constexpr int kTextureCount = 14;
     // Texture slots: four body sheets and four second body sheets by sprite variant, then the single
-    // sheets, the last of them sheet 631.
+    // sheets in loading order.
     static constexpr int kBodySheetSlot = 0;
     static constexpr int kSecondSheetSlot = 4;
-    static constexpr int kSlot631 = kTextureCount - 1;
+    static constexpr int kDiagonalMarkerSlot = 8;
+    static constexpr int kMiniMapMarkSlot = 9;
+    static constexpr int kBowSheetSlot = 10;
+    static constexpr int kCollapseSheetSlot = 11;
+    static constexpr int kStaffSheetSlot = 12;
+    static constexpr int kRaiseSheetSlot = 13;  // also the lobbed apple and the replay's background tiles
+    static constexpr int kTextureCount = kRaiseSheetSlot + 1;
     static constexpr int kStatusFieldCount = 10;
     static constexpr int kLungeFrames = 18;
     static constexpr int kLungeTurnFrame = 7;  // the lunge scales back before it and forward from it
@@ -785,8 +790,8 @@ public:
     int lungeTables[2][8][kLungeFrames];
     float arrowU[8][4];
     float arrowV[8][4];
-    float tileU631[9][4];
-    float tileV631[9][4];
+    float backgroundTileU[9][4];  // the replay's background tiles on the raise sheet
+    float backgroundTileV[9][4];
     float pixelX, pixelY;    // world pixels
     float originX, originY;  // the step's origin
     float goldPanelX;

@@ -15,6 +15,7 @@
 #include "frame/MiniMap.h"
 #include "frame/PlaySE.h"
 #include "frame/Random.h"
+#include "frame/WalkStep.h"
 #include "heroine/Trap.h"
 #include "heroine/WeaponSeal.h"
 #include "presentation/MessageWindow.h"
@@ -23,15 +24,12 @@
 
 namespace {
 
-constexpr int kStepFrames = 20;
 constexpr int kDashFrameStep = 5;
 constexpr int kDashExtraTicks = 3;
 constexpr int kQuickTurnFrames = 30;
 constexpr int kArrivalWait = 40;
 constexpr int kArrivalWaitFrames = 18;
 
-constexpr float kWalkOffset[kStepFrames] = {0,  3,  6,  9,  12, 16, 19, 22, 25, 28,
-                                            32, 35, 38, 41, 44, 48, 51, 54, 57, 60};
 constexpr float kBumpOffset[kStepFrames] = {0, 2, 4, 6, 7, 8, 9, 10, 10, 11, 11, 11, 10, 9, 7, 4, 0, 0, 0, 0};
 
 constexpr int kSwingLength[kBlowResultCount] = {18, 24, 20};

@@ -7,6 +7,7 @@
 #include "enemy/Enemy.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
+#include "frame/WalkStep.h"
 #include "heroine/Item.h"
 #include "heroine/Trap.h"
 #include "presentation/Effect.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kStepFrames = 20;
 constexpr int kAfterWaitFrames = 2;
 constexpr int kAfterWaitTicks = 3;
 constexpr int kPassWaitFrames = 18;

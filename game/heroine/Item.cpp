@@ -2,6 +2,7 @@
 
 #include "common/DungeonRecords.h"
 #include "common/FloorData.h"
+#include "common/PackEntries.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/MiniMap.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kItemSheetEntry = 537;
 constexpr int kIconSize = 64;
 constexpr float kIconDepth = 0.890625f;
 constexpr int kSheetErrorLine = 142;
@@ -299,9 +299,9 @@ const BYTE* CItem::KindRecord(int category, int kind)
     }
     switch (category) {
     case ItemWeapon:
-        return g_weaponKinds != nullptr ? g_weaponKinds + kind * kFixedKindRecordSize : nullptr;
+        return g_weaponKinds != nullptr ? g_weaponKinds + kind * ItemKindLayout::Equipment::kSize : nullptr;
     case ItemShield:
-        return g_shieldKinds != nullptr ? g_shieldKinds + kind * kFixedKindRecordSize : nullptr;
+        return g_shieldKinds != nullptr ? g_shieldKinds + kind * ItemKindLayout::Equipment::kSize : nullptr;
     case ItemArrows:
         return g_arrowKinds != nullptr ? g_arrowKinds[kind] : nullptr;
     case ItemBracelet:

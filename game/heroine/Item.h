@@ -2,6 +2,7 @@
 // grid, drawing, names, creation and merging, identification and prices, hidden mimics and charges.
 #pragma once
 
+#include "common/ItemKindLayout.h"
 #include "frame/CellRect.h"
 #include "frame/ItemTables.h"
 #include "frame/RecordsFwd.h"
@@ -55,6 +56,10 @@ public:
     static constexpr int kMaxMimics = 25;
     static constexpr int kIdentRows = 5;
     static constexpr int kMaxIdentKinds = 30;
+    // The kinds of each identification row, by ItemIdentRow.
+    static constexpr int kRowKindCounts[kIdentRows] = {ItemKindLayout::kBraceletKinds, ItemKindLayout::kAmuletKinds,
+                                                       ItemKindLayout::kGrassKinds, ItemKindLayout::kStaffKinds,
+                                                       ItemKindLayout::kScrollKinds};
     static constexpr int kUserNameUnits = 9;
     static constexpr int kCategories = 11;
     static constexpr int kKindSlots = 35;

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kSeedErrorLine = 4727;
 constexpr int kStartingRiceBall = 1;
-constexpr int kRowKindCounts[CItem::kIdentRows] = {27, 20, 23, 28, 30};
 
 }  // namespace
 

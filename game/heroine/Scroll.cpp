@@ -1,6 +1,7 @@
 #include "heroine/Scroll.h"
 
 #include "common/FloorData.h"
+#include "common/ItemKindLayout.h"
 #include "enemy/DefeatTiming.h"
 #include "enemy/Enemy.h"
 #include "frame/Globals.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr int kWait = 18;
 constexpr int kIdentifyAt = 30;
 constexpr int kMaxCount = 99;
-constexpr int kEffectValueOffset = 108;
 constexpr int kMaxTargets = 40;
 // Enemies of kinds with this trait are never the targets of a scroll.
 // Frame counts of the blows' sub-states.
@@ -48,7 +48,7 @@ constexpr int kSummonFadeInFrames = 32;
 int EffectValue(int kind)
 {
     const BYTE* record = CItem::KindRecord(ItemScroll, kind);
-    return record != nullptr ? ItemKindInt(record, kEffectValueOffset) : 0;
+    return record != nullptr ? ItemKindInt(record, ItemKindLayout::Scroll::kEffectValue) : 0;
 }
 
 int RoomOf(int x, int y)

@@ -25,7 +25,6 @@ constexpr float kArrowDepths[3] = {0.18701171875f, 0.1869964599609375f, 0.186981
 constexpr float kLine = 32.0f;
 constexpr DWORD kWhite = 0xFFFFFFFF;
 constexpr DWORD kSlashColour = 0xFFC8FFDC;
-constexpr int kBackgroundSlot = 13;  // the heroine's sheet of nine 64-pixel cells
 constexpr int kTile = 64;
 const char16_t* const kSpeedLabels[] = {u"Speed×2", u"Speed×3", u"Speed×4", u"Speed×8", u"Speed×16"};
 
@@ -73,7 +72,7 @@ void CReplay::DrawSelectScreen()
 
 void CReplay::DrawTiledBackground()
 {
-    const CTexture* sheet = g_pCharacter->textures[kBackgroundSlot];
+    const CTexture* sheet = g_pCharacter->textures[CCharacter::kRaiseSheetSlot];
     for (int j = 0; j < 8; ++j) {
         for (int i = 0; i < 10; ++i) {
             const int cell = (i + j) % 2 == 0 ? 8 : ((10 * j + i) / 2) % 8;
@@ -84,8 +83,8 @@ void CReplay::DrawTiledBackground()
                 vertex.z = kBackgroundDepth;
                 vertex.rhw = 1.0f;
                 vertex.colour = kWhite;
-                vertex.u = g_pCharacter->tileU631[cell][corner];
-                vertex.v = g_pCharacter->tileV631[cell][corner];
+                vertex.u = g_pCharacter->backgroundTileU[cell][corner];
+                vertex.v = g_pCharacter->backgroundTileV[cell][corner];
             }
             DrawSpriteQuad(sheet != nullptr ? sheet->GetTexture() : nullptr, backgroundQuad);
         }

@@ -9,6 +9,7 @@
 #include "FuzzGame.h"
 #include "Vemo.h"
 #include "common/FloorData.h"
+#include "common/PackEntries.h"
 #include "frame/Globals.h"
 #include "frame/ItemTables.h"
 #include "heroine/Item.h"
@@ -16,9 +17,6 @@
 #include "heroine/ItemKindInfo.h"
 
 namespace {
-
-constexpr int kItemTableEntries[] = {15, 13, 0, 1, 2, 11, 8, 14, 12, 10};
-constexpr int kFirstDungeonEntry = 3;
 
 // The game's pack with one entry's bytes replaced.
 class ReplacedEntryPack : public Vemo::CFilePack {

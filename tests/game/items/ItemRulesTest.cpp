@@ -136,7 +136,7 @@ TEST_F(ItemRulesTest, EachCreatedItemTakesExactlyItsDraws)
     for (const CreationCase& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.category == ItemWeapon || c.category == ItemShield) {
-            world.SetKindInt(c.category, c.kind, 96, c.inherentSeal);
+            world.SetKindInt(c.category, c.kind, ItemKindLayout::Equipment::kInherentSeal, c.inherentSeal);
         }
         ItemSet set{};
         set.equipmentCurseLevel = 3;
@@ -171,7 +171,7 @@ TEST_F(ItemRulesTest, CurseLevelsDecideTheCurseAndWhetherItShows)
 
 TEST_F(ItemRulesTest, APlusValueNeverTakesTheStrengthBelowZero)
 {
-    world.SetKindInt(ItemWeapon, 1, 88, 2);
+    world.SetKindInt(ItemWeapon, 1, ItemKindLayout::Equipment::kStrength, 2);
     for (int i = 0; i < 200; ++i) {
         EXPECT_GE(items.RollPlus(2), -2);
     }
@@ -208,7 +208,7 @@ TEST_F(ItemRulesTest, MergingAddsPlusValuesWithinTheirLimits)
 
 TEST_F(ItemRulesTest, MergingDoublesSharedSealsAndAddsOthersWhileSlotsLast)
 {
-    world.SetKindInt(ItemWeapon, 1, 92, 2);  // two seal slots
+    world.SetKindInt(ItemWeapon, 1, ItemKindLayout::Equipment::kSealSlots, 2);
     ItemData target = ItemTestWorld::MakeItem(ItemWeapon, 1);
     ItemData other = ItemTestWorld::MakeItem(ItemWeapon, 2);
     target.seals = Bit(3);
@@ -230,8 +230,8 @@ TEST_F(ItemRulesTest, MergingDoublesSharedSealsAndAddsOthersWhileSlotsLast)
 
 TEST_F(ItemRulesTest, TwoDiggingWeaponsWithEnoughUsesBecomeTheEverlastingDigger)
 {
-    world.SetKindInt(ItemWeapon, 4, 96, 10);
-    world.SetKindInt(ItemWeapon, 5, 96, 10);
+    world.SetKindInt(ItemWeapon, 4, ItemKindLayout::Equipment::kInherentSeal, 10);
+    world.SetKindInt(ItemWeapon, 5, ItemKindLayout::Equipment::kInherentSeal, 10);
     ItemData target = ItemTestWorld::MakeItem(ItemWeapon, 4);
     ItemData other = ItemTestWorld::MakeItem(ItemWeapon, 5);
     target.seals = other.seals = Bit(10);

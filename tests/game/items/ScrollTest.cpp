@@ -433,7 +433,7 @@ TEST_F(ScrollTest, RecoveryParalysesNeighboursOrRefillsBellyOrStrength)
 TEST_F(ScrollTest, HeatedFloorSpreadsOverTwoRingsPastWalls)
 {
     MakeOpenFloor();
-    world.SetKindInt(ItemScroll, 3, 108, 5);
+    world.SetKindInt(ItemScroll, 3, ItemKindLayout::Scroll::kEffectValue, 5);
     g_pMap->tileKinds[CellIndex(21, 15)] = TileWall;
     EXPECT_TRUE(ReadKind(3));
     const auto tile = [](int dx, int dy) { return g_pMap->TileAt(20 + dx, 15 + dy); };
