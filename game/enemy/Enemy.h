@@ -67,10 +67,15 @@ public:
     void InsertBeforeWands(EnemyData* enemy);
 
     // Creation and removal
-    EnemyData* Create(int kind, int x, int y, EnemyWakeMode wakeMode, bool resetTargets, bool facingGiven, int facing,
-                      bool inMonsterHouse);
-    EnemyData* CreateOrMimic(int kind, int x, int y, EnemyWakeMode wakeMode, bool resetTargets, bool facingGiven,
-                             int facing, bool inMonsterHouse);
+    // How a new enemy starts: each flag is off unless the caller names it.
+    struct CreateFlags {
+        bool resetTargets = false;    // it chooses its targets at once
+        bool facingGiven = false;     // it faces `facing`, else a direction the game generator draws
+        int facing = 0;
+        bool inMonsterHouse = false;  // a disguiser may take the look of the themed house's kinds
+    };
+    EnemyData* Create(int kind, int x, int y, EnemyWakeMode wakeMode, CreateFlags flags);
+    EnemyData* CreateOrMimic(int kind, int x, int y, EnemyWakeMode wakeMode, CreateFlags flags);
     bool Summon(int x, int y, int mode, int kindOrLevel, int count, bool newList);
     void FadeInSummoned(int frame);
     void EndSummonFade();
@@ -308,7 +313,13 @@ public:
     int CalcBlowOnHeroine(EnemyData* enemy, bool boost);
     void AttackOffset(EnemyData* enemy, int variant, int frame);
     int GetHeroinePose(bool* outline);
-    bool CanAttackHeroineFrom(int x, int y, bool seesInvisible, bool cutsCorners, bool crossesWalls);
+    // What an enemy on a cell could do to reach her: each is off unless the caller names it.
+    struct AttackerAbilities {
+        bool seesInvisible = false;
+        bool cutsCorners = false;
+        bool crossesWalls = false;
+    };
+    bool CanAttackHeroineFrom(int x, int y, AttackerAbilities abilities);
     bool HasFoeInDirection(int x, int y, int direction, bool valueInWall, bool includeHelpless);
 
     // Enemy kinds and monster houses

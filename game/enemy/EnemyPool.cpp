@@ -171,8 +171,7 @@ void CEnemy::PushFreeRecord(EnemyData* enemy)
     freeTail = enemy;
 }
 
-EnemyData* CEnemy::Create(int kind, int x, int y, EnemyWakeMode wakeMode, bool resetTargets, bool facingGiven,
-                          int facing, bool inMonsterHouse)
+EnemyData* CEnemy::Create(int kind, int x, int y, EnemyWakeMode wakeMode, CreateFlags flags)
 {
     if (kind < 0 || kind >= kEnemyKindCount) {
         kind = 0;
@@ -186,7 +185,8 @@ EnemyData* CEnemy::Create(int kind, int x, int y, EnemyWakeMode wakeMode, bool r
         return nullptr;
     }
     *enemy = EnemyData{};
-    if (!facingGiven) {
+    int facing = flags.facing;
+    if (!flags.facingGiven) {
         facing = g_pRandom->Range(0, kDirectionCount);
     } else if (facing < 0 || facing >= kDirectionCount) {
         facing = Direction::Up;
@@ -208,25 +208,24 @@ EnemyData* CEnemy::Create(int kind, int x, int y, EnemyWakeMode wakeMode, bool r
     }
     if (IsDisguiserKind(kind)) {
         enemy->disguised = 1;
-        enemy->disguiseKind = PickDisguiseKind(kind, inMonsterHouse);
+        enemy->disguiseKind = PickDisguiseKind(kind, flags.inMonsterHouse);
     }
     SetKind(enemy, kind);
     Insert(enemy);
     grid[x][y] = enemy;
-    if (resetTargets) {
+    if (flags.resetTargets) {
         ResetTargets(enemy, true, false);
     }
     return enemy;
 }
 
-EnemyData* CEnemy::CreateOrMimic(int kind, int x, int y, EnemyWakeMode wakeMode, bool resetTargets, bool facingGiven,
-                                 int facing, bool inMonsterHouse)
+EnemyData* CEnemy::CreateOrMimic(int kind, int x, int y, EnemyWakeMode wakeMode, CreateFlags flags)
 {
     if (IsMimicKind(kind)) {
         g_pItem->PlaceMimicNear(kind, x, y);
         return nullptr;
     }
-    return Create(kind, x, y, wakeMode, resetTargets, facingGiven, facing, inMonsterHouse);
+    return Create(kind, x, y, wakeMode, flags);
 }
 
 void CEnemy::Remove(EnemyData* enemy)

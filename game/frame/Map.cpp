@@ -97,22 +97,22 @@ bool CMap::IsInInitialRoom(int x, int y) const
     return false;
 }
 
-bool CMap::CanEnter(int x, int y, bool waterAnswer, bool wallAnswer, bool ignoreOccupants) const
+bool CMap::CanEnter(int x, int y, CellEntryFlags flags) const
 {
     if (!IsInInterior(x, y)) {
         return false;
     }
-    if (!ignoreOccupants && IsOccupied(x, y)) {
+    if (!flags.occupiedOk && IsOccupied(x, y)) {
         return false;
     }
     switch (TileAt(x, y)) {
     case TileWall:
     case TileObstacle:
-        return wallAnswer;
+        return flags.wallOk;
     case TileBlocking:
         return false;
     case TileWater:
-        return waterAnswer;
+        return flags.waterOk;
     default:
         return true;
     }

@@ -410,7 +410,7 @@ void CMap::SetCamera(float px, float py, float cellPixelX, float cellPixelY, Lit
     }
     case LitMode::Outside:
         litRectCount = stepping && IsDiagonal(direction) ? 2 : 1;
-        SetCellLit(cellPixelX, cellPixelY, direction, 0, true, true, stepping);
+        SetCellLit(cellPixelX, cellPixelY, direction, 0, {.useFirst = true, .useSecond = true, .stepping = stepping});
         if (setLitCells) {
             litCells = {cx - 1, cy - 1, cx + 2, cy + 2};
         }
@@ -423,8 +423,10 @@ void CMap::SetCamera(float px, float py, float cellPixelX, float cellPixelY, Lit
         litRectCount = 2;
         litRects[0] = onScreen({slide(slideStart.x0, slideEnd.x0), slide(slideStart.y0, slideEnd.y0),
                                 slide(slideStart.x1, slideEnd.x1), slide(slideStart.y1, slideEnd.y1)});
-        SetCellLit(cellPixelX, cellPixelY, direction, 1, mode == LitMode::EnteringRoom, mode == LitMode::LeavingRoom,
-                   stepping);
+        SetCellLit(cellPixelX, cellPixelY, direction, 1,
+                   {.useFirst = mode == LitMode::EnteringRoom,
+                    .useSecond = mode == LitMode::LeavingRoom,
+                    .stepping = stepping});
         break;
     }
     default:
@@ -433,21 +435,20 @@ void CMap::SetCamera(float px, float py, float cellPixelX, float cellPixelY, Lit
 }
 
 // The cell widened by the margin; during a diagonal step clipped to the corridor rectangles.
-void CMap::SetCellLit(float cellPixelX, float cellPixelY, int direction, int slot, bool useFirst, bool useSecond,
-                      bool stepping)
+void CMap::SetCellLit(float cellPixelX, float cellPixelY, int direction, int slot, CellLitFlags flags)
 {
     const PixelRect cell{cellPixelX - kChipWidth, cellPixelY - kChipHeight, cellPixelX + 2 * kChipWidth,
                          cellPixelY + 2 * kChipHeight};
     auto put = [this](int index, const PixelRect& r) { litRects[index] = Shifted(r, -snappedCameraX, -snappedCameraY); };
-    if (!(stepping && IsDiagonal(direction))) {
+    if (!(flags.stepping && IsDiagonal(direction))) {
         put(slot, cell);
         return;
     }
-    if (useFirst) {
+    if (flags.useFirst) {
         put(slot, Clipped(cell, corridorRects[0]));
         ++slot;
     }
-    if (useSecond) {
+    if (flags.useSecond) {
         put(slot, Clipped(cell, corridorRects[1]));
     }
 }

@@ -215,19 +215,18 @@ bool CItem::DropAt(int x, int y, const ItemData* item, bool refreshMinimap, bool
     return true;
 }
 
-void CItem::RemoveItemsInArea(int left, int top, int right, int bottom, bool markFloor, bool shopDebt,
-                              bool includeWater)
+void CItem::RemoveItemsInArea(int left, int top, int right, int bottom, AreaRemovalFlags flags)
 {
     const auto inArea = [&](int x, int y) {
-        return x >= left && x < right && y >= top && y < bottom && (includeWater || !g_pMap->IsWater(x, y));
+        return x >= left && x < right && y >= top && y < bottom && (flags.includeWater || !g_pMap->IsWater(x, y));
     };
     for (ItemData* item = m_floorHead; item != nullptr;) {
         ItemData* next = item->next;
         if (inArea(item->cellX, item->cellY)) {
-            if (markFloor) {
+            if (flags.markFloor) {
                 g_pMap->MarkRoomFloor(item->cellX, item->cellY);
             }
-            UnlinkFloorItem(item, shopDebt);
+            UnlinkFloorItem(item, flags.shopDebt);
         }
         item = next;
     }

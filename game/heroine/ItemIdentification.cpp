@@ -325,14 +325,14 @@ void CItem::ExcludeStaffKindsC(int kind)
             [&] { return ExcludeKinds(IdentRowStaff, kind, kKinds, static_cast<int>(std::size(kKinds))); });
 }
 
-void CItem::ExcludeStaffKindsD(int kind, bool a, bool b, bool c, bool d)
+void CItem::ExcludeStaffKindsD(int kind, StaffMissFacts facts)
 {
     RunRule(*this, IdentRowStaff, kind, [&] {
         bool keep[kMaxIdentKinds] = {};
-        keep[15] = !a;
-        keep[18] = keep[19] = !b;
-        keep[24] = !c;
-        keep[27] = !d;
+        keep[15] = !facts.thrown;
+        keep[18] = keep[19] = !facts.drainable;
+        keep[24] = !facts.canLevelDown;
+        keep[27] = !facts.canLevelUp;
         return ExcludeAllBut(IdentRowStaff, kind, keep);
     });
 }

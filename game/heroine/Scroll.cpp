@@ -86,19 +86,18 @@ bool CScroll::GetItem(ItemData** out, int slot, bool fromFloor)
     return *out != nullptr;
 }
 
-void CScroll::Start(int sourceSlotIn, int targetSlotIn, bool sourceFromFloorIn, bool targetFromFloorIn,
-                    bool hasTargetIn)
+void CScroll::Start(int sourceSlotIn, int targetSlotIn, ReadFlags flags)
 {
     CCharacter& heroine = *g_pCharacter;
-    const auto refuse = [&] { heroine.FinishWithWait(kWait, false, true, true); };
+    const auto refuse = [&] { heroine.FinishWithWait(kWait, {.full = true, .countTurn = true}); };
     ItemData* found = nullptr;
-    if (!GetItem(&found, sourceSlotIn, sourceFromFloorIn) || found->category != ItemScroll) {
+    if (!GetItem(&found, sourceSlotIn, flags.sourceFromFloor) || found->category != ItemScroll) {
         refuse();
         return;
     }
     source = found;
     target = nullptr;
-    if (hasTargetIn && !GetItem(&target, targetSlotIn, targetFromFloorIn)) {
+    if (flags.hasTarget && !GetItem(&target, targetSlotIn, flags.targetFromFloor)) {
         refuse();
         return;
     }
@@ -120,9 +119,9 @@ void CScroll::Start(int sourceSlotIn, int targetSlotIn, bool sourceFromFloorIn, 
     heroine.prevCellY = heroine.cellY;
     sourceSlot = sourceSlotIn;
     targetSlot = targetSlotIn;
-    sourceFromFloor = sourceFromFloorIn;
-    targetFromFloor = targetFromFloorIn;
-    hasTarget = hasTargetIn;
+    sourceFromFloor = flags.sourceFromFloor;
+    targetFromFloor = flags.targetFromFloor;
+    hasTarget = flags.hasTarget;
     SetStep(ScrollStep::ReadingSplash);
     frameLimit = 0;
     targetCount = litCount = targetIndex = litIndex = value = 0;
@@ -612,7 +611,7 @@ void CScroll::Explode()
     CCharacter& heroine = *g_pCharacter;
     SetStep(ScrollStep::Explosion);
     ShowText(FixedText::HeroineExploded);
-    heroine.StartExplosion(heroine.cellX, heroine.cellY, true, nullptr, ExplosionPlain, nullptr, false, false, false);
+    heroine.StartExplosion(heroine.cellX, heroine.cellY, nullptr, ExplosionPlain, nullptr, {.silent = true});
 }
 
 void CScroll::SummonEnemies()

@@ -431,7 +431,8 @@ bool CTrap::NextEnemyTrap(bool advance)
             continue;
         }
         m_queueEnemy = enemy;
-        g_pCharacter->TreadTrap(x, y, false, true, false, true, false, false, false, true, enemy->facing);
+        g_pCharacter->TreadTrap(x, y,
+                                {.afterCheck = true, .forced = true, .enemyMode = true, .enemyFacing = enemy->facing});
         if (!g_pCharacter->trapNothingSeen) {
             return true;
         }

@@ -299,8 +299,12 @@ void CReplay::CarryOut(const ReplayCommand& command, bool underfoot)
     switch (command.kind) {
     case CommandWait: heroine.Wait(); break;
     case CommandMove:
-        heroine.Move(command.direction & 7, true, (flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0,
-                     IsPlaybackDash());
+        heroine.Move(command.direction & 7,
+                     {.fromReplay = true,
+                      .arrival = {.pickUp = (flags & 1) != 0,
+                                  .treadTrap = (flags & 2) != 0,
+                                  .pickUpTrapItem = (flags & 4) != 0},
+                      .dash = IsPlaybackDash()});
         break;
     case CommandAttack: heroine.Attack(true); break;
     case CommandPickUp: heroine.PickUp(); break;

@@ -83,7 +83,7 @@ void MakeEveryKind()
     for (int category = 0; category < kItemTableCategoryCount; ++category) {
         for (int kind = 0; kind < g_itemKindCounts[category]; ++kind) {
             ItemData item{};
-            g_pItem->InitItem(&item, category, kind, false, false, true, false, 0, &g_pFloorData->itemSets[0]);
+            g_pItem->InitItem(&item, category, kind, {.rebuildName = true}, 0, &g_pFloorData->itemSets[0]);
             ItemKindInfo info{};
             g_pItem->GetKindInfo(&info, category, kind, false);
         }

@@ -86,7 +86,7 @@ protected:
     // An awake enemy of no traits on the cell, facing the way given, that came from its own cell.
     static EnemyData* Place(int x, int y, int facing = 0)
     {
-        EnemyData* enemy = E().Create(0, x, y, WakeAwake, false, true, facing, false);
+        EnemyData* enemy = E().Create(0, x, y, WakeAwake, {.facingGiven = true, .facing = facing});
         enemy->asleep = 0;
         enemy->traits = 0;
         enemy->crossesWater = enemy->crossesWalls = enemy->trueSight = 0;

@@ -143,7 +143,9 @@ TEST_F(ItemRulesTest, EachCreatedItemTakesExactlyItsDraws)
         set.otherCurseLevel = 3;
         set.plusValueAlwaysZero = c.plusAlwaysZero;
         ItemData item{};
-        EXPECT_EQ(DrawsOf([&] { items.InitItem(&item, c.category, c.kind, false, false, true, c.special, 2, &set); }),
+        EXPECT_EQ(DrawsOf([&] {
+                      items.InitItem(&item, c.category, c.kind, {.rebuildName = true, .special = c.special}, 2, &set);
+                  }),
                   c.draws);
     }
 }
@@ -156,7 +158,7 @@ TEST_F(ItemRulesTest, CurseLevelsDecideTheCurseAndWhetherItShows)
         set.equipmentCurseLevel = level;
         for (int i = 0; i < 20; ++i) {
             ItemData item{};
-            items.InitItem(&item, ItemWeapon, 1, false, false, true, false, 2, &set);
+            items.InitItem(&item, ItemWeapon, 1, {.rebuildName = true}, 2, &set);
             EXPECT_EQ(item.cursed, level == 7);
             EXPECT_TRUE(item.curseKnown) << "level " << level;
             EXPECT_FALSE(item.valuesKnown);
@@ -165,7 +167,7 @@ TEST_F(ItemRulesTest, CurseLevelsDecideTheCurseAndWhetherItShows)
     ItemSet set{};
     set.equipmentCurseLevel = 200;  // out of the table: read as the nearest level
     ItemData item{};
-    items.InitItem(&item, ItemWeapon, 1, false, false, true, false, 2, &set);
+    items.InitItem(&item, ItemWeapon, 1, {.rebuildName = true}, 2, &set);
     EXPECT_TRUE(item.cursed);
 }
 
@@ -326,9 +328,11 @@ TEST_F(ItemRulesTest, TheLargestTableValuesFitNamesSealsAndPrices)
     world.SetKindInt(ItemWeapon, 3, ItemKindLayout::Equipment::kInherentSeal, 24);
     world.SetKindInt(ItemShield, 3, ItemKindLayout::Equipment::kInherentSeal, 21);
     ItemData made{};
-    items.InitItem(&made, ItemWeapon, 3, true, false, true, true, ItemOriginFixed, nullptr);
+    items.InitItem(&made, ItemWeapon, 3, {.useGivenCurse = true, .rebuildName = true, .special = true}, ItemOriginFixed,
+                   nullptr);
     EXPECT_EQ(made.seals, Bit(24));
-    items.InitItem(&made, ItemShield, 3, true, false, true, true, ItemOriginFixed, nullptr);
+    items.InitItem(&made, ItemShield, 3, {.useGivenCurse = true, .rebuildName = true, .special = true}, ItemOriginFixed,
+                   nullptr);
     EXPECT_EQ(made.seals, Bit(21));
 
     world.SetKindInt(ItemArrows, 0, ItemKindLayout::Arrow::kBuyPrice, 999999);
