@@ -301,17 +301,25 @@ bool IsOwnWindow(HWND window)
     return std::any_of(windows.begin(), windows.end(), [&](const auto& own) { return own.get() == window; });
 }
 
+// On X the window's own area is moved and the window manager puts the frame around it: SDL would
+// take off the frame it last heard of, which is none just after full screen.
 void Move(PlatformWindow* window, int x, int y)
 {
-    if (window->sdl != nullptr) {
+    if (window->sdl != nullptr && !MoveOwnArea(window->sdl, x, y)) {
         SDL_SetWindowPosition(window->sdl, x, y);
     }
 }
 
+// SDL moves a window of fixed size as it resizes it, taking off the frame it knows of; the window
+// is put back where it was.
 void Resize(PlatformWindow* window, int width, int height)
 {
     if (window->sdl != nullptr && width > 0 && height > 0) {
+        int x = 0;
+        int y = 0;
+        SDL_GetWindowPosition(window->sdl, &x, &y);
         SDL_SetWindowSize(window->sdl, width, height);
+        MoveOwnArea(window->sdl, x, y);
     }
 }
 
@@ -433,16 +441,21 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DW
     window->exStyle = exStyle;
     window->instanceLock =
         TakeInstanceLock(kWindowLock, WindowLockName(window->className, window->title), kDriverVariable);
-    const Uint32 flags = (style & WS_VISIBLE) != 0 ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-    window->sdl = SDL_CreateWindow(SjisToUtf8(window->title).c_str(), x, y, std::max(width, 1), std::max(height, 1), flags);
+    // Shown only once the window manager can know how to place it.
+    window->sdl = SDL_CreateWindow(SjisToUtf8(window->title).c_str(), x, y, std::max(width, 1), std::max(height, 1),
+                                   SDL_WINDOW_HIDDEN);
     if (window->sdl == nullptr) {
         if (window->instanceLock >= 0) {
             close(window->instanceLock);
         }
         return nullptr;
     }
+    PlaceByOwnArea(window->sdl);
     if (found->second.hIcon != nullptr) {
         SDL_SetWindowIcon(window->sdl, static_cast<SDL_Surface*>(found->second.hIcon));
+    }
+    if ((style & WS_VISIBLE) != 0) {
+        SDL_ShowWindow(window->sdl);
     }
     System().windows.push_back(std::move(window));
     return System().windows.back().get();

@@ -5,6 +5,7 @@
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <vector>
@@ -84,6 +85,39 @@ bool ManagerListsFullScreen(Display* display, Window root)
 #endif
 
 }  // namespace
+
+void PlaceByOwnArea([[maybe_unused]] SDL_Window* window)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+    Window x11Window = None;
+    XSizeHints* hints = XAllocSizeHints();
+    long given = 0;
+    if (hints != nullptr && X11WindowOf(window, display, x11Window)) {
+        XGetWMNormalHints(display, x11Window, hints, &given);
+        hints->flags |= PWinGravity;
+        hints->win_gravity = StaticGravity;
+        XSetWMNormalHints(display, x11Window, hints);
+    }
+    if (hints != nullptr) {
+        XFree(hints);
+    }
+#endif
+}
+
+bool MoveOwnArea([[maybe_unused]] SDL_Window* window, [[maybe_unused]] int x, [[maybe_unused]] int y)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+    Window x11Window = None;
+    if (X11WindowOf(window, display, x11Window)) {
+        XMoveWindow(display, x11Window, x, y);
+        XFlush(display);
+        return true;
+    }
+#endif
+    return false;
+}
 
 bool WindowManagerDoesFullScreen([[maybe_unused]] SDL_Window* window)
 {
