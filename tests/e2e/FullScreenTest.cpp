@@ -1,9 +1,13 @@
 // Alt+Enter switches the real game to full screen and back on a virtual display, with and without a
-// window manager: whatever the window becomes, it shows the whole 640 by 480 picture, scaled to fit
-// with its aspect kept and centred, with black beside it. Screenshots of the display are kept
-// beside the build for a person to look at.
+// window manager. In full screen the window covers the screen (the window manager sees to it, or
+// the game itself where none runs) and shows the whole 640 by 480 picture, scaled to fit with its
+// aspect kept and centred, with black beside it. Back in a window, it stands where it stood before,
+// frame and all: at the place the settings file gave, which is the place written back at exit. A
+// game started in full screen covers the screen from the start and goes to that place too.
+// Screenshots of the display are kept beside the build for a person to look at.
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -11,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include "GameProcess.h"
@@ -18,6 +24,7 @@
 #include "VirtualDisplay.h"
 #include "WaitFor.h"
 #include "WindowManager.h"
+#include "common/ConfigFile.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -26,12 +33,48 @@ using namespace std::chrono_literals;
 
 // A wide screen, so that a full-screen picture that keeps its aspect has black bars beside it.
 constexpr const char* kScreen = "1280x720x24";
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 720;
 constexpr int kPictureWidth = 640;
 constexpr int kPictureHeight = 480;
+// Neither the corner nor the centre, where a window that forgot its place would go.
+constexpr ScreenArea kWindowPlace{0, 200, 150, kPictureWidth, kPictureHeight};
+constexpr ScreenArea kWholeScreen{0, 0, 0, kScreenWidth, kScreenHeight};
 constexpr auto kShowLimit = 60s;  // the machine may be busy
 constexpr int kSampleStep = 16;
 constexpr int kColourTolerance = 40;
 constexpr double kMatchingShare = 0.9;
+
+// A bare X server; one where openbox runs; and one where a window manager that is gone left its
+// announcement behind on the root window.
+enum class Desktop { Bare, WithWindowManager, WindowManagerGone };
+enum class StartIn { Window, FullScreen };
+
+// Names on the root a window that no longer exists as the window manager's own, as a manager that
+// was killed leaves it, and lists full screen among what that manager does.
+void AnnounceAGoneWindowManager(Display* display)
+{
+    const Window root = DefaultRootWindow(display);
+    Window gone = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+    XDestroyWindow(display, gone);
+    const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    XChangeProperty(display, root, XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&gone), 1);
+    XChangeProperty(display, root, XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&fullScreen), 1);
+    XSync(display, False);
+}
+
+bool SameArea(const ScreenArea& a, const ScreenArea& b)
+{
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+std::string Describe(const ScreenArea& area)
+{
+    return std::to_string(area.width) + "x" + std::to_string(area.height) + " at " + std::to_string(area.x) + ", " +
+           std::to_string(area.y);
+}
 
 int Channel(std::uint32_t colour, int shift) { return static_cast<int>((colour >> shift) & 0xFF); }
 
@@ -110,9 +153,8 @@ protected:
         TempFolderTest::TearDown();
     }
 
-    // Starts the display (with a window manager when asked) and the game, and waits until the
-    // game's window shows the same picture twice in a row, not black: the title has faded in.
-    void StartGame(bool withWindowManager)
+    // Starts the display, with a window manager when asked; skips the test without the programs.
+    void StartDisplay(Desktop desktop)
     {
         m_display = std::make_unique<VirtualDisplay>(kScreen);
         if (!m_display->Started()) {
@@ -123,63 +165,122 @@ protected:
             m_capture = std::make_unique<ScreenCapture>(m_display->Name());
             return m_capture->Opened();
         }));
-        if (withWindowManager) {
+        if (desktop == Desktop::WithWindowManager) {
             m_manager = std::make_unique<WindowManager>(*m_display);
             if (!m_manager->Started()) {
                 GTEST_SKIP() << "the window manager openbox is not installed";
             }
             ASSERT_TRUE(WaitFor(kShowLimit, [this] { return m_capture->HasWindowManager(); }));
         }
+        if (desktop == Desktop::WindowManagerGone) {
+            AnnounceAGoneWindowManager(m_capture->Connection());
+        }
+    }
+
+    // Starts the game with its window's place and the mode in its settings.
+    void StartGame(StartIn mode)
+    {
         std::filesystem::current_path(Folder());
         LayOutGameFolder();
-        WriteSettingsWithoutPosition();
+        ConfigFileRecord settings;
+        settings.xPos = kWindowPlace.x;
+        settings.yPos = kWindowPlace.y;
+        settings.window = mode == StartIn::Window;
+        WriteSettings(settings);
         m_game = std::make_unique<GameProcess>(
             std::vector<std::string>{"SDL_VIDEODRIVER=x11", "DISPLAY=" + m_display->Name()});
         ASSERT_TRUE(m_game->Started());
         ASSERT_TRUE(m_game->WaitForQuitHandlers()) << ReadText("output.txt");
+    }
+
+    // Waits until the game's window covers `wanted` (framed, when it is a window under a window
+    // manager) and the picture in it, letterboxed, shows the same twice in a row, not black, with
+    // black around it: the title has faded in. In a window, keeps that picture and the frame.
+    void WaitForTheTitleIn(const ScreenArea& wanted)
+    {
+        const bool inAWindow = !SameArea(wanted, kWholeScreen);
+        ScreenArea window;
+        ScreenArea outer;
         ScreenPicture last;
         ASSERT_TRUE(WaitFor(kShowLimit, [&] {
-            ScreenArea window;
-            if (!m_capture->FindWindowOf(m_game->Pid(), window) || window.width != kPictureWidth ||
-                window.height != kPictureHeight) {
+            if (!m_capture->FindWindowOf(m_game->Pid(), window) || !SameArea(window, wanted)) {
                 return false;
             }
-            ScreenPicture now = m_capture->Take().Cut(window.x, window.y, window.width, window.height);
-            const bool settled = now.pixels == last.pixels &&
+            outer = m_capture->OuterAreaOf(window.window);
+            if (inAWindow && m_manager && outer.window == window.window) {
+                return false;  // not framed yet
+            }
+            const ScreenPicture screen = m_capture->Take();
+            const ScreenArea area = Letterbox(window);
+            ScreenPicture now = screen.Cut(area.x, area.y, area.width, area.height);
+            const bool settled = now.pixels == last.pixels && BlackAround(screen, window, area) &&
                                  std::any_of(now.pixels.begin(), now.pixels.end(), [](auto p) { return p != 0; });
             last = std::move(now);
             return settled;
-        })) << "the title never settled in a 640 by 480 window";
-        m_windowed = last;
-        ASSERT_TRUE(m_display->FocusWindowOf(m_game->Pid()));
+        })) << "the title never settled in " << Describe(wanted) << "; the window is " << Describe(window);
+        if (inAWindow) {
+            m_windowed = last;
+            m_outer = outer;
+        }
     }
 
-    // Presses Alt+Enter and waits until the window of the wanted size shows the whole windowed
-    // picture, letterboxed, with black around it; keeps the screen as a PNG file either way.
-    void SwitchAndExpectWholePicture(bool toFullScreen, const char* screenshot)
+    // Presses Alt+Enter and waits until the window covers `wanted` and shows the whole windowed
+    // picture there, letterboxed, with black around it; back in a window, its frame must stand
+    // where it stood before too. Keeps the screen as a PNG file either way.
+    void SwitchAndExpectWholePicture(const ScreenArea& wanted, const char* screenshot)
     {
         // The switch is a window message, taken from the queue however slow the frames are.
         ASSERT_TRUE(m_display->Tap("alt+Return"));
         ScreenPicture screen;
         ScreenArea window;
+        ScreenArea outer;
         ScreenArea area;
         double share = 0.0;
+        const bool backInAWindow = !SameArea(wanted, kWholeScreen);
         const bool shown = WaitFor(kShowLimit, [&] {
             screen = m_capture->Take();
             if (!m_capture->FindWindowOf(m_game->Pid(), window)) {
                 return false;
             }
-            const bool fillsScreen = window.width == screen.width && window.height == screen.height;
-            const bool sizeSettled = toFullScreen ? (!m_manager || fillsScreen)
-                                                  : window.width == kPictureWidth && window.height == kPictureHeight;
+            outer = m_capture->OuterAreaOf(window.window);
+            const bool frameInPlace = !backInAWindow || SameArea(outer, m_outer);
             area = Letterbox(window);
             share = ShareShown(screen, m_windowed, area);
-            return sizeSettled && share >= kMatchingShare && BlackAround(screen, window, area);
+            return SameArea(window, wanted) && frameInPlace && share >= kMatchingShare &&
+                   BlackAround(screen, window, area);
         });
         EXPECT_TRUE(screen.SavePng(m_shots / screenshot)) << screenshot;
-        EXPECT_TRUE(shown) << "window " << window.x << ", " << window.y << " " << window.width << "x" << window.height
-                           << ": " << share * 100 << "% of the picture shown in " << area.width << "x" << area.height
-                           << " at " << area.x << ", " << area.y;
+        EXPECT_TRUE(shown) << "window " << Describe(window) << " (wanted " << Describe(wanted) << "), its frame "
+                           << Describe(outer) << " (before " << Describe(m_outer) << "): " << share * 100
+                           << "% of the picture shown in " << Describe(area);
+    }
+
+    // Starts the game in the mode asked, takes it to a window if it started in full screen, then
+    // switches to full screen and back and ends the game as a player does: the place written at
+    // exit is the one it was given.
+    void SwitchThereAndBack(Desktop desktop, StartIn mode, const std::string& screenshots)
+    {
+        StartDisplay(desktop);
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        ASSERT_NO_FATAL_FAILURE(StartGame(mode));
+        if (mode == StartIn::FullScreen) {
+            ASSERT_NO_FATAL_FAILURE(WaitForTheTitleIn(kWholeScreen));
+            EXPECT_TRUE(m_capture->Take().SavePng(m_shots / (screenshots + "-start.png")));
+            ASSERT_TRUE(m_display->FocusWindowOf(m_game->Pid()));
+            ASSERT_TRUE(m_display->Tap("alt+Return"));
+        }
+        ASSERT_NO_FATAL_FAILURE(WaitForTheTitleIn(kWindowPlace));
+        ASSERT_TRUE(m_display->FocusWindowOf(m_game->Pid()));
+        SwitchAndExpectWholePicture(kWholeScreen, (screenshots + ".png").c_str());
+        SwitchAndExpectWholePicture(kWindowPlace, (screenshots + "-back.png").c_str());
+        m_game->Send(SIGTERM);
+        ASSERT_EQ(m_game->WaitForExit(), 0) << ReadText("output.txt");
+        ConfigFileRecord settings;
+        ASSERT_TRUE(ParseConfigFile(ReadText("SaveData/Config.cfg"), settings));
+        EXPECT_EQ(settings.xPos, kWindowPlace.x);
+        EXPECT_EQ(settings.yPos, kWindowPlace.y);
     }
 
     std::unique_ptr<VirtualDisplay> m_display;
@@ -187,23 +288,33 @@ protected:
     std::unique_ptr<WindowManager> m_manager;
     std::unique_ptr<GameProcess> m_game;
     ScreenPicture m_windowed;
+    ScreenArea m_outer;  // the window's frame, or the window itself, when it first stood at its place
     std::filesystem::path m_shots;
 };
 
 }  // namespace
 
-TEST_F(FullScreenTest, WithoutAWindowManagerTheWindowKeepsItsSizeAndShowsTheWholePicture)
+TEST_F(FullScreenTest, WithoutAWindowManagerTheGameCoversTheScreenItselfAndComesBackToItsPlace)
 {
-    StartGame(false);
-    ASSERT_FALSE(m_windowed.pixels.empty());
-    SwitchAndExpectWholePicture(true, "fullscreen-without-wm.png");
-    SwitchAndExpectWholePicture(false, "fullscreen-without-wm-back.png");
+    SwitchThereAndBack(Desktop::Bare, StartIn::Window, "fullscreen-without-wm");
 }
 
-TEST_F(FullScreenTest, WithAWindowManagerTheScreenShowsThePictureScaledCentredAndWhole)
+TEST_F(FullScreenTest, WithoutAWindowManagerAGameStartedInFullScreenCoversTheScreenAndGoesToItsPlace)
 {
-    StartGame(true);
-    ASSERT_FALSE(m_windowed.pixels.empty());
-    SwitchAndExpectWholePicture(true, "fullscreen-with-wm.png");
-    SwitchAndExpectWholePicture(false, "fullscreen-with-wm-back.png");
+    SwitchThereAndBack(Desktop::Bare, StartIn::FullScreen, "fullscreen-without-wm-from-start");
+}
+
+TEST_F(FullScreenTest, WithAWindowManagerGoneTheGameCoversTheScreenItselfAndComesBackToItsPlace)
+{
+    SwitchThereAndBack(Desktop::WindowManagerGone, StartIn::Window, "fullscreen-with-wm-gone");
+}
+
+TEST_F(FullScreenTest, WithAWindowManagerTheScreenShowsTheWholePictureAndTheFrameComesBackToItsPlace)
+{
+    SwitchThereAndBack(Desktop::WithWindowManager, StartIn::Window, "fullscreen-with-wm");
+}
+
+TEST_F(FullScreenTest, WithAWindowManagerAGameStartedInFullScreenCoversTheScreenAndGoesToItsPlace)
+{
+    SwitchThereAndBack(Desktop::WithWindowManager, StartIn::FullScreen, "fullscreen-with-wm-from-start");
 }

@@ -83,6 +83,11 @@ void WriteSettingsWithoutPosition()
 {
     ConfigFileRecord settings;
     settings.bgmVol = 3;
+    WriteSettings(settings);
+}
+
+void WriteSettings(const ConfigFileRecord& settings)
+{
     ASSERT_TRUE(WriteConfigFile(kConfigFilePath, SerializeConfigFile(settings)));
 }
 

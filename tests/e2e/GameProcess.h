@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct ConfigFileRecord;
+
 extern const std::filesystem::path kGameDir;
 
 // Links the build's data, icons and music into the current folder (without a play list, so that
@@ -16,6 +18,7 @@ void LayOutGameFolder();
 
 // A settings file without a window position and with music volume 3.
 void WriteSettingsWithoutPosition();
+void WriteSettings(const ConfigFileRecord& settings);
 
 std::string ReadText(const std::filesystem::path& path);
 

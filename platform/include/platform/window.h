@@ -209,3 +209,8 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
 
 // The SDL window behind a window handle, or null (for the graphics device's present).
 SDL_Window* PlatformWindowSdl(HWND window);
+
+// Full screen as the graphics device switches it: the window covers its display, through the
+// window manager where one runs, else by moving and sizing itself; back in window mode it returns
+// to where it was, as large as it was. Its moves in full screen are no finished moves.
+void PlatformSetFullScreen(HWND window, bool fullScreen);

@@ -15,10 +15,15 @@
 
 #include "../png/PngCodec.h"
 #include "InstanceLock.h"
+#include "X11Placement.h"
 #include "platform/keys.h"
 #include "platform/path.h"
 #include "platform/text.h"
 #include "platform/time.h"
+
+// How a window shows: as a window, or covering its display in full screen, carried out by the
+// window manager or, where none runs, by the window itself.
+enum class ScreenMode { Window, FullScreenByManager, CoveringDisplay };
 
 struct PlatformWindow {
     SDL_Window* sdl = nullptr;
@@ -28,6 +33,8 @@ struct PlatformWindow {
     DWORD style = 0;
     DWORD exStyle = 0;
     int instanceLock = -1;  // held while the window exists, for FindWindowA in other processes
+    ScreenMode screenMode = ScreenMode::Window;
+    SDL_Rect windowArea{};  // where the window was before it covered its display
 };
 
 struct PlatformAccelTable {
@@ -157,8 +164,11 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
         break;
     case SDL_WINDOWEVENT_MOVED:
         Post(window, WM_MOVE, 0, 0);
-        // The system tells only where a move ended, so every move is a finished one.
-        Post(window, WM_EXITSIZEMOVE, 0, 0);
+        // The system tells only where a move ended, so every move is a finished one; in full screen
+        // the window is only put on the display, and its place as a window stays what it was.
+        if (window->screenMode == ScreenMode::Window) {
+            Post(window, WM_EXITSIZEMOVE, 0, 0);
+        }
         break;
     default:
         break;
@@ -291,17 +301,66 @@ bool IsOwnWindow(HWND window)
     return std::any_of(windows.begin(), windows.end(), [&](const auto& own) { return own.get() == window; });
 }
 
+// On X the window's own area is moved and the window manager puts the frame around it: SDL would
+// take off the frame it last heard of, which is none just after full screen.
 void Move(PlatformWindow* window, int x, int y)
 {
-    if (window->sdl != nullptr) {
+    if (window->sdl != nullptr && !MoveOwnArea(window->sdl, x, y)) {
         SDL_SetWindowPosition(window->sdl, x, y);
     }
 }
 
+// SDL moves a window of fixed size as it resizes it, taking off the frame it knows of; the window
+// is put back where it was.
 void Resize(PlatformWindow* window, int width, int height)
 {
     if (window->sdl != nullptr && width > 0 && height > 0) {
+        int x = 0;
+        int y = 0;
+        SDL_GetWindowPosition(window->sdl, &x, &y);
         SDL_SetWindowSize(window->sdl, width, height);
+        MoveOwnArea(window->sdl, x, y);
+    }
+}
+
+void CoverDisplay(PlatformWindow* window)
+{
+    SDL_Rect display{};
+    const int index = SDL_GetWindowDisplayIndex(window->sdl);
+    if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0) {
+        return;
+    }
+    SDL_GetWindowPosition(window->sdl, &window->windowArea.x, &window->windowArea.y);
+    SDL_GetWindowSize(window->sdl, &window->windowArea.w, &window->windowArea.h);
+    window->screenMode = ScreenMode::CoveringDisplay;
+    Resize(window, display.w, display.h);
+    Move(window, display.x, display.y);
+    SDL_RaiseWindow(window->sdl);
+}
+
+void UncoverDisplay(PlatformWindow* window)
+{
+    window->screenMode = ScreenMode::Window;
+    Resize(window, window->windowArea.w, window->windowArea.h);
+    Move(window, window->windowArea.x, window->windowArea.y);
+}
+
+void EnterFullScreen(PlatformWindow* window)
+{
+    if (!WindowManagerDoesFullScreen(window->sdl)) {
+        CoverDisplay(window);
+    } else if (SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+        window->screenMode = ScreenMode::FullScreenByManager;
+    }
+}
+
+// A window manager that carried out full screen puts the window back where it was itself.
+void LeaveFullScreen(PlatformWindow* window)
+{
+    if (window->screenMode == ScreenMode::CoveringDisplay) {
+        UncoverDisplay(window);
+    } else if (SDL_SetWindowFullscreen(window->sdl, 0) == 0) {
+        window->screenMode = ScreenMode::Window;
     }
 }
 
@@ -382,16 +441,21 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DW
     window->exStyle = exStyle;
     window->instanceLock =
         TakeInstanceLock(kWindowLock, WindowLockName(window->className, window->title), kDriverVariable);
-    const Uint32 flags = (style & WS_VISIBLE) != 0 ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-    window->sdl = SDL_CreateWindow(SjisToUtf8(window->title).c_str(), x, y, std::max(width, 1), std::max(height, 1), flags);
+    // Shown only once the window manager can know how to place it.
+    window->sdl = SDL_CreateWindow(SjisToUtf8(window->title).c_str(), x, y, std::max(width, 1), std::max(height, 1),
+                                   SDL_WINDOW_HIDDEN);
     if (window->sdl == nullptr) {
         if (window->instanceLock >= 0) {
             close(window->instanceLock);
         }
         return nullptr;
     }
+    PlaceByOwnArea(window->sdl);
     if (found->second.hIcon != nullptr) {
         SDL_SetWindowIcon(window->sdl, static_cast<SDL_Surface*>(found->second.hIcon));
+    }
+    if ((style & WS_VISIBLE) != 0) {
+        SDL_ShowWindow(window->sdl);
     }
     System().windows.push_back(std::move(window));
     return System().windows.back().get();
@@ -759,4 +823,16 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type)
 SDL_Window* PlatformWindowSdl(HWND window)
 {
     return IsOwnWindow(window) ? window->sdl : nullptr;
+}
+
+void PlatformSetFullScreen(HWND window, bool fullScreen)
+{
+    if (!IsOwnWindow(window) || fullScreen == (window->screenMode != ScreenMode::Window)) {
+        return;
+    }
+    if (fullScreen) {
+        EnterFullScreen(window);
+    } else {
+        LeaveFullScreen(window);
+    }
 }

@@ -8,6 +8,7 @@
 #include "PixelOps.h"
 #include "Presenter.h"
 #include "platform/testing.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ HRESULT CDevice9::Create(D3DDEVTYPE type, HWND focusWindow, D3DPRESENT_PARAMETER
         created->Release();
         return result;
     }
-    ApplyWindowMode(created->PresentationWindow(), parameters->Windowed != FALSE);
+    PlatformSetFullScreen(created->PresentationWindow(), parameters->Windowed == FALSE);
     *device = created;
     return D3D_OK;
 }
@@ -326,7 +327,7 @@ HRESULT CDevice9::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters)
         return result;
     }
     *pPresentationParameters = parameters;
-    ApplyWindowMode(PresentationWindow(), parameters.Windowed != FALSE);
+    PlatformSetFullScreen(PresentationWindow(), parameters.Windowed == FALSE);
     m_lostState = LostState::Operational;
     return D3D_OK;
 }

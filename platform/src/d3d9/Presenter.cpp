@@ -27,9 +27,9 @@ SDL_Rect LetterboxedArea(int windowWidth, int windowHeight, UINT imageWidth, UIN
 }
 
 // The part of the window surface that is really on screen. SDL takes a window switched to full
-// screen to be the size of the display at once; where no window manager carries that out, the
-// window keeps its size and a picture made for SDL's size would be shown magnified and cut off.
-// So on X the server is asked for the window's size.
+// screen to be the size of the display at once; until the window manager has carried that out, or
+// where it refuses, the window keeps its size and a picture made for SDL's size would be shown
+// magnified and cut off. So on X the server is asked for the window's size.
 SDL_Point ShownSize(SDL_Window* window, const SDL_Surface& surface)
 {
     SDL_Point size{surface.w, surface.h};
@@ -73,14 +73,6 @@ void ShowInWindow(HWND window, const PresentedImage& image)
     }
     SDL_FreeSurface(source);
     SDL_UpdateWindowSurface(sdlWindow);
-}
-
-void ApplyWindowMode(HWND window, bool windowed)
-{
-    SDL_Window* sdlWindow = SdlWindowOf(window);
-    if (sdlWindow != nullptr) {
-        SDL_SetWindowFullscreen(sdlWindow, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    }
 }
 
 POINT ClientOriginOnScreen(HWND window)

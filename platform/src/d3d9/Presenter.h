@@ -16,8 +16,5 @@ struct PresentedImage {
 // happens for a window without an SDL window (tests, headless tools).
 void ShowInWindow(HWND window, const PresentedImage& image);
 
-// Switches the window between a normal window and full screen on the desktop.
-void ApplyWindowMode(HWND window, bool windowed);
-
 // Where the window's client area lies on the screen; (0, 0) without an SDL window.
 POINT ClientOriginOnScreen(HWND window);
