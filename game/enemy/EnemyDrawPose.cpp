@@ -77,7 +77,7 @@ int DeathBlink(int frame)
 }
 
 // The frame of the heroine's action that is killing the enemy, by the state it put the enemy in.
-int HeroineKillFrame(int actionState)
+int HeroineKillFrame(EnemyActionState actionState)
 {
     const CCharacter& heroine = *g_pCharacter;
     switch (actionState) {
@@ -162,7 +162,7 @@ int CEnemy::PoseByState(EnemyData* enemy, bool* eating)
     }
 }
 
-int CEnemy::SpecialActionPose(int actionState)
+int CEnemy::SpecialActionPose(EnemyActionState actionState)
 {
     CEnemySec& sec = *g_pEnemySec;
     switch (actionState) {

@@ -812,7 +812,7 @@ public:
     int spriteVariant;
     int lastDiagonalMask;
     int stepFrame;
-    int actionState;  // HeroineActionState
+    HeroineActionState actionState;
     LitMode litMode;
     int stepDirection;
     int floorTurns, totalTurns;

@@ -237,7 +237,7 @@ void CMenuWindow::RunItemCommand(MenuAction& action, int tab, int row, int entry
         action.action = kindOfAction;
         SetActionSlot(action, row, tab);
     };
-    auto open = [this](int window) {
+    auto open = [this](MenuWindowKind window) {
         g_pPlaySE->Play(SoundDecide, false);
         Open(window, false);
     };
