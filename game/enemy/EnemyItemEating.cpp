@@ -16,8 +16,6 @@
 
 namespace {
 
-enum EatPhase : int { EatSwallowing = 0, EatSquashing = 1 };
-
 constexpr int kSwallowFrames = 36;
 constexpr int kSquashFrames = 32;
 constexpr int kPoseFrames = 6;
@@ -59,7 +57,7 @@ bool CEnemySec::StartEatItem(EnemyData* eater, const ItemData* item, int directi
         return false;
     }
     eatingEnemy = eater;
-    eatPhase = EatSwallowing;
+    eatPhase = EatPhase::Swallowing;
     eatFrame = 0;
     eatSavedFacing = eater->facing;
     eater->actionState = EnemyEating;
@@ -80,13 +78,13 @@ bool CEnemySec::UpdateEatItem()
         return true;
     }
     ++eatFrame;
-    if (eatPhase == EatSwallowing) {
+    if (eatPhase == EatPhase::Swallowing) {
         if (eatFrame < kSwallowFrames) {
             return false;
         }
         if (eatenItemMerged != 0) {
             g_pPlaySE->Play(SoundSwallowed, true);
-            eatPhase = EatSquashing;
+            eatPhase = EatPhase::Squashing;
             eatFrame = 0;
             eatingEnemy->displayMode = EnemyDisplayEating;
             return false;
@@ -127,7 +125,7 @@ void CEnemySec::MergeIntoCarried(EnemyData* eater, const ItemData* item)
 // Asked only while the eater is in its eating state.
 int CEnemySec::EatPose()
 {
-    if (eatPhase == EatSwallowing && !g_pCharacter->HasCondition(ConditionUnrecognisable)) {
+    if (eatPhase == EatPhase::Swallowing && !g_pCharacter->HasCondition(ConditionUnrecognisable)) {
         return kSwallowPoses[eatFrame / kPoseFrames % 3];
     }
     return kStillPose;
