@@ -166,15 +166,15 @@ int CEnemy::SpecialActionPose(EnemyActionState actionState)
 {
     CEnemySec& sec = *g_pEnemySec;
     switch (actionState) {
-    case 27: return sec.CannonPose();
-    case 28: return sec.ApplePose();
-    case 29: return sec.StaffPose();
-    case 30: return sec.BlowPose();
-    case 31: return sec.DarkPose();
-    case 32: return sec.SwordPose();
-    case 33: return sec.MiscPose();
-    case 34: return sec.BlowAwayPose();
-    case 36: return sec.SelfDestructPose();
+    case EnemyFiringCannon: return sec.CannonPose();
+    case EnemyThrowingApple: return sec.ApplePose();
+    case EnemyWavingStaff: return sec.StaffPose();
+    case EnemySpecialBlow: return sec.BlowPose();
+    case EnemyCastingDarkMagic: return sec.DarkPose();
+    case EnemyDroppingSword: return sec.SwordPose();
+    case EnemyCastingSpell: return sec.MiscPose();
+    case EnemyBlowingAway: return sec.BlowAwayPose();
+    case EnemySelfDestructing: return sec.SelfDestructPose();
     default: return EnemyPoseWalk;
     }
 }

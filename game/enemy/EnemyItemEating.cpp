@@ -19,8 +19,7 @@ namespace {
 constexpr int kSwallowFrames = 36;
 constexpr int kSquashFrames = 32;
 constexpr int kPoseFrames = 6;
-constexpr int kSwallowPoses[3] = {8, 9, 2};
-constexpr int kStillPose = 2;
+constexpr EnemyPose kSwallowPoses[3] = {EnemyPoseSpecialWindUp, EnemyPoseSpecialStrike, EnemyPoseStill};
 constexpr int kMaxAttack = 999;
 constexpr int kSquashGrowth[16] = {0, 1, 2, 3, 5, 6, 7, 9, 10, 9, 7, 6, 5, 3, 2, 1};
 constexpr int kSquashShrink[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 7, 6, 5, 4, 3, 2, 1};
@@ -123,12 +122,12 @@ void CEnemySec::MergeIntoCarried(EnemyData* eater, const ItemData* item)
 }
 
 // Asked only while the eater is in its eating state.
-int CEnemySec::EatPose()
+EnemyPose CEnemySec::EatPose()
 {
     if (eatPhase == EatPhase::Swallowing && !g_pCharacter->HasCondition(ConditionUnrecognisable)) {
         return kSwallowPoses[eatFrame / kPoseFrames % 3];
     }
-    return kStillPose;
+    return EnemyPoseStill;
 }
 
 void CEnemySec::EatOffsets(float* left, float* top, float* right, float* bottom)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/DungeonRecords.h"
+#include "enemy/EnemyPose.h"
 #include "enemy/MonsterHouseTables.h"
 #include "frame/RecordsFwd.h"
 #include "frame/SoundEffect.h"
@@ -190,13 +191,13 @@ public:
     bool FireCannon(EnemyData* enemy);
     void CannonImpact(EnemyData* enemy);
     bool LandCannon(EnemyData* enemy);
-    int CannonPose();
+    EnemyPose CannonPose();
     bool IsHeroineHitByCannon();
     bool StartApple(EnemyData* enemy);
     bool UpdateApple(EnemyData* enemy);
     bool ThrowApple(EnemyData* enemy);
     void AppleRoll(EnemyData* enemy);
-    int ApplePose();
+    EnemyPose ApplePose();
     bool IsHeroineHitByApple();
     bool LacksStaffEffect(EnemyData* enemy, int effect);
     bool StartStaff(EnemyData* enemy);
@@ -205,7 +206,7 @@ public:
     bool FireBolt(bool withSound);
     bool BoltArrive(EnemyData* enemy);
     int StaffCondition(DWORD held);
-    int StaffPose();
+    EnemyPose StaffPose();
 
     // Special actions: blows and the other actions
     void StartBlow(EnemyData* enemy, int blowKind);
@@ -213,21 +214,21 @@ public:
     void AnnounceBlow(EnemyData* enemy);
     bool ApplyBlowEffect(EnemyData* enemy);
     bool DrainHeal(EnemyData* enemy);
-    int BlowPose();
+    EnemyPose BlowPose();
     bool IsHeroineHitByBlow(EnemyData* enemy);
     void StartDarkMagic(EnemyData* enemy);
     bool UpdateDarkMagic(EnemyData* enemy);
-    int DarkPose();
+    EnemyPose DarkPose();
     void DarkSplashOffsets(EnemyData* enemy, float* x, float* y);
     void StartSwordDrop(EnemyData* enemy);
     bool UpdateSwordDrop(EnemyData* enemy);
-    int SwordPose();
+    EnemyPose SwordPose();
     int IsHeroineHitBySword();
     void StartMisc(EnemyData* enemy, int number);
     bool UpdateMisc(EnemyData* enemy);
     void AnnounceMisc(EnemyData* enemy);
     void ApplyMisc(EnemyData* enemy);
-    int MiscPose();
+    EnemyPose MiscPose();
     bool HeroineSeesCaster(EnemyData* enemy);
     void SummonHelpers(EnemyData* enemy);
     bool SummonOne(EnemyData* enemy, bool first);
@@ -235,12 +236,12 @@ public:
     void PlayIfVisible(SoundEffect sound);
     void StartBlowAway(EnemyData* enemy, int kind);
     bool UpdateBlowAway(EnemyData* enemy);
-    int BlowAwayPose();
+    EnemyPose BlowAwayPose();
     int BlowAwayHeroinePose();
     bool WarpIntoHouse(EnemyData* enemy);
     void StartSelfDestruct(EnemyData* enemy);
     bool UpdateSelfDestruct(EnemyData* enemy);
-    int SelfDestructPose();
+    EnemyPose SelfDestructPose();
     int SelfDestructHeroinePose();
 
     // Theft, alarm and item eating
@@ -332,7 +333,7 @@ public:
     bool UpdateEatItem();
     void EndEat();
     void MergeIntoCarried(EnemyData* eater, const ItemData* item);
-    int EatPose();
+    EnemyPose EatPose();
     // The squash of the eater's sprite (display mode 4).
     void EatOffsets(float* left, float* top, float* right, float* bottom);
     // A foe (not peaceful) within the few cells around her that keep a replay from dashing.

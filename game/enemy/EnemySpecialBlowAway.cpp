@@ -175,13 +175,14 @@ bool CEnemySec::WarpIntoHouse(EnemyData* enemy)
     return g_pEnemy->kindParams[enemy->kind].specialParam == 1 && g_pMap->IsMonsterHouseAsleep();
 }
 
-int CEnemySec::BlowAwayPose()
+EnemyPose CEnemySec::BlowAwayPose()
 {
     switch (awayPhase) {
-    case AwayPhase::Blowing: return awayFrame <= 17 ? 8 : 0;
+    case AwayPhase::Blowing: return awayFrame <= 17 ? EnemyPoseSpecialWindUp : EnemyPoseWalk;
     case AwayPhase::Warping:
-    case AwayPhase::Tripping: return awayFrame < 6 ? 8 : awayFrame <= 17 ? 9 : 0;
-    default: return 0;
+    case AwayPhase::Tripping:
+        return awayFrame < 6 ? EnemyPoseSpecialWindUp : awayFrame <= 17 ? EnemyPoseSpecialStrike : EnemyPoseWalk;
+    default: return EnemyPoseWalk;
     }
 }
 
@@ -233,9 +234,9 @@ int CEnemySec::SelfDestructDamage(int type)
     }
 }
 
-int CEnemySec::SelfDestructPose()
+EnemyPose CEnemySec::SelfDestructPose()
 {
-    return 8;
+    return EnemyPoseSpecialWindUp;
 }
 
 int CEnemySec::SelfDestructHeroinePose()

@@ -210,18 +210,18 @@ int CEnemySec::ScaleSpecialBlowDamage(int damage)
     }
 }
 
-int CEnemySec::BlowPose()
+EnemyPose CEnemySec::BlowPose()
 {
     if (blowPhase != BlowPhase::Striking) {
-        return 0;
+        return EnemyPoseWalk;
     }
     if (blowFrame < 6) {
-        return blowPoseVariant != 0 ? 6 : 8;
+        return blowPoseVariant != 0 ? EnemyPoseAttackWindUp : EnemyPoseSpecialWindUp;
     }
     if (blowFrame < 18) {
-        return blowPoseVariant != 0 ? 7 : 9;
+        return blowPoseVariant != 0 ? EnemyPoseAttackStrike : EnemyPoseSpecialStrike;
     }
-    return 0;
+    return EnemyPoseWalk;
 }
 
 bool CEnemySec::IsHeroineHitByBlow(EnemyData* enemy)
@@ -283,9 +283,10 @@ bool CEnemySec::UpdateDarkMagic(EnemyData* enemy)
     return ++darkFrame >= kDarkEndFrames;
 }
 
-int CEnemySec::DarkPose()
+EnemyPose CEnemySec::DarkPose()
 {
-    return darkPhase == DarkPhase::Casting || darkPhase == DarkPhase::Befalling ? 8 : 0;
+    const bool casting = darkPhase == DarkPhase::Casting || darkPhase == DarkPhase::Befalling;
+    return casting ? EnemyPoseSpecialWindUp : EnemyPoseWalk;
 }
 
 // Where the ring stands on the caster's sprite: two families hold their hands elsewhere.
@@ -340,9 +341,9 @@ bool CEnemySec::UpdateSwordDrop(EnemyData* enemy)
     return frame > kSwordEndFrame && g_pEffect->popupCount == 0;
 }
 
-int CEnemySec::SwordPose()
+EnemyPose CEnemySec::SwordPose()
 {
-    return swordFrame < kSwordPoseFrame ? 6 : 7;
+    return swordFrame < kSwordPoseFrame ? EnemyPoseAttackWindUp : EnemyPoseAttackStrike;
 }
 
 int CEnemySec::IsHeroineHitBySword()

@@ -195,15 +195,15 @@ bool CEnemySec::UpdateCannon(EnemyData* enemy)
     }
 }
 
-int CEnemySec::CannonPose()
+EnemyPose CEnemySec::CannonPose()
 {
     if (cannonPhase != CannonPhase::Shown) {
-        return 0;
+        return EnemyPoseWalk;
     }
     if (cannonFrame < kCannonFireFrame) {
-        return 8;
+        return EnemyPoseSpecialWindUp;
     }
-    return cannonFrame < kCannonPoseEnd ? 9 : 0;
+    return cannonFrame < kCannonPoseEnd ? EnemyPoseSpecialStrike : EnemyPoseWalk;
 }
 
 bool CEnemySec::IsHeroineHitByCannon()
@@ -293,15 +293,15 @@ bool CEnemySec::UpdateApple(EnemyData* enemy)
     }
 }
 
-int CEnemySec::ApplePose()
+EnemyPose CEnemySec::ApplePose()
 {
     if (applePhase != ApplePhase::Shown) {
-        return 0;
+        return EnemyPoseWalk;
     }
     if (appleFrame < kAppleThrowFrame) {
-        return 6;
+        return EnemyPoseAttackWindUp;
     }
-    return appleFrame < kApplePoseEnd ? 7 : 0;
+    return appleFrame < kApplePoseEnd ? EnemyPoseAttackStrike : EnemyPoseWalk;
 }
 
 bool CEnemySec::IsHeroineHitByApple()

@@ -323,23 +323,28 @@ int CEnemySec::SummonerLevel(int kind)
     return kind >= kFirstSummonerKind && kind <= kLastSummonerKind ? kind - kFirstSummonerKind : 0;
 }
 
-int CEnemySec::MiscPose()
+EnemyPose CEnemySec::MiscPose()
 {
     const int frame = miscFrame;
     switch (miscPhase) {
     case MiscPhase::Glare:
         if (g_pCharacter->HasCondition(ConditionUnrecognisable)) {
-            return 6;
+            return EnemyPoseAttackWindUp;
         }
-        return frame % 10 > 4 ? 9 : 8;
+        return frame % 10 > 4 ? EnemyPoseSpecialStrike : EnemyPoseSpecialWindUp;
     case MiscPhase::Hunger:
     case MiscPhase::Song:
-    case MiscPhase::Summon: return 8;
+    case MiscPhase::Summon: return EnemyPoseSpecialWindUp;
     case MiscPhase::TheftLunge:
-    case MiscPhase::DrainLunge: return frame < 6 ? 6 : frame < 18 ? 7 : 0;
-    case MiscPhase::Alarm: return 7;
-    case MiscPhase::Curse: return 6;
-    case MiscPhase::Weakening: return frame < 6 ? 8 : frame < kWeakeningPoseEnd ? 9 : 0;
-    default: return 0;
+    case MiscPhase::DrainLunge:
+        return frame < 6 ? EnemyPoseAttackWindUp : frame < 18 ? EnemyPoseAttackStrike : EnemyPoseWalk;
+    case MiscPhase::Alarm: return EnemyPoseAttackStrike;
+    case MiscPhase::Curse: return EnemyPoseAttackWindUp;
+    case MiscPhase::Weakening:
+        if (frame < 6) {
+            return EnemyPoseSpecialWindUp;
+        }
+        return frame < kWeakeningPoseEnd ? EnemyPoseSpecialStrike : EnemyPoseWalk;
+    default: return EnemyPoseWalk;
     }
 }

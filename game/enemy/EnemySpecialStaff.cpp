@@ -236,13 +236,13 @@ bool CEnemySec::UpdateStaff(EnemyData* enemy)
     }
 }
 
-int CEnemySec::StaffPose()
+EnemyPose CEnemySec::StaffPose()
 {
     if (staffPhase != StaffPhase::Shown) {
-        return 0;
+        return EnemyPoseWalk;
     }
     if (staffFrame < kFireFrame) {
-        return 8;
+        return EnemyPoseSpecialWindUp;
     }
-    return staffFrame < kPoseEnd ? 9 : 0;
+    return staffFrame < kPoseEnd ? EnemyPoseSpecialStrike : EnemyPoseWalk;
 }
