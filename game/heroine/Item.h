@@ -133,10 +133,20 @@ public:
     bool IsCandidate(int row, int kind, int candidate) const;
     void NoteUseResult(int category, int kind, int code);
     void ExcludeBraceletKinds(int kind);
+    // The staff deductions by what a use showed:
+    // A, a waved staff sent a bolt: not the damage bolt (its fire identifies it), the heated floor or
+    //    the wall (they send none);
+    // B, a waved staff sent no bolt: only the heated floor or the wall;
+    // C, no effect on her: none of the kinds that act on her;
+    // D, no effect on an enemy: only the leap (not for a thrown staff), drain and wound (for an enemy
+    //    that cannot be drained), level down and level up (for an enemy that cannot change level);
+    // E, a thrown staff's plain hit that did no damage: only the kinds that hit plainly (damage bolt
+    //    to leap, digging);
+    // F, a thrown staff's plain hit that did damage: only the heated floor, wall, pull and leap.
     void ExcludeStaffKindsA(int kind);
     void ExcludeStaffKindsB(int kind);
     void ExcludeStaffKindsC(int kind);
-    void ExcludeStaffKindsD(int kind, bool a, bool b, bool c, bool d);
+    void ExcludeStaffKindsD(int kind, bool thrown, bool drainable, bool canLevelDown, bool canLevelUp);
     void ExcludeStaffKindsE(int kind);
     void ExcludeStaffKindsF(int kind);
     void ExcludeBySet(int category, int kind, const ItemSet* set);

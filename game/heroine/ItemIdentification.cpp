@@ -9,6 +9,7 @@
 #include "frame/PlayDungeon.h"
 #include "heroine/Character.h"
 #include "heroine/ScrollKind.h"
+#include "heroine/StaffKind.h"
 #include "heroine/Trap.h"
 #include "presentation/MessageWindow.h"
 #include "scenes/Replay.h"
@@ -289,37 +290,41 @@ void CItem::ExcludeBraceletKinds(int kind)
 
 void CItem::ExcludeStaffKindsA(int kind)
 {
-    static constexpr int kKinds[] = {10, 11, 12};
+    static constexpr int kKinds[] = {StaffDamageBolt, StaffHeatedFloor, StaffWall};
     RunRule(*this, IdentRowStaff, kind, [&] { return ExcludeKinds(IdentRowStaff, kind, kKinds, 3); });
 }
 
 void CItem::ExcludeStaffKindsB(int kind)
 {
-    if (kind != 11 && kind != 12) {
+    if (kind != StaffHeatedFloor && kind != StaffWall) {
         return;
     }
     RunRule(*this, IdentRowStaff, kind, [&] {
         bool keep[kMaxIdentKinds] = {};
-        keep[11] = keep[12] = true;
+        keep[StaffHeatedFloor] = keep[StaffWall] = true;
         return ExcludeAllBut(IdentRowStaff, kind, keep);
     });
 }
 
 void CItem::ExcludeStaffKindsC(int kind)
 {
-    static constexpr int kKinds[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 13, 20, 21, 22, 23, 25, 26, 14};
+    static constexpr int kKinds[] = {
+        StaffConfusion, StaffMiss, StaffRampage, StaffSeal, StaffParalysis, StaffFreeze, StaffSleep,
+        StaffFragility, StaffSlowness, StaffPush, StaffWarp, StaffHealing, StaffHalving, StaffDigging,
+        StaffHaste, StaffInvisibility, StaffPull,
+    };
     RunRule(*this, IdentRowStaff, kind,
             [&] { return ExcludeKinds(IdentRowStaff, kind, kKinds, static_cast<int>(std::size(kKinds))); });
 }
 
-void CItem::ExcludeStaffKindsD(int kind, bool a, bool b, bool c, bool d)
+void CItem::ExcludeStaffKindsD(int kind, bool thrown, bool drainable, bool canLevelDown, bool canLevelUp)
 {
     RunRule(*this, IdentRowStaff, kind, [&] {
         bool keep[kMaxIdentKinds] = {};
-        keep[15] = !a;
-        keep[18] = keep[19] = !b;
-        keep[24] = !c;
-        keep[27] = !d;
+        keep[StaffLeap] = !thrown;
+        keep[StaffDrain] = keep[StaffWound] = !drainable;
+        keep[StaffLevelDown] = !canLevelDown;
+        keep[StaffLevelUp] = !canLevelUp;
         return ExcludeAllBut(IdentRowStaff, kind, keep);
     });
 }
@@ -328,8 +333,8 @@ void CItem::ExcludeStaffKindsE(int kind)
 {
     RunRule(*this, IdentRowStaff, kind, [&] {
         bool keep[kMaxIdentKinds] = {};
-        std::fill(keep + 10, keep + 16, true);
-        keep[23] = true;
+        std::fill(keep + StaffDamageBolt, keep + StaffLeap + 1, true);
+        keep[StaffDigging] = true;
         return ExcludeAllBut(IdentRowStaff, kind, keep);
     });
 }
@@ -338,7 +343,7 @@ void CItem::ExcludeStaffKindsF(int kind)
 {
     RunRule(*this, IdentRowStaff, kind, [&] {
         bool keep[kMaxIdentKinds] = {};
-        keep[11] = keep[12] = keep[14] = keep[15] = true;
+        keep[StaffHeatedFloor] = keep[StaffWall] = keep[StaffPull] = keep[StaffLeap] = true;
         return ExcludeAllBut(IdentRowStaff, kind, keep);
     });
 }
