@@ -563,7 +563,7 @@ bool CCharacter::StartTrapLevelUp()
 }
 
 // ---------------------------------------------------------------------------------------------
-// State 17
+// StateTrap
 
 void CCharacter::UpdateTrap()
 {

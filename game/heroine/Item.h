@@ -186,7 +186,7 @@ public:
     // The damage of a thrown staff by its kind; the two drain kinds ignore the enemy's defence up.
     static int KindValueRule(const EnemyData* enemy, const ItemData* item, bool* ignoreDefenceUp, bool weakToFire,
                              bool halvesFire);
-    // The blow of the two blow scrolls (kinds 1 and 2) on an enemy; 1 for any other item.
+    // The blow of the two blow scrolls (ScrollHalfBlow, ScrollRandomBlow) on an enemy; 1 for any other item.
     int ExplosionDamage(const EnemyData* enemy, const ItemData* item);
     static int StaffKindClass(const ItemData* item);
 

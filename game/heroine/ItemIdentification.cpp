@@ -43,7 +43,7 @@ bool IsValidRowKind(int row, int kind)
     return row >= 0 && row < CItem::kIdentRows && kind >= 0 && kind < kRowKindCounts[row];
 }
 
-// The first kind that takes part in candidate lists (grass kind 0 is always known).
+// The first kind that takes part in candidate lists (GrassKind::Plain is always known).
 int FirstListedKind(int row)
 {
     return row == IdentRowGrass ? 1 : 0;

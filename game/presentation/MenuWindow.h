@@ -258,7 +258,7 @@ public:
     TabList inventory;
     TabList swapTarget;
     TabList scrollTarget;
-    int swapList[20] = {};  // inventory slots that kind 4 or kind 12 offers
+    int swapList[20] = {};  // inventory slots that MenuSwapTarget or MenuScrollTarget offers
     int swapCount = 0;
     int commandIds[kMaxCommands] = {};
     D3DCOLOR commandColours[kMaxCommands] = {};

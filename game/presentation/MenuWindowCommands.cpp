@@ -1,5 +1,5 @@
-// The rules that decide whether an item may be used now, the command list of one item (kind 2) and
-// the choice of the carried item to swap with the item underfoot (kind 4).
+// The rules that decide whether an item may be used now, the command list of one item
+// (MenuItemCommands) and the choice of the carried item to swap with the item underfoot (MenuSwapTarget).
 #include <algorithm>
 #include <string>
 
