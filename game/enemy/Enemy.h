@@ -396,7 +396,7 @@ public:
     // The pose its action state shows; eating is set for the eating state, which keeps its pose asleep.
     int PoseByState(EnemyData* enemy, bool* eating);
     int HurtPose(EnemyData* enemy);
-    int SpecialActionPose(EnemyActionState actionState);
+    EnemyPose SpecialActionPose(EnemyActionState actionState);
     // The alpha with white when its cell is lit, else grey.
     D3DCOLOR GetTint(EnemyData* enemy);
     // The colour's alpha with grey while the heroine sees the whole floor, else 0 (not drawn).
@@ -416,7 +416,7 @@ public:
     bool FireShot(EnemyData* enemy, bool withSound);
     // False when the shot is over.
     bool LandShot(EnemyData* enemy);
-    int ShotPose(EnemyData* enemy);
+    EnemyPose ShotPose(EnemyData* enemy);
     // Theft, alarm and item eating
     // What a swallowed item or shot adds to the eater's attack.
     int EatenItemAttackBonus(EnemyData* eater, bool equipment, bool merged, bool heroineShot);

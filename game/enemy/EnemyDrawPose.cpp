@@ -162,7 +162,7 @@ int CEnemy::PoseByState(EnemyData* enemy, bool* eating)
     }
 }
 
-int CEnemy::SpecialActionPose(EnemyActionState actionState)
+EnemyPose CEnemy::SpecialActionPose(EnemyActionState actionState)
 {
     CEnemySec& sec = *g_pEnemySec;
     switch (actionState) {
