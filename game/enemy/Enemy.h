@@ -408,7 +408,7 @@ public:
     // The pose its action state shows; eating is set for the eating state, which keeps its pose asleep.
     int PoseByState(EnemyData* enemy, bool* eating);
     int HurtPose(EnemyData* enemy);
-    int SpecialActionPose(int actionState);
+    EnemyPose SpecialActionPose(EnemyActionState actionState);
     // The alpha with white when its cell is lit, else grey.
     D3DCOLOR GetTint(EnemyData* enemy);
     // The colour's alpha with grey while the heroine sees the whole floor, else 0 (not drawn).
@@ -428,7 +428,7 @@ public:
     bool FireShot(EnemyData* enemy, bool withSound);
     // False when the shot is over.
     bool LandShot(EnemyData* enemy);
-    int ShotPose(EnemyData* enemy);
+    EnemyPose ShotPose(EnemyData* enemy);
     // Theft, alarm and item eating
     // What a swallowed item or shot adds to the eater's attack.
     int EatenItemAttackBonus(EnemyData* eater, bool equipment, bool merged, bool heroineShot);
@@ -520,8 +520,8 @@ private:
     void ReaimAfterRelease(EnemyData* enemy, bool byWaking);
     int ItemDamage(EnemyData* target, ItemData* item, bool* noDefenceUp);
     int HeatDamage(EnemyData* target, bool moreHits);
-    void CreditKill(EnemyData* enemy, int deathState, BYTE& levelUpPending, int& levelUpWait);
-    void BeginKillerLevelUp(EnemyData* enemy, int levelUpState);
+    void CreditKill(EnemyData* enemy, EnemyActionState deathState, BYTE& levelUpPending, int& levelUpWait);
+    void BeginKillerLevelUp(EnemyData* enemy, EnemyActionState levelUpState);
     // The enemy phase, attacks and movement
     void ClearPhaseState(EnemyData* enemy);
     void ChooseMode(EnemyData* enemy);
@@ -532,7 +532,7 @@ private:
     void TakeTurn(EnemyData* enemy);
     void SpendTurn(EnemyData* enemy);
     bool StartFixedStrike(EnemyData* enemy);
-    void StartPause(EnemyData* enemy, int resumeState);
+    void StartPause(EnemyData* enemy, EnemyActionState resumeState);
     bool ContinueHeatInPhase(EnemyData* enemy);
     bool ContinueAfterSelfDestruct(EnemyData* enemy);
     bool IsDestructible(EnemyData* enemy);

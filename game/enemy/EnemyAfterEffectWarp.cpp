@@ -9,11 +9,8 @@
 
 namespace {
 
-enum AfterWarpPhase : int { AfterWarpMoving = 0, AfterWarpHouse = 1, AfterWarpTerrain = 2 };
-
 constexpr int kTerrainFrames = 16;
 constexpr int kHouseCueFrames = 60;
-constexpr int kAfterTheftWarpPhase = 12;
 
 }  // namespace
 
@@ -23,7 +20,7 @@ bool CEnemySec::AfterEffectWarp()
     if (heroine.hp <= 0 || !heroine.IsOnHazardTile()) {
         return false;
     }
-    afterWarpPhase = AfterWarpMoving;
+    afterWarpPhase = AfterWarpPhase::Moving;
     afterWarpFrame = 0;
     heroine.WarpAt(heroine.cellX, heroine.cellY, {});
     return true;
@@ -33,21 +30,21 @@ bool CEnemySec::UpdateAfterEffectWarp()
 {
     CCharacter& heroine = *g_pCharacter;
     switch (afterWarpPhase) {
-    case AfterWarpMoving:
+    case AfterWarpPhase::Moving:
         if (!heroine.UpdateWarp()) {
             return false;
         }
         if (heroine.IsOnDamagingTile()) {
             heroine.terrainDamagedThisAction = 1;
-            afterWarpPhase = AfterWarpTerrain;
+            afterWarpPhase = AfterWarpPhase::Terrain;
             afterWarpFrame = 0;
             heroine.TakeTerrainDamage();
             return false;
         }
         return AfterWarpHouseTest();
-    case AfterWarpTerrain:
+    case AfterWarpPhase::Terrain:
         return ++afterWarpFrame >= kTerrainFrames && AfterWarpHouseTest();
-    case AfterWarpHouse:
+    case AfterWarpPhase::House:
         ++afterWarpFrame;
         g_pEnemy->CueMonsterHouse(afterWarpFrame);
         return afterWarpFrame >= kHouseCueFrames;
@@ -62,7 +59,7 @@ bool CEnemySec::AfterWarpHouseTest()
     if (g_pCharacter->hp <= 0 || !g_pCharacter->IsInMonsterHouse()) {
         return true;
     }
-    afterWarpPhase = AfterWarpHouse;
+    afterWarpPhase = AfterWarpPhase::House;
     afterWarpFrame = 0;
     g_pEnemy->TriggerMonsterHouse();
     return false;
@@ -70,10 +67,10 @@ bool CEnemySec::AfterWarpHouseTest()
 
 bool CEnemySec::IsHeroineHurtAfterWarp()
 {
-    return afterWarpPhase == AfterWarpTerrain && g_pCharacter->hurtShown != 0;
+    return afterWarpPhase == AfterWarpPhase::Terrain && g_pCharacter->hurtShown != 0;
 }
 
 bool CEnemySec::IsHeroineHurtAfterTheft()
 {
-    return miscPhase == kAfterTheftWarpPhase && IsHeroineHurtAfterWarp();
+    return miscPhase == MiscPhase::TheftWarp && IsHeroineHurtAfterWarp();
 }

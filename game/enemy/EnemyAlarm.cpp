@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kShownFrames = 48;
 constexpr int kTurnEvery = 6;
-constexpr int kAfterPhase = 2;
 constexpr int kBob[12] = {0, 6, 11, 15, 18, 20, 21, 20, 18, 15, 11, 6};
 constexpr int kRadiusCount = 4;
 constexpr int kRadii[kRadiusCount] = {8, 10, 12, 64};
@@ -43,7 +42,7 @@ void CEnemySec::UpdateAlarm(EnemyData* caster)
     caster->pixelX = caster->stepStartX;
     caster->pixelY = caster->stepStartY;
     caster->facing = alarmSavedFacing;
-    miscPhase = kAfterPhase;
+    miscPhase = MiscPhase::Ending;
     miscFrame = 0;
     NoteAttackIfAdjacent(caster);
     WakeAround(caster);

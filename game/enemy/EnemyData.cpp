@@ -25,8 +25,8 @@ constexpr float EnemyData::*kFloatFields[] = {
 };
 
 // 272..575, in stored order; the typed fields store the int value of their enum.
-using IntField =
-    std::variant<int EnemyData::*, SpeedClass EnemyData::*, BlowResult EnemyData::*, EnemySubState EnemyData::*>;
+using IntField = std::variant<int EnemyData::*, EnemyActionState EnemyData::*, SpeedClass EnemyData::*,
+                              BlowResult EnemyData::*, EnemySubState EnemyData::*>;
 constexpr IntField kIntFields[] = {
     &EnemyData::x,
     &EnemyData::y,

@@ -155,10 +155,10 @@ struct EnemyData {
     int chaseBudget;
     int kind;
     int facing;       // 0 up, counter-clockwise
-    int actionState;  // EnemyActionState
+    EnemyActionState actionState;
     int secondStepFacing;
     int travelDirection;
-    int resumeState;
+    EnemyActionState resumeState;
     int speedPoints;
     SpeedClass speedClass;
     int speedPointsSpent;

@@ -77,7 +77,7 @@ int DeathBlink(int frame)
 }
 
 // The frame of the heroine's action that is killing the enemy, by the state it put the enemy in.
-int HeroineKillFrame(int actionState)
+int HeroineKillFrame(EnemyActionState actionState)
 {
     const CCharacter& heroine = *g_pCharacter;
     switch (actionState) {
@@ -162,19 +162,19 @@ int CEnemy::PoseByState(EnemyData* enemy, bool* eating)
     }
 }
 
-int CEnemy::SpecialActionPose(int actionState)
+EnemyPose CEnemy::SpecialActionPose(EnemyActionState actionState)
 {
     CEnemySec& sec = *g_pEnemySec;
     switch (actionState) {
-    case 27: return sec.CannonPose();
-    case 28: return sec.ApplePose();
-    case 29: return sec.StaffPose();
-    case 30: return sec.BlowPose();
-    case 31: return sec.DarkPose();
-    case 32: return sec.SwordPose();
-    case 33: return sec.MiscPose();
-    case 34: return sec.BlowAwayPose();
-    case 36: return sec.SelfDestructPose();
+    case EnemyFiringCannon: return sec.CannonPose();
+    case EnemyThrowingApple: return sec.ApplePose();
+    case EnemyWavingStaff: return sec.StaffPose();
+    case EnemySpecialBlow: return sec.BlowPose();
+    case EnemyCastingDarkMagic: return sec.DarkPose();
+    case EnemyDroppingSword: return sec.SwordPose();
+    case EnemyCastingSpell: return sec.MiscPose();
+    case EnemyBlowingAway: return sec.BlowAwayPose();
+    case EnemySelfDestructing: return sec.SelfDestructPose();
     default: return EnemyPoseWalk;
     }
 }

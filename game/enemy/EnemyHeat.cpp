@@ -215,7 +215,7 @@ void CEnemy::BeginPhaseLevelUp(EnemyData* enemy)
 }
 
 // The heroine gains the kind's experience; whether she levels up decides how long the death waits.
-void CEnemy::CreditKill(EnemyData* enemy, int deathState, BYTE& levelUpPending, int& levelUpWait)
+void CEnemy::CreditKill(EnemyData* enemy, EnemyActionState deathState, BYTE& levelUpPending, int& levelUpWait)
 {
     EndDisguise(enemy);
     enemy->actionState = deathState;
@@ -227,7 +227,7 @@ void CEnemy::CreditKill(EnemyData* enemy, int deathState, BYTE& levelUpPending, 
     g_pMessageWindow->ShowBattleEvent(BattleDefeated, enemy, nullptr, experience, false);
 }
 
-void CEnemy::BeginKillerLevelUp(EnemyData* enemy, int levelUpState)
+void CEnemy::BeginKillerLevelUp(EnemyData* enemy, EnemyActionState levelUpState)
 {
     enemy->actionState = levelUpState;
     actionFrame = 0;

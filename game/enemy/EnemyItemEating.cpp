@@ -16,13 +16,10 @@
 
 namespace {
 
-enum EatPhase : int { EatSwallowing = 0, EatSquashing = 1 };
-
 constexpr int kSwallowFrames = 36;
 constexpr int kSquashFrames = 32;
 constexpr int kPoseFrames = 6;
-constexpr int kSwallowPoses[3] = {8, 9, 2};
-constexpr int kStillPose = 2;
+constexpr EnemyPose kSwallowPoses[3] = {EnemyPoseSpecialWindUp, EnemyPoseSpecialStrike, EnemyPoseStill};
 constexpr int kMaxAttack = 999;
 constexpr int kSquashGrowth[16] = {0, 1, 2, 3, 5, 6, 7, 9, 10, 9, 7, 6, 5, 3, 2, 1};
 constexpr int kSquashShrink[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 7, 6, 5, 4, 3, 2, 1};
@@ -59,7 +56,7 @@ bool CEnemySec::StartEatItem(EnemyData* eater, const ItemData* item, int directi
         return false;
     }
     eatingEnemy = eater;
-    eatPhase = EatSwallowing;
+    eatPhase = EatPhase::Swallowing;
     eatFrame = 0;
     eatSavedFacing = eater->facing;
     eater->actionState = EnemyEating;
@@ -80,13 +77,13 @@ bool CEnemySec::UpdateEatItem()
         return true;
     }
     ++eatFrame;
-    if (eatPhase == EatSwallowing) {
+    if (eatPhase == EatPhase::Swallowing) {
         if (eatFrame < kSwallowFrames) {
             return false;
         }
         if (eatenItemMerged != 0) {
             g_pPlaySE->Play(SoundSwallowed, true);
-            eatPhase = EatSquashing;
+            eatPhase = EatPhase::Squashing;
             eatFrame = 0;
             eatingEnemy->displayMode = EnemyDisplayEating;
             return false;
@@ -125,12 +122,12 @@ void CEnemySec::MergeIntoCarried(EnemyData* eater, const ItemData* item)
 }
 
 // Asked only while the eater is in its eating state.
-int CEnemySec::EatPose()
+EnemyPose CEnemySec::EatPose()
 {
-    if (eatPhase == EatSwallowing && !g_pCharacter->HasCondition(ConditionUnrecognisable)) {
+    if (eatPhase == EatPhase::Swallowing && !g_pCharacter->HasCondition(ConditionUnrecognisable)) {
         return kSwallowPoses[eatFrame / kPoseFrames % 3];
     }
-    return kStillPose;
+    return EnemyPoseStill;
 }
 
 void CEnemySec::EatOffsets(float* left, float* top, float* right, float* bottom)

@@ -155,7 +155,7 @@ void CEnemySec::DrawCallForHelp(float x, float y, float depth, D3DCOLOR colour)
 
 void CEnemySec::DrawLevelBadge(EnemyData* enemy, float depth, D3DCOLOR colour)
 {
-    const int state = g_pCharacter->actionState;
+    const HeroineActionState state = g_pCharacter->actionState;
     int digit = 0;
     if ((state != StateCommand && state != StateReplayStop && state != StateReplayHold) ||
         !GetLevelDigit(g_pEnemy->GetShownKind(enemy), &digit)) {

@@ -290,7 +290,7 @@ void CEnemy::SetIdleAndReaim(EnemyData* enemy)
     }
 }
 
-void CEnemy::StartPause(EnemyData* enemy, int resumeState)
+void CEnemy::StartPause(EnemyData* enemy, EnemyActionState resumeState)
 {
     enemy->resumeState = resumeState;
     enemy->actionState = EnemyPausing;

@@ -1,4 +1,4 @@
-// The scapegoat (condition 15): the one enemy all others attack.
+// The scapegoat (ConditionScapegoat): the one enemy all others attack.
 #include "enemy/Enemy.h"
 
 #include "frame/Globals.h"

@@ -3,6 +3,7 @@
 
 #include "common/DungeonRecords.h"
 #include "common/SoundEffect.h"
+#include "enemy/EnemyPose.h"
 #include "enemy/MonsterHouseTables.h"
 #include "frame/RecordsFwd.h"
 #include "frame/SpriteVertex.h"
@@ -34,6 +35,100 @@ enum class DarkPhase : int {
     Casting = 1,
     Befalling = 2,
     Closing = 3,
+};
+
+// The steps of a shot's hit sequence, cell by cell along its line.
+enum class HitPhase : int {
+    Resolving = 0,
+    HeroineShown = 1,
+    Missed = 2,
+    HeroineHurt = 3,
+    TargetShown = 4,
+    TargetHurt = 5,
+    TargetDying = 6,
+    LevelUp = 7,
+    NextCellWait = 8,
+    Guarded = 9,
+};
+
+// The cannon: the shot shown leaving, flying unseen, then its hit sequence or an eater swallowing it.
+enum class CannonPhase : int {
+    Start = 0,
+    Shown = 1,
+    UnseenFlight = 2,
+    Hit = 3,
+    Eaten = 4,
+};
+
+// The thrown apple: shown leaving, flying unseen, then hitting the heroine, missing her, or hurting her.
+enum class ApplePhase : int {
+    Start = 0,
+    Shown = 1,
+    UnseenFlight = 2,
+    Hits = 3,
+    Missed = 4,
+    Hurts = 5,
+};
+
+// A monster's staff: the bolt shown leaving, flying unseen, then its effect on the heroine or an enemy.
+enum class StaffPhase : int {
+    Start = 0,
+    Shown = 1,
+    UnseenFlight = 2,
+    OnHeroine = 3,
+    OnEnemy = 4,
+};
+
+// The special blows: announced, striking, the after-effect, and the warp when it left her on a hazard.
+enum class BlowPhase : int {
+    Idle = 0,
+    Announced = 1,
+    Striking = 2,
+    AfterEffect = 3,
+    Warp = 4,
+};
+
+// The spells of the casting state: the announcement, each spell's own steps, and the closing frames.
+enum class MiscPhase : int {
+    Announce = 0,
+    Glare = 1,
+    Ending = 2,
+    Hunger = 3,
+    Song = 4,
+    Summon = 5,
+    SummonFade = 6,
+    TheftWait = 7,
+    TheftLunge = 8,
+    Alarm = 9,
+    Curse = 10,
+    Weakening = 11,
+    TheftWarp = 12,
+    DrainWait = 13,
+    DrainLunge = 14,
+};
+
+// Blow-away, warp and trip: the announcement, each one's action, and what follows where she lands.
+enum class AwayPhase : int {
+    Announced = 0,
+    Blowing = 1,
+    HazardWarp = 2,
+    HouseCue = 3,
+    TerrainDamage = 4,
+    Warping = 5,
+    Tripping = 6,
+};
+
+// The warp after an effect left her on a hazard: moving, then terrain damage or a waking monster house.
+enum class AfterWarpPhase : int {
+    Moving = 0,
+    House = 1,
+    Terrain = 2,
+};
+
+// An enemy eating an item: swallowing it, then its sprite squashing.
+enum class EatPhase : int {
+    Swallowing = 0,
+    Squashing = 1,
 };
 
 class CEnemySec {
@@ -96,13 +191,13 @@ public:
     bool FireCannon(EnemyData* enemy);
     void CannonImpact(EnemyData* enemy);
     bool LandCannon(EnemyData* enemy);
-    int CannonPose();
+    EnemyPose CannonPose();
     bool IsHeroineHitByCannon();
     bool StartApple(EnemyData* enemy);
     bool UpdateApple(EnemyData* enemy);
     bool ThrowApple(EnemyData* enemy);
     void AppleRoll(EnemyData* enemy);
-    int ApplePose();
+    EnemyPose ApplePose();
     bool IsHeroineHitByApple();
     bool LacksStaffEffect(EnemyData* enemy, int effect);
     bool StartStaff(EnemyData* enemy);
@@ -111,7 +206,7 @@ public:
     bool FireBolt(bool withSound);
     bool BoltArrive(EnemyData* enemy);
     int StaffCondition(DWORD held);
-    int StaffPose();
+    EnemyPose StaffPose();
 
     // Special actions: blows and the other actions
     void StartBlow(EnemyData* enemy, int blowKind);
@@ -119,21 +214,21 @@ public:
     void AnnounceBlow(EnemyData* enemy);
     bool ApplyBlowEffect(EnemyData* enemy);
     bool DrainHeal(EnemyData* enemy);
-    int BlowPose();
+    EnemyPose BlowPose();
     bool IsHeroineHitByBlow(EnemyData* enemy);
     void StartDarkMagic(EnemyData* enemy);
     bool UpdateDarkMagic(EnemyData* enemy);
-    int DarkPose();
+    EnemyPose DarkPose();
     void DarkSplashOffsets(EnemyData* enemy, float* x, float* y);
     void StartSwordDrop(EnemyData* enemy);
     bool UpdateSwordDrop(EnemyData* enemy);
-    int SwordPose();
+    EnemyPose SwordPose();
     int IsHeroineHitBySword();
     void StartMisc(EnemyData* enemy, int number);
     bool UpdateMisc(EnemyData* enemy);
     void AnnounceMisc(EnemyData* enemy);
     void ApplyMisc(EnemyData* enemy);
-    int MiscPose();
+    EnemyPose MiscPose();
     bool HeroineSeesCaster(EnemyData* enemy);
     void SummonHelpers(EnemyData* enemy);
     bool SummonOne(EnemyData* enemy, bool first);
@@ -141,17 +236,18 @@ public:
     void PlayIfVisible(SoundEffect sound);
     void StartBlowAway(EnemyData* enemy, int kind);
     bool UpdateBlowAway(EnemyData* enemy);
-    int BlowAwayPose();
+    EnemyPose BlowAwayPose();
     int BlowAwayHeroinePose();
     bool WarpIntoHouse(EnemyData* enemy);
     void StartSelfDestruct(EnemyData* enemy);
     bool UpdateSelfDestruct(EnemyData* enemy);
-    int SelfDestructPose();
+    EnemyPose SelfDestructPose();
     int SelfDestructHeroinePose();
 
     // Theft, alarm and item eating
-    // The state-33 steps of the thefts (phase 8), the alarm (9), the warp after an effect (12) and the
-    // charge drain (14); the announcement and the waits of phases 7 and 13 come before them.
+    // The casting state's steps of the thefts (MiscPhase::TheftLunge), the alarm (Alarm), the warp after
+    // an effect (TheftWarp) and the charge drain (DrainLunge); the announcement and the waits
+    // (TheftWait, DrainWait) come before them.
     bool UpdateTheftLunge(EnemyData* thief);
     void TakeItem(EnemyData* thief);
     StealResult PickItemToSteal(EnemyData* thief, int* slot);
@@ -166,7 +262,7 @@ public:
     // The running special action. Every start operation resets its own sequence.
     EnemyData* targetEnemy = nullptr;  // the enemy the projectile's current cell holds
     EnemyData* shooter = nullptr;      // the enemy whose projectile runs the hit sequence
-    int hitPhase = 0;
+    HitPhase hitPhase = HitPhase::Resolving;
     int hitFrame = 0;
     int hitOriginX = 0;
     int hitOriginY = 0;
@@ -175,15 +271,15 @@ public:
     int hitY = 0;
     int hitDirection = 0;
     int hitCellsDone = 0;
-    int cannonPhase = 0;
+    CannonPhase cannonPhase = CannonPhase::Start;
     int cannonFrame = 0;
     int cannonShotX = 0;
     int cannonShotY = 0;
     int cannonTrace = 0;
     int cannonDirection = 0;
-    int applePhase = 0;
+    ApplePhase applePhase = ApplePhase::Start;
     int appleFrame = 0;
-    int staffPhase = 0;
+    StaffPhase staffPhase = StaffPhase::Start;
     int staffFrame = 0;
     int boltStartX = 0;
     int boltStartY = 0;
@@ -192,17 +288,17 @@ public:
     int boltTrace = 0;
     int boltDirection = 0;
     int staffEffect = 0;
-    int blowPhase = 0;
+    BlowPhase blowPhase = BlowPhase::Idle;
     int blowFrame = 0;
     int blowKind = 0;
     int blowParam = 0;
     DarkPhase darkPhase = DarkPhase::Idle;
     int darkFrame = 0;
     int swordFrame = 0;
-    int miscPhase = 0;
+    MiscPhase miscPhase = MiscPhase::Announce;
     int miscFrame = 0;
     int miscNumber = 0;
-    int awayPhase = 0;
+    AwayPhase awayPhase = AwayPhase::Announced;
     int awayFrame = 0;
     int awayKind = 0;
     int selfDestructFrame = 0;
@@ -237,7 +333,7 @@ public:
     bool UpdateEatItem();
     void EndEat();
     void MergeIntoCarried(EnemyData* eater, const ItemData* item);
-    int EatPose();
+    EnemyPose EatPose();
     // The squash of the eater's sprite (display mode 4).
     void EatOffsets(float* left, float* top, float* right, float* bottom);
     // A foe (not peaceful) within the few cells around her that keep a replay from dashing.
@@ -266,9 +362,9 @@ public:
     ItemData scratchItem = {};
     float noteU[4] = {}, noteV[4] = {};
     float helpGlyphU[kHelpGlyphs][4] = {}, helpGlyphV[kHelpGlyphs][4] = {};
-    int afterWarpPhase = 0;
+    AfterWarpPhase afterWarpPhase = AfterWarpPhase::Moving;
     int afterWarpFrame = 0;
-    int eatPhase = 0;
+    EatPhase eatPhase = EatPhase::Swallowing;
     int eatFrame = 0;
     int eatSavedFacing = 0;
     BYTE eatenItemMerged = 0;

@@ -194,13 +194,13 @@ bool CEnemy::UpdateShooting(EnemyData* enemy)
     }
 }
 
-int CEnemy::ShotPose(EnemyData* enemy)
+EnemyPose CEnemy::ShotPose(EnemyData* enemy)
 {
     if (enemy->subState != EnemySubState::ShotShown) {
-        return 0;
+        return EnemyPoseWalk;
     }
     if (enemy->actionFrame < shotFrameMarks[0]) {
-        return 8;
+        return EnemyPoseSpecialWindUp;
     }
-    return enemy->actionFrame < shotFrameMarks[1] ? 9 : 0;
+    return enemy->actionFrame < shotFrameMarks[1] ? EnemyPoseSpecialStrike : EnemyPoseWalk;
 }

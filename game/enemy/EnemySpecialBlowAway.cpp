@@ -17,16 +17,6 @@ enum AwayKind : int {
     AwayTrip = 2,
 };
 
-enum AwayPhase : int {
-    AwayAnnounced = 0,
-    AwayBlowing = 1,
-    AwayHazardWarp = 2,
-    AwayHouseCue = 3,
-    AwayTerrainDamage = 4,
-    AwayWarping = 5,
-    AwayTripping = 6,
-};
-
 constexpr int kAnnounceFrames = 12;
 constexpr int kActFrame = 8;
 constexpr int kEndFrame = 18;
@@ -37,12 +27,12 @@ constexpr int kBlowAwayCells = 5;
 struct AwayAnnouncement {
     SoundEffect sound;
     BattleEventKind battleEvent;
-    int phase;
+    AwayPhase phase;
 };
 constexpr AwayAnnouncement kAnnouncements[3] = {
-    {SoundPowerfulBlow, BattleBlowAway, AwayBlowing},
-    {SoundSpecialBlow, BattleWarpAttack, AwayWarping},
-    {SoundSpecialBlow, BattleKick, AwayTripping},
+    {SoundPowerfulBlow, BattleBlowAway, AwayPhase::Blowing},
+    {SoundSpecialBlow, BattleWarpAttack, AwayPhase::Warping},
+    {SoundSpecialBlow, BattleKick, AwayPhase::Tripping},
 };
 
 constexpr int kSelfDestructHiddenFrame = 22;
@@ -59,7 +49,7 @@ bool IsHeroineInSleepingHouse()
 
 void CEnemySec::StartBlowAway(EnemyData* enemy, int kind)
 {
-    awayPhase = AwayAnnounced;
+    awayPhase = AwayPhase::Announced;
     awayFrame = 0;
     awayKind = kind;
     blowbackStarted = blowbackEnded = warpStarted = warpEnded = tripStarted = tripEnded = 0;
@@ -73,7 +63,7 @@ bool CEnemySec::UpdateBlowAway(EnemyData* enemy)
     CEnemy& enemies = *g_pEnemy;
     CCharacter& heroine = *g_pCharacter;
     switch (awayPhase) {
-    case AwayAnnounced: {
+    case AwayPhase::Announced: {
         const AwayAnnouncement& a = kAnnouncements[awayKind];
         if (awayFrame == 0) {
             Sound(a.sound);
@@ -85,7 +75,7 @@ bool CEnemySec::UpdateBlowAway(EnemyData* enemy)
         }
         return false;
     }
-    case AwayBlowing: {
+    case AwayPhase::Blowing: {
         const int frame = ++awayFrame;
         enemies.AttackOffset(enemy, 0, frame);
         if (blowbackStarted != 0 && blowbackEnded == 0) {
@@ -111,18 +101,18 @@ bool CEnemySec::UpdateBlowAway(EnemyData* enemy)
             return true;
         }
         if (heroine.IsOnHazardTile()) {
-            awayPhase = AwayHazardWarp;
+            awayPhase = AwayPhase::HazardWarp;
             heroine.WarpAt(heroine.cellX, heroine.cellY, {});
             return false;
         }
         return AdvanceAfterWarp(false);
     }
-    case AwayHazardWarp: return heroine.UpdateWarp() && AdvanceAfterWarp(true);
-    case AwayTerrainDamage: return ++awayFrame >= kTerrainFrames && AdvanceAfterWarp(false);
-    case AwayHouseCue:
+    case AwayPhase::HazardWarp: return heroine.UpdateWarp() && AdvanceAfterWarp(true);
+    case AwayPhase::TerrainDamage: return ++awayFrame >= kTerrainFrames && AdvanceAfterWarp(false);
+    case AwayPhase::HouseCue:
         enemies.CueMonsterHouse(++awayFrame);
         return awayFrame >= kHouseCueFrames;
-    case AwayWarping: {
+    case AwayPhase::Warping: {
         const int frame = ++awayFrame;
         enemies.AttackOffset(enemy, 1, frame);
         if (warpStarted != 0 && warpEnded == 0) {
@@ -139,7 +129,7 @@ bool CEnemySec::UpdateBlowAway(EnemyData* enemy)
         RestorePosition(enemy);
         return AdvanceAfterWarp(true);
     }
-    case AwayTripping: {
+    case AwayPhase::Tripping: {
         const int frame = ++awayFrame;
         enemies.AttackOffset(enemy, 1, frame);
         if (tripStarted != 0 && tripEnded == 0) {
@@ -167,7 +157,7 @@ bool CEnemySec::AdvanceAfterWarp(bool testTerrain)
     CCharacter& heroine = *g_pCharacter;
     awayFrame = 0;
     if (testTerrain && heroine.IsOnDamagingTile()) {
-        awayPhase = AwayTerrainDamage;
+        awayPhase = AwayPhase::TerrainDamage;
         heroine.terrainDamagedThisAction = 1;
         heroine.TakeTerrainDamage();
         return false;
@@ -175,7 +165,7 @@ bool CEnemySec::AdvanceAfterWarp(bool testTerrain)
     if (heroine.hp <= 0 || !IsHeroineInSleepingHouse()) {
         return true;
     }
-    awayPhase = AwayHouseCue;
+    awayPhase = AwayPhase::HouseCue;
     g_pEnemy->TriggerMonsterHouse();
     return false;
 }
@@ -185,23 +175,24 @@ bool CEnemySec::WarpIntoHouse(EnemyData* enemy)
     return g_pEnemy->kindParams[enemy->kind].specialParam == 1 && g_pMap->IsMonsterHouseAsleep();
 }
 
-int CEnemySec::BlowAwayPose()
+EnemyPose CEnemySec::BlowAwayPose()
 {
     switch (awayPhase) {
-    case AwayBlowing: return awayFrame <= 17 ? 8 : 0;
-    case AwayWarping:
-    case AwayTripping: return awayFrame < 6 ? 8 : awayFrame <= 17 ? 9 : 0;
-    default: return 0;
+    case AwayPhase::Blowing: return awayFrame <= 17 ? EnemyPoseSpecialWindUp : EnemyPoseWalk;
+    case AwayPhase::Warping:
+    case AwayPhase::Tripping:
+        return awayFrame < 6 ? EnemyPoseSpecialWindUp : awayFrame <= 17 ? EnemyPoseSpecialStrike : EnemyPoseWalk;
+    default: return EnemyPoseWalk;
     }
 }
 
 int CEnemySec::BlowAwayHeroinePose()
 {
     CCharacter& heroine = *g_pCharacter;
-    if (awayPhase == AwayBlowing && blowbackStarted != 0 && blowbackEnded == 0 && heroine.IsBlowbackMoving()) {
+    if (awayPhase == AwayPhase::Blowing && blowbackStarted != 0 && blowbackEnded == 0 && heroine.IsBlowbackMoving()) {
         return HeroinePoseHurt;
     }
-    if (awayPhase == AwayTerrainDamage && heroine.hurtShown != 0) {
+    if (awayPhase == AwayPhase::TerrainDamage && heroine.hurtShown != 0) {
         return HeroinePoseHurt;
     }
     return heroine.IsTripping() ? HeroinePoseFalling : 0;
@@ -243,9 +234,9 @@ int CEnemySec::SelfDestructDamage(int type)
     }
 }
 
-int CEnemySec::SelfDestructPose()
+EnemyPose CEnemySec::SelfDestructPose()
 {
-    return 8;
+    return EnemyPoseSpecialWindUp;
 }
 
 int CEnemySec::SelfDestructHeroinePose()

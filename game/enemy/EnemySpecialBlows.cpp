@@ -23,13 +23,6 @@ enum BlowKind : int {
     BlowStrip = 4,
 };
 
-enum BlowPhase : int {
-    BlowAnnounced = 1,
-    BlowStriking = 2,
-    BlowAfterEffect = 3,
-    BlowWarp = 4,
-};
-
 constexpr int kAnnounceFrames = 12;
 constexpr int kAfterEffectFrames = 18;
 constexpr int kConditionNameOffset = 6;
@@ -92,7 +85,7 @@ int CEnemySec::ResolveConditionIndex(int index)
 
 void CEnemySec::StartBlow(EnemyData* enemy, int kind)
 {
-    blowPhase = BlowAnnounced;
+    blowPhase = BlowPhase::Announced;
     blowFrame = 0;
     blowKind = kind;
     blowParam = g_pEnemy->kindParams[enemy->kind].specialParam;
@@ -133,31 +126,31 @@ bool CEnemySec::UpdateBlow(EnemyData* enemy)
 {
     CEnemy& enemies = *g_pEnemy;
     switch (blowPhase) {
-    case BlowAnnounced:
+    case BlowPhase::Announced:
         if (blowFrame == 0) {
             AnnounceBlow(enemy);
         }
         if (++blowFrame >= kAnnounceFrames) {
-            blowPhase = BlowStriking;
+            blowPhase = BlowPhase::Striking;
             blowFrame = 0;
             enemies.StrikeHeroine(enemy);
         }
         return false;
-    case BlowStriking:
+    case BlowPhase::Striking:
         if (!enemies.UpdateAttack(enemy, blowFrame++)) {
             return false;
         }
         return ApplyBlowEffect(enemy);
-    case BlowAfterEffect:
+    case BlowPhase::AfterEffect:
         if (++blowFrame < kAfterEffectFrames) {
             return false;
         }
         if (AfterEffectWarp()) {
-            blowPhase = BlowWarp;
+            blowPhase = BlowPhase::Warp;
             return false;
         }
         return true;
-    case BlowWarp: return UpdateAfterEffectWarp();
+    case BlowPhase::Warp: return UpdateAfterEffectWarp();
     default: return true;
     }
 }
@@ -184,7 +177,7 @@ bool CEnemySec::ApplyBlowEffect(EnemyData* enemy)
         break;
     default: return true;
     }
-    blowPhase = BlowAfterEffect;
+    blowPhase = BlowPhase::AfterEffect;
     blowFrame = 0;
     return false;
 }
@@ -200,7 +193,7 @@ bool CEnemySec::DrainHeal(EnemyData* enemy)
     if (heal == 0) {
         return true;
     }
-    blowPhase = BlowAfterEffect;
+    blowPhase = BlowPhase::AfterEffect;
     blowFrame = 0;
     g_pEnemy->Heal(enemy, heal);
     return false;
@@ -217,28 +210,28 @@ int CEnemySec::ScaleSpecialBlowDamage(int damage)
     }
 }
 
-int CEnemySec::BlowPose()
+EnemyPose CEnemySec::BlowPose()
 {
-    if (blowPhase != BlowStriking) {
-        return 0;
+    if (blowPhase != BlowPhase::Striking) {
+        return EnemyPoseWalk;
     }
     if (blowFrame < 6) {
-        return blowPoseVariant != 0 ? 6 : 8;
+        return blowPoseVariant != 0 ? EnemyPoseAttackWindUp : EnemyPoseSpecialWindUp;
     }
     if (blowFrame < 18) {
-        return blowPoseVariant != 0 ? 7 : 9;
+        return blowPoseVariant != 0 ? EnemyPoseAttackStrike : EnemyPoseSpecialStrike;
     }
-    return 0;
+    return EnemyPoseWalk;
 }
 
 bool CEnemySec::IsHeroineHitByBlow(EnemyData* enemy)
 {
-    if (blowPhase == BlowWarp) {
+    if (blowPhase == BlowPhase::Warp) {
         return IsHeroineHurtAfterWarp();
     }
     constexpr int kHurtFirst = 8;
     constexpr int kHurtLast = 23;
-    return blowPhase == BlowStriking && enemy->lastBlowResult == blow_result::Hit && blowFrame >= kHurtFirst &&
+    return blowPhase == BlowPhase::Striking && enemy->lastBlowResult == blow_result::Hit && blowFrame >= kHurtFirst &&
            blowFrame <= kHurtLast && g_pCharacter->hurtShown != 0;
 }
 
@@ -290,9 +283,10 @@ bool CEnemySec::UpdateDarkMagic(EnemyData* enemy)
     return ++darkFrame >= kDarkEndFrames;
 }
 
-int CEnemySec::DarkPose()
+EnemyPose CEnemySec::DarkPose()
 {
-    return darkPhase == DarkPhase::Casting || darkPhase == DarkPhase::Befalling ? 8 : 0;
+    const bool casting = darkPhase == DarkPhase::Casting || darkPhase == DarkPhase::Befalling;
+    return casting ? EnemyPoseSpecialWindUp : EnemyPoseWalk;
 }
 
 // Where the ring stands on the caster's sprite: two families hold their hands elsewhere.
@@ -347,9 +341,9 @@ bool CEnemySec::UpdateSwordDrop(EnemyData* enemy)
     return frame > kSwordEndFrame && g_pEffect->popupCount == 0;
 }
 
-int CEnemySec::SwordPose()
+EnemyPose CEnemySec::SwordPose()
 {
-    return swordFrame < kSwordPoseFrame ? 6 : 7;
+    return swordFrame < kSwordPoseFrame ? EnemyPoseAttackWindUp : EnemyPoseAttackStrike;
 }
 
 int CEnemySec::IsHeroineHitBySword()

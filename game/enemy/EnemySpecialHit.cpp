@@ -13,19 +13,6 @@ using namespace special;
 
 namespace {
 
-enum HitPhase : int {
-    HitResolving = 0,
-    HitHeroineShown = 1,
-    HitMissed = 2,
-    HitHeroineHurt = 3,
-    HitTargetShown = 4,
-    HitTargetHurt = 5,
-    HitTargetDying = 6,
-    HitLevelUp = 7,
-    HitNextCellWait = 8,
-    HitGuarded = 9,
-};
-
 constexpr int kShownFrames = 18;
 constexpr int kHurtFrames = 16;
 constexpr int kRemovalFrame = 22;
@@ -35,7 +22,6 @@ constexpr int kBlastCells = 9;
 // The blast's cells: its centre first, then row by row.
 constexpr int kBlastDx[kBlastCells] = {0, -1, 0, 1, -1, 1, -1, 0, 1};
 constexpr int kBlastDy[kBlastCells] = {0, -1, -1, -1, 0, 0, 1, 1, 1};
-
 
 bool HeroineOn(int x, int y)
 {
@@ -48,7 +34,7 @@ bool CEnemySec::StartProjectileHit(EnemyData* from, int x, int y, int damage, Pr
 {
     shooter = from;
     targetEnemy = nullptr;
-    hitPhase = HitResolving;
+    hitPhase = HitPhase::Resolving;
     hitFrame = 0;
     hitOriginX = hitX = x;
     hitOriginY = hitY = y;
@@ -88,7 +74,7 @@ bool CEnemySec::ResolveProjectile()
         hitX = x;
         hitY = y;
         hitCellsDone += 1;
-        hitPhase = HitResolving;
+        hitPhase = HitPhase::Resolving;
         hitFrame = 0;
         if (!IsInGrid(x, y)) {
             continue;
@@ -100,11 +86,11 @@ bool CEnemySec::ResolveProjectile()
             }
             if (g_pCharacter->missileGuard != 0 || g_pRandom->Next16() >= kHitRoll) {
                 NoteAttackIfAdjacent(shooter);
-                hitPhase = HitMissed;
+                hitPhase = HitPhase::Missed;
                 Sound(SoundThrowMisses);
                 FixedLine(FixedText::ArrowMissedHeroine);
             } else {
-                hitPhase = HitHeroineShown;
+                hitPhase = HitPhase::HeroineShown;
                 FixedLine(FixedText::ArrowHitHeroine);
             }
             return false;
@@ -119,13 +105,13 @@ bool CEnemySec::ResolveProjectile()
         const bool hit = projectileAlwaysHits != 0 || g_pRandom->Next16() < kHitRoll;
         if (enemies.IsCellVisible(x, y)) {
             if (projectileAlwaysHits != 0) {
-                hitPhase = HitTargetHurt;
+                hitPhase = HitPhase::TargetHurt;
                 DamageTarget(true);
             } else if (hit) {
-                hitPhase = HitTargetShown;
+                hitPhase = HitPhase::TargetShown;
                 BattleLine(BattleArrowStruck, target);
             } else {
-                hitPhase = HitMissed;
+                hitPhase = HitPhase::Missed;
                 Sound(SoundThrowMisses);
                 BattleLine(BattleThrowMissed, target);
             }
@@ -145,34 +131,34 @@ bool CEnemySec::UpdateProjectileHit()
 {
     hitFrame += 1;
     switch (hitPhase) {
-    case HitHeroineShown:
+    case HitPhase::HeroineShown:
         if (hitFrame >= kShownFrames) {
             HitHeroine();
         }
         return false;
-    case HitMissed:
-    case HitGuarded:
+    case HitPhase::Missed:
+    case HitPhase::Guarded:
         return hitFrame >= kShownFrames && ContinueProjectile(true);
-    case HitHeroineHurt:
+    case HitPhase::HeroineHurt:
         return hitFrame >= kHurtFrames && ContinueProjectile(true);
-    case HitTargetShown:
+    case HitPhase::TargetShown:
         if (hitFrame >= kShownFrames) {
-            hitPhase = HitTargetHurt;
+            hitPhase = HitPhase::TargetHurt;
             hitFrame = 0;
             DamageTarget(true);
         }
         return false;
-    case HitTargetHurt:
+    case HitPhase::TargetHurt:
         return hitFrame >= kHurtFrames && EndTargetHit();
-    case HitTargetDying: {
+    case HitPhase::TargetDying: {
         if (!g_pEnemy->AdvanceDeathDrop(targetEnemy, hitFrame, kDeathDropFrame) || hitFrame <= kRemovalFrame) {
             return false;
         }
         return EndTargetHit();
     }
-    case HitLevelUp:
+    case HitPhase::LevelUp:
         return hitFrame >= kShooterLevelUpFrames && ContinueProjectile(true);
-    case HitNextCellWait:
+    case HitPhase::NextCellWait:
         return hitFrame >= kNextCellWait && ResolveProjectile();
     default:
         return true;
@@ -209,7 +195,7 @@ void CEnemySec::DamageTarget(bool withMessage)
 void CEnemySec::HitHeroine()
 {
     CCharacter& heroine = *g_pCharacter;
-    hitPhase = HitHeroineHurt;
+    hitPhase = HitPhase::HeroineHurt;
     hitFrame = 0;
     NoteAttackIfAdjacent(shooter);
     if (HeroineFrozen()) {
@@ -222,7 +208,7 @@ void CEnemySec::HitHeroine()
     switch (projectileType) {
     case ProjectileType::CannonBlast:
         if (!heroine.HasCondition(ConditionInvulnerable) && heroine.UseGuardAmulet(AmuletGuardsExplosion, true)) {
-            hitPhase = HitGuarded;
+            hitPhase = HitPhase::Guarded;
             return;
         }
         break;
@@ -260,11 +246,11 @@ bool CEnemySec::EndTargetHit()
         targetEnemy = nullptr;
         return ContinueProjectile(true);
     }
-    if (hitPhase != HitTargetDying) {
+    if (hitPhase != HitPhase::TargetDying) {
         const bool visible = enemies.IsCellVisible(target->x, target->y);
         enemies.EndDisguise(target);
         target->actionState = EnemyKilledBySpecial;
-        hitPhase = HitTargetDying;
+        hitPhase = HitPhase::TargetDying;
         hitFrame = 0;
         if (visible) {
             BattleLine(BattleFell, target);
@@ -286,7 +272,7 @@ bool CEnemySec::RemoveTarget(bool animated)
     enemies.Remove(targetEnemy);
     targetEnemy = nullptr;
     if (enemies.LevelUp(shooter, true)) {
-        hitPhase = HitLevelUp;
+        hitPhase = HitPhase::LevelUp;
         hitFrame = 0;
         return false;
     }
@@ -302,14 +288,14 @@ bool CEnemySec::ContinueProjectile(bool animated)
     if (!animated) {
         return ResolveProjectile();
     }
-    hitPhase = HitNextCellWait;
+    hitPhase = HitPhase::NextCellWait;
     hitFrame = 0;
     return false;
 }
 
 bool CEnemySec::IsHeroineHitByProjectile()
 {
-    return hitPhase == HitHeroineHurt && g_pCharacter->hurtShown != 0;
+    return hitPhase == HitPhase::HeroineHurt && g_pCharacter->hurtShown != 0;
 }
 
 void CEnemySec::NoteAttackIfAdjacent(EnemyData* enemy)

@@ -13,17 +13,6 @@ using namespace special;
 
 namespace {
 
-enum LobPhase : int {
-    LobStart = 0,
-    LobShown = 1,
-    LobUnseenFlight = 2,
-    CannonHit = 3,
-    CannonEaten = 4,
-    AppleHits = 3,
-    AppleMissed = 4,
-    AppleHurts = 5,
-};
-
 constexpr int kCannonRange = 10;
 constexpr int kCannonFireFrame = 12;
 constexpr int kCannonPoseEnd = 26;
@@ -99,7 +88,7 @@ bool CEnemySec::CannonLine(EnemyData* enemy, int direction)
 
 bool CEnemySec::StartCannon(EnemyData* enemy)
 {
-    cannonPhase = LobStart;
+    cannonPhase = CannonPhase::Start;
     cannonFrame = 0;
     cannonShotX = enemy->x;
     cannonShotY = enemy->y;
@@ -109,7 +98,7 @@ bool CEnemySec::StartCannon(EnemyData* enemy)
     enemy->stepStartY = enemy->pixelY;
     CEnemy& enemies = *g_pEnemy;
     if (enemies.IsCellVisible(enemy->x, enemy->y)) {
-        cannonPhase = LobShown;
+        cannonPhase = CannonPhase::Shown;
         enemies.StartPause(enemy, EnemyFiringCannon);
         return true;
     }
@@ -117,7 +106,7 @@ bool CEnemySec::StartCannon(EnemyData* enemy)
     if (!FireCannon(enemy)) {
         return LandCannon(enemy);
     }
-    cannonPhase = LobUnseenFlight;
+    cannonPhase = CannonPhase::UnseenFlight;
     return true;
 }
 
@@ -172,7 +161,7 @@ bool CEnemySec::LandCannon(EnemyData* enemy)
         if (!StartEatItem(eater, nullptr, cannonDirection, kEatenCannonball, false, false)) {
             return false;
         }
-        cannonPhase = CannonEaten;
+        cannonPhase = CannonPhase::Eaten;
         return true;
     }
     const int x = cannonShotX;
@@ -182,14 +171,14 @@ bool CEnemySec::LandCannon(EnemyData* enemy)
     if (!StartProjectileHit(enemy, x, y, damage, ProjectileType::CannonBlast, cannonDirection)) {
         return false;
     }
-    cannonPhase = CannonHit;
+    cannonPhase = CannonPhase::Hit;
     return true;
 }
 
 bool CEnemySec::UpdateCannon(EnemyData* enemy)
 {
     switch (cannonPhase) {
-    case LobShown: {
+    case CannonPhase::Shown: {
         const int frame = ++cannonFrame;
         if (frame == kCannonFireFrame) {
             Sound(SoundCannon);
@@ -199,44 +188,44 @@ bool CEnemySec::UpdateCannon(EnemyData* enemy)
         const bool over = frame > kCannonFireFrame && IsCannonFlightOver(enemy);
         return frame >= static_cast<int>(kRecoilOffsets.size()) && over && !LandCannon(enemy);
     }
-    case LobUnseenFlight: return IsCannonFlightOver(enemy) && !LandCannon(enemy);
-    case CannonHit: return UpdateProjectileHit();
-    case CannonEaten: return UpdateEatItem();
+    case CannonPhase::UnseenFlight: return IsCannonFlightOver(enemy) && !LandCannon(enemy);
+    case CannonPhase::Hit: return UpdateProjectileHit();
+    case CannonPhase::Eaten: return UpdateEatItem();
     default: return true;
     }
 }
 
-int CEnemySec::CannonPose()
+EnemyPose CEnemySec::CannonPose()
 {
-    if (cannonPhase != LobShown) {
-        return 0;
+    if (cannonPhase != CannonPhase::Shown) {
+        return EnemyPoseWalk;
     }
     if (cannonFrame < kCannonFireFrame) {
-        return 8;
+        return EnemyPoseSpecialWindUp;
     }
-    return cannonFrame < kCannonPoseEnd ? 9 : 0;
+    return cannonFrame < kCannonPoseEnd ? EnemyPoseSpecialStrike : EnemyPoseWalk;
 }
 
 bool CEnemySec::IsHeroineHitByCannon()
 {
-    return cannonPhase == CannonHit && IsHeroineHitByProjectile();
+    return cannonPhase == CannonPhase::Hit && IsHeroineHitByProjectile();
 }
 
 bool CEnemySec::StartApple(EnemyData* enemy)
 {
-    applePhase = LobStart;
+    applePhase = ApplePhase::Start;
     appleFrame = 0;
     enemy->stepStartX = enemy->pixelX;
     enemy->stepStartY = enemy->pixelY;
     CEnemy& enemies = *g_pEnemy;
     if (enemies.IsCellVisible(enemy->x, enemy->y)) {
-        applePhase = LobShown;
+        applePhase = ApplePhase::Shown;
         enemies.StartPause(enemy, EnemyThrowingApple);
         return true;
     }
     enemy->actionState = EnemyThrowingApple;
     if (ThrowApple(enemy)) {
-        applePhase = LobUnseenFlight;
+        applePhase = ApplePhase::UnseenFlight;
     } else {
         AppleRoll(enemy);
     }
@@ -254,12 +243,12 @@ void CEnemySec::AppleRoll(EnemyData* enemy)
     appleFrame = 0;
     if (g_pCharacter->missileGuard != 0 || g_pRandom->Next16() >= kHitRoll) {
         NoteAttackIfAdjacent(enemy);
-        applePhase = AppleMissed;
+        applePhase = ApplePhase::Missed;
         Sound(SoundThrowMisses);
         FixedLine(FixedText::AppleMissedHeroine);
         return;
     }
-    applePhase = AppleHits;
+    applePhase = ApplePhase::Hits;
     FixedLine(FixedText::AppleHitHeroine);
 }
 
@@ -267,7 +256,7 @@ bool CEnemySec::UpdateApple(EnemyData* enemy)
 {
     const int frame = ++appleFrame;
     switch (applePhase) {
-    case LobShown: {
+    case ApplePhase::Shown: {
         if (frame == kAppleThrowFrame) {
             Sound(SoundAppleLobbed);
             ThrowApple(enemy);
@@ -280,14 +269,14 @@ bool CEnemySec::UpdateApple(EnemyData* enemy)
         }
         return false;
     }
-    case LobUnseenFlight:
+    case ApplePhase::UnseenFlight:
         if (g_pEffect->MoveFlying()) {
             AppleRoll(enemy);
         }
         return false;
-    case AppleHits:
+    case ApplePhase::Hits:
         if (frame >= kAppleShownFrames) {
-            applePhase = AppleHurts;
+            applePhase = ApplePhase::Hurts;
             appleFrame = 0;
             NoteAttackIfAdjacent(enemy);
             if (HeroineFrozen()) {
@@ -297,24 +286,24 @@ bool CEnemySec::UpdateApple(EnemyData* enemy)
             }
         }
         return false;
-    case AppleMissed: return frame >= kAppleShownFrames;
-    case AppleHurts: return frame >= kAppleHurtFrames;
+    case ApplePhase::Missed: return frame >= kAppleShownFrames;
+    case ApplePhase::Hurts: return frame >= kAppleHurtFrames;
     default: return true;
     }
 }
 
-int CEnemySec::ApplePose()
+EnemyPose CEnemySec::ApplePose()
 {
-    if (applePhase != LobShown) {
-        return 0;
+    if (applePhase != ApplePhase::Shown) {
+        return EnemyPoseWalk;
     }
     if (appleFrame < kAppleThrowFrame) {
-        return 6;
+        return EnemyPoseAttackWindUp;
     }
-    return appleFrame < kApplePoseEnd ? 7 : 0;
+    return appleFrame < kApplePoseEnd ? EnemyPoseAttackStrike : EnemyPoseWalk;
 }
 
 bool CEnemySec::IsHeroineHitByApple()
 {
-    return applePhase == AppleHurts && g_pCharacter->hurtShown != 0;
+    return applePhase == ApplePhase::Hurts && g_pCharacter->hurtShown != 0;
 }

@@ -31,43 +31,25 @@ enum MiscNumber : int {
     MiscChargeDrain = 11,
 };
 
-enum MiscPhase : int {
-    PhaseAnnounce = 0,
-    PhaseGlare = 1,
-    PhaseEnding = 2,
-    PhaseHunger = 3,
-    PhaseSong = 4,
-    PhaseSummon = 5,
-    PhaseSummonFade = 6,
-    PhaseTheftWait = 7,
-    PhaseTheftLunge = 8,
-    PhaseAlarm = 9,
-    PhaseCurse = 10,
-    PhaseWeakening = 11,
-    PhaseTheftWarp = 12,
-    PhaseDrainWait = 13,
-    PhaseDrainLunge = 14,
-};
-
 struct Announcement {
-    int nextPhase;
+    MiscPhase nextPhase;
     std::optional<SoundEffect> sound;
     bool onlyIfVisible;
     BattleEventKind battleEvent;
 };
 constexpr Announcement kAnnouncements[] = {
-    {PhaseGlare, SoundGlare, true, BattleGlare},
-    {PhaseHunger, SoundMeat, true, BattleRaisedMeat},
-    {PhaseSong, SoundSong, true, BattleSong},
-    {PhaseSummon, SoundCallForHelp, true, BattleCalledHelp},
-    {PhaseTheftWait, SoundSpecialBlow, false, BattleItemTheft},
-    {PhaseTheftWait, SoundSpecialBlow, false, BattleItemTheft},
-    {PhaseTheftWait, SoundSpecialBlow, false, BattleGoldTheft},
-    {PhaseTheftWait, SoundSpecialBlow, false, BattleGoldTheft},
-    {PhaseAlarm, SoundAlarmRaised, true, BattleAlarm},
-    {PhaseCurse, SoundCursingShriek, false, BattleScream},
-    {PhaseWeakening, std::nullopt, false, BattleRottenBreath},
-    {PhaseDrainWait, SoundSpecialBlow, false, BattleAbsorbAttack},
+    {MiscPhase::Glare, SoundGlare, true, BattleGlare},
+    {MiscPhase::Hunger, SoundMeat, true, BattleRaisedMeat},
+    {MiscPhase::Song, SoundSong, true, BattleSong},
+    {MiscPhase::Summon, SoundCallForHelp, true, BattleCalledHelp},
+    {MiscPhase::TheftWait, SoundSpecialBlow, false, BattleItemTheft},
+    {MiscPhase::TheftWait, SoundSpecialBlow, false, BattleItemTheft},
+    {MiscPhase::TheftWait, SoundSpecialBlow, false, BattleGoldTheft},
+    {MiscPhase::TheftWait, SoundSpecialBlow, false, BattleGoldTheft},
+    {MiscPhase::Alarm, SoundAlarmRaised, true, BattleAlarm},
+    {MiscPhase::Curse, SoundCursingShriek, false, BattleScream},
+    {MiscPhase::Weakening, std::nullopt, false, BattleRottenBreath},
+    {MiscPhase::DrainWait, SoundSpecialBlow, false, BattleAbsorbAttack},
 };
 
 constexpr int kGlareFrames = 40;
@@ -105,7 +87,7 @@ constexpr int kMarkCallForHelp = 2;
 
 void CEnemySec::StartMisc(EnemyData* enemy, int number)
 {
-    miscPhase = PhaseAnnounce;
+    miscPhase = MiscPhase::Announce;
     miscFrame = 0;
     miscNumber = number;
     notesShown = summonMarkShown = drainStruck = 0;
@@ -161,13 +143,13 @@ bool CEnemySec::UpdateMisc(EnemyData* enemy)
 {
     const bool seen = casterVisibleAtStart != 0;
     switch (miscPhase) {
-    case PhaseAnnounce: AnnounceMisc(enemy); return false;
-    case PhaseGlare:
+    case MiscPhase::Announce: AnnounceMisc(enemy); return false;
+    case MiscPhase::Glare:
         if (++miscFrame >= (seen ? kGlareFrames : kUnseenFrames)) {
             ApplyMisc(enemy);
         }
         return false;
-    case PhaseHunger: {
+    case MiscPhase::Hunger: {
         const int frame = ++miscFrame;
         if (seen) {
             const int bob = frame <= static_cast<int>(kHungerBob.size()) ? kHungerBob[frame - 1] : 0;
@@ -179,17 +161,17 @@ bool CEnemySec::UpdateMisc(EnemyData* enemy)
         }
         return false;
     }
-    case PhaseSong:
-    case PhaseSummon:
-        if (miscPhase == PhaseSong) {
+    case MiscPhase::Song:
+    case MiscPhase::Summon:
+        if (miscPhase == MiscPhase::Song) {
             AdvanceNotes();
         }
-        if (++miscFrame >= (seen ? (miscPhase == PhaseSong ? kSongFrames : kSummonFrames) : kUnseenFrames)) {
+        if (++miscFrame >= (seen ? (miscPhase == MiscPhase::Song ? kSongFrames : kSummonFrames) : kUnseenFrames)) {
             enemy->specialMark = 0;
             ApplyMisc(enemy);
         }
         return false;
-    case PhaseCurse: {
+    case MiscPhase::Curse: {
         const int frame = ++miscFrame;
         Lunge(enemy, kCurseLunge, frame, enemy->facing);
         if (frame >= kCurseApplyFrame) {
@@ -198,7 +180,7 @@ bool CEnemySec::UpdateMisc(EnemyData* enemy)
         }
         return false;
     }
-    case PhaseWeakening: {
+    case MiscPhase::Weakening: {
         const int frame = ++miscFrame;
         const CCharacter& heroine = *g_pCharacter;
         if (frame == kWeakeningPopupFrame && g_pMap->IsLit(heroine.cellX, heroine.cellY)) {
@@ -212,18 +194,18 @@ bool CEnemySec::UpdateMisc(EnemyData* enemy)
         }
         return false;
     }
-    case PhaseTheftWait:
-    case PhaseDrainWait:
+    case MiscPhase::TheftWait:
+    case MiscPhase::DrainWait:
         if (++miscFrame >= kTheftWaitFrames) {
-            miscPhase = miscPhase == PhaseTheftWait ? PhaseTheftLunge : PhaseDrainLunge;
+            miscPhase = miscPhase == MiscPhase::TheftWait ? MiscPhase::TheftLunge : MiscPhase::DrainLunge;
             miscFrame = 0;
         }
         return false;
-    case PhaseTheftLunge: return UpdateTheftLunge(enemy);
-    case PhaseAlarm: UpdateAlarm(enemy); return false;
-    case PhaseTheftWarp: return UpdateAfterEffectWarp();
-    case PhaseDrainLunge: return UpdateDrainLunge(enemy);
-    case PhaseSummonFade: {
+    case MiscPhase::TheftLunge: return UpdateTheftLunge(enemy);
+    case MiscPhase::Alarm: UpdateAlarm(enemy); return false;
+    case MiscPhase::TheftWarp: return UpdateAfterEffectWarp();
+    case MiscPhase::DrainLunge: return UpdateDrainLunge(enemy);
+    case MiscPhase::SummonFade: {
         const int frame = ++miscFrame;
         if (frame < kSummonFadeEnd) {
             g_pEnemy->FadeInSummoned(frame);
@@ -232,7 +214,7 @@ bool CEnemySec::UpdateMisc(EnemyData* enemy)
         g_pEnemy->EndSummonFade();
         return true;
     }
-    case PhaseEnding: return ++miscFrame >= kEndingFrames;
+    case MiscPhase::Ending: return ++miscFrame >= kEndingFrames;
     default: return true;
     }
 }
@@ -241,7 +223,7 @@ void CEnemySec::ApplyMisc(EnemyData* enemy)
 {
     CCharacter& heroine = *g_pCharacter;
     const int param = g_pEnemy->kindParams[enemy->kind].specialParam;
-    miscPhase = PhaseEnding;
+    miscPhase = MiscPhase::Ending;
     miscFrame = 0;
     switch (miscNumber) {
     case MiscGlare:
@@ -310,17 +292,17 @@ void CEnemySec::SummonHelpers(EnemyData* enemy)
     }
     miscFrame = 0;
     if (!any) {
-        miscPhase = PhaseEnding;
+        miscPhase = MiscPhase::Ending;
         Sound(SoundNoEffect);
         FixedLine(FixedText::NoHelpCame);
         return;
     }
     if (enemies.IsSummonedVisible()) {
-        miscPhase = PhaseSummonFade;
+        miscPhase = MiscPhase::SummonFade;
         Sound(SoundSummoned);
     } else {
         enemies.EndSummonFade();
-        miscPhase = PhaseEnding;
+        miscPhase = MiscPhase::Ending;
     }
 }
 
@@ -341,23 +323,28 @@ int CEnemySec::SummonerLevel(int kind)
     return kind >= kFirstSummonerKind && kind <= kLastSummonerKind ? kind - kFirstSummonerKind : 0;
 }
 
-int CEnemySec::MiscPose()
+EnemyPose CEnemySec::MiscPose()
 {
     const int frame = miscFrame;
     switch (miscPhase) {
-    case PhaseGlare:
+    case MiscPhase::Glare:
         if (g_pCharacter->HasCondition(ConditionUnrecognisable)) {
-            return 6;
+            return EnemyPoseAttackWindUp;
         }
-        return frame % 10 > 4 ? 9 : 8;
-    case PhaseHunger:
-    case PhaseSong:
-    case PhaseSummon: return 8;
-    case PhaseTheftLunge:
-    case PhaseDrainLunge: return frame < 6 ? 6 : frame < 18 ? 7 : 0;
-    case PhaseAlarm: return 7;
-    case PhaseCurse: return 6;
-    case PhaseWeakening: return frame < 6 ? 8 : frame < kWeakeningPoseEnd ? 9 : 0;
-    default: return 0;
+        return frame % 10 > 4 ? EnemyPoseSpecialStrike : EnemyPoseSpecialWindUp;
+    case MiscPhase::Hunger:
+    case MiscPhase::Song:
+    case MiscPhase::Summon: return EnemyPoseSpecialWindUp;
+    case MiscPhase::TheftLunge:
+    case MiscPhase::DrainLunge:
+        return frame < 6 ? EnemyPoseAttackWindUp : frame < 18 ? EnemyPoseAttackStrike : EnemyPoseWalk;
+    case MiscPhase::Alarm: return EnemyPoseAttackStrike;
+    case MiscPhase::Curse: return EnemyPoseAttackWindUp;
+    case MiscPhase::Weakening:
+        if (frame < 6) {
+            return EnemyPoseSpecialWindUp;
+        }
+        return frame < kWeakeningPoseEnd ? EnemyPoseSpecialStrike : EnemyPoseWalk;
+    default: return EnemyPoseWalk;
     }
 }

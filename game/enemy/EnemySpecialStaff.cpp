@@ -16,14 +16,6 @@ using namespace special;
 
 namespace {
 
-enum StaffPhase : int {
-    StaffStart = 0,
-    StaffShown = 1,
-    StaffUnseenFlight = 2,
-    StaffOnHeroine = 3,
-    StaffOnEnemy = 4,
-};
-
 enum StaffEffect : int {
     EffectInvisible = 0,
     EffectAttackOrDefence = 1,
@@ -95,7 +87,7 @@ bool CEnemySec::StaffAim(EnemyData* enemy, bool acting)
 bool CEnemySec::StartStaff(EnemyData* enemy)
 {
     CEnemy& enemies = *g_pEnemy;
-    staffPhase = StaffStart;
+    staffPhase = StaffPhase::Start;
     staffFrame = 0;
     enemy->stepStartX = enemy->pixelX;
     enemy->stepStartY = enemy->pixelY;
@@ -105,13 +97,13 @@ bool CEnemySec::StartStaff(EnemyData* enemy)
     staffEffect = std::clamp(enemies.kindParams[enemy->kind].specialParam, 0, static_cast<int>(EffectAny));
     boltReflected = boltFlightStarted = 0;
     if (enemies.IsCellVisible(enemy->x, enemy->y)) {
-        staffPhase = StaffShown;
+        staffPhase = StaffPhase::Shown;
         enemies.StartPause(enemy, EnemyWavingStaff);
         return true;
     }
     enemy->actionState = EnemyWavingStaff;
     if (FireBolt(false) || !IsBoltFlightOver()) {
-        staffPhase = StaffUnseenFlight;
+        staffPhase = StaffPhase::UnseenFlight;
         return true;
     }
     return BoltArrive(enemy);
@@ -161,7 +153,7 @@ bool CEnemySec::BoltArrive(EnemyData* enemy)
         return false;
     }
     if (heroine.cellX == x && heroine.cellY == y) {
-        staffPhase = StaffOnHeroine;
+        staffPhase = StaffPhase::OnHeroine;
         NoteAttackIfAdjacent(enemy);
         if (HeroineFrozen()) {
             NoEffectOnHeroine();
@@ -188,7 +180,7 @@ bool CEnemySec::BoltArrive(EnemyData* enemy)
     if (!visible) {
         return false;
     }
-    staffPhase = StaffOnEnemy;
+    staffPhase = StaffPhase::OnEnemy;
     return true;
 }
 
@@ -225,7 +217,7 @@ bool CEnemySec::UpdateStaff(EnemyData* enemy)
 {
     const int frame = ++staffFrame;
     switch (staffPhase) {
-    case StaffShown: {
+    case StaffPhase::Shown: {
         Lunge(enemy, kLungeOffsets, frame, enemy->facing);
         if (frame == kFireFrame) {
             FireBolt(true);
@@ -237,20 +229,20 @@ bool CEnemySec::UpdateStaff(EnemyData* enemy)
         RestorePosition(enemy);
         return !BoltArrive(enemy);
     }
-    case StaffUnseenFlight: return IsBoltFlightOver() && !BoltArrive(enemy);
-    case StaffOnHeroine:
-    case StaffOnEnemy: return frame >= kShownFrames;
+    case StaffPhase::UnseenFlight: return IsBoltFlightOver() && !BoltArrive(enemy);
+    case StaffPhase::OnHeroine:
+    case StaffPhase::OnEnemy: return frame >= kShownFrames;
     default: return true;
     }
 }
 
-int CEnemySec::StaffPose()
+EnemyPose CEnemySec::StaffPose()
 {
-    if (staffPhase != StaffShown) {
-        return 0;
+    if (staffPhase != StaffPhase::Shown) {
+        return EnemyPoseWalk;
     }
     if (staffFrame < kFireFrame) {
-        return 8;
+        return EnemyPoseSpecialWindUp;
     }
-    return staffFrame < kPoseEnd ? 9 : 0;
+    return staffFrame < kPoseEnd ? EnemyPoseSpecialStrike : EnemyPoseWalk;
 }

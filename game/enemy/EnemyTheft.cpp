@@ -22,8 +22,6 @@ namespace {
 constexpr int kLungeVariant = 0;
 constexpr int kTakeFrame = 8;
 constexpr int kLungeEndFrame = 26;
-constexpr int kAfterWarpPhase = 12;
-
 
 constexpr int kMoneyKind = 0;
 
@@ -77,7 +75,7 @@ bool CEnemySec::UpdateTheftLunge(EnemyData* thief)
     thief->pixelX = thief->stepStartX;
     thief->pixelY = thief->stepStartY;
     if (AfterEffectWarp()) {
-        miscPhase = kAfterWarpPhase;
+        miscPhase = MiscPhase::TheftWarp;
         return false;
     }
     return true;

@@ -444,13 +444,14 @@ void CMap::TraceLine(int& outX, int& outY, int& outCode, int x, int y, int direc
         if (enemy == nullptr) {
             continue;
         }
-        // Thrown items and traces of kinds 0 and 1 pass enemies of trait 19, kinds 2 and 3 those of
-        // trait 20; kind 4 always stops, larger kinds never.
+        // Thrown items and traces of kinds 0 and 1 pass enemies that let thrown things pass
+        // (TraitThrownPasses), kinds 2 and 3 those that let traces pass (TraitTracesPass); kind 4 always
+        // stops, larger kinds never.
         bool stops = false;
         if (kind == 0 || kind == 1) {
-            stops = !g_pEnemy->HasTrait(enemy, 19);
+            stops = !g_pEnemy->HasTrait(enemy, TraitThrownPasses);
         } else if (kind == 2 || kind == 3) {
-            stops = !g_pEnemy->HasTrait(enemy, 20);
+            stops = !g_pEnemy->HasTrait(enemy, TraitTracesPass);
         } else if (kind == 4) {
             stops = true;
         }

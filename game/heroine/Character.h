@@ -160,7 +160,7 @@ enum class TrapVictim : int {
     Nobody = 3,
 };
 
-// The steps of her entry into a shop (state 22): the greeting, or the accusation of a thief, then a
+// The steps of her entry into a shop (StateShop): the greeting, or the accusation of a thief, then a
 // pause.
 enum class ShopStep : int {
     Greeting = 0,
@@ -622,7 +622,7 @@ public:
     void UpdateStairs();
 
     // ---- The shop (CharacterShop.cpp)
-    // The shop check of the upkeep: true when it started the greeting or the theft (state 22), which
+    // The shop check of the upkeep: true when it started the greeting or the theft (StateShop), which
     // wait waitFrames first (10 after a turn that showed nothing else, else 18).
     bool CheckShop(bool quick);
     void UpdateShopEntry();
@@ -891,7 +891,7 @@ public:
     int spriteVariant;
     int lastDiagonalMask;
     int stepFrame;
-    int actionState;  // HeroineActionState
+    HeroineActionState actionState;
     LitMode litMode;
     int stepDirection;
     int floorTurns, totalTurns;
@@ -1045,7 +1045,7 @@ public:
     int descentFrame;
     ShopStep shopStep;
     int shopFrame, shopWait;
-    int talkStep, talkFrame;            // the talk with a shopkeeper (state 25)
+    int talkStep, talkFrame;            // the talk with a shopkeeper (StateShopkeeper)
     int saleValue;                      // what the items she put down in the shop fetch
     WindMode windMode;
     int windFrame;

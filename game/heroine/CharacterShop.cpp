@@ -47,7 +47,7 @@ constexpr int kShopWait = 18;
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// The shop check and the greeting or theft (state 22)
+// The shop check and the greeting or theft (StateShop)
 
 bool CCharacter::CheckShop(bool quick)
 {
@@ -199,7 +199,7 @@ void CCharacter::AddShopDebt(const ItemData* item, bool add)
 }
 
 // ---------------------------------------------------------------------------------------------
-// The talk with a shopkeeper (state 25)
+// The talk with a shopkeeper (StateShopkeeper)
 
 EnemyData* CCharacter::FindShopkeeperAhead()
 {

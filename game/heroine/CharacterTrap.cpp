@@ -66,8 +66,6 @@ constexpr int kArrivalWait = 40;
 constexpr int kEndWait = 20;
 constexpr int kMisfireThreshold = 0xC000;
 
-constexpr int kEnemyHurt = 6;
-
 constexpr int kFlightThrow = 0;
 constexpr int kFlightFall = 1;
 constexpr int kFlightRiceBall = 6;
@@ -363,7 +361,7 @@ void CCharacter::TrapArrowHit()
     const int damage = g_pEnemy->CalcDamage(trapEnemy, EnemyDamageArrowTrap, nullptr, 0, nullptr, false);
     g_pEnemy->AddHp(trapEnemy, -damage, false);
     if (damage != 0) {
-        trapEnemy->actionState = kEnemyHurt;
+        trapEnemy->actionState = EnemyHurtByHeroineEffect;
     }
     g_pEnemy->OnDamaged(trapEnemy, damage);
     if (shown) {
@@ -566,7 +564,7 @@ bool CCharacter::StartTrapLevelUp()
 }
 
 // ---------------------------------------------------------------------------------------------
-// State 17
+// StateTrap
 
 void CCharacter::UpdateTrap()
 {

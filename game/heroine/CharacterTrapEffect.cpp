@@ -48,9 +48,6 @@ constexpr BYTE kModifierBind = 1;
 constexpr BYTE kModifierSpin = 2;
 constexpr BYTE kModifierSink = 3;
 
-constexpr int kEnemyIdle = 0;
-constexpr int kEnemyTripping = 38;
-
 // The condition traps: what each kind gives the heroine (adverse effect and turns) and an enemy
 // (condition and turns).
 struct ConditionTrap {
@@ -385,14 +382,14 @@ void CCharacter::ApplyTripTrap()
         return;
     }
     EnterTrapStep(SeqEnemyDropping, 0);
-    enemy->actionState = kEnemyTripping;
+    enemy->actionState = EnemyHeldByHeroineEffect;
     g_pEnemy->OnDamaged(enemy, 1);
     const bool dropping = g_pEnemy->ForceDrop(enemy);
     if (!trapEnemyMode) {
         g_pMessageWindow->ShowBattleEvent(BattleTripped, enemy, nullptr, 0, false);
     }
     if (!IsHeroineTrapSequenceStrict() && !dropping) {
-        enemy->actionState = kEnemyIdle;
+        enemy->actionState = EnemyIdle;
         trapNothingSeen = 1;
     } else if (trapCellEnemyInView) {
         g_pPlaySE->Play(SoundTrip, true);

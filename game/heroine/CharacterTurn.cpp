@@ -5,6 +5,7 @@
 #include "Vemo.h"
 #include "common/FloorData.h"
 #include "enemy/Enemy.h"
+#include "frame/ActionKey.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/WalkStep.h"
@@ -47,13 +48,13 @@ void CCharacter::UpdateKeyLatches()
     if (!directionsReleased && g_pKeyInput->GetPressedDirections() == 0) {
         directionsReleased = 1;
     }
-    if (!cancelPressed && g_pKeyInput->IsTriggered(1)) {
+    if (!cancelPressed && g_pKeyInput->IsTriggered(KeyCancel)) {
         cancelPressed = 1;
     }
-    if (!stepPressed && g_pKeyInput->IsTriggered(7)) {
+    if (!stepPressed && g_pKeyInput->IsTriggered(KeyStepInPlace)) {
         stepPressed = 1;
     }
-    if (!attackPressed && g_pKeyInput->IsTriggered(0)) {
+    if (!attackPressed && g_pKeyInput->IsTriggered(KeyDecide)) {
         attackPressed = 1;
     }
 }

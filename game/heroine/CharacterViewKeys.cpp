@@ -114,7 +114,7 @@ void CCharacter::OpenMenu(bool withSound)
     g_pMessageWindow->Hide();
     cancelPressed = 1;
     actionState = StateMenu;
-    g_pMenuWindow->Open(0, 0);
+    g_pMenuWindow->Open(MenuMain, false);
 }
 
 void CCharacter::OpenFeetMenu(int what)

@@ -327,7 +327,7 @@ void CCharacter::DropWarpedItem()
 }
 
 // ---------------------------------------------------------------------------------------------
-// State 28: a warp that costs no turn (after a revival on a hazard tile)
+// StateWarpNoTurn: a warp that costs no turn (after a revival on a hazard tile)
 
 void CCharacter::UpdateLanding()
 {

@@ -12,10 +12,10 @@ enum DamageCause : int {
     DamageOwnStaff = 7,
     DamageEnemyArrow = 8,
     DamageCannonball = 9,
-    DamageApple = 10,  // reduced by ShieldSeal 18
+    DamageApple = 10,  // reduced by ShieldSealDrops
     DamageFireBreath = 11,
     DamageSpecialBlow = 12,
-    DamageFallingSword = 13,  // reduced by ShieldSeal 18
+    DamageFallingSword = 13,  // reduced by ShieldSealDrops
     DamageEnemyExplosion = 14,
     DamageNone = 15,
     DamageStarvation = 16,

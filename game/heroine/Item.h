@@ -149,15 +149,25 @@ public:
     bool IsCandidate(int row, int kind, int candidate) const;
     void NoteUseResult(int category, int kind, int code);
     void ExcludeBraceletKinds(int kind);
+    // The staff deductions by what a use showed:
+    // A, a waved staff sent a bolt: not the damage bolt (its fire identifies it), the heated floor or
+    //    the wall (they send none);
+    // B, a waved staff sent no bolt: only the heated floor or the wall;
+    // C, no effect on her: none of the kinds that act on her;
+    // D, no effect on an enemy: only the leap (not for a thrown staff), drain and wound (for an enemy
+    //    that cannot be drained), level down and level up (for an enemy that cannot change level);
+    // E, a thrown staff's plain hit that did no damage: only the kinds that hit plainly (damage bolt
+    //    to leap, digging);
+    // F, a thrown staff's plain hit that did damage: only the heated floor, wall, pull and leap.
     void ExcludeStaffKindsA(int kind);
     void ExcludeStaffKindsB(int kind);
     void ExcludeStaffKindsC(int kind);
     // What was true when a staff had no effect on an enemy: each rules out the kinds that would have worked.
     struct StaffMissFacts {
-        bool thrown = false;        // the leap (15)
-        bool drainable = false;     // drain and wound (18, 19)
-        bool canLevelDown = false;  // the level down (24)
-        bool canLevelUp = false;    // the level up (27)
+        bool thrown = false;        // the leap
+        bool drainable = false;     // drain and wound
+        bool canLevelDown = false;  // the level down
+        bool canLevelUp = false;    // the level up
     };
     void ExcludeStaffKindsD(int kind, StaffMissFacts facts);
     void ExcludeStaffKindsE(int kind);
@@ -199,7 +209,7 @@ public:
     // The damage of a thrown staff by its kind; the two drain kinds ignore the enemy's defence up.
     static int KindValueRule(const EnemyData* enemy, const ItemData* item, bool* ignoreDefenceUp, bool weakToFire,
                              bool halvesFire);
-    // The blow of the two blow scrolls (kinds 1 and 2) on an enemy; 1 for any other item.
+    // The blow of the two blow scrolls (ScrollHalfBlow, ScrollRandomBlow) on an enemy; 1 for any other item.
     int ExplosionDamage(const EnemyData* enemy, const ItemData* item);
     static int StaffKindClass(const ItemData* item);
 

@@ -10,6 +10,7 @@
 #include "frame/PlayDungeon.h"
 #include "heroine/Character.h"
 #include "heroine/ScrollKind.h"
+#include "heroine/StaffKind.h"
 #include "heroine/Trap.h"
 #include "presentation/MessageWindow.h"
 #include "scenes/Replay.h"
@@ -40,8 +41,8 @@ bool IsValidRowKind(int row, int kind)
     return row >= 0 && row < CItem::kIdentRows && kind >= 0 && kind < CItem::kRowKindCounts[row];
 }
 
-// The first kind that takes part in candidate lists and has an appearance (grass kind 0 is always
-// known).
+// The first kind that takes part in candidate lists and has an appearance (GrassKind::Plain is
+// always known).
 constexpr int FirstListedKind(int row)
 {
     return row == IdentRowGrass ? L::kKnownGrassKinds : 0;
@@ -302,25 +303,29 @@ void CItem::ExcludeBraceletKinds(int kind)
 
 void CItem::ExcludeStaffKindsA(int kind)
 {
-    static constexpr int kKinds[] = {10, 11, 12};
+    static constexpr int kKinds[] = {StaffDamageBolt, StaffHeatedFloor, StaffWall};
     RunRule(*this, IdentRowStaff, kind, [&] { return ExcludeKinds(IdentRowStaff, kind, kKinds, 3); });
 }
 
 void CItem::ExcludeStaffKindsB(int kind)
 {
-    if (kind != 11 && kind != 12) {
+    if (kind != StaffHeatedFloor && kind != StaffWall) {
         return;
     }
     RunRule(*this, IdentRowStaff, kind, [&] {
         bool keep[kMaxIdentKinds] = {};
-        keep[11] = keep[12] = true;
+        keep[StaffHeatedFloor] = keep[StaffWall] = true;
         return ExcludeAllBut(IdentRowStaff, kind, keep);
     });
 }
 
 void CItem::ExcludeStaffKindsC(int kind)
 {
-    static constexpr int kKinds[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 13, 20, 21, 22, 23, 25, 26, 14};
+    static constexpr int kKinds[] = {
+        StaffConfusion, StaffMiss, StaffRampage, StaffSeal, StaffParalysis, StaffFreeze, StaffSleep,
+        StaffFragility, StaffSlowness, StaffPush, StaffWarp, StaffHealing, StaffHalving, StaffDigging,
+        StaffHaste, StaffInvisibility, StaffPull,
+    };
     RunRule(*this, IdentRowStaff, kind,
             [&] { return ExcludeKinds(IdentRowStaff, kind, kKinds, static_cast<int>(std::size(kKinds))); });
 }
@@ -329,10 +334,10 @@ void CItem::ExcludeStaffKindsD(int kind, StaffMissFacts facts)
 {
     RunRule(*this, IdentRowStaff, kind, [&] {
         bool keep[kMaxIdentKinds] = {};
-        keep[15] = !facts.thrown;
-        keep[18] = keep[19] = !facts.drainable;
-        keep[24] = !facts.canLevelDown;
-        keep[27] = !facts.canLevelUp;
+        keep[StaffLeap] = !facts.thrown;
+        keep[StaffDrain] = keep[StaffWound] = !facts.drainable;
+        keep[StaffLevelDown] = !facts.canLevelDown;
+        keep[StaffLevelUp] = !facts.canLevelUp;
         return ExcludeAllBut(IdentRowStaff, kind, keep);
     });
 }
@@ -341,8 +346,8 @@ void CItem::ExcludeStaffKindsE(int kind)
 {
     RunRule(*this, IdentRowStaff, kind, [&] {
         bool keep[kMaxIdentKinds] = {};
-        std::fill(keep + 10, keep + 16, true);
-        keep[23] = true;
+        std::fill(keep + StaffDamageBolt, keep + StaffLeap + 1, true);
+        keep[StaffDigging] = true;
         return ExcludeAllBut(IdentRowStaff, kind, keep);
     });
 }
@@ -351,7 +356,7 @@ void CItem::ExcludeStaffKindsF(int kind)
 {
     RunRule(*this, IdentRowStaff, kind, [&] {
         bool keep[kMaxIdentKinds] = {};
-        keep[11] = keep[12] = keep[14] = keep[15] = true;
+        keep[StaffHeatedFloor] = keep[StaffWall] = keep[StaffPull] = keep[StaffLeap] = true;
         return ExcludeAllBut(IdentRowStaff, kind, keep);
     });
 }

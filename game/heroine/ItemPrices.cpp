@@ -8,6 +8,7 @@
 #include "heroine/Character.h"
 #include "heroine/GrassKind.h"
 #include "heroine/ScrollKind.h"
+#include "heroine/StaffKind.h"
 
 #include <algorithm>
 
@@ -123,16 +124,16 @@ int CItem::KindValueRule(const EnemyData* enemy, const ItemData* item, bool* ign
     const CCharacter& heroine = *g_pCharacter;
     const int enemyHp = g_pEnemy->GetHp(enemy);
     switch (item->kind) {
-    case 10: {
+    case StaffDamageBolt: {
         const int damage = weakToFire ? 500 : 100;
         return halvesFire ? damage / 2 : damage;
     }
-    case 13:
+    case StaffPush:
         return 5;
-    case 18:
+    case StaffDrain:
         *ignoreDefenceUp = true;
         return std::min(enemyHp, heroine.maxHp - heroine.hp);
-    case 19: {
+    case StaffWound: {
         *ignoreDefenceUp = true;
         const float missing = 1.0f - static_cast<float>(heroine.hp) / static_cast<float>(heroine.maxHp);
         int damage = static_cast<int>(static_cast<float>(g_pEnemy->GetMaxHp(enemy)) * missing * 1.5f);
@@ -141,9 +142,9 @@ int CItem::KindValueRule(const EnemyData* enemy, const ItemData* item, bool* ign
         }
         return std::min(damage, enemyHp);
     }
-    case 21:
+    case StaffHealing:
         return 200;
-    case 23:
+    case StaffDigging:
         return 10;
     default:
         return 1;
@@ -171,10 +172,10 @@ int CItem::ExplosionDamage(const EnemyData* enemy, const ItemData* item)
 int CItem::StaffKindClass(const ItemData* item)
 {
     switch (item->kind) {
-    case 10:
+    case StaffDamageBolt:
         return 2;
-    case 11:
-    case 12:
+    case StaffHeatedFloor:
+    case StaffWall:
         return 0;
     default:
         return 1;

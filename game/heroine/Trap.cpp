@@ -407,7 +407,7 @@ bool CTrap::StartEnemyTraps()
     m_queueIndex = 0;
     m_queueEnemy = nullptr;
     // A trap that showed nothing leaves the heroine's machine where it was.
-    const int state = g_pCharacter->actionState;
+    const HeroineActionState state = g_pCharacter->actionState;
     if (!NextEnemyTrap(false)) {
         g_pCharacter->actionState = state;
         return false;

@@ -3,7 +3,7 @@
 #pragma once
 
 enum WeaponSeal : int {
-    WeaponSealSlaysDragons = 1,  // 1..6 follow the families of the enemy traits 11..16
+    WeaponSealSlaysDragons = 1,  // 1..6 follow the families of the enemy traits TraitDragon..TraitInorganic
     WeaponSealSlaysDemons = 2,
     WeaponSealSlaysGhosts = 3,
     WeaponSealSlaysBirds = 4,

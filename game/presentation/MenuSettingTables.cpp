@@ -23,7 +23,7 @@ const PlaySettingChoice kPlaySettingChoices[kPlaySettingChoiceCount] = {
      {248, 240, 392, 340}, 278, 260, 262, 260},
 };
 
-int PlaySettingChoiceOf(int windowKind)
+int PlaySettingChoiceOf(MenuWindowKind windowKind)
 {
     for (int i = 0; i < kPlaySettingChoiceCount; ++i) {
         if (kPlaySettingChoices[i].windowKind == windowKind) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "presentation/MenuWindowKind.h"
 #include "scenes/GlobalStats.h"
 
 enum PlaySettingRule : int {
@@ -12,7 +13,7 @@ enum PlaySettingRule : int {
 };
 
 struct PlaySettingChoice {
-    int windowKind;
+    MenuWindowKind windowKind;
     PlaySetting::Index settingByte;
     PlaySettingRule rule;
     int lineCount;
@@ -30,7 +31,7 @@ constexpr int kPlaySettingChoiceCount = 6;
 extern const PlaySettingChoice kPlaySettingChoices[kPlaySettingChoiceCount];
 
 // The choice shown by a window kind, or -1.
-int PlaySettingChoiceOf(int windowKind);
+int PlaySettingChoiceOf(MenuWindowKind windowKind);
 // The line a stored byte stands for, inside the choice's lines.
 int PlaySettingLine(const PlaySettingChoice& choice, int storedByte);
 // The byte that keeps a chosen line.

@@ -90,13 +90,13 @@ void CMenuWindow::Initialize()
     }
 }
 
-void CMenuWindow::SetKind(int newKind)
+void CMenuWindow::SetKind(MenuWindowKind newKind)
 {
     kind = newKind;
     ResetRepeat();
 }
 
-void CMenuWindow::Open(int newKind, bool flag)
+void CMenuWindow::Open(MenuWindowKind newKind, bool flag)
 {
     callerKind = kind;
     SetKind(newKind);

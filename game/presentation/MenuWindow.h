@@ -34,8 +34,8 @@ public:
     void Initialize();
 
     // ---- Opening, the frame's input and drawing (MenuWindow.cpp)
-    void Open(int kind, bool flag);
-    void SetKind(int kind);
+    void Open(MenuWindowKind kind, bool flag);
+    void SetKind(MenuWindowKind kind);
     void Update(MenuAction& action);
     void Draw();
     void RefreshFeetState();
@@ -167,7 +167,7 @@ public:
     void UpdateConditionText(MenuAction& action);
     void DrawConditionText();
     // Settings (MenuWindowSettings.cpp)
-    void PrepareSettingWindow(int windowKind);
+    void PrepareSettingWindow(MenuWindowKind windowKind);
     void UpdateSettings(MenuAction& action);
     void DrawSettings(bool active);
     void UpdateMusicVolume(MenuAction& action);
@@ -175,12 +175,12 @@ public:
     void UpdateSoundVolume(MenuAction& action);
     void DrawSoundVolume();
     void DrawVolumeGauge(float x, float y, float depth);
-    void UpdatePlaySettingChoice(MenuAction& action, int windowKind, int* value, int count);
+    void UpdatePlaySettingChoice(MenuAction& action, MenuWindowKind windowKind, int* value, int count);
     void DrawPlaySettingChoice(int value);
     // The replay menus (MenuWindowReplay.cpp)
     void UpdateReplayMenu(MenuAction& action);
     void DrawReplayMenu(bool active);
-    void UpdateReplayChoice(MenuAction& action, int windowKind, int* value, int count);
+    void UpdateReplayChoice(MenuAction& action, MenuWindowKind windowKind, int* value, int count);
     void DrawReplayChoice(int value);
     void PrepareAutoStop();
     void UpdateAutoStop(MenuAction& action);
@@ -196,7 +196,7 @@ public:
     void DrawSuspendedNotice();
     static void RequestClose();
     // Shared by these windows: the menu key closes, the cancel key goes back; true when one was used.
-    bool ReadCloseKeys(MenuAction& action, int backKind);
+    bool ReadCloseKeys(MenuAction& action, MenuWindowKind backKind);
     void DrawLabel(float x, float y, float depth, D3DCOLOR colour, const WCHAR* text, float lineHeight = 0);
     float DrawTextRun(float x, float y, float depth, D3DCOLOR colour, const WCHAR* text, int count);
     void DrawMenuTextSpaced(float x, float y, float depth, const WCHAR* text, int count, float lineHeight,
@@ -220,8 +220,8 @@ public:
     float arrowV[4] = {};
     CTexture* cursorTexture = nullptr;  // kCursorEntry
     CTexture* arrowTexture = nullptr;   // kPageArrowEntry
-    int kind = MenuMain;
-    int callerKind = MenuMain;
+    MenuWindowKind kind = MenuMain;
+    MenuWindowKind callerKind = MenuMain;
     int verticalCounter = 0;
     HeldArrow verticalHeld = HeldArrow::None;
     int horizontalCounter = 0;
@@ -251,14 +251,14 @@ public:
     int mainCursor = 0;
     int historyFirst = 0;
     int historyPositions = 0;
-    int returnKind[MenuWindowKindCount] = {};
+    MenuWindowKind returnKind[MenuWindowKindCount] = {};
 
     // Inventory, item commands and the other menu
     static constexpr int kMaxCommands = 15;
     TabList inventory;
     TabList swapTarget;
     TabList scrollTarget;
-    int swapList[20] = {};  // inventory slots that kind 4 or kind 12 offers
+    int swapList[20] = {};  // inventory slots that MenuSwapTarget or MenuScrollTarget offers
     int swapCount = 0;
     int commandIds[kMaxCommands] = {};
     D3DCOLOR commandColours[kMaxCommands] = {};

@@ -1,5 +1,5 @@
-// The rules that decide whether an item may be used now, the command list of one item (kind 2) and
-// the choice of the carried item to swap with the item underfoot (kind 4).
+// The rules that decide whether an item may be used now, the command list of one item
+// (MenuItemCommands) and the choice of the carried item to swap with the item underfoot (MenuSwapTarget).
 #include <algorithm>
 #include <string>
 
@@ -237,7 +237,7 @@ void CMenuWindow::RunItemCommand(MenuAction& action, int tab, int row, int entry
         action.action = kindOfAction;
         SetActionSlot(action, row, tab);
     };
-    auto open = [this](int window) {
+    auto open = [this](MenuWindowKind window) {
         g_pPlaySE->Play(SoundDecide, false);
         Open(window, false);
     };

@@ -324,7 +324,7 @@ void CMenuWindow::UpdateCandidates(MenuAction& action)
             // A user name holds six characters; a longer kind name is kept to its first six.
             g_pItem->SetUserName(c.category, c.kind, name.text, std::min(name.length, NamingState::kMaxLength));
             g_pItem->IdentifyKind(c.category, c.kind, false);
-            const int back = returnKind[MenuCandidates];
+            const MenuWindowKind back = returnKind[MenuCandidates];
             SetKind(back == MenuItemCommands ? MenuInventory : back);
         }
         return;

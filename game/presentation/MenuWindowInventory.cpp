@@ -1,4 +1,4 @@
-// The inventory (kind 1): two pages of carried items and the page of the item underfoot, the item
+// The inventory (MenuInventory): two pages of carried items and the page of the item underfoot, the item
 // rows that the lists share, the throw and tread shortcuts and the price, equipment and uses panels.
 #include <algorithm>
 #include <climits>

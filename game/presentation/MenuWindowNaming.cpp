@@ -216,7 +216,7 @@ void CMenuWindow::CommitName()
 {
     g_pItem->SetUserName(naming.category, naming.kind, naming.name, naming.length);
     g_pItem->IdentifyKind(naming.category, naming.kind, false);
-    const int back = returnKind[MenuNaming];
+    const MenuWindowKind back = returnKind[MenuNaming];
     SetKind(back == MenuItemCommands ? MenuInventory : back);
 }
 

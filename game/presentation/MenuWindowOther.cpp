@@ -1,4 +1,5 @@
-// The other menu (kind 9), the floor's message history (kind 10) and the marker under an edited digit.
+// The other menu (MenuOther), the floor's message history (MenuHistory) and the marker under an
+// edited digit.
 #include <algorithm>
 
 #include "Vemo.h"

@@ -16,7 +16,7 @@ using namespace menu;
 namespace {
 
 constexpr int kReplayEntries = 6;
-constexpr int kReplayEntryKinds[kReplayEntries] = {MenuReplayMinimap, MenuConditions, MenuHistory,
+constexpr MenuWindowKind kReplayEntryKinds[kReplayEntries] = {MenuReplayMinimap, MenuConditions, MenuHistory,
                                                    MenuAutoStop,      MenuEndPlayback, MenuSettings};
 constexpr int kDigits = 4;
 
@@ -56,7 +56,7 @@ void CMenuWindow::DrawReplayMenu(bool active)
     DrawCursor(62, LineY(100, replayMenu.cursor), kD1, CursorFrame(active), colour);
 }
 
-void CMenuWindow::UpdateReplayChoice(MenuAction& action, int windowKind, int* value, int count)
+void CMenuWindow::UpdateReplayChoice(MenuAction& action, MenuWindowKind windowKind, int* value, int count)
 {
     if (ReadCloseKeys(action, MenuReplay)) {
         return;

@@ -1,4 +1,4 @@
-// The item a scroll is read on ("どれに", kind 12): every carried item but the scroll itself, and the
+// The item a scroll is read on ("どれに", MenuScrollTarget): every carried item but the scroll itself, and the
 // item underfoot as a page of its own.
 #include "Vemo.h"
 #include "common/FloorData.h"

@@ -22,14 +22,14 @@ constexpr const WCHAR* kEntryNames[2][kSettingsEntries] = {
     {u"BGM音量", u"SE音量", u"足踏み", u"ダッシュ", u"名前入力"},
     {u"BGM音量", u"SE音量", u"自動ダッシュ", u"早送り速度", u"自動継続"},
 };
-constexpr int kEntryKinds[2][kSettingsEntries] = {
+constexpr MenuWindowKind kEntryKinds[2][kSettingsEntries] = {
     {MenuMusicVolume, MenuSoundVolume, MenuSettingChoice0, MenuSettingChoice1, MenuSettingChoice2},
     {MenuMusicVolume, MenuSoundVolume, MenuSettingChoice3, MenuSettingChoice4, MenuSettingChoice5},
 };
 
 }  // namespace
 
-bool CMenuWindow::ReadCloseKeys(MenuAction& action, int backKind)
+bool CMenuWindow::ReadCloseKeys(MenuAction& action, MenuWindowKind backKind)
 {
     if (g_pKeyInput->IsTriggered(KeyMenu)) {
         g_pPlaySE->Play(SoundMenuOpenClose, false);
@@ -55,7 +55,7 @@ float CMenuWindow::DrawTextRun(float x, float y, float depth, D3DCOLOR colour, c
     return x + static_cast<float>(g_pTextShadow->MeasureWidth(text, count));
 }
 
-void CMenuWindow::PrepareSettingWindow(int windowKind)
+void CMenuWindow::PrepareSettingWindow(MenuWindowKind windowKind)
 {
     switch (windowKind) {
     case MenuSettings:
@@ -176,7 +176,7 @@ void CMenuWindow::DrawSoundVolume()
     DrawCursor(120.0f + 34.0f * static_cast<float>(settings.soundVolume), 260, kD3, 0, kWhite);
 }
 
-void CMenuWindow::UpdatePlaySettingChoice(MenuAction& action, int windowKind, int* value, int count)
+void CMenuWindow::UpdatePlaySettingChoice(MenuAction& action, MenuWindowKind windowKind, int* value, int count)
 {
     if (ReadCloseKeys(action, MenuSettings)) {
         return;

@@ -37,7 +37,7 @@ void CTitle::Reset(bool withMusic)
     }
 }
 
-void CTitle::Enter(int newState)
+void CTitle::Enter(TitleState newState)
 {
     state = newState;
     g_pMenuWindow->ResetRepeat();
@@ -48,7 +48,7 @@ void CTitle::Enter(int newState)
     }
 }
 
-void CTitle::SwitchState(int newState)
+void CTitle::SwitchState(TitleState newState)
 {
     Enter(newState);
     switch (newState) {

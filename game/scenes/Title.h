@@ -79,8 +79,8 @@ public:
 
     // ---- States (Title.cpp)
     void Reset(bool withMusic);
-    void Enter(int state);
-    void SwitchState(int state);
+    void Enter(TitleState state);
+    void SwitchState(TitleState state);
     void Update();
     void Draw();
     void ReturnAfterRun();
@@ -153,7 +153,7 @@ public:
     ScoreRecord shownRecord = {};
     TitleListEntry* dungeonList = {};
     TitleListEntry* scoreFileList = {};
-    int state = {};
+    TitleState state = TitleMenu;
 
     // The title menu
     MenuStep menuSubState = {};

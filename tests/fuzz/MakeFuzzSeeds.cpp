@@ -293,7 +293,7 @@ bool MakeSuspendSeed()
     // A few steps down; a menu that opens by itself (the stairs underfoot) is closed.
     int steps = 0;
     for (int frame = 0; frame < kFrames; ++frame) {
-        const int state = g_pCharacter->actionState;
+        const HeroineActionState state = g_pCharacter->actionState;
         if (state == StateCommand && steps == kSteps) {
             break;
         }

@@ -27,7 +27,7 @@ void Append(std::vector<int>& out, std::initializer_list<int> values)
 
 void NoteFloorEnd(std::vector<FloorEndState>& ends)
 {
-    const int state = g_pCharacter->actionState;
+    const HeroineActionState state = g_pCharacter->actionState;
     if ((state == StateStairs || state == StateResult) && (ends.empty() || ends.back().floor != g_pMap->floorNumber)) {
         ends.push_back(CaptureFloorEnd());
     }

@@ -27,7 +27,7 @@ protected:
 TEST_F(EnemyPoseTest, ActionStatesShowTheirPose)
 {
     struct Case {
-        int state;
+        EnemyActionState state;
         int pose;
     };
     const Case cases[] = {
@@ -79,7 +79,7 @@ TEST_F(EnemyPoseTest, DyingEnemiesBlinkFourTimesAndVanish)
 {
     EnemyData* attacker = Place(4, 2, 2);
     struct Case {
-        int state;
+        EnemyActionState state;
         std::function<void(int)> setFrame;
     };
     const Case cases[] = {
@@ -108,7 +108,7 @@ TEST_F(EnemyPoseTest, DyingEnemiesBlinkFourTimesAndVanish)
 TEST_F(EnemyPoseTest, FrameCountersPickTheAttackAndHurtFrames)
 {
     struct Case {
-        int state;
+        EnemyActionState state;
         EnemySubState subState;
         std::function<void(int)> setFrame;
         int frame;
@@ -202,7 +202,7 @@ TEST_F(EnemyPoseTest, PoseOffsetsByFamilyAndFacing)
     struct Case {
         int kind;  // family: kind 0 family 0, 4 family 1, 38 family 9, 50 family 12, 54 family 13,
                    // 66 family 16, 86 family 21, 110 family 27
-        int state;
+        EnemyActionState state;
         int frame;
         int facing;
         int dx;

@@ -191,7 +191,7 @@ TEST_F(EnemyScapegoatTest, HerLandingRemovesTheEnemyThereUnlessItMustStay)
     struct Case {
         const char* name;
         bool peaceful, acting;
-        int heroineState;
+        HeroineActionState heroineState;
         bool removed;
     };
     const Case cases[] = {

@@ -118,12 +118,12 @@ TEST_F(AlarmTest, ASeenCasterSpinsOnceRoundWhileTheAlarmRings)
         if (c.seen) {
             sec.TurnOneStep(caster);  // the announcement's turn
         }
-        sec.miscPhase = 9;
+        sec.miscPhase = MiscPhase::Alarm;
         sec.miscFrame = 0;
         std::vector<int> facings;
         float highest = caster->stepStartY;
         int frames = 0;
-        while (sec.miscPhase == 9 && frames < 100) {
+        while (sec.miscPhase == MiscPhase::Alarm && frames < 100) {
             sec.UpdateAlarm(caster);
             ++frames;
             highest = std::min(highest, caster->pixelY);
@@ -132,7 +132,7 @@ TEST_F(AlarmTest, ASeenCasterSpinsOnceRoundWhileTheAlarmRings)
             }
         }
         EXPECT_EQ(frames, c.frames);
-        EXPECT_EQ(sec.miscPhase, 2);
+        EXPECT_EQ(sec.miscPhase, MiscPhase::Ending);
         EXPECT_EQ(sec.miscFrame, 0);
         EXPECT_EQ(caster->facing, sec.alarmSavedFacing);
         EXPECT_EQ(caster->pixelY, caster->stepStartY);

@@ -197,7 +197,7 @@ TEST_F(TheftTest, TheLungeStealsOnItsEighthFrameAndEndsBackInPlace)
     Give(Item(ItemGrass, 1));
     EnemyData* thief = Place(kThief, 1, 0, SpecialStealItem, 0);
     CEnemySec& sec = *g_pEnemySec;
-    sec.miscPhase = 8;
+    sec.miscPhase = MiscPhase::TheftLunge;
     sec.miscFrame = 0;
     int takenAt = 0;
     bool moved = false;
@@ -224,12 +224,12 @@ TEST_F(TheftTest, TakingTheBraceletSheStandsOnWaterWithWarpsHerAway)
     ASSERT_FALSE(h.IsOnHazardTile());
     EnemyData* thief = Place(kThief, 1, 0, SpecialStealItem, 1);
     CEnemySec& sec = *g_pEnemySec;
-    sec.miscPhase = 8;
+    sec.miscPhase = MiscPhase::TheftLunge;
     sec.miscFrame = 0;
     int frames = 0;
-    while (!sec.UpdateTheftLunge(thief) && sec.miscPhase == 8 && ++frames < 100) {
+    while (!sec.UpdateTheftLunge(thief) && sec.miscPhase == MiscPhase::TheftLunge && ++frames < 100) {
     }
-    ASSERT_EQ(sec.miscPhase, 12);
+    ASSERT_EQ(sec.miscPhase, MiscPhase::TheftWarp);
     EXPECT_EQ(thief->carriedItem.category, ItemBracelet);
     EXPECT_FALSE(sec.IsHeroineHurtAfterTheft());
     frames = 0;
@@ -270,14 +270,14 @@ TEST_F(TheftTest, NoWarpFollowsATheftThatLeavesHerOnSolidGround)
     Give(Item(ItemBracelet, kWaterBracelet, 1, true));
     EnemyData* thief = Place(kThief, 1, 0, SpecialStealItem, 1);
     CEnemySec& sec = *g_pEnemySec;
-    sec.miscPhase = 8;
+    sec.miscPhase = MiscPhase::TheftLunge;
     sec.miscFrame = 0;
     const int x = H().cellX;
     int frames = 0;
     while (!sec.UpdateTheftLunge(thief) && ++frames < 100) {
     }
     EXPECT_EQ(frames + 1, 26);
-    EXPECT_EQ(sec.miscPhase, 8);
+    EXPECT_EQ(sec.miscPhase, MiscPhase::TheftLunge);
     EXPECT_EQ(H().cellX, x);
 }
 

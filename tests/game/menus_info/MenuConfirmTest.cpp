@@ -117,7 +117,8 @@ TEST_F(MenuInfoTest, PlaybackSettingsOfferTheReplayChoicesWithTheirInverseRules)
     EXPECT_EQ(menu.settings.mode, SettingsMode::ReplayPlayback);
     // 自動ダッシュ はい stores 1; 自動継続 いいえ stores 0; 早送り 16倍 stores 4.
     const struct {
-        int windowKind, line, byte;
+        MenuWindowKind windowKind;
+        int line, byte;
         BYTE stored;
     } cases[] = {{MenuSettingChoice3, 0, PlaySetting::AutoDash, 1},
                  {MenuSettingChoice5, 1, PlaySetting::AutoContinue, 0},

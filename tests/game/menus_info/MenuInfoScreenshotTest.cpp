@@ -208,7 +208,7 @@ TEST_F(MenuInfoScreenshotTest, SettingsVolumesAndEveryChoice)
     menu.SetKind(MenuSettings);
     menu.Open(MenuSoundVolume, false);
     Shoot("menu-sound-volume.png", 0, 0, 1, 1);
-    const int kinds[] = {MenuSettingChoice0, MenuSettingChoice1, MenuSettingChoice2,
+    const MenuWindowKind kinds[] = {MenuSettingChoice0, MenuSettingChoice1, MenuSettingChoice2,
                          MenuSettingChoice3, MenuSettingChoice4, MenuSettingChoice5};
     for (int i = 0; i < 6; ++i) {
         g_pReplay->playingBack = i >= 3;
@@ -226,8 +226,8 @@ TEST_F(MenuInfoScreenshotTest, EachWindowShowsItsCallerGreyedBehindOrNotAtAll)
 {
     struct Case {
         const char* name;
-        int from;
-        int kind;
+        MenuWindowKind from;
+        MenuWindowKind kind;
         bool playingBack;
         int left, top, right, bottom;  // where the caller's grey rows would show
         bool callerShown;

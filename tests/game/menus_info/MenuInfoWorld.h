@@ -49,7 +49,7 @@ protected:
     }
 
     // Opens a window as the window before it would.
-    void OpenFrom(int from, int windowKind)
+    void OpenFrom(MenuWindowKind from, MenuWindowKind windowKind)
     {
         menu.SetKind(from);
         menu.Open(windowKind, false);

@@ -50,7 +50,7 @@ protected:
 
     void Carry(ItemData item) { heroine.AddItem(&item); }
 
-    void Reopen(int kind)
+    void Reopen(MenuWindowKind kind)
     {
         menu.Open(MenuMain, false);
         menu.Open(kind, false);

@@ -272,7 +272,7 @@ void RandomPlayer::LeaveNaming(const NamingState& naming)
 // key is answered after a while.
 void RandomPlayer::OtherStateKey()
 {
-    const int state = g_pCharacter->actionState;
+    const HeroineActionState state = g_pCharacter->actionState;
     m_stillFrames = state == m_lastState ? m_stillFrames + 1 : 0;
     m_lastState = state;
     if (m_stillFrames > kStillFramesBeforeAKey && m_stillFrames % 8 == 0) {

@@ -241,7 +241,7 @@ protected:
     {
         RunFrameWithKeys(*game, kKeyWait, 0);
         RunUntil(*game, kActionFrameLimit, [] {
-            const int state = g_pCharacter->actionState;
+            const HeroineActionState state = g_pCharacter->actionState;
             return state == StateCommand || state == StateDying || state == StateResult;
         });
     }
