@@ -20,6 +20,7 @@
 #include "heroine/Character.h"
 #include "platform/d3d9.h"
 #include "support/BackBufferPixel.h"
+#include "support/GoldenScreen.h"
 
 namespace {
 
@@ -28,9 +29,7 @@ constexpr int kScreenHeight = 480;
 constexpr D3DCOLOR kWhite = 0xFFFFFFFF;
 constexpr float kDepth = 0.5f;
 
-struct Area {
-    int left, top, right, bottom;
-};
+using Area = ScreenArea;
 
 class SpecialSpritesScreenshotTest : public SpecialActionTest {
 protected:
@@ -40,8 +39,6 @@ protected:
         if (!world.Floor().Game().engine.HasGameData()) {
             GTEST_SKIP() << "the game data has not been built";
         }
-        m_folder = std::filesystem::path(QUILL_GAME_DIR).parent_path() / "tests" / "screenshots";
-        std::filesystem::create_directories(m_folder);
         m_baseline = Frame([] {});
     }
 
@@ -65,14 +62,7 @@ protected:
 
     int Changed(const std::vector<DWORD>& frame, const Area& area) const
     {
-        int n = 0;
-        for (int y = std::max(area.top, 0); y < std::min(area.bottom, kScreenHeight); ++y) {
-            for (int x = std::max(area.left, 0); x < std::min(area.right, kScreenWidth); ++x) {
-                const size_t i = static_cast<size_t>(y * kScreenWidth + x);
-                n += frame[i] != m_baseline[i] ? 1 : 0;
-            }
-        }
-        return n;
+        return CountChangedPixels(frame, m_baseline, area);
     }
 
     // Pixels of the area whose every channel lies within a quarter of the colour's.
@@ -106,7 +96,7 @@ protected:
     static float ScreenX(int cellX) { return static_cast<float>(cellX * 64) - g_pMap->snappedCameraX; }
     static float ScreenY(int cellY) { return static_cast<float>(cellY * 64) - g_pMap->snappedCameraY; }
 
-    std::filesystem::path m_folder;
+    const std::filesystem::path m_folder = ScreenshotFolder();
     std::vector<DWORD> m_baseline;
 };
 

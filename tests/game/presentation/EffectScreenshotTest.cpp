@@ -16,15 +16,15 @@
 #include "heroine/Item.h"
 #include "heroine/ItemData.h"
 #include "platform/d3d9.h"
+#include "support/BackBufferPixel.h"
+#include "support/GoldenScreen.h"
 
 namespace {
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 
-struct Area {
-    int left, top, right, bottom;
-};
+using Area = ScreenArea;
 
 class EffectScreenshotTest : public EffectTest {
 protected:
@@ -34,8 +34,6 @@ protected:
         if (!world.Floor().Game().engine.HasGameData()) {
             GTEST_SKIP() << "the game data has not been built";
         }
-        m_folder = std::filesystem::path(QUILL_GAME_DIR).parent_path() / "tests" / "screenshots";
-        std::filesystem::create_directories(m_folder);
         m_baseline = Frame();
     }
 
@@ -74,19 +72,6 @@ protected:
         return pixels;
     }
 
-    // Pixels of the area that differ between two frames.
-    static int Changed(const std::vector<DWORD>& a, const std::vector<DWORD>& b, const Area& area)
-    {
-        int n = 0;
-        for (int y = std::max(area.top, 0); y < std::min(area.bottom, kScreenHeight); ++y) {
-            for (int x = std::max(area.left, 0); x < std::min(area.right, kScreenWidth); ++x) {
-                const size_t i = static_cast<size_t>(y * kScreenWidth + x);
-                n += a[i] != b[i] ? 1 : 0;
-            }
-        }
-        return n;
-    }
-
     void Save(const char* name)
     {
         ASSERT_TRUE(world.Floor().Game().SaveScreenshot((m_folder / name).string().c_str()));
@@ -107,7 +92,7 @@ protected:
         }
     }
 
-    std::filesystem::path m_folder;
+    const std::filesystem::path m_folder = ScreenshotFolder();
     std::vector<DWORD> m_baseline;
 };
 
@@ -131,7 +116,7 @@ TEST_F(EffectScreenshotTest, Popups)
     Save("effects-popups.png");
     for (const Placed& p : placed) {
         SCOPED_TRACE(p.kind);
-        EXPECT_GT(Changed(m_baseline, shot, CellArea(p.x, p.y, 16)), 200);
+        EXPECT_GT(CountChangedPixels(m_baseline, shot, CellArea(p.x, p.y, 16)), 200);
     }
 
     // The open-close sprite and the icon over a revealed mimic.
@@ -147,8 +132,8 @@ TEST_F(EffectScreenshotTest, Popups)
     const std::vector<DWORD> second = Frame();
     Save("effects-popups-2.png");
     g_pItem->revealCount = 0;
-    EXPECT_GT(Changed(m_baseline, second, CellArea(4, 2)), 200);
-    EXPECT_GT(Changed(m_baseline, second, CellArea(8, 4, 8)), 200);
+    EXPECT_GT(CountChangedPixels(m_baseline, second, CellArea(4, 2)), 200);
+    EXPECT_GT(CountChangedPixels(m_baseline, second, CellArea(8, 4, 8)), 200);
 }
 
 TEST_F(EffectScreenshotTest, EachFlight)
@@ -177,7 +162,7 @@ TEST_F(EffectScreenshotTest, EachFlight)
         const int y = static_cast<int>(g_pEffect->flyingY - g_pMap->snappedCameraY);
         const std::vector<DWORD> shot = Frame();
         Save(f.file);
-        EXPECT_GT(Changed(m_baseline, shot, {x - 24, y - 32, x + 88, y + 88}), 60);
+        EXPECT_GT(CountChangedPixels(m_baseline, shot, {x - 24, y - 32, x + 88, y + 88}), 60);
         g_pEffect->Reset();
     }
 }
@@ -197,7 +182,7 @@ TEST_F(EffectScreenshotTest, ConditionMarks)
         SCOPED_TRACE(condition);
         const int x = 20 + 70 * (condition % 9) + 8;
         const int y = 120 + 180 * (condition / 9) - 48;
-        EXPECT_GT(Changed(m_baseline, shot, {x, y, x + 48, y + 48}), 30);
+        EXPECT_GT(CountChangedPixels(m_baseline, shot, {x, y, x + 48, y + 48}), 30);
     }
 }
 
@@ -220,7 +205,7 @@ TEST_F(EffectScreenshotTest, ScatterOfATripAndFadingItems)
     Save("effects-scatter-trip.png");
     const int x = static_cast<int>(heroine.cellX * 64 - g_pMap->snappedCameraX);
     const int y = static_cast<int>(heroine.cellY * 64 - g_pMap->snappedCameraY);
-    EXPECT_GT(Changed(m_baseline, trip, {x - 192, y - 160, x + 256, y + 192}), 1000);
+    EXPECT_GT(CountChangedPixels(m_baseline, trip, {x - 192, y - 160, x + 256, y + 192}), 1000);
     heroine.scatterCount = 0;
 
     g_pEffect->Reset();
@@ -230,8 +215,8 @@ TEST_F(EffectScreenshotTest, ScatterOfATripAndFadingItems)
     g_pEffect->Update();
     const std::vector<DWORD> fade = Frame();
     Save("effects-scatter-fade.png");
-    EXPECT_GT(Changed(m_baseline, fade, CellArea(2, 2)), 200);
-    EXPECT_GT(Changed(m_baseline, fade, CellArea(10, 4)), 200);
+    EXPECT_GT(CountChangedPixels(m_baseline, fade, CellArea(2, 2)), 200);
+    EXPECT_GT(CountChangedPixels(m_baseline, fade, CellArea(10, 4)), 200);
 }
 
 TEST_F(EffectScreenshotTest, SplashThroughThePixelProgramAndWithout)
@@ -251,9 +236,9 @@ TEST_F(EffectScreenshotTest, SplashThroughThePixelProgramAndWithout)
     Save("effects-splash-plain.png");
     g_pShader->effect2Usable = true;
     const Area splash = CellArea(kHeroX, kHeroY - 1, 32);
-    EXPECT_GT(Changed(m_baseline, shader, splash), 500);
-    EXPECT_GT(Changed(m_baseline, plain, splash), 500);
-    EXPECT_GT(Changed(shader, plain, around), 200) << "the reveal differs from the plain fade";
+    EXPECT_GT(CountChangedPixels(m_baseline, shader, splash), 500);
+    EXPECT_GT(CountChangedPixels(m_baseline, plain, splash), 500);
+    EXPECT_GT(CountChangedPixels(shader, plain, around), 200) << "the reveal differs from the plain fade";
     splashAt(110);
     Frame();
     Save("effects-splash-fading.png");
@@ -265,7 +250,7 @@ TEST_F(EffectScreenshotTest, SparklesOverTheHeroine)
     Advance(&CEffect::MoveSparkle, 22);
     const std::vector<DWORD> shot = Frame();
     Save("effects-sparkles.png");
-    EXPECT_GT(Changed(m_baseline, shot, CellArea(kHeroX, kHeroY, 8)), 100);
+    EXPECT_GT(CountChangedPixels(m_baseline, shot, CellArea(kHeroX, kHeroY, 8)), 100);
 }
 
 TEST_F(EffectScreenshotTest, TheSlideOfAnItem)
@@ -275,7 +260,7 @@ TEST_F(EffectScreenshotTest, TheSlideOfAnItem)
     Advance(&CEffect::MoveSlide, 3);
     const std::vector<DWORD> shot = Frame();
     Save("effects-slide.png");
-    EXPECT_GT(Changed(m_baseline, shot, CellArea(4, 4, 80)), 200);
+    EXPECT_GT(CountChangedPixels(m_baseline, shot, CellArea(4, 4, 80)), 200);
 }
 
 }  // namespace
