@@ -63,6 +63,11 @@ std::vector<DWORD> ReadBackBuffer(int left, int top, int right, int bottom)
     return pixels;
 }
 
+std::vector<DWORD> ReadScreen()
+{
+    return ReadBackBuffer(0, 0, static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight));
+}
+
 int CountChangedPixels(const std::vector<DWORD>& a, const std::vector<DWORD>& b, const ScreenArea& area)
 {
     constexpr int kWidth = static_cast<int>(kScreenWidth);

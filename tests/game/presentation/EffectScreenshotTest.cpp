@@ -17,14 +17,10 @@
 #include "heroine/ItemData.h"
 #include "platform/d3d9.h"
 #include "support/BackBufferPixel.h"
+#include "support/DungeonFrame.h"
 #include "support/GoldenScreen.h"
 
 namespace {
-
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
-
-using Area = ScreenArea;
 
 class EffectScreenshotTest : public EffectTest {
 protected:
@@ -37,39 +33,10 @@ protected:
         m_baseline = Frame();
     }
 
-    // One rendered frame of the dungeon scene, with extra drawing over it in the same scene.
-    template <typename Extra>
-    std::vector<DWORD> Frame(Extra extra)
+    // The dungeon scene alone.
+    static std::vector<DWORD> Frame()
     {
-        g_pDrawSort->SetDrawList();
-        g_pGameMain->Render();
-        g_pDevice->BeginScene();
-        extra();
-        g_pDevice->EndScene();
-        return BackBuffer();
-    }
-    std::vector<DWORD> Frame()
-    {
-        return Frame([] {});
-    }
-
-    static std::vector<DWORD> BackBuffer()
-    {
-        std::vector<DWORD> pixels(static_cast<size_t>(kScreenWidth * kScreenHeight));
-        IDirect3DSurface9* backBuffer = nullptr;
-        g_pDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
-        D3DLOCKED_RECT locked{};
-        backBuffer->LockRect(&locked, nullptr, D3DLOCK_READONLY);
-        for (int y = 0; y < kScreenHeight; ++y) {
-            const auto* row = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(locked.pBits) +
-                                                             static_cast<std::ptrdiff_t>(y) * locked.Pitch);
-            for (int x = 0; x < kScreenWidth; ++x) {
-                pixels[static_cast<size_t>(y * kScreenWidth + x)] = row[x] & 0xFFFFFF;
-            }
-        }
-        backBuffer->UnlockRect();
-        backBuffer->Release();
-        return pixels;
+        return RenderDungeonFrame([] {});
     }
 
     void Save(const char* name)
@@ -78,7 +45,7 @@ protected:
     }
 
     // The screen area of a cell.
-    static Area CellArea(int x, int y, int margin = 0)
+    static ScreenArea CellArea(int x, int y, int margin = 0)
     {
         const int sx = x * 64 - static_cast<int>(g_pMap->snappedCameraX);
         const int sy = y * 64 - static_cast<int>(g_pMap->snappedCameraY);
@@ -169,7 +136,7 @@ TEST_F(EffectScreenshotTest, EachFlight)
 
 TEST_F(EffectScreenshotTest, ConditionMarks)
 {
-    const std::vector<DWORD> shot = Frame([] {
+    const std::vector<DWORD> shot = RenderDungeonFrame([] {
         for (int condition = 0; condition < 17; ++condition) {
             g_pEffect->animCounter = 40 + 7 * static_cast<unsigned int>(condition);
             const float x = static_cast<float>(20 + 70 * (condition % 9));
@@ -222,7 +189,7 @@ TEST_F(EffectScreenshotTest, ScatterOfATripAndFadingItems)
 TEST_F(EffectScreenshotTest, SplashThroughThePixelProgramAndWithout)
 {
     ASSERT_TRUE(g_pShader->IsEffect2Usable()) << "the software device runs the pixel program";
-    const Area around{0, 0, 640, 480};
+    const ScreenArea around{0, 0, 640, 480};
     auto splashAt = [](int frame) {
         g_pEffect->StartSplash(0, kHeroX, kHeroY - 1, 32, 56, 0);
         Advance(&CEffect::MoveSplash, frame);
@@ -235,7 +202,7 @@ TEST_F(EffectScreenshotTest, SplashThroughThePixelProgramAndWithout)
     const std::vector<DWORD> plain = Frame();
     Save("effects-splash-plain.png");
     g_pShader->effect2Usable = true;
-    const Area splash = CellArea(kHeroX, kHeroY - 1, 32);
+    const ScreenArea splash = CellArea(kHeroX, kHeroY - 1, 32);
     EXPECT_GT(CountChangedPixels(m_baseline, shader, splash), 500);
     EXPECT_GT(CountChangedPixels(m_baseline, plain, splash), 500);
     EXPECT_GT(CountChangedPixels(shader, plain, around), 200) << "the reveal differs from the plain fade";
