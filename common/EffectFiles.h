@@ -1,4 +1,4 @@
-// The game's two effect files, data pack entries 7 and 9, as the data builder stores them. Each
+// The game's two effect files, as the data builder stores them in the data pack. Each
 // names the CPU pixel program it runs (the game registers both at start-up) and offers the
 // technique the game's shader selects.
 #pragma once

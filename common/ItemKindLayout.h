@@ -1,11 +1,29 @@
-// The byte layout of the item kind records of the ten item tables: where each field of a kind
-// record lies. The data builder writes the tables with these offsets and the game's item code reads
-// them with the same ones. Texts are UTF-16 (little-endian), zero-terminated inside their slot; a
-// text length counts the units before the terminator, except the description length, which counts
-// the terminator too. A variable-size record is its fixed part followed by its description.
+// The byte layout of the item kind records of the ten item tables (PackEntries.h numbers them):
+// where each field of a kind record lies, and how many kinds each table holds. The data builder
+// writes the tables with these offsets and counts and the game's item code and the dungeon editor
+// read them with the same ones. Texts are UTF-16 (little-endian), zero-terminated inside their
+// slot; a text length counts the units before the terminator, except the description length, which
+// counts the terminator too. A variable-size record is its fixed part followed by its description.
 #pragma once
 
+#include <array>
+
 namespace ItemKindLayout {
+
+// The kinds of each table, and of the two categories that have none (bombs, traps carried as items).
+inline constexpr int kWeaponKinds = 35;
+inline constexpr int kShieldKinds = 32;
+inline constexpr int kArrowKinds = 6;
+inline constexpr int kBombKinds = 1;
+inline constexpr int kBraceletKinds = 27;
+inline constexpr int kAmuletKinds = 20;
+inline constexpr int kRiceBallKinds = 6;
+inline constexpr int kGrassKinds = 23;
+inline constexpr int kStaffKinds = 28;
+inline constexpr int kScrollKinds = 30;
+inline constexpr int kCarriedTrapKinds = 24;
+// Grass kind 0 is always known, so it has no appearance name.
+inline constexpr int kKnownGrassKinds = 1;
 
 // Text slot sizes in UTF-16 units (the terminator included).
 inline constexpr int kNameUnits = 9;        // at most 8 characters
@@ -13,7 +31,7 @@ inline constexpr int kReadingUnits = 7;     // kana readings used to complete pl
 inline constexpr int kPriceTextUnits = 7;   // the decimal price, at most 6 digits
 inline constexpr int kShortTextUnits = 3;   // a value of at most 2 characters ("12", "∞")
 
-// Weapons (entry 15) and shields (entry 13): fixed records of 100 bytes.
+// Weapons and shields: fixed records of kSize bytes.
 namespace Equipment {
 inline constexpr int kName = 0;
 inline constexpr int kStrengthText = 18;    // the base strength as text
@@ -33,7 +51,7 @@ inline constexpr int kInherentSeal = 96;    // WeaponSeal or ShieldSeal, 0 none
 inline constexpr int kSize = 100;
 }  // namespace Equipment
 
-// Arrows (entry 0): prices are per arrow.
+// Arrows: prices are per arrow.
 namespace Arrow {
 inline constexpr int kName = 0;
 inline constexpr int kPowerText = 18;
@@ -50,7 +68,7 @@ inline constexpr int kDescriptionLength = 88;
 inline constexpr int kFixedSize = 92;
 }  // namespace Arrow
 
-// Bracelets (entry 1) and amulets (entry 2).
+// Bracelets and amulets.
 namespace Accessory {
 inline constexpr int kName = 0;
 inline constexpr int kReading1 = 18;
@@ -68,7 +86,7 @@ inline constexpr int kDescriptionLength = 108;
 inline constexpr int kFixedSize = 112;
 }  // namespace Accessory
 
-// Rice balls (entry 11).
+// Rice balls.
 namespace RiceBall {
 inline constexpr int kName = 0;
 inline constexpr int kBuyText = 18;
@@ -84,7 +102,7 @@ inline constexpr int kDescriptionLength = 76;
 inline constexpr int kFixedSize = 80;
 }  // namespace RiceBall
 
-// Grass (entry 8) and staffs (entry 14).
+// Grass and staffs.
 namespace Plant {
 inline constexpr int kName = 0;
 inline constexpr int kReading1 = 18;
@@ -110,7 +128,7 @@ inline constexpr int kDescriptionLength = 140;
 inline constexpr int kFixedSize = 144;
 }  // namespace Plant
 
-// Scrolls (entry 12).
+// Scrolls.
 namespace Scroll {
 inline constexpr int kName = 0;
 inline constexpr int kReading1 = 18;
@@ -130,7 +148,7 @@ inline constexpr int kDescriptionLength = 116;
 inline constexpr int kFixedSize = 120;
 }  // namespace Scroll
 
-// Appearance names (entry 10): records of 24 bytes, the name's length then its 10 units.
+// Appearance names: records of kSize bytes, the name's length then its kNameUnits units.
 namespace Appearance {
 inline constexpr int kLength = 0;
 inline constexpr int kName = 4;
@@ -142,3 +160,13 @@ inline constexpr int kSize = 24;
 inline constexpr int kEndlessTurns = 0x7FFFFFFF;
 
 }  // namespace ItemKindLayout
+
+// The kind counts by item category (weapon, shield, arrow, bomb, bracelet, amulet, rice ball, grass,
+// staff, scroll, trap): a pack whose tables hold other counts is refused.
+inline constexpr int kItemTableCategoryCount = 11;
+inline constexpr std::array<int, kItemTableCategoryCount> kExpectedKindCounts = {
+    ItemKindLayout::kWeaponKinds,   ItemKindLayout::kShieldKinds,   ItemKindLayout::kArrowKinds,
+    ItemKindLayout::kBombKinds,     ItemKindLayout::kBraceletKinds, ItemKindLayout::kAmuletKinds,
+    ItemKindLayout::kRiceBallKinds, ItemKindLayout::kGrassKinds,    ItemKindLayout::kStaffKinds,
+    ItemKindLayout::kScrollKinds,   ItemKindLayout::kCarriedTrapKinds,
+};

@@ -7,6 +7,7 @@
 #include "ItemSetTab.h"
 #include "ShopSetTab.h"
 #include "TrapSetTab.h"
+#include "common/PackEntries.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -37,7 +38,6 @@ const ButtonTemplate kButtons[] = {
 
 constexpr int kDialogWidth = 615;  // dialog units
 constexpr int kDialogHeight = 436;
-constexpr int kBuiltInDungeonEntry = 3;
 constexpr int kSizes[] = {16, 32, 48, 256};
 
 const QString kAutoSavePath = QStringLiteral("SaveData/RMEAutoSave.rilomap");
@@ -87,7 +87,7 @@ void CEditorDialog::InitEditorDialog()
     PlaceDialog();
     CreatePages();
     if (!MakeProgramFolderCurrent() || !LoadDungeonFile(kAutoSavePath)) {
-        LoadBuiltInDungeon(kBuiltInDungeonEntry);
+        LoadBuiltInDungeon(kFirstDungeonEntry);
     }
     m_tabs->setCurrentIndex(0);
     m_shownPage = 0;

@@ -6,6 +6,7 @@
 #include "DefaultDungeon.h"
 #include "EditorMessages.h"
 #include "common/DungeonFileWriter.h"
+#include "common/PackEntries.h"
 #include "vemo/CFilePack.h"
 
 #include <QDir>
@@ -46,13 +47,13 @@ int BuiltInEntry(int choice)
 {
     switch (choice) {
     case kStarDungeon:
-        return 3;
+        return kFirstDungeonEntry;
     case kMoonDungeon:
-        return 4;
+        return kFirstDungeonEntry + 1;
     case kSunDungeon:
-        return 5;
+        return kFirstDungeonEntry + 2;
     case kAncientDungeon:
-        return 6;
+        return kFirstDungeonEntry + 3;
     default:
         return 0;
     }

@@ -3,13 +3,12 @@
 #include "common/ItemKindLayout.h"
 #include "common/ItemKindRecords.h"
 #include "common/LittleEndian.h"
+#include "common/PackEntries.h"
 #include "vemo/CFilePack.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr int kAppearanceEntry = 10;
 
 struct TableSource {
     int entry;
@@ -20,15 +19,15 @@ struct TableSource {
 
 // In the order the tables are read.
 constexpr TableSource kTables[] = {
-    {15, kWeapons, ItemKindLayout::Equipment::kSize, true},
-    {13, kShields, ItemKindLayout::Equipment::kSize, true},
-    {0, kArrows, ItemKindLayout::Arrow::kFixedSize, false},
-    {1, kBracelets, ItemKindLayout::Accessory::kFixedSize, false},
-    {2, kAmulets, ItemKindLayout::Accessory::kFixedSize, false},
-    {11, kRiceBalls, ItemKindLayout::RiceBall::kFixedSize, false},
-    {8, kGrass, ItemKindLayout::Plant::kFixedSize, false},
-    {14, kStaffs, ItemKindLayout::Plant::kFixedSize, false},
-    {12, kScrolls, ItemKindLayout::Scroll::kFixedSize, false},
+    {kWeaponTableEntry, kWeapons, ItemKindLayout::Equipment::kSize, true},
+    {kShieldTableEntry, kShields, ItemKindLayout::Equipment::kSize, true},
+    {kArrowTableEntry, kArrows, ItemKindLayout::Arrow::kFixedSize, false},
+    {kBraceletTableEntry, kBracelets, ItemKindLayout::Accessory::kFixedSize, false},
+    {kAmuletTableEntry, kAmulets, ItemKindLayout::Accessory::kFixedSize, false},
+    {kRiceBallTableEntry, kRiceBalls, ItemKindLayout::RiceBall::kFixedSize, false},
+    {kGrassTableEntry, kGrass, ItemKindLayout::Plant::kFixedSize, false},
+    {kStaffTableEntry, kStaffs, ItemKindLayout::Plant::kFixedSize, false},
+    {kScrollTableEntry, kScrolls, ItemKindLayout::Scroll::kFixedSize, false},
 };
 
 // The name at the start of a kind record: UTF-16, zero-terminated within its slot.
@@ -79,7 +78,7 @@ bool ItemNameTables::LoadTable(Vemo::CFilePack& pack, int entry, ItemCategory ca
 bool ItemNameTables::LoadAppearanceNames(Vemo::CFilePack& pack)
 {
     int size = 0;
-    const BYTE* data = LoadEntry(pack, kAppearanceEntry, size);
+    const BYTE* data = LoadEntry(pack, kAppearanceTableEntry, size);
     std::vector<const BYTE*> records;
     if (!IndexFixedKindRecords(data, size, ItemKindLayout::Appearance::kSize, records)) {
         return false;

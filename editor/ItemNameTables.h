@@ -2,6 +2,7 @@
 // of the data pack; the same reading checks every table's size and kind count.
 #pragma once
 
+#include "common/ItemKindLayout.h"
 #include "platform/types.h"
 
 #include <QString>
@@ -13,13 +14,11 @@ namespace Vemo {
 class CFilePack;
 }
 
-// Item categories, as the item code counts them.
+// Item categories, as the item code counts them (and kExpectedKindCounts).
 enum ItemCategory {
     kWeapons, kShields, kArrows, kBombs, kBracelets, kAmulets, kRiceBalls, kGrass, kStaffs, kScrolls, kTraps,
     kItemCategories
 };
-
-inline constexpr std::array<int, kItemCategories> kExpectedKindCounts = {35, 32, 6, 1, 27, 20, 6, 23, 28, 30, 24};
 
 class ItemNameTables {
 public:

@@ -7,8 +7,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 # The virtual display and the key tool let the end-to-end tests walk the real game with keys; the
-# small window manager shows full screen as a desktop carries it out.
-"$root/scripts/install-deps.sh" xvfb xdotool openbox
+# small window manager shows full screen as a desktop carries it out; the layout tool gives a
+# display a Japanese keyboard layout.
+"$root/scripts/install-deps.sh" xvfb xdotool openbox x11-xkb-utils
 "$root/scripts/build.sh" "$root/build" -DQUILL_DEBUG_INFO=lines
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
   ctest --test-dir "$root/build" --output-on-failure --parallel "$(nproc)"

@@ -80,12 +80,24 @@ int MainVirtualKey(int qtKey)
     }
 }
 
+// What the key prints, as SDL's key codes name it: Qt names a key that prints a Latin-1 character
+// by that character, a letter by its capital.
+int PrintedKeyOf(const QKeyEvent& event)
+{
+    constexpr int kFirstPrinted = 0x20;
+    constexpr int kLastPrinted = 0xFF;
+    const int qtKey = event.key();
+    return qtKey >= kFirstPrinted && qtKey <= kLastPrinted ? QChar(qtKey).toLower().unicode() : 0;
+}
+
 }  // namespace
 
 const KeyCode* HostKeyOf(const QKeyEvent& event)
 {
     if (TellsPhysicalKeys() && event.nativeScanCode() > kWindowSystemKeyOffset) {
-        return FindKeyByLinuxKeycode(static_cast<int>(event.nativeScanCode() - kWindowSystemKeyOffset));
+        const KeyCode* place =
+            FindKeyByLinuxKeycode(static_cast<int>(event.nativeScanCode() - kWindowSystemKeyOffset));
+        return place != nullptr ? FindKeyByPrintedKey(place->sdlScancode, PrintedKeyOf(event)) : nullptr;
     }
     const int virtualKey = (event.modifiers() & Qt::KeypadModifier) != 0 ? KeypadVirtualKey(event.key())
                                                                           : MainVirtualKey(event.key());

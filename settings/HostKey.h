@@ -5,8 +5,9 @@
 class QKeyEvent;
 struct KeyCode;
 
-// By the physical key where the window system tells it, else by Qt's key code (as on the
-// offscreen platform, whose key events carry no native code). Null for keys the table lacks.
+// By the physical key and what it prints where the window system tells the key, else by Qt's key
+// code as a US layout has it (as on the offscreen platform, whose key events carry no native
+// code). Null for keys the table lacks.
 const KeyCode* HostKeyOf(const QKeyEvent& event);
 
 // The virtual-key code of the event's key, 0 when unknown.

@@ -2,12 +2,13 @@
 #pragma once
 
 #include "common/DungeonRecords.h"
+#include "common/EnemySpriteLayout.h"
+#include "common/SoundEffect.h"
 #include "enemy/EnemyData.h"
 #include "enemy/EnemyPose.h"
 #include "enemy/EnemyWakeMode.h"
 #include "frame/CellRect.h"
 #include "frame/RecordsFwd.h"
-#include "frame/SoundEffect.h"
 #include "frame/SpriteVertex.h"
 #include "frame/TileKind.h"
 #include "heroine/ItemData.h"
@@ -40,7 +41,7 @@ class CEnemy {
 
 public:
     static constexpr int kPoolSize = 40;
-    static constexpr int kTextureCount = 504;  // pack entries 30..533
+    static constexpr int kTextureCount = kEnemyTextureCount;
     static constexpr int kSummonSlots = 3;
     static constexpr int kPackRecordSlots = 20;
     static constexpr int kWokenAsIfHurt = 1;  // the damage OnDamaged wakes an eating enemy with
@@ -66,10 +67,15 @@ public:
     void InsertBeforeWands(EnemyData* enemy);
 
     // Creation and removal
-    EnemyData* Create(int kind, int x, int y, EnemyWakeMode wakeMode, bool resetTargets, bool facingGiven, int facing,
-                      bool inMonsterHouse);
-    EnemyData* CreateOrMimic(int kind, int x, int y, EnemyWakeMode wakeMode, bool resetTargets, bool facingGiven,
-                             int facing, bool inMonsterHouse);
+    // How a new enemy starts: each flag is off unless the caller names it.
+    struct CreateFlags {
+        bool resetTargets = false;    // it chooses its targets at once
+        bool facingGiven = false;     // it faces `facing`, else a direction the game generator draws
+        int facing = 0;
+        bool inMonsterHouse = false;  // a disguiser may take the look of the themed house's kinds
+    };
+    EnemyData* Create(int kind, int x, int y, EnemyWakeMode wakeMode, CreateFlags flags);
+    EnemyData* CreateOrMimic(int kind, int x, int y, EnemyWakeMode wakeMode, CreateFlags flags);
     bool Summon(int x, int y, int mode, int kindOrLevel, int count, bool newList);
     void FadeInSummoned(int frame);
     void EndSummonFade();
@@ -307,7 +313,13 @@ public:
     int CalcBlowOnHeroine(EnemyData* enemy, bool boost);
     void AttackOffset(EnemyData* enemy, int variant, int frame);
     int GetHeroinePose(bool* outline);
-    bool CanAttackHeroineFrom(int x, int y, bool seesInvisible, bool cutsCorners, bool crossesWalls);
+    // What an enemy on a cell could do to reach her: each is off unless the caller names it.
+    struct AttackerAbilities {
+        bool seesInvisible = false;
+        bool cutsCorners = false;
+        bool crossesWalls = false;
+    };
+    bool CanAttackHeroineFrom(int x, int y, AttackerAbilities abilities);
     bool HasFoeInDirection(int x, int y, int direction, bool valueInWall, bool includeHelpless);
 
     // Enemy kinds and monster houses
@@ -421,7 +433,8 @@ public:
     // What a swallowed item or shot adds to the eater's attack.
     int EatenItemAttackBonus(EnemyData* eater, bool equipment, bool merged, bool heroineShot);
 
-    // Textures: enemy texture i is pack entry 30 + i; the sheet holds the three minimap dots.
+    // Textures: enemy texture i is pack entry kEnemyFirstTextureEntry + i; the sheet holds the three
+    // minimap dots.
     CTexture* textures[kTextureCount] = {};
     CTexture* sheetTexture = nullptr;
     EnemyData* grid[kMapWidth][kMapHeight] = {};  // the enemy on each cell, null where none

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int kArrowRange = 10;
-constexpr int kFloorSpanRange = 58;
 
 // Conditions under which no special action is used.
 constexpr DWORD kSpecialStoppers =
@@ -72,13 +71,13 @@ bool CEnemy::IsSpecialInReach(EnemyData* enemy, bool acting)
     case SpecialArrow:
         return CanTargetHeroine(enemy, false, unseen) && IsOnFiringLine(enemy, kArrowRange, true, false);
     case SpecialPiercingArrow:
-        return CanTargetHeroine(enemy, true, unseen) && IsOnFiringLine(enemy, kFloorSpanRange, false, false);
+        return CanTargetHeroine(enemy, true, unseen) && IsOnFiringLine(enemy, kMapWidth, false, false);
     case SpecialCannonball:
         return CanTargetHeroine(enemy, true, unseen) && g_pEnemySec->CannonAim(enemy);
     case SpecialStaff:
         return g_pEnemySec->StaffAim(enemy, acting);
     case SpecialFireBreath:
-        return CanTargetHeroine(enemy, false, unseen) && IsOnFiringLine(enemy, kFloorSpanRange, true, true);
+        return CanTargetHeroine(enemy, false, unseen) && IsOnFiringLine(enemy, kMapWidth, true, true);
     case SpecialDarkMagic:
         return (g_pCharacter->conditions & kDarkMagicTargets) == 0 && CanTargetHeroine(enemy, false, unseen) &&
                DistanceToHeroine(enemy) <= SpecialRange(param);

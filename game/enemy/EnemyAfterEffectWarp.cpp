@@ -25,7 +25,7 @@ bool CEnemySec::AfterEffectWarp()
     }
     afterWarpPhase = AfterWarpMoving;
     afterWarpFrame = 0;
-    heroine.WarpAt(heroine.cellX, heroine.cellY, false, false, false);
+    heroine.WarpAt(heroine.cellX, heroine.cellY, {});
     return true;
 }
 

@@ -136,7 +136,7 @@ bool CEnemy::IsHelpless(EnemyData* enemy)
 int CEnemy::CalcBlowOnHeroine(EnemyData* enemy, bool boost)
 {
     CCharacter& heroine = *g_pCharacter;
-    int damage = CCharacter::RollDamage(GetAttack(enemy), heroine.CalcDefense(enemy->facing, true, false, false),
+    int damage = CCharacter::RollDamage(GetAttack(enemy), heroine.CalcDefense(enemy->facing, {.directional = true}),
                                         false, true);
     if (boost && HasCondition(enemy, ConditionAttackUp)) {
         damage = damage * 3 / 2;
@@ -407,15 +407,16 @@ int CEnemy::GetHeroinePose(bool*)
     }
 }
 
-bool CEnemy::CanAttackHeroineFrom(int x, int y, bool seesInvisible, bool cutsCorners, bool crossesWalls)
+bool CEnemy::CanAttackHeroineFrom(int x, int y, AttackerAbilities abilities)
 {
     const CCharacter& heroine = *g_pCharacter;
     if (Distance(x, y, heroine.cellX, heroine.cellY) != 1 ||
-        (heroine.HasCondition(ConditionInvisible) && !seesInvisible)) {
+        (heroine.HasCondition(ConditionInvisible) && !abilities.seesInvisible)) {
         return false;
     }
     const int direction = DirectionTo(x, y, heroine.cellX, heroine.cellY);
-    return !heroine.IsBlockedToward(x, y, direction, crossesWalls, cutsCorners, true);
+    return !heroine.IsBlockedToward(
+        x, y, direction, {.wallOk = abilities.crossesWalls, .threeWay = abilities.cutsCorners, .plain = true});
 }
 
 bool CEnemy::HasFoeInDirection(int x, int y, int direction, bool valueInWall, bool includeHelpless)

@@ -86,8 +86,9 @@ bool CEnemy::FindAdjacentMouse(EnemyData* cat, int* direction)
             !CanSee(cat, mouse)) {
             continue;
         }
-        if (!g_pCharacter->IsBlockedToward(cat->x, cat->y, d, CanCrossWalls(cat), HasTrait(cat, TraitCutsCorners),
-                                           true)) {
+        if (!g_pCharacter->IsBlockedToward(
+                cat->x, cat->y, d,
+                {.wallOk = CanCrossWalls(cat), .threeWay = HasTrait(cat, TraitCutsCorners), .plain = true})) {
             *direction = d;
             return true;
         }

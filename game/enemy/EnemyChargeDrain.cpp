@@ -73,6 +73,6 @@ void CEnemySec::DrainCharges(EnemyData* drainer)
         return;
     }
     const int n = kChargesDrained[SpecialParamEntry(kChargeCount, g_pEnemy->kindParams[drainer->kind].specialParam)];
-    heroine.ChangeItemUses(staff, true, false, !CItem::IsFullyKnown(staff), n, 1);
+    heroine.ChangeItemUses(staff, {.chargeShop = true, .identifyFirst = !CItem::IsFullyKnown(staff)}, n, 1);
     drainStruck = 1;
 }

@@ -18,8 +18,8 @@ bool Occupies(const EnemyData* enemy, int x, int y)
 
 bool CEnemy::IsBlowBlocked(EnemyData* enemy, int direction)
 {
-    return g_pCharacter->IsBlockedToward(enemy->x, enemy->y, direction, CanCrossWalls(enemy), CutsCorners(enemy),
-                                         true);
+    return g_pCharacter->IsBlockedToward(
+        enemy->x, enemy->y, direction, {.wallOk = CanCrossWalls(enemy), .threeWay = CutsCorners(enemy), .plain = true});
 }
 
 void CEnemy::ChooseMode(EnemyData* enemy)

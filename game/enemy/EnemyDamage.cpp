@@ -131,12 +131,13 @@ int CEnemy::CalcSpecialDamage(EnemyData* target)
 
 int CEnemy::CalcSpecialOnHeroine(EnemyData* enemy, int power)
 {
-    return CCharacter::RollDamage(power, g_pCharacter->CalcDefense(enemy->facing, true, false, false), false, true);
+    return CCharacter::RollDamage(power, g_pCharacter->CalcDefense(enemy->facing, {.directional = true}), false, true);
 }
 
 int CEnemy::CalcSpecialBlowOnHeroine(EnemyData* enemy)
 {
-    return CCharacter::RollDamage(GetAttack(enemy), g_pCharacter->CalcDefense(enemy->facing, true, false, true),
+    return CCharacter::RollDamage(GetAttack(enemy),
+                                  g_pCharacter->CalcDefense(enemy->facing, {.directional = true, .ignoreFacing = true}),
                                   false, true);
 }
 

@@ -84,7 +84,7 @@ void CEnemy::StartDrop(EnemyData* enemy, int kind)
     dropPending = 1;
     g_pItem->UpdateName(&dropItem);
     const bool seen = g_pEffect->StartFlying(kFlyingItem, dropItem.category, enemy->x, enemy->y, dropX, dropY,
-                                             enemy->facing, false, false, false, false, dropItem.kind);
+                                             enemy->facing, {}, dropItem.kind);
     if (!seen) {
         LandDrop();
     }
@@ -101,14 +101,14 @@ bool CEnemy::FillDropItem(EnemyData* enemy, int kind)
         if (!items.PickRandomKind(&category, &itemKind, WeightTableFor(kindParams[enemy->kind].specialAction))) {
             return false;
         }
-        items.InitItem(&dropItem, category, itemKind, false, false, false, false, kOriginEnemy, nullptr);
+        items.InitItem(&dropItem, category, itemKind, {}, kOriginEnemy, nullptr);
         return true;
     }
     case DropRiceBall:
-        items.InitItem(&dropItem, ItemRiceBall, 0, false, false, false, false, kOriginBonus, nullptr);
+        items.InitItem(&dropItem, ItemRiceBall, 0, {}, kOriginBonus, nullptr);
         return true;
     case DropMoney:
-        items.InitItem(&dropItem, ItemMoneyOrTrap, 0, false, false, false, false, kOriginBonus, nullptr);
+        items.InitItem(&dropItem, ItemMoneyOrTrap, 0, {}, kOriginBonus, nullptr);
         return true;
     default:
         dropItem = enemy->carriedItem;

@@ -16,8 +16,8 @@ void CEnemy::SpawnPostGuards()
         if (!map.IsPassable(post.keeperX, post.keeperY, false)) {
             continue;
         }
-        EnemyData* keeper =
-            Create(kShopkeeperKind, post.keeperX, post.keeperY, WakeAwake, false, true, post.keeperFacing, false);
+        EnemyData* keeper = Create(kShopkeeperKind, post.keeperX, post.keeperY, WakeAwake,
+                                   {.facingGiven = true, .facing = post.keeperFacing});
         if (keeper != nullptr) {
             keeper->guardPost = static_cast<signed char>(i);
         }

@@ -154,11 +154,8 @@ int CEnemy::StepTowardTarget(EnemyData* enemy, int x, int y, bool adjacentIsEnou
     if (IsCorridor(enemy->x, enemy->y) || !IsDiagonal(d) || !IsCorridor(nextX, nextY) || MovesFreely(enemy)) {
         return d;
     }
-    const bool crossWater = CanCrossWater(enemy);
-    const bool crossWalls = CanCrossWalls(enemy);
-    auto legal = [&](int direction) {
-        return g_pCharacter->CanStep(enemy->x, enemy->y, direction, crossWater, crossWalls, false);
-    };
+    const CellEntryFlags entry{.waterOk = CanCrossWater(enemy), .wallOk = CanCrossWalls(enemy)};
+    auto legal = [&](int direction) { return g_pCharacter->CanStep(enemy->x, enemy->y, direction, entry); };
     auto reaches = [&](int direction) {
         const int distance = DistanceAfterStep(enemy->x, enemy->y, direction, x, y);
         return distance == 0 || (adjacentIsEnough && distance <= 1);

@@ -9,6 +9,7 @@
 #include "frame/Map.h"
 #include "frame/Random.h"
 #include "frame/ScreenConstants.h"
+#include "frame/WalkStep.h"
 #include "heroine/Character.h"
 #include "heroine/Trap.h"
 
@@ -17,11 +18,8 @@ namespace {
 using enemy_walk::IsCorridor;
 
 constexpr int kHuntBudgetMargin = 10;
-constexpr int kStepFrames = 20;
-constexpr int kDoubleStepFrames = 10;
-// Pixels travelled by walk frame: one step over the heroine's 20 frames, or each of two steps over 10.
-constexpr float kSingleStep[kStepFrames] = {0, 3, 6, 9, 12, 16, 19, 22, 25, 28, 32, 35, 38, 41, 44, 48, 51, 54, 57, 60};
-constexpr float kDoubleStep[kDoubleStepFrames] = {0, 6, 12, 19, 25, 32, 38, 44, 51, 57};
+// A double step takes each of its two cells in half the frames of a single step.
+constexpr int kDoubleStepFrames = kStepFrames / 2;
 
 void DropIfReached(const EnemyData* enemy, int x, int y, int& budget)
 {
@@ -160,9 +158,9 @@ void CEnemy::AnimateSteps(int frame)
         if (enemy->actionState != EnemyStepping) {
             continue;
         }
-        float distance = kSingleStep[frame];
+        float distance = kWalkOffset[frame];
         if (enemy->stepsThisMove >= 2) {
-            distance = kDoubleStep[frame % kDoubleStepFrames];
+            distance = kWalkOffset[2 * (frame % kDoubleStepFrames)];
             if (frame >= kDoubleStepFrames) {
                 enemy->facing = enemy->secondStepFacing;
                 enemy->stepStartX = enemy->secondStepStartX;

@@ -244,7 +244,8 @@ bool CEnemy::IsBlockedAhead(EnemyData* enemy)
 {
     for (int turn = -kAheadSpread; turn <= kAheadSpread; ++turn) {
         const int direction = WrapDirection(enemy->facing + turn);
-        if (g_pCharacter->CanStep(enemy->x, enemy->y, direction, CanCrossWater(enemy), CanCrossWalls(enemy), false)) {
+        if (g_pCharacter->CanStep(enemy->x, enemy->y, direction,
+                                  {.waterOk = CanCrossWater(enemy), .wallOk = CanCrossWalls(enemy)})) {
             return false;
         }
     }

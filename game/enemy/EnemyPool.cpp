@@ -6,6 +6,7 @@
 
 #include "Vemo.h"
 #include "common/EnemySpriteLayout.h"
+#include "common/PackEntries.h"
 #include "frame/Direction.h"
 #include "frame/Globals.h"
 #include "frame/Random.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kSheetEntry = 544;
 constexpr int kDotSide = 4;
 constexpr int kDotCount = 3;
 
@@ -65,7 +65,7 @@ void CEnemy::LoadTextures()
     for (int i = 0; i < kTextureCount; ++i) {
         textures[i] = LoadTextureOrThrow(kEnemyFirstTextureEntry + i, 225);
     }
-    sheetTexture = LoadTextureOrThrow(kSheetEntry, 241);
+    sheetTexture = LoadTextureOrThrow(kMiniMapDotsEntry, 241);
     for (int c = 0; c < kDotCount; ++c) {
         const float left = static_cast<float>(kDotSide * (c % 2));
         const float top = static_cast<float>(kDotSide * (c / 2));
@@ -171,8 +171,7 @@ void CEnemy::PushFreeRecord(EnemyData* enemy)
     freeTail = enemy;
 }
 
-EnemyData* CEnemy::Create(int kind, int x, int y, EnemyWakeMode wakeMode, bool resetTargets, bool facingGiven,
-                          int facing, bool inMonsterHouse)
+EnemyData* CEnemy::Create(int kind, int x, int y, EnemyWakeMode wakeMode, CreateFlags flags)
 {
     if (kind < 0 || kind >= kEnemyKindCount) {
         kind = 0;
@@ -186,7 +185,8 @@ EnemyData* CEnemy::Create(int kind, int x, int y, EnemyWakeMode wakeMode, bool r
         return nullptr;
     }
     *enemy = EnemyData{};
-    if (!facingGiven) {
+    int facing = flags.facing;
+    if (!flags.facingGiven) {
         facing = g_pRandom->Range(0, kDirectionCount);
     } else if (facing < 0 || facing >= kDirectionCount) {
         facing = Direction::Up;
@@ -208,25 +208,24 @@ EnemyData* CEnemy::Create(int kind, int x, int y, EnemyWakeMode wakeMode, bool r
     }
     if (IsDisguiserKind(kind)) {
         enemy->disguised = 1;
-        enemy->disguiseKind = PickDisguiseKind(kind, inMonsterHouse);
+        enemy->disguiseKind = PickDisguiseKind(kind, flags.inMonsterHouse);
     }
     SetKind(enemy, kind);
     Insert(enemy);
     grid[x][y] = enemy;
-    if (resetTargets) {
+    if (flags.resetTargets) {
         ResetTargets(enemy, true, false);
     }
     return enemy;
 }
 
-EnemyData* CEnemy::CreateOrMimic(int kind, int x, int y, EnemyWakeMode wakeMode, bool resetTargets, bool facingGiven,
-                                 int facing, bool inMonsterHouse)
+EnemyData* CEnemy::CreateOrMimic(int kind, int x, int y, EnemyWakeMode wakeMode, CreateFlags flags)
 {
     if (IsMimicKind(kind)) {
         g_pItem->PlaceMimicNear(kind, x, y);
         return nullptr;
     }
-    return Create(kind, x, y, wakeMode, resetTargets, facingGiven, facing, inMonsterHouse);
+    return Create(kind, x, y, wakeMode, flags);
 }
 
 void CEnemy::Remove(EnemyData* enemy)

@@ -126,7 +126,8 @@ bool CEnemy::SeesCellNotOther(EnemyData* enemy, int x1, int y1, int x2, int y2, 
     if (!IsHeroinePerceivable(enemy) || !CanNotice(enemy, true)) {
         return false;
     }
-    return !g_pCharacter->CanStep(x1, y1, direction, CanCrossWater(enemy), CanCrossWalls(enemy), true);
+    return !g_pCharacter->CanStep(
+        x1, y1, direction, {.waterOk = CanCrossWater(enemy), .wallOk = CanCrossWalls(enemy), .occupiedOk = true});
 }
 
 int CEnemy::ScaleForFragile(EnemyData* enemy, int n)

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "common/DungeonRecords.h"
+#include "common/SoundEffect.h"
 #include "enemy/MonsterHouseTables.h"
 #include "frame/RecordsFwd.h"
-#include "frame/SoundEffect.h"
 #include "frame/SpriteVertex.h"
 #include "heroine/DamageCause.h"
 #include "heroine/ItemData.h"

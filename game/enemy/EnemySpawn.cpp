@@ -44,6 +44,6 @@ void CEnemy::SpawnAtWarpCell(int kind, EnemyWakeMode wakeMode)
     int y = 0;
     g_pCharacter->ChooseWarpCell(&x, &y, WarpCellFor::Enemy, false, false);
     if (g_pMap->IsPassable(x, y, false)) {
-        Create(kind, x, y, wakeMode, true, false, 0, false);
+        Create(kind, x, y, wakeMode, {.resetTargets = true});
     }
 }

@@ -115,8 +115,8 @@ bool CEnemy::FireShot(EnemyData* enemy, bool withSound)
         Sound(fire ? SoundFire : SoundArrow);
     }
     if (specialFlags[0] != 0) {
-        return g_pEffect->StartFlying(FlightStraight, ItemArrows, enemy->x, enemy->y, enemy->x, enemy->y,
-                                      enemy->facing, true, true, false, false, 0);
+        return g_pEffect->StartFlying(FlightStraight, ItemArrows, enemy->x, enemy->y, enemy->x, enemy->y, enemy->facing,
+                                      {.offScreen = true, .pathCheck = true}, 0);
     }
     int x = 0;
     int y = 0;
@@ -129,7 +129,7 @@ bool CEnemy::FireShot(EnemyData* enemy, bool withSound)
     enemy->specialTargetX = x;
     enemy->specialTargetY = y;
     return g_pEffect->StartFlying(fire ? FlightPointer : FlightStraight, fire ? 0 : ItemArrows, enemy->x, enemy->y, x,
-                                  y, enemy->facing, false, true, false, fire, 0);
+                                  y, enemy->facing, {.pathCheck = true, .wallStop = fire}, 0);
 }
 
 bool CEnemy::LandShot(EnemyData* enemy)

@@ -112,7 +112,7 @@ bool CEnemySec::UpdateBlowAway(EnemyData* enemy)
         }
         if (heroine.IsOnHazardTile()) {
             awayPhase = AwayHazardWarp;
-            heroine.WarpAt(heroine.cellX, heroine.cellY, false, false, false);
+            heroine.WarpAt(heroine.cellX, heroine.cellY, {});
             return false;
         }
         return AdvanceAfterWarp(false);
@@ -131,7 +131,7 @@ bool CEnemySec::UpdateBlowAway(EnemyData* enemy)
         if (frame == kActFrame) {
             warpStarted = 1;
             enemies.NoteAttackOnHeroine(enemy, enemy->facing);
-            heroine.WarpAt(heroine.cellX, heroine.cellY, true, WarpIntoHouse(enemy), false);
+            heroine.WarpAt(heroine.cellX, heroine.cellY, {.allowGuard = true, .houseOnly = WarpIntoHouse(enemy)});
         }
         if (warpEnded == 0 || frame < kEndFrame) {
             return false;
@@ -226,7 +226,7 @@ bool CEnemySec::UpdateSelfDestruct(EnemyData* enemy)
     if (selfDestructStarted == 0) {
         selfDestructStarted = 1;
         const bool over =
-            heroine.StartExplosion(enemy->x, enemy->y, false, nullptr, ExplosionSelfDestruct, enemy, false, false, false);
+            heroine.StartExplosion(enemy->x, enemy->y, nullptr, ExplosionSelfDestruct, enemy, {});
         BattleLine(BattleSelfDestruct, enemy);
         return over;
     }

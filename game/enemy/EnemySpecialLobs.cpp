@@ -126,7 +126,7 @@ bool CEnemySec::FireCannon(EnemyData* enemy)
 {
     TraceInGrid(cannonShotX, cannonShotY, cannonTrace, enemy->x, enemy->y, cannonDirection, 0);
     cannonFlightStarted = g_pEffect->StartFlying(FlightFixedIcon, 0, enemy->x, enemy->y, cannonShotX, cannonShotY,
-                                                 cannonDirection, false, true, false, false, 0) ? 1 : 0;
+                                                 cannonDirection, {.pathCheck = true}, 0) ? 1 : 0;
     if (cannonFlightStarted == 0) {
         CannonImpact(enemy);
     }
@@ -246,8 +246,7 @@ bool CEnemySec::StartApple(EnemyData* enemy)
 bool CEnemySec::ThrowApple(EnemyData* enemy)
 {
     const CCharacter& heroine = *g_pCharacter;
-    return g_pEffect->StartFlying(FlightArc, 0, enemy->x, enemy->y, heroine.cellX, heroine.cellY, enemy->facing,
-                                  false, false, false, false, 0);
+    return g_pEffect->StartFlying(FlightArc, 0, enemy->x, enemy->y, heroine.cellX, heroine.cellY, enemy->facing, {}, 0);
 }
 
 void CEnemySec::AppleRoll(EnemyData* enemy)

@@ -128,7 +128,7 @@ bool CEnemySec::FireBolt(bool withSound)
         boltEndY -= kDirectionDy[boltDirection];
     }
     boltFlightStarted = g_pEffect->StartFlying(FlightShot, ItemStaff, boltStartX, boltStartY, boltEndX, boltEndY,
-                                               boltDirection, false, true, false, false, 0) ? 1 : 0;
+                                               boltDirection, {.pathCheck = true}, 0) ? 1 : 0;
     return boltFlightStarted != 0;
 }
 

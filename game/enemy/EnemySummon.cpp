@@ -40,7 +40,7 @@ bool CEnemy::Summon(int x, int y, int mode, int kindOrLevel, int count, bool new
     int candidateCount = 0;
     for (int direction = 0; direction < kDirectionCount; ++direction) {
         const Cell cell{x + kDirectionDx[direction], y + kDirectionDy[direction]};
-        if (g_pMap->CanEnter(cell.x, cell.y, crossesWater, crossesWalls, false)) {
+        if (g_pMap->CanEnter(cell.x, cell.y, {.waterOk = crossesWater, .wallOk = crossesWalls})) {
             candidates[candidateCount++] = cell;
         }
     }
@@ -50,8 +50,10 @@ bool CEnemy::Summon(int x, int y, int mode, int kindOrLevel, int count, bool new
         const Cell cell = candidates[pick];
         std::copy(candidates + pick + 1, candidates + candidateCount, candidates + pick);
         --candidateCount;
-        EnemyData* enemy =
-            Create(kind, cell.x, cell.y, WakeAwake, true, true, DirectionTo(cell.x, cell.y, x, y), false);
+        EnemyData* enemy = Create(kind, cell.x, cell.y, WakeAwake,
+                                  {.resetTargets = true,
+                                   .facingGiven = true,
+                                   .facing = DirectionTo(cell.x, cell.y, x, y)});
         if (enemy == nullptr) {
             break;
         }

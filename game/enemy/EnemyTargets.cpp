@@ -115,7 +115,9 @@ void CEnemy::ChaseAroundCorner(EnemyData* enemy, int x, int y, int, int, int dir
         const int first = direction == Direction::UpRight ? Direction::Up : direction - 1;
         const int second = direction == Direction::UpRight ? Direction::Right : direction + 1;
         for (int part : {first, second}) {
-            if (g_pCharacter->CanStep(x, y, part, CanCrossWater(enemy), CanCrossWalls(enemy), true)) {
+            if (g_pCharacter->CanStep(
+                    x, y, part,
+                    {.waterOk = CanCrossWater(enemy), .wallOk = CanCrossWalls(enemy), .occupiedOk = true})) {
                 SetChaseTarget(enemy, x + kDirectionDx[part], y + kDirectionDy[part]);
                 return;
             }

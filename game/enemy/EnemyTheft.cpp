@@ -176,8 +176,7 @@ void CEnemySec::StealGold(EnemyData* thief, int amount)
     g_pPlaySE->Play(SoundEnemyMiss, true);
     g_pMessageWindow->ShowHeroineEvent(HeroineGoldStolen, amount, 0);
     scratchItem = ItemData{};
-    g_pItem->InitItem(&scratchItem, ItemMoneyOrTrap, kMoneyKind, false, false, false, false, ItemOriginFixed,
-                      nullptr);
+    g_pItem->InitItem(&scratchItem, ItemMoneyOrTrap, kMoneyKind, {}, ItemOriginFixed, nullptr);
     scratchItem.seals = static_cast<DWORD>(amount);
     g_pItem->UpdateName(&scratchItem);
     CarryItem(thief, &scratchItem);

@@ -57,7 +57,8 @@ void CEnemy::UpdateTrailTarget(EnemyData* enemy)
     const int stamp = record.stamp;
     const bool fresh = stamp > enemy->lastTrailStamp && stamp > heroine.trailMark &&
                        heroine.stepStamp - stamp <= enemy->trailAgeLimit;
-    if (!fresh || !g_pMap->CanEnter(record.x, record.y, CanCrossWater(enemy), CanCrossWalls(enemy), false)) {
+    if (!fresh ||
+        !g_pMap->CanEnter(record.x, record.y, {.waterOk = CanCrossWater(enemy), .wallOk = CanCrossWalls(enemy)})) {
         return;
     }
     enemy->roomExitBudget = 0;
@@ -139,7 +140,7 @@ bool CEnemy::IsRoomBound(EnemyData* enemy)
 // corridor.
 bool CEnemy::CanStepFrom(EnemyData* enemy, int x, int y, int direction, bool crossWater, bool crossWalls)
 {
-    if (!g_pCharacter->CanStep(x, y, direction, crossWater, crossWalls, false)) {
+    if (!g_pCharacter->CanStep(x, y, direction, {.waterOk = crossWater, .wallOk = crossWalls})) {
         return false;
     }
     if (!IsRoomBound(enemy) && enemy->headingForStairs == 0) {

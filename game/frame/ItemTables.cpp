@@ -2,6 +2,7 @@
 
 #include "common/ItemKindLayout.h"
 #include "common/LittleEndian.h"
+#include "common/PackEntries.h"
 #include "frame/Globals.h"
 #include "heroine/ShieldSeal.h"
 #include "heroine/WeaponSeal.h"
@@ -252,8 +253,8 @@ struct FixedTable {
 };
 
 const FixedTable kFixedTables[] = {
-    {15, 0, &g_weaponKinds, &kEquipmentLayout, (WeaponSealCount - 1)},
-    {13, 1, &g_shieldKinds, &kEquipmentLayout, (ShieldSealCount - 1)},
+    {kWeaponTableEntry, 0, &g_weaponKinds, &kEquipmentLayout, (WeaponSealCount - 1)},
+    {kShieldTableEntry, 1, &g_shieldKinds, &kEquipmentLayout, (ShieldSealCount - 1)},
 };
 
 // A table of variable-size records: a fixed part whose last int is the text length L, then
@@ -267,13 +268,13 @@ struct VariableTable {
 };
 
 const VariableTable kVariableTables[] = {
-    {0, 2, L::Arrow::kFixedSize, &g_arrowKinds, &kArrowLayout},
-    {1, 4, L::Accessory::kFixedSize, &g_braceletKinds, &kAccessoryLayout},
-    {2, 5, L::Accessory::kFixedSize, &g_amuletKinds, &kAccessoryLayout},
-    {11, 6, L::RiceBall::kFixedSize, &g_riceBallKinds, &kRiceBallLayout},
-    {8, 7, L::Plant::kFixedSize, &g_grassKinds, &kPlantLayout},
-    {14, 8, L::Plant::kFixedSize, &g_staffKinds, &kPlantLayout},
-    {12, 9, L::Scroll::kFixedSize, &g_scrollKinds, &kScrollLayout},
+    {kArrowTableEntry, 2, L::Arrow::kFixedSize, &g_arrowKinds, &kArrowLayout},
+    {kBraceletTableEntry, 4, L::Accessory::kFixedSize, &g_braceletKinds, &kAccessoryLayout},
+    {kAmuletTableEntry, 5, L::Accessory::kFixedSize, &g_amuletKinds, &kAccessoryLayout},
+    {kRiceBallTableEntry, 6, L::RiceBall::kFixedSize, &g_riceBallKinds, &kRiceBallLayout},
+    {kGrassTableEntry, 7, L::Plant::kFixedSize, &g_grassKinds, &kPlantLayout},
+    {kStaffTableEntry, 8, L::Plant::kFixedSize, &g_staffKinds, &kPlantLayout},
+    {kScrollTableEntry, 9, L::Scroll::kFixedSize, &g_scrollKinds, &kScrollLayout},
 };
 
 // The loaded pack buffers, in load order, until they are returned.
@@ -325,8 +326,8 @@ bool HasValidRecords(const BYTE* records, int count, int recordSize, const Recor
 bool LoadFixedTable(Vemo::CFilePack& pack, const FixedTable& table)
 {
     Entry entry;
-    if (!LoadEntry(pack, table.entry, entry) || !HasFixedRecords(entry, kFixedKindRecordSize) ||
-        !HasValidRecords(entry.data + 4, entry.count, kFixedKindRecordSize, *table.layout, table.limit)) {
+    if (!LoadEntry(pack, table.entry, entry) || !HasFixedRecords(entry, L::Equipment::kSize) ||
+        !HasValidRecords(entry.data + 4, entry.count, L::Equipment::kSize, *table.layout, table.limit)) {
         return false;
     }
     *table.records = entry.data + 4;
@@ -380,21 +381,21 @@ bool LoadVariableTable(Vemo::CFilePack& pack, const VariableTable& table)
 
 bool HasExpectedKindCounts()
 {
-    g_itemKindCounts[3] = 1;    // bombs have no table
-    g_itemKindCounts[10] = 24;  // traps carried as items
+    g_itemKindCounts[3] = L::kBombKinds;          // bombs have no table
+    g_itemKindCounts[10] = L::kCarriedTrapKinds;  // traps carried as items
     return std::equal(std::begin(g_itemKindCounts), std::end(g_itemKindCounts), std::begin(kExpectedKindCounts));
 }
 
 bool LoadAppearanceNames(Vemo::CFilePack& pack)
 {
     Entry entry;
-    if (!LoadEntry(pack, 10, entry) || !HasFixedRecords(entry, kAppearanceNameSize)) {
+    if (!LoadEntry(pack, kAppearanceTableEntry, entry) || !HasFixedRecords(entry, L::Appearance::kSize)) {
         return false;
     }
     const int identifiedByKind =
         g_itemKindCounts[4] + g_itemKindCounts[5] + g_itemKindCounts[7] + g_itemKindCounts[8] + g_itemKindCounts[9];
     if (entry.count != identifiedByKind - 1 ||
-        !HasValidRecords(entry.data + 4, entry.count, kAppearanceNameSize, kAppearanceLayout, 0)) {
+        !HasValidRecords(entry.data + 4, entry.count, L::Appearance::kSize, kAppearanceLayout, 0)) {
         return false;
     }
     g_appearanceNames = entry.data + 4;
@@ -456,10 +457,10 @@ const WCHAR* ItemKindText(const BYTE* record, int offset)
 
 AppearanceName ReadAppearanceName(int index)
 {
-    const BYTE* record = g_appearanceNames + static_cast<std::ptrdiff_t>(index) * kAppearanceNameSize;
+    const BYTE* record = g_appearanceNames + static_cast<std::ptrdiff_t>(index) * L::Appearance::kSize;
     AppearanceName name;
     name.value = static_cast<int>(LoadLE32(record));
-    for (int i = 0; i < kAppearanceNameUnits; ++i) {
+    for (int i = 0; i < L::Appearance::kNameUnits; ++i) {
         name.name[i] = LoadLE16(record + 4 + 2 * i);
     }
     return name;

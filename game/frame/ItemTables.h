@@ -3,22 +3,17 @@
 // them belong to the item code.
 #pragma once
 
+#include "common/ItemKindLayout.h"
 #include "platform/types.h"
 
 namespace Vemo {
 class CFilePack;
 }
 
-constexpr int kItemTableCategoryCount = 11;  // by ItemCategory
-constexpr int kExpectedKindCounts[kItemTableCategoryCount] = {35, 32, 6, 1, 27, 20, 6, 23, 28, 30, 24};
-constexpr int kFixedKindRecordSize = 100;    // weapons and shields
-constexpr int kAppearanceNameSize = 24;
-constexpr int kAppearanceNameUnits = 10;
-
 // One record of the appearance-name table, decoded.
 struct AppearanceName {
     int value;
-    WCHAR name[kAppearanceNameUnits];
+    WCHAR name[ItemKindLayout::Appearance::kNameUnits];
 };
 
 extern const BYTE* g_weaponKinds;     // 100-byte records in place

@@ -93,12 +93,6 @@ constexpr std::u16string_view kVoicedTo = u"がぎぐげござじずぜぞだぢ
 constexpr std::u16string_view kSemiVoicedFrom = u"はひふへほ";
 constexpr std::u16string_view kSemiVoicedTo = u"ぱぴぷぺぽ";
 
-constexpr int kKeyBackSpace = 8;
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
-constexpr int kKeySpace = 32;
-constexpr int kKeyDelete = 46;
-
 void PlayKeySound()
 {
     g_pPlaySE->Play(SoundNameKey, true);
@@ -260,14 +254,14 @@ bool CKeyboardInput::Update()
 bool CKeyboardInput::HandleKey(int key, bool shift)
 {
     switch (key) {
-    case kKeyBackSpace:
-    case kKeyDelete:
+    case VK_BACK:
+    case VK_DELETE:
         PlayKeySound();
         RemoveLast();
         break;
-    case kKeyEnter:
+    case VK_RETURN:
         return true;
-    case kKeyEscape:
+    case VK_ESCAPE:
         PlayKeySound();
         if (pendingLength > 0) {
             ClearPending();
@@ -276,7 +270,7 @@ bool CKeyboardInput::HandleKey(int key, bool shift)
             text[0] = 0;
         }
         break;
-    case kKeySpace:
+    case VK_SPACE:
         ClearPending();
         g_pMenuWindow->CompleteName(text, committedLength, false);
         break;

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kMaxTraceSteps = 58;
 constexpr int kShortTraceSteps = 10;
 
 // The 25 cells of the 5 x 5 block, nearest first.
@@ -98,22 +97,22 @@ bool CMap::IsInInitialRoom(int x, int y) const
     return false;
 }
 
-bool CMap::CanEnter(int x, int y, bool waterAnswer, bool wallAnswer, bool ignoreOccupants) const
+bool CMap::CanEnter(int x, int y, CellEntryFlags flags) const
 {
     if (!IsInInterior(x, y)) {
         return false;
     }
-    if (!ignoreOccupants && IsOccupied(x, y)) {
+    if (!flags.occupiedOk && IsOccupied(x, y)) {
         return false;
     }
     switch (TileAt(x, y)) {
     case TileWall:
     case TileObstacle:
-        return wallAnswer;
+        return flags.wallOk;
     case TileBlocking:
         return false;
     case TileWater:
-        return waterAnswer;
+        return flags.waterOk;
     default:
         return true;
     }
@@ -422,7 +421,7 @@ bool CMap::FindItemCellNear(int& outX, int& outY, int x, int y, bool capped) con
 void CMap::TraceLine(int& outX, int& outY, int& outCode, int x, int y, int direction, int kind, bool passWalls,
                      bool passHeroine) const
 {
-    const int steps = kind == 0 ? kShortTraceSteps : kMaxTraceSteps;
+    const int steps = kind == 0 ? kShortTraceSteps : kMapWidth;
     outCode = TraceLastStep;
     for (int step = 0; step < steps; ++step) {
         StepCell(x, y, direction);

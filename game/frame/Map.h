@@ -3,6 +3,7 @@
 // building of a new floor.
 #pragma once
 
+#include "frame/CellEntryFlags.h"
 #include "frame/CellRect.h"
 #include "frame/LitMode.h"
 #include "frame/PlayClock.h"
@@ -93,7 +94,7 @@ public:
     CMap& operator=(const CMap&) = delete;
 
     // Cell queries. A cell is occupied when the heroine or an enemy stands on it.
-    bool CanEnter(int x, int y, bool waterAnswer, bool wallAnswer, bool ignoreOccupants) const;
+    bool CanEnter(int x, int y, CellEntryFlags flags) const;
     bool CanEnterSimple(int x, int y, bool wallAnswer) const;
     bool IsPassable(int x, int y, bool allowWater) const;
     bool IsWalkable(int x, int y) const;
@@ -204,7 +205,7 @@ public:
     PlayClock runClock;
     float cameraX, cameraY;              // the world pixel at the screen's top-left corner
     float screenOffsetX, screenOffsetY;  // the screen position of the first visible cell
-    CTexture* tileSheet;  // pack entry 539; other parts borrow it for map-sheet pieces
+    CTexture* tileSheet;  // kMapSheetEntry; other parts borrow it for map-sheet pieces
     TempTile* tempTileHead;
     TempTile* tempTileTail;
     // Texture coordinates of the sheet's pieces for the four corners of a quad.
@@ -289,8 +290,13 @@ private:
     void SetQuadTexCoords(const float (&u)[4], const float (&v)[4]);
     IDirect3DBaseTexture9* SetBasePiece(const TrapCell* trap, BYTE kind, bool explored, bool alternativePieces);
     void DrawEdges(bool wall, BYTE mask, float sx, float sy, float depth);
-    void SetCellLit(float cellPixelX, float cellPixelY, int direction, int slot, bool useFirst, bool useSecond,
-                    bool stepping);
+    // During a diagonal step the lit cell is clipped to the corridor rectangles named here.
+    struct CellLitFlags {
+        bool useFirst = false;
+        bool useSecond = false;
+        bool stepping = false;
+    };
+    void SetCellLit(float cellPixelX, float cellPixelY, int direction, int slot, CellLitFlags flags);
     bool IsInsideLit(int rect, float x0, float y0, float x1, float y1) const;
     bool OverlapsLit(int rect, float x0, float y0, float x1, float y1) const;
 

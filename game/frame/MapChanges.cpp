@@ -9,6 +9,7 @@
 #include "frame/MiniMap.h"
 #include "frame/PlaySE.h"
 #include "frame/Random.h"
+#include "frame/ScreenConstants.h"
 #include "heroine/Character.h"
 #include "heroine/Trap.h"
 #include "presentation/Effect.h"
@@ -19,9 +20,6 @@
 namespace {
 constexpr int kDigEndFrames = 18;
 constexpr int kDigStepFrames = 10;
-constexpr int kDigViewHalfWidth = 5;
-constexpr int kDigViewHalfHeight = 4;
-constexpr int kMaxDigLength = 58;
 
 }  // namespace
 
@@ -379,8 +377,8 @@ void CMap::DigStep(bool advance)
     }
     const int heroX = g_pCharacter->cellX;
     const int heroY = g_pCharacter->cellY;
-    const bool inView = digX >= heroX - kDigViewHalfWidth && digX <= heroX + kDigViewHalfWidth &&
-                        digY >= heroY - kDigViewHalfHeight && digY <= heroY + kDigViewHalfHeight;
+    const bool inView = digX >= heroX - kViewHalfColumns && digX <= heroX + kViewHalfColumns &&
+                        digY >= heroY - kViewHalfRows && digY <= heroY + kViewHalfRows;
     if (inView) {
         digState = DigState::Breaking;
         BreakWalls(digX, digY, digX + 1, digY + 1, IsLit(digX, digY));
@@ -396,7 +394,7 @@ void CMap::DigRest()
     int endX = digX;
     int endY = digY;
     int count = 0;
-    for (int x = digX, y = digY; count < kMaxDigLength && IsDiggable(x, y); StepCell(x, y, digDirection)) {
+    for (int x = digX, y = digY; count < kMapWidth && IsDiggable(x, y); StepCell(x, y, digDirection)) {
         endX = x;
         endY = y;
         ++count;

@@ -3,6 +3,7 @@
 #include "frame/Map.h"
 
 #include "Vemo.h"
+#include "common/PackEntries.h"
 #include "frame/Direction.h"
 #include "frame/Globals.h"
 #include "frame/MiniMap.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kTileSheetEntry = 539;
 constexpr int kTileSheetErrorLine = 178;
 
 constexpr DWORD kLitColour = 0xFFFFFFFF;
@@ -114,7 +114,7 @@ void CMap::SetUpDrawing()
         ReportAndThrow("Map", kTileSheetErrorLine, Vemo::ErrorMemory);
     }
     // A game object made without the engine's data pack (in tests) has no sheet to load.
-    if (g_pFilePack != nullptr && tileSheet->Load(0, kTileSheetEntry)) {
+    if (g_pFilePack != nullptr && tileSheet->Load(0, kMapSheetEntry)) {
         SetPieceCoords();
     }
 }
@@ -408,7 +408,7 @@ void CMap::SetCamera(float px, float py, float cellPixelX, float cellPixelY, Lit
     }
     case LitMode::Outside:
         litRectCount = stepping && IsDiagonal(direction) ? 2 : 1;
-        SetCellLit(cellPixelX, cellPixelY, direction, 0, true, true, stepping);
+        SetCellLit(cellPixelX, cellPixelY, direction, 0, {.useFirst = true, .useSecond = true, .stepping = stepping});
         if (setLitCells) {
             litCells = {cx - 1, cy - 1, cx + 2, cy + 2};
         }
@@ -421,8 +421,10 @@ void CMap::SetCamera(float px, float py, float cellPixelX, float cellPixelY, Lit
         litRectCount = 2;
         litRects[0] = onScreen({slide(slideStart.x0, slideEnd.x0), slide(slideStart.y0, slideEnd.y0),
                                 slide(slideStart.x1, slideEnd.x1), slide(slideStart.y1, slideEnd.y1)});
-        SetCellLit(cellPixelX, cellPixelY, direction, 1, mode == LitMode::EnteringRoom, mode == LitMode::LeavingRoom,
-                   stepping);
+        SetCellLit(cellPixelX, cellPixelY, direction, 1,
+                   {.useFirst = mode == LitMode::EnteringRoom,
+                    .useSecond = mode == LitMode::LeavingRoom,
+                    .stepping = stepping});
         break;
     }
     default:
@@ -431,21 +433,20 @@ void CMap::SetCamera(float px, float py, float cellPixelX, float cellPixelY, Lit
 }
 
 // The cell widened by the margin; during a diagonal step clipped to the corridor rectangles.
-void CMap::SetCellLit(float cellPixelX, float cellPixelY, int direction, int slot, bool useFirst, bool useSecond,
-                      bool stepping)
+void CMap::SetCellLit(float cellPixelX, float cellPixelY, int direction, int slot, CellLitFlags flags)
 {
     const PixelRect cell{cellPixelX - kChipWidth, cellPixelY - kChipHeight, cellPixelX + 2 * kChipWidth,
                          cellPixelY + 2 * kChipHeight};
     auto put = [this](int index, const PixelRect& r) { litRects[index] = Shifted(r, -snappedCameraX, -snappedCameraY); };
-    if (!(stepping && IsDiagonal(direction))) {
+    if (!(flags.stepping && IsDiagonal(direction))) {
         put(slot, cell);
         return;
     }
-    if (useFirst) {
+    if (flags.useFirst) {
         put(slot, Clipped(cell, corridorRects[0]));
         ++slot;
     }
-    if (useSecond) {
+    if (flags.useSecond) {
         put(slot, Clipped(cell, corridorRects[1]));
     }
 }

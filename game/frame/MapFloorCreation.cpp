@@ -465,7 +465,7 @@ void CMap::FillMonsterHouse()
         FindPassableNear(x, y, houseRect);
         int kind = 0;
         if (IsPassable(x, y, false) && g_pEnemy->PickHouseKind(&kind, isThemedMonsterHouse)) {
-            g_pEnemy->CreateOrMimic(kind, x, y, wakeMode, false, false, 0, true);
+            g_pEnemy->CreateOrMimic(kind, x, y, wakeMode, {.inMonsterHouse = true});
         }
     }
     for (int i = 0; i < items; ++i) {
@@ -545,5 +545,5 @@ void CMap::PlaceEnemy(const RoomCells& rooms, int kind)
     if (kind == kKindFromSpawnList && !g_pEnemySec->PickSpawnKind(&kind)) {
         return;
     }
-    g_pEnemy->CreateOrMimic(kind, x, y, WakeRolledAtPlacement, false, false, 0, false);
+    g_pEnemy->CreateOrMimic(kind, x, y, WakeRolledAtPlacement, {});
 }

@@ -11,7 +11,7 @@ struct TrapSet;
 class CPlayDungeon {
 public:
     static constexpr int kMaxPathLength = 260;
-    static constexpr int kBuiltInDungeonCount = 4;  // pack entries 3..6
+    static constexpr int kPathUnits = kMaxPathLength + 1;  // a path with its terminator
 
     CPlayDungeon();
     ~CPlayDungeon();
@@ -41,7 +41,7 @@ public:
     DWORD musicSeed;  // its low 16 bits choose the floor's track
     int dungeonIndex;  // 0..3 built in, above 3 a custom dungeon file
     int pathLength;
-    WCHAR path[kMaxPathLength + 1];
+    WCHAR path[kPathUnits];
 };
 
 // The current floor's records in the dungeon definition, published at every floor start.

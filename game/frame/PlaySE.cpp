@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "Vemo.h"
+#include "common/PackEntries.h"
 #include "frame/Config.h"
 #include "frame/Globals.h"
 #include "platform/path.h"

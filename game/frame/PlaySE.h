@@ -2,9 +2,7 @@
 // deferred play in which only the frame's last request sounds, at the end of the frame.
 #pragma once
 
-#include "frame/SoundEffect.h"
-
-constexpr int kFirstSoundEffectEntry = 547;  // effect n is pack entry 547 + n
+#include "common/SoundEffect.h"
 
 class CPlaySE {
 public:

@@ -5,10 +5,12 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "Vemo.h"
 #include "common/FloorData.h"
+#include "common/PackEntries.h"
 #include "enemy/Condition.h"
 #include "enemy/Enemy.h"
 #include "frame/Direction.h"
@@ -28,10 +30,10 @@
 
 namespace {
 
-// The single sheets after the body sheets, by pack entry.
-constexpr int kSingleSheetEntries[6] = {626, 543, 22, 27, 28, 631};
-constexpr int kFirstBodySheetEntry = 23;
-constexpr int kFirstSecondSheetEntry = 18;
+// The single sheets after the body sheets, by pack entry, in slot order from kDiagonalMarkerSlot.
+constexpr int kSingleSheetEntries[CCharacter::kTextureCount - CCharacter::kDiagonalMarkerSlot] = {
+    kDiagonalMarkerEntry,       kMiniMapMarkEntry,       kHeroineBowSheetEntry,
+    kHeroineCollapseSheetEntry, kHeroineStaffSheetEntry, kHeroineRaiseSheetEntry};
 
 constexpr DWORD kOpaqueWhite = 0xFFFFFFFF;
 constexpr DWORD kLabelColour = 0xFFC8FFDC;  // ARGB (255, 200, 255, 220)
@@ -114,11 +116,11 @@ CCharacter::CCharacter()
 
 CCharacter::~CCharacter()
 {
-    // 631, 28, 27, 22, 543, 626, then each variant's second and first body sheet.
-    for (int slot = kSlot631; slot >= kSecondSheetSlot + 4; --slot) {
+    // The single sheets from the last, then each variant's second and first body sheet.
+    for (int slot = kRaiseSheetSlot; slot >= kDiagonalMarkerSlot; --slot) {
         delete textures[slot];
     }
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < kHeroineVariantCount; ++k) {
         delete textures[kSecondSheetSlot + k];
         delete textures[kBodySheetSlot + k];
     }
@@ -131,17 +133,17 @@ void CCharacter::LoadTextures()
     if (g_pFilePack == nullptr) {
         return;
     }
-    for (int k = 0; k < 4; ++k) {
-        LoadTexture(kBodySheetSlot + k, kFirstBodySheetEntry + k);
-        LoadTexture(kSecondSheetSlot + k, kFirstSecondSheetEntry + k);
+    for (int k = 0; k < kHeroineVariantCount; ++k) {
+        LoadTexture(kBodySheetSlot + k, kHeroineBodySheetEntry + k);
+        LoadTexture(kSecondSheetSlot + k, kHeroineSecondSheetEntry + k);
     }
-    for (int i = 0; i < 6; ++i) {
-        LoadTexture(kSecondSheetSlot + 4 + i, kSingleSheetEntries[i]);
+    for (int i = 0; i < std::ssize(kSingleSheetEntries); ++i) {
+        LoadTexture(kDiagonalMarkerSlot + i, kSingleSheetEntries[i]);
     }
     for (int i = 0; i < 9; ++i) {
         const float u = static_cast<float>(64 * (i % 4));
         const float v = static_cast<float>(64 * (i / 4) + 64);
-        textures[kSlot631]->SetRect(u, v, u + 64, v + 64, tileU631[i], tileV631[i]);
+        textures[kRaiseSheetSlot]->SetRect(u, v, u + 64, v + 64, backgroundTileU[i], backgroundTileV[i]);
     }
 }
 
@@ -158,7 +160,7 @@ void CCharacter::LoadTexture(int slot, int entry)
 
 void CCharacter::Initialize()
 {
-    const CTexture* diagonalSheet = textures[kSecondSheetSlot + 4];
+    const CTexture* diagonalSheet = textures[kDiagonalMarkerSlot];
     for (int d = 0; d < 8; ++d) {
         if (IsDiagonal(d) && diagonalSheet != nullptr) {
             const float u = (d == 5 || d == 7) ? 64.0f : 0.0f;

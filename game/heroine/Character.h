@@ -3,6 +3,7 @@
 
 #include "enemy/BlowResult.h"
 #include "enemy/SpeedClass.h"
+#include "frame/CellEntryFlags.h"
 #include "frame/CellRect.h"
 #include "frame/LitMode.h"
 #include "frame/RecordsFwd.h"
@@ -10,6 +11,7 @@
 #include "frame/TileKind.h"
 #include "heroine/AdverseEffect.h"
 #include "heroine/AmuletGuard.h"
+#include "heroine/ArrivalFlags.h"
 #include "heroine/BraceletAbility.h"
 #include "heroine/DamageCause.h"
 #include "heroine/GrassKind.h"
@@ -223,6 +225,14 @@ enum class GoldPanelState : int {
     SlidingOut = 3,
 };
 
+// What starting to die runs beside the dying state: each is on unless the caller turns it off. It
+// stands outside CCharacter so that StartDying can take it as a default argument.
+struct DyingFlags {
+    bool faceAttacker = true;   // a revival turns her to the enemy that hit her last
+    bool wakeRolls = true;      // the sleeping enemies near her roll to wake
+    bool periodicSpawn = true;  // the floor's periodic spawn runs
+};
+
 // Per map cell and per room: the stamp of the step that left it and the cell she moved to.
 struct HeroineTrailCell {
     WORD stamp;
@@ -232,12 +242,17 @@ struct HeroineTrailCell {
 
 class CCharacter {
 public:
-    static constexpr int kTextureCount = 14;
     // Texture slots: four body sheets and four second body sheets by sprite variant, then the single
-    // sheets, the last of them sheet 631.
+    // sheets in loading order.
     static constexpr int kBodySheetSlot = 0;
     static constexpr int kSecondSheetSlot = 4;
-    static constexpr int kSlot631 = kTextureCount - 1;
+    static constexpr int kDiagonalMarkerSlot = 8;
+    static constexpr int kMiniMapMarkSlot = 9;
+    static constexpr int kBowSheetSlot = 10;
+    static constexpr int kCollapseSheetSlot = 11;
+    static constexpr int kStaffSheetSlot = 12;
+    static constexpr int kRaiseSheetSlot = 13;  // also the lobbed apple and the replay's background tiles
+    static constexpr int kTextureCount = kRaiseSheetSlot + 1;
     static constexpr int kStatusFieldCount = 10;
     static constexpr int kLungeFrames = 18;
     static constexpr int kLungeTurnFrame = 7;  // the lunge scales back before it and forward from it
@@ -316,19 +331,43 @@ public:
     void EndAction(bool toCommand);
     void RunEnemyPhase(bool grantSpeed, bool toCommand);
     void EndStep(bool toCommand);
-    void EndTurn(bool toCommand, bool resetState, bool heat, bool enemyTraps);
+    // What the end of a turn runs beside the enemies' actions: each is off unless the caller names it.
+    struct TurnEndFlags {
+        bool toCommand = false;   // her next command is read as soon as the turn is over
+        bool resetState = false;  // the command state is set before anything else runs
+        bool heat = false;        // heated floors hurt the enemies on them
+        bool enemyTraps = false;  // enemies set off the traps they stand on
+    };
+    void EndTurn(TurnEndFlags flags);
     void AfterEnemyPhase(bool toCommand);
     void FinishAction(bool keepNote);
-    bool FinishWithWait(int frames, bool endsStep, bool full, bool countTurn);
+    struct ActionWaitFlags {
+        bool endsStep = false;   // the wait ends as a step does (the wake rolls for her cell run)
+        bool full = false;       // a full action start, else only the input reset
+        bool countTurn = false;  // the action counts a turn
+    };
+    bool FinishWithWait(int frames, ActionWaitFlags flags);
     void Wait();
     void PassTurn();
 
     // ---- Command input, movement and attack (CharacterCommand.cpp)
     void UpdateCommand();
-    void Move(int direction, bool fromReplay, bool pickUp, bool treadTrap, bool pickUpTrapItem, bool dash);
+    // A replayed step passes what was recorded; a live step reads the keys instead.
+    struct StepFlags {
+        bool fromReplay = false;
+        ArrivalFlags arrival;
+        bool dash = false;
+    };
+    void Move(int direction, StepFlags flags);
     void Attack(bool fromReplay);
-    bool CanStep(int x, int y, int direction, bool waterOk, bool wallOk, bool occupiedOk) const;
-    bool IsBlockedToward(int x, int y, int direction, bool wallOk, bool threeWay, bool plain) const;
+    bool CanStep(int x, int y, int direction, CellEntryFlags flags) const;
+    // What stops a blow across a cell's corners and into walls: each is off unless the caller names it.
+    struct BlowBlockFlags {
+        bool wallOk = false;    // walls do not stop it (and a diagonal's wall corners neither)
+        bool threeWay = false;  // a diagonal's corners do not stop it
+        bool plain = false;     // blocking tiles at a diagonal's corners stop it even so
+    };
+    bool IsBlockedToward(int x, int y, int direction, BlowBlockFlags flags) const;
     static void StepToward(int& x, int& y, int direction);
     static void OffsetToward(float& x, float& y, float fromX, float fromY, float distance, int direction);
     static void BuildMotionTable(int (&values)[8][kLungeFrames], const float (&scales)[8][2]);
@@ -351,7 +390,12 @@ public:
         EnemyData* excluded = nullptr;  // an enemy left out of the telling
     };
     void MoveTo(int x, int y, const MoveToFlags& flags);
-    void SetCell(int newX, int newY, bool dashTest, bool arrivalMarks, bool recordTrail);
+    struct CellSetFlags {
+        bool dashTest = false;      // whether a dash may go on from the new cell is tested
+        bool arrivalMarks = false;  // the stairs and shop-item arrival marks are set
+        bool recordTrail = false;   // the cell joins the trail enemies follow
+    };
+    void SetCell(int newX, int newY, CellSetFlags flags);
     bool CanKeepDashing(int x, int y, int direction);
     bool HasStopReason(int x, int y, bool ownCell);
     bool IsSideOpening(int newX, int newY, int backX, int backY, int direction, bool water) const;
@@ -379,8 +423,7 @@ public:
     void AddExp(int n, bool set = false);
     // The experience still needed for the next level, from the experience, level and level cap.
     void UpdateExpToNext();
-    void StartDying(DeathKind kind = DeathKind::Killed, bool faceAttacker = true, bool wakeRolls = true,
-                    bool periodicSpawn = true);
+    void StartDying(DeathKind kind = DeathKind::Killed, DyingFlags flags = DyingFlags());
     bool TryRevive();
     void ResetBodyAtFloorStart();
     void BoundRestoredValues();
@@ -430,7 +473,12 @@ public:
     int CalcBlowDamage(EnemyData* enemy, bool* sureKillHit, bool* criticalHit);
     int CalcThrowDamage(EnemyData* enemy, const ItemData* item, bool* ignoreDefenceUp);
     int ApplySlayerBonus(int damage, DWORD seals, DWORD doubledSeals, EnemyData* enemy);
-    int CalcDefense(int direction, bool directional, bool raw, bool ignoreFacing);
+    struct DefenseFlags {
+        bool directional = false;   // the shield's front and back seals count
+        bool raw = false;           // the plain value of the status line: no seal, rampage or weakening
+        bool ignoreFacing = false;  // no attack counts as coming from the front
+    };
+    int CalcDefense(int direction, DefenseFlags flags);
     int GetDefenseBonus() const;
     bool RollHitOnEnemy(EnemyData* enemy);
     bool RollThrowHit(const ItemData* item, EnemyData* enemy, bool piercing);
@@ -537,9 +585,14 @@ public:
     void WarpHitTarget();
     void FinishHit();
     void FlyPiercing();
+    struct ExplosionFlags {
+        bool silent = false;              // no item event for the exploding item
+        bool destroysFallenItem = false;  // an item that fell on the centre goes too
+        bool givesExp = false;            // enemies it defeats give her experience
+        bool immediate = false;           // out of sight it goes off at once
+    };
     // True when the explosion is over at once (an immediate blast that hit nobody).
-    bool StartExplosion(int x, int y, bool silent, const ItemData* item, int kind, EnemyData* enemy,
-                        bool destroysFallenItem, bool givesExp, bool immediate);
+    bool StartExplosion(int x, int y, const ItemData* item, int kind, EnemyData* enemy, ExplosionFlags flags);
     void SetBlastStep(int step);
     bool UpdateExplosion();
     void UpdateBlastAftermath();
@@ -551,7 +604,12 @@ public:
     void ShowBlastDefeatOnce();
 
     // ---- End of the run and its prompts (CharacterEnd.cpp)
-    void StartResult(EndCause cause, int value, bool showFloor, bool standing, bool jingle);
+    struct ResultFlags {
+        bool showFloor = false;  // the floor stays visible behind the result
+        bool standing = false;   // she is drawn standing, not fallen
+        bool jingle = false;     // the result opens with its jingle
+    };
+    void StartResult(EndCause cause, int value, ResultFlags flags);
     bool IsResultPending() const;
     bool IsResultStarting() const { return resultStep == 0; }
     void SetResultStep(int step);
@@ -597,8 +655,19 @@ public:
     void UpdateWind();
 
     // ---- Traps underfoot (CharacterTrap.cpp)
-    void TreadTrap(int x, int y, bool newAction, bool afterCheck, bool steppedMessage, bool forced, bool itemFell,
-                   bool reveal, bool knownTrap, bool enemyMode, int enemyFacing);
+    // How a trap is set off: each flag is off unless the caller names it.
+    struct TrapTreadFlags {
+        bool newAction = false;       // a new action begins and counts a turn
+        bool afterCheck = false;      // the hazard check and the end of the turn follow, not only the action's end
+        bool steppedMessage = false;  // the message says she stepped on it, else that it went off
+        bool forced = false;          // it cannot misfire
+        bool itemFell = false;        // the item she threw fell on it
+        bool reveal = false;          // it is revealed first
+        bool knownTrap = false;       // trodden knowingly
+        bool enemyMode = false;       // an enemy set it off, silently and at once
+        int enemyFacing = 0;          // that enemy's facing
+    };
+    void TreadTrap(int x, int y, TrapTreadFlags flags);
     bool UpdateTrapSequence();
     void FireTrap();
     void FireTrapArrow();
@@ -620,7 +689,12 @@ public:
     void TreadTrapUnderfoot();
 
     // ---- Warps (CharacterWarp.cpp)
-    bool WarpAt(int x, int y, bool allowGuard, bool houseOnly, bool quiet);
+    struct WarpFlags {
+        bool allowGuard = false;  // her unmovable shield or a guard amulet may stop it
+        bool houseOnly = false;   // the target cell lies in the monster house
+        bool quiet = false;       // an enemy out of her sight is moved without being shown
+    };
+    bool WarpAt(int x, int y, WarpFlags flags);
     // A random room cell weighted by room area, away from her.
     void ChooseWarpCell(int* x, int* y, WarpCellFor mode, bool waterOk, bool houseOnly);
     bool UpdateWarp();
@@ -636,7 +710,12 @@ public:
     // Lowers HP by damage that TakeDamage computed, with its sound, line and paralysis release.
     void ApplyDamage(int damage);
     bool UseGuardAmulet(AmuletGuard guardType, bool playSound);
-    void ChangeItemUses(ItemData* item, bool chargeShop, bool alreadyCharged, bool identifyFirst, int n, int flag);
+    struct UsesChangeFlags {
+        bool chargeShop = false;      // an unpaid shop item is charged to her
+        bool alreadyCharged = false;  // its price is not added to the debt again
+        bool identifyFirst = false;   // it is identified before the uses change
+    };
+    void ChangeItemUses(ItemData* item, UsesChangeFlags flags, int n, int flag);
     bool IsOnHazardTile();
     bool IsOnDamagingTile();
     // A monster house still sleeps and she stands in its room, or the floor is one big room.
@@ -786,8 +865,8 @@ public:
     int lungeTables[2][8][kLungeFrames];
     float arrowU[8][4];
     float arrowV[8][4];
-    float tileU631[9][4];
-    float tileV631[9][4];
+    float backgroundTileU[9][4];  // the replay's background tiles on the raise sheet
+    float backgroundTileV[9][4];
     float pixelX, pixelY;    // world pixels
     float originX, originY;  // the step's origin
     float goldPanelX;

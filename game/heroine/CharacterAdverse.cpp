@@ -199,7 +199,8 @@ bool CCharacter::RotRiceBall()
     const bool cursed = item.cursed != 0;
     RemoveItem(slot);
     rottenRice = ItemData{};
-    g_pItem->InitItem(&rottenRice, ItemRiceBall, CItem::kRottenRiceBallKind, true, cursed, true, false, ItemOriginFixed,
+    g_pItem->InitItem(&rottenRice, ItemRiceBall, CItem::kRottenRiceBallKind,
+                      {.useGivenCurse = true, .givenCurse = cursed, .rebuildName = true}, ItemOriginFixed,
                       g_curItemSet);
     AddItem(&rottenRice);
     return true;

@@ -230,7 +230,7 @@ void CCharacter::MoveHeroineByFlight(int x, int y)
     const bool wasInRoom = g_pMap->SelectRoomAt(fromX, fromY, true);
     slideOriginX = pixelX;
     slideOriginY = pixelY;
-    SetCell(x, y, false, false, false);
+    SetCell(x, y, {});
     flightX = x;
     flightY = y;
     const bool isInRoom = g_pMap->SelectRoomAt(x, y, true);
@@ -425,7 +425,7 @@ bool CCharacter::WarpIfStranded(EnemyData* enemy)
     if (enemy == nullptr || g_pEnemy->GetHp(enemy) <= 0 || !g_pEnemy->IsOnBadTile(enemy)) {
         return false;
     }
-    WarpAt(enemy->x, enemy->y, false, false, false);
+    WarpAt(enemy->x, enemy->y, {});
     return true;
 }
 

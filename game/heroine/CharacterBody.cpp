@@ -302,19 +302,19 @@ int CCharacter::ApplyHunger()
 // ---------------------------------------------------------------------------------------------
 // Dying and revival
 
-void CCharacter::StartDying(DeathKind kind, bool faceAttacker, bool wakeRolls, bool periodicSpawn)
+void CCharacter::StartDying(DeathKind kind, DyingFlags flags)
 {
-    if (wakeRolls) {
+    if (flags.wakeRolls) {
         RollEnemyWake(cellX, cellY, false, false);
     }
-    if (periodicSpawn) {
+    if (flags.periodicSpawn) {
         g_pEnemy->PeriodicSpawn(floorTurns);
     }
     g_pEnemy->AbortActions();
     actionState = StateDying;
     dyingFrame = 0;
     deathKind = kind;
-    faceAttackerOnRevival = faceAttacker;
+    faceAttackerOnRevival = flags.faceAttacker;
     g_pMessageWindow->ShowHeroineEvent(HeroineDied, 0, 0);
 }
 
@@ -329,7 +329,7 @@ void CCharacter::UpdateDying()
         return;
     }
     if (!TryRevive()) {
-        StartResult(g_pMessageWindow->GetEndCause(), lastAttackerKind, true, false, false);
+        StartResult(g_pMessageWindow->GetEndCause(), lastAttackerKind, {.showFloor = true});
         return;
     }
     g_pPlaySE->Play(SoundHealed, true);
@@ -390,7 +390,7 @@ void CCharacter::UpdateRevival()
     }
     if (IsOnHazardTile()) {
         actionState = StateWarpNoTurn;
-        WarpAt(cellX, cellY, false, false, false);
+        WarpAt(cellX, cellY, {});
         return;
     }
     if (CheckShop(false)) {
@@ -450,19 +450,19 @@ void CCharacter::Eat(int slot, bool fromFloor)
     const bool edibleShield = item != nullptr && item->category == ItemShield &&
                               SealLevel(item->seals, item->doubledSeals, ShieldSealEdible) > 0;
     if (item == nullptr || (item->category != ItemRiceBall && item->category != ItemGrass && !edibleShield)) {
-        FinishWithWait(kRefusedWait, false, true, true);
+        FinishWithWait(kRefusedWait, {.full = true, .countTurn = true});
         return;
     }
     if (HasCondition(ConditionSealed)) {
         g_pMessageWindow->ShowFixedText(FixedText::HeroineSealed);
-        FinishWithWait(kRefusedWait, false, true, true);
+        FinishWithWait(kRefusedWait, {.full = true, .countTurn = true});
         return;
     }
     if (item->cursed) {
         g_pPlaySE->Play(SoundCurse, true);
         g_pItem->Identify(item, true, true);
         g_pMessageWindow->ShowItemEvent(ItemIsCursed, item);
-        FinishWithWait(kRefusedWait, false, true, true);
+        FinishWithWait(kRefusedWait, {.full = true, .countTurn = true});
         return;
     }
     eatenCategory = item->category;

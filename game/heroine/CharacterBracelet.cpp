@@ -152,7 +152,7 @@ void CCharacter::ObserveBraceletAfterLunge()
         return;
     }
     const bool cutCorner = braceletAbility == BraceletWallWalk && IsDiagonal(facing) &&
-                           IsBlockedToward(cellX, cellY, facing, false, HasWeaponSeal(WeaponSealThreeWay), false);
+                           IsBlockedToward(cellX, cellY, facing, {.threeWay = HasWeaponSeal(WeaponSealThreeWay)});
     if (IsWallOrObstacle(x, y) || cutCorner) {
         IdentifyByEffect(IdentRowBracelet, BraceletKindOf(BraceletWallWalk));
     }

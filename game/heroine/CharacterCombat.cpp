@@ -433,20 +433,20 @@ int CCharacter::GetDefenseBonus() const
     return bonus;
 }
 
-int CCharacter::CalcDefense(int direction, bool directional, bool raw, bool ignoreFacing)
+int CCharacter::CalcDefense(int direction, DefenseFlags flags)
 {
-    const bool fromFront = direction == (facing + 4) % 8 && !ignoreFacing;
-    if (!raw && directional && HasBit(shieldSeals, ShieldSealWeakBack) && !fromFront) {
+    const bool fromFront = direction == (facing + 4) % 8 && !flags.ignoreFacing;
+    if (!flags.raw && flags.directional && HasBit(shieldSeals, ShieldSealWeakBack) && !fromFront) {
         return 0;
     }
-    if (!raw && HasCondition(ConditionRampage)) {
+    if (!flags.raw && HasCondition(ConditionRampage)) {
         return 0;
     }
     int d = GetShieldValue() + GetDefenseBonus();
-    if (raw) {
+    if (flags.raw) {
         return d;
     }
-    if (directional && HasBit(shieldSeals2, ShieldSealWeakBack) && fromFront) {
+    if (flags.directional && HasBit(shieldSeals2, ShieldSealWeakBack) && fromFront) {
         d = static_cast<int>(d * 1.5);
     }
     if (defenseWeakening != 0) {

@@ -15,6 +15,7 @@
 #include "frame/MiniMap.h"
 #include "frame/PlaySE.h"
 #include "frame/Random.h"
+#include "frame/WalkStep.h"
 #include "heroine/Trap.h"
 #include "heroine/WeaponSeal.h"
 #include "presentation/MessageWindow.h"
@@ -23,15 +24,12 @@
 
 namespace {
 
-constexpr int kStepFrames = 20;
 constexpr int kDashFrameStep = 5;
 constexpr int kDashExtraTicks = 3;
 constexpr int kQuickTurnFrames = 30;
 constexpr int kArrivalWait = 40;
 constexpr int kArrivalWaitFrames = 18;
 
-constexpr float kWalkOffset[kStepFrames] = {0,  3,  6,  9,  12, 16, 19, 22, 25, 28,
-                                            32, 35, 38, 41, 44, 48, 51, 54, 57, 60};
 constexpr float kBumpOffset[kStepFrames] = {0, 2, 4, 6, 7, 8, 9, 10, 10, 11, 11, 11, 10, 9, 7, 4, 0, 0, 0, 0};
 
 constexpr int kSwingLength[kBlowResultCount] = {18, 24, 20};
@@ -250,8 +248,8 @@ bool CCharacter::ReadMoveKeys(bool diagonalOnly)
 // A step where the rules allow it; else she only turns that way.
 bool CCharacter::TryStep(int direction)
 {
-    if (CanStep(cellX, cellY, direction, mayStandOnWater, mayPassWalls, false)) {
-        Move(direction, false, false, false, false, false);
+    if (CanStep(cellX, cellY, direction, {.waterOk = mayStandOnWater != 0, .wallOk = mayPassWalls != 0})) {
+        Move(direction, {});
         return true;
     }
     facing = direction;
@@ -265,7 +263,7 @@ bool CCharacter::ChooseConfusedStep()
     int open[8];
     int count = 0;
     for (int d = 0; d < 8; ++d) {
-        if (CanStep(cellX, cellY, d, mayStandOnWater, mayPassWalls, false)) {
+        if (CanStep(cellX, cellY, d, {.waterOk = mayStandOnWater != 0, .wallOk = mayPassWalls != 0})) {
             open[count++] = d;
         }
     }
@@ -273,7 +271,7 @@ bool CCharacter::ChooseConfusedStep()
         return false;
     }
     const int pick = count == 1 ? 0 : g_pRandom->NextCosmetic() * count / 32768;
-    Move(open[pick], false, false, false, false, false);
+    Move(open[pick], {});
     return true;
 }
 
@@ -302,7 +300,7 @@ void CCharacter::ReadStepKeys()
 // ---------------------------------------------------------------------------------------------
 // The step
 
-void CCharacter::Move(int direction, bool fromReplay, bool pickUp, bool treadTrap, bool takeTrapItem, bool dash)
+void CCharacter::Move(int direction, StepFlags flags)
 {
     g_pReplay->RecordCommand(CommandMove, static_cast<BYTE>(direction), 0, noteByte);
     const bool cancelPressedAgain = cancelPressed != 0;
@@ -313,8 +311,8 @@ void CCharacter::Move(int direction, bool fromReplay, bool pickUp, bool treadTra
     actionState = StateWalk;
     stepFrame = 0;
     feetBound = HasCondition(ConditionFeetBound);
-    if (fromReplay) {
-        dashing = dash;
+    if (flags.fromReplay) {
+        dashing = flags.dash;
     } else if (Held(KeyForce)) {
         dashing = Held(KeyCancel);
     } else {
@@ -322,15 +320,17 @@ void CCharacter::Move(int direction, bool fromReplay, bool pickUp, bool treadTra
             stopsForSight && !cancelPressedAgain && g_pScore->playSettings[PlaySetting::DashGoesOn] != 1;
         dashing = belly > 0 && Held(KeyCancel) && !sightStops;
     }
-    if (fromReplay) {
-        pickUpOnArrival = pickUp;
-        treadRevealedTrap = treadTrap;
-        pickUpTrapItem = takeTrapItem;
+    if (flags.fromReplay) {
+        pickUpOnArrival = flags.arrival.pickUp;
+        treadRevealedTrap = flags.arrival.treadTrap;
+        pickUpTrapItem = flags.arrival.pickUpTrapItem;
     } else {
         pickUpOnArrival = !Held(KeyCancel);
         treadRevealedTrap = Held(KeyTread);
         pickUpTrapItem = !Held(KeyCancel);
-        g_pReplay->MarkLastCommand(pickUpOnArrival, treadRevealedTrap, pickUpTrapItem);
+        g_pReplay->MarkLastCommand({.pickUp = pickUpOnArrival != 0,
+                                    .treadTrap = treadRevealedTrap != 0,
+                                    .pickUpTrapItem = pickUpTrapItem != 0});
     }
     StartStepMove(direction);
 }
@@ -346,7 +346,7 @@ void CCharacter::StartStepMove(int direction)
         int x = cellX;
         int y = cellY;
         StepToward(x, y, direction);
-        SetCell(x, y, true, true, true);
+        SetCell(x, y, {.dashTest = true, .arrivalMarks = true, .recordTrail = true});
         const bool isInRoom = g_pMap->SelectRoomAt(cellX, cellY, true);
         enteredRoom = !wasInRoom && isInRoom;
         if (wasInRoom != isInRoom) {
@@ -425,7 +425,7 @@ void CCharacter::ArriveAtStepEnd()
 void CCharacter::WaitAfterArrival()
 {
     g_pReplay->StartWait(kArrivalWait);
-    FinishWithWait(kArrivalWaitFrames, true, false, false);
+    FinishWithWait(kArrivalWaitFrames, {.endsStep = true});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -480,7 +480,7 @@ void CCharacter::Attack(bool fromReplay)
     }
     actionState = StateSwing;
     const bool threeWay = HasWeaponSeal(WeaponSealThreeWay);
-    swingBlocked = IsBlockedToward(cellX, cellY, facing, mayPassWalls, threeWay, false);
+    swingBlocked = IsBlockedToward(cellX, cellY, facing, {.wallOk = mayPassWalls != 0, .threeWay = threeWay});
     ListSwingTargets();
     bool enemyListed = false;
     for (int i = 0; i < swingTargetCount; ++i) {
@@ -528,7 +528,8 @@ int CCharacter::ListSwingCells(bool blocked, int (&xs)[3], int (&ys)[3], int (&d
 
 bool CCharacter::HasSwingTarget()
 {
-    const bool blocked = IsBlockedToward(cellX, cellY, facing, mayPassWalls, HasWeaponSeal(WeaponSealThreeWay), false);
+    const bool blocked = IsBlockedToward(cellX, cellY, facing,
+                                         {.wallOk = mayPassWalls != 0, .threeWay = HasWeaponSeal(WeaponSealThreeWay)});
     int xs[3];
     int ys[3];
     int directions[3];
@@ -752,18 +753,18 @@ void CCharacter::FinishSwingTarget()
 // ---------------------------------------------------------------------------------------------
 // The eight-direction rules
 
-bool CCharacter::CanStep(int x, int y, int direction, bool waterOk, bool wallOk, bool occupiedOk) const
+bool CCharacter::CanStep(int x, int y, int direction, CellEntryFlags flags) const
 {
     const int dx = kDirectionDx[direction & 7];
     const int dy = kDirectionDy[direction & 7];
-    if (!g_pMap->CanEnter(x + dx, y + dy, waterOk, wallOk, occupiedOk)) {
+    if (!g_pMap->CanEnter(x + dx, y + dy, flags)) {
         return false;
     }
     return !IsDiagonal(direction) ||
-           (g_pMap->CanEnterSimple(x, y + dy, wallOk) && g_pMap->CanEnterSimple(x + dx, y, wallOk));
+           (g_pMap->CanEnterSimple(x, y + dy, flags.wallOk) && g_pMap->CanEnterSimple(x + dx, y, flags.wallOk));
 }
 
-bool CCharacter::IsBlockedToward(int x, int y, int direction, bool wallOk, bool threeWay, bool plain) const
+bool CCharacter::IsBlockedToward(int x, int y, int direction, BlowBlockFlags flags) const
 {
     const int dx = kDirectionDx[direction & 7];
     const int dy = kDirectionDy[direction & 7];
@@ -776,10 +777,10 @@ bool CCharacter::IsBlockedToward(int x, int y, int direction, bool wallOk, bool 
     auto cornerIs = [&](BYTE kind) {
         return diagonal && (g_pMap->TileAt(x + dx, y) == kind || g_pMap->TileAt(x, y + dy) == kind);
     };
-    if (g_pMap->TileAt(tx, ty) == TileBlocking || ((!threeWay || plain) && cornerIs(TileBlocking))) {
+    if (g_pMap->TileAt(tx, ty) == TileBlocking || ((!flags.threeWay || flags.plain) && cornerIs(TileBlocking))) {
         return true;
     }
-    if (!wallOk && (g_pMap->TileAt(tx, ty) == TileWall || (!threeWay && cornerIs(TileWall)))) {
+    if (!flags.wallOk && (g_pMap->TileAt(tx, ty) == TileWall || (!flags.threeWay && cornerIs(TileWall)))) {
         return true;
     }
     return g_pMap->TileAt(tx, ty) == TileObstacle;

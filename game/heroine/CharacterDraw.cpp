@@ -19,12 +19,6 @@
 
 namespace {
 
-constexpr int kSlot626 = 8;
-constexpr int kSlot543 = 9;
-constexpr int kSlot22 = 10;
-constexpr int kSlot27 = 11;
-constexpr int kSlot28 = 12;
-
 constexpr int kNoSheet = -1;
 constexpr int kMapSheet = -2;
 constexpr int kTrapSheet = -3;
@@ -239,21 +233,21 @@ void CCharacter::SetSpriteQuad(int kind, float x, float y, float depth, int alph
     case 4: cell = {second, kind - 3, facing}; break;
     case 5: cell = {body, 3, facing}; break;
     case 6:
-    case 7: cell = {kSlot22, kind - 6, facing}; break;
+    case 7: cell = {kBowSheetSlot, kind - 6, facing}; break;
     case 8:
     case 9: cell = {kSecondSheetSlot, kind - 8, facing}; break;
-    case 10: cell = {kSlot27, 0, facing}; break;
+    case 10: cell = {kCollapseSheetSlot, 0, facing}; break;
     case 11: cell = {kTrapSheet, EatingColumn(eatingFrame), 3}; break;
     case 13: cell = kBlownAwayCell; break;
     case 14:
-    case 15: cell = {kSlot28, kind - 14, facing}; break;
+    case 15: cell = {kStaffSheetSlot, kind - 14, facing}; break;
     case 16:
     case 17: cell = {kEffectSheet, 3, kind - 16}; break;
     case 18:
     case 19: cell = {kEffectSheet, kind - 16, 3}; break;
     case 20:
     case 21:
-    case 22: cell = {kSlot631, kind - 20, 0}; break;
+    case 22: cell = {kRaiseSheetSlot, kind - 20, 0}; break;
     default: return;  // 12 draws nothing
     }
     const SheetView sheet = cell.sheet == kEffectSheet ? EffectSheet()
@@ -330,7 +324,7 @@ void CCharacter::DrawIdleOverlay()
         const DWORD alpha = static_cast<DWORD>(h >= 64 ? t - 1 : 255 - t) & 0xFF;
         static constexpr float kWhole[4] = {0, 1, 0, 1};
         static constexpr float kWholeV[4] = {0, 0, 1, 1};
-        DrawTextured(kSlot626, sx - 32, sy - 32, sx + 96, sy + 96, kWhole, kWholeV, kOverlayDepth,
+        DrawTextured(kDiagonalMarkerSlot, sx - 32, sy - 32, sx + 96, sy + 96, kWhole, kWholeV, kOverlayDepth,
                      alpha << 24 | 0x00FFFFFF);
         return;
     }
@@ -341,8 +335,8 @@ void CCharacter::DrawIdleOverlay()
     float x = sx;
     float y = sy;
     OffsetToward(x, y, sx, sy, distance, facing);
-    DrawTextured(IsDiagonal(facing) ? kSlot626 : kTrapSheet, x, y, x + 64, y + 64, arrowU[facing], arrowV[facing],
-                 kOverlayDepth, kOpaqueWhite);
+    DrawTextured(IsDiagonal(facing) ? kDiagonalMarkerSlot : kTrapSheet, x, y, x + 64, y + 64, arrowU[facing],
+                 arrowV[facing], kOverlayDepth, kOpaqueWhite);
 }
 
 void CCharacter::DrawMiniMapMarker(bool force)
@@ -364,7 +358,7 @@ void CCharacter::DrawMiniMapMarker(bool force)
     }
     static constexpr float kWholeU[4] = {0, 1, 0, 1};
     static constexpr float kWholeV[4] = {0, 0, 1, 1};
-    DrawTextured(kSlot543, x, y, x + 8, y + 8, kWholeU, kWholeV, kMarkerDepth, kOpaqueWhite);
+    DrawTextured(kMiniMapMarkSlot, x, y, x + 8, y + 8, kWholeU, kWholeV, kMarkerDepth, kOpaqueWhite);
 }
 
 bool CCharacter::DrawStatusText(float x, float y, const WCHAR* text, int count, DWORD colour)

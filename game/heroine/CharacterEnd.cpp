@@ -95,7 +95,7 @@ void DrawPrompt(const PromptLayout& prompt, int cursor, bool withCursor)
 
 }  // namespace
 
-void CCharacter::StartResult(EndCause cause, int value, bool showFloor, bool standing, bool jingle)
+void CCharacter::StartResult(EndCause cause, int value, ResultFlags flags)
 {
     g_pMessageWindow->Hide();
     g_pMessageWindow->MakeResult(cause, value);
@@ -104,9 +104,9 @@ void CCharacter::StartResult(EndCause cause, int value, bool showFloor, bool sta
     resultStep = ResultStarting;
     resultFrame = 0;
     resultCursor = 0;
-    resultShowsFloor = showFloor;
-    resultStanding = standing;
-    resultJingle = jingle;
+    resultShowsFloor = flags.showFloor;
+    resultStanding = flags.standing;
+    resultJingle = flags.jingle;
 }
 
 bool CCharacter::IsResultPending() const
@@ -125,7 +125,7 @@ void CCharacter::SetResultStep(int step)
 void CCharacter::GiveUp()
 {
     CountTurn();
-    StartResult(EndCauseGaveUp, 0, true, true, false);
+    StartResult(EndCauseGaveUp, 0, {.showFloor = true, .standing = true});
 }
 
 // Moves the cursor of a two-answer question; true when the question was answered or cancelled, with

@@ -192,7 +192,7 @@ void CCharacter::UpdateEquipIdentify()
         g_pPlaySE->Play(SoundRevealed, true);
         g_pMessageWindow->ShowItemEvent(ItemSeemsToBe, &bracelet);
     }
-    FinishWithWait(kActionWaitFrames, false, true, true);
+    FinishWithWait(kActionWaitFrames, {.full = true, .countTurn = true});
 }
 
 void CCharacter::IdentifyUnderfoot()

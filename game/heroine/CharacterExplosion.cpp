@@ -44,19 +44,18 @@ constexpr int kHurtExtra = 15;
 
 }  // namespace
 
-bool CCharacter::StartExplosion(int x, int y, bool silent, const ItemData* item, int kind, EnemyData* enemy,
-                                bool destroysFallenItem, bool givesExp, bool immediate)
+bool CCharacter::StartExplosion(int x, int y, const ItemData* item, int kind, EnemyData* enemy, ExplosionFlags flags)
 {
     blastX = x;
     blastY = y;
     blastKind = kind;
     blastEnemy = enemy;
-    blastDestroysFallenItem = destroysFallenItem;
-    blastGivesExp = givesExp;
+    blastDestroysFallenItem = flags.destroysFallenItem;
+    blastGivesExp = flags.givesExp;
     blastStep = BlastOver;
     blastFrame = blastResult = blastExp = blastWait = blastDamage = 0;
     blastExpGained = blastCanLevelUp = blastDefeatCue = blastDefeatShown = 0;
-    if (item != nullptr && !silent) {
+    if (item != nullptr && !flags.silent) {
         g_pMessageWindow->ShowItemEvent(ItemExploded, item);
     }
     if (g_pMap->IsNearLitArea(x, y)) {
@@ -65,7 +64,7 @@ bool CCharacter::StartExplosion(int x, int y, bool silent, const ItemData* item,
         g_pEffect->AddPopup(PopupRings, 0, x, y);
         return false;
     }
-    if (immediate) {
+    if (flags.immediate) {
         return Blast();
     }
     SetBlastStep(BlastUnseen);
@@ -204,7 +203,7 @@ void CCharacter::HurtByBlast(bool enemiesDestroyed)
 
 void CCharacter::ClearArea(int x0, int y0, int x1, int y1, bool chargeShop)
 {
-    g_pItem->RemoveItemsInArea(x0, y0, x1, y1, true, chargeShop, false);
+    g_pItem->RemoveItemsInArea(x0, y0, x1, y1, {.markFloor = true, .shopDebt = chargeShop});
     g_pMap->BreakWalls(x0, y0, x1, y1, false);
 }
 

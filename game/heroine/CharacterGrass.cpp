@@ -109,7 +109,7 @@ void CCharacter::ApplyEatenGrass(GrassKind kind)
     case GrassKind::Speed: EatConditionGrass(kind, ConditionFast); break;
     case GrassKind::Invulnerability: EatConditionGrass(kind, ConditionInvulnerable); break;
     case GrassKind::Courage: EatCourageGrass(); break;
-    case GrassKind::Warp: WarpAt(cellX, cellY, false, false, false); break;
+    case GrassKind::Warp: WarpAt(cellX, cellY, {}); break;
     case GrassKind::ClearSight: EatClearSightGrass(); break;
     case GrassKind::StrengthDown: Inflict(AdverseStrengthLoss, 1); break;
     case GrassKind::Confusion: Inflict(AdverseConfusion, GrassHeroineTurns(kind)); break;

@@ -186,7 +186,7 @@ bool CCharacter::UseGuardAmulet(AmuletGuard guardType, bool playSound)
                 g_pPlaySE->Play(SoundNoEffect, true);
             }
             g_pMessageWindow->ShowItemEvent(ItemCancelledEffect, item);
-            ChangeItemUses(item, true, false, false, 1, 0);
+            ChangeItemUses(item, {.chargeShop = true}, 1, 0);
             IdentifyByEffect(IdentRowAmulet, item->kind);
             return true;
         }
@@ -207,15 +207,14 @@ bool CCharacter::UseGuardAmulet(AmuletGuard guardType, bool playSound)
     return false;
 }
 
-void CCharacter::ChangeItemUses(ItemData* item, bool chargeShop, bool alreadyCharged, bool identifyFirst, int n,
-                                int flag)
+void CCharacter::ChangeItemUses(ItemData* item, UsesChangeFlags flags, int n, int flag)
 {
-    if (identifyFirst) {
+    if (flags.identifyFirst) {
         g_pItem->Identify(item, false, false);
     }
     item->plus += g_pItem->UseCharges(item, false, n, flag != 0);
-    if (chargeShop && item->unpaid && !item->charged) {
-        if (!alreadyCharged) {
+    if (flags.chargeShop && item->unpaid && !item->charged) {
+        if (!flags.alreadyCharged) {
             AddShopDebt(item, true);
         }
         item->charged = 1;
@@ -267,7 +266,7 @@ bool CCharacter::CheckHazards()
         actionState = StateCarriedOff;
         carriedMode = kCarriedWarp;
         carriedFrame = 0;
-        WarpAt(cellX, cellY, false, false, false);
+        WarpAt(cellX, cellY, {});
         return true;
     }
     if (IsInMonsterHouse()) {

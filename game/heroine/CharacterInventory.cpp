@@ -382,7 +382,7 @@ void CCharacter::UpdateEquipment()
         }
     }
     attackValue = CalcAttackValue();
-    defenseValue = CalcDefense(facing, false, true, false);
+    defenseValue = CalcDefense(facing, {.raw = true});
     FormatDigits(attackText, attackValue, kValueDigits);
     FormatDigits(defenseText, defenseValue, kValueDigits);
     FormatDigits(weaponValueText, GetWeaponValue(), kValueDigits);
@@ -492,7 +492,7 @@ void CCharacter::PickUp()
     if (ItemData* item = g_pItem->GetItemOrTrapAt(cellX, cellY, &floorItemBuffer)) {
         TakeItem(item, true, true);
     }
-    FinishWithWait(kActionWaitFrames, false, true, true);
+    FinishWithWait(kActionWaitFrames, {.full = true, .countTurn = true});
 }
 
 void CCharacter::PutItem(int slot)
@@ -517,7 +517,7 @@ void CCharacter::PutItem(int slot)
             RemoveItem(slot);
         }
     }
-    FinishWithWait(kActionWaitFrames, false, true, true);
+    FinishWithWait(kActionWaitFrames, {.full = true, .countTurn = true});
 }
 
 void CCharacter::SwapItem(int slot)
@@ -541,7 +541,7 @@ void CCharacter::SwapItem(int slot)
         RemoveItem(slot);
         TakeItem(&swapBuffer, false, true);
     }
-    FinishWithWait(kActionWaitFrames, false, true, true);
+    FinishWithWait(kActionWaitFrames, {.full = true, .countTurn = true});
 }
 
 void CCharacter::Equip(int slot)
@@ -565,7 +565,7 @@ void CCharacter::Equip(int slot)
             return;
         }
     }
-    FinishWithWait(kActionWaitFrames, false, true, true);
+    FinishWithWait(kActionWaitFrames, {.full = true, .countTurn = true});
 }
 
 void CCharacter::Unequip(int slot)
@@ -577,7 +577,7 @@ void CCharacter::Unequip(int slot)
         g_pPlaySE->Play(SoundEquip, true);
         g_pMessageWindow->ShowItemEvent(ItemUnequipped, &items[slot]);
     }
-    FinishWithWait(kActionWaitFrames, false, true, true);
+    FinishWithWait(kActionWaitFrames, {.full = true, .countTurn = true});
 }
 
 void CCharacter::Throw(int slot, bool fromFloor)
@@ -596,7 +596,7 @@ void CCharacter::Throw(int slot, bool fromFloor)
         item = &items[slot];
     }
     if (item == nullptr) {
-        FinishWithWait(kActionWaitFrames, false, false, false);
+        FinishWithWait(kActionWaitFrames, {});
         return;
     }
     projectile = *item;
@@ -632,8 +632,10 @@ void CCharacter::ReadScroll(const MenuAction& action)
 {
     g_pReplay->RecordActionCommand(action, static_cast<BYTE>(facing), noteByte);
     actionState = StateScroll;
-    g_pScroll->Start(action.slot, action.targetSlot, action.slotIsFloorItem, action.targetIsFloorItem,
-                     action.targetChosen);
+    g_pScroll->Start(action.slot, action.targetSlot,
+                     {.sourceFromFloor = action.slotIsFloorItem != 0,
+                      .targetFromFloor = action.targetIsFloorItem != 0,
+                      .hasTarget = action.targetChosen != 0});
 }
 
 bool CCharacter::PickUpAtFeet(bool take)

@@ -33,7 +33,7 @@ void CCharacter::MoveTo(int x, int y, const MoveToFlags& flags)
 {
     const int oldX = cellX;
     const int oldY = cellY;
-    SetCell(x, y, false, flags.arrivalMarks, flags.recordTrail);
+    SetCell(x, y, {.arrivalMarks = flags.arrivalMarks, .recordTrail = flags.recordTrail});
     prevCellX = cellX;
     prevCellY = cellY;
     if (!flags.keepEnemy) {
@@ -64,7 +64,7 @@ void CCharacter::MoveTo(int x, int y, const MoveToFlags& flags)
     }
 }
 
-void CCharacter::SetCell(int newX, int newY, bool dashTest, bool arrivalMarks, bool recordTrail)
+void CCharacter::SetCell(int newX, int newY, CellSetFlags flags)
 {
     if (!IsInGrid(newX, newY)) {
         newX = 1;
@@ -75,7 +75,7 @@ void CCharacter::SetCell(int newX, int newY, bool dashTest, bool arrivalMarks, b
     roomsChanged = g_pMap->RoomIdAt(cellX, cellY) != g_pMap->RoomIdAt(newX, newY);
     roomLeft = roomsChanged ? RoomOrNone(cellX, cellY) : -1;
     roomEntered = roomsChanged ? RoomOrNone(newX, newY) : -1;
-    if (arrivalMarks) {
+    if (flags.arrivalMarks) {
         const bool onStairs = newX == g_pMap->stairsX && newY == g_pMap->stairsY;
         const bool fromStairs = cellX == g_pMap->stairsX && cellY == g_pMap->stairsY;
         if (onStairs && !fromStairs) {
@@ -85,14 +85,14 @@ void CCharacter::SetCell(int newX, int newY, bool dashTest, bool arrivalMarks, b
             shopItemArrival = 1;
         }
     }
-    if (recordTrail) {
+    if (flags.recordTrail) {
         GetTrailCell(cellX, cellY) = {static_cast<WORD>(stepStamp & 0xFFFF), static_cast<BYTE>(newX),
                                       static_cast<BYTE>(newY)};
         ++stepStamp;
     }
     cellX = newX;
     cellY = newY;
-    directionsReleased = dashTest ? CanKeepDashing(newX, newY, facing) : 1;
+    directionsReleased = flags.dashTest ? CanKeepDashing(newX, newY, facing) : 1;
 }
 
 bool CCharacter::CanKeepDashing(int x, int y, int direction)
@@ -112,7 +112,7 @@ bool CCharacter::CanKeepDashing(int x, int y, int direction)
         }
     }
     const bool water = mayStandOnWater && g_pMap->TileAt(x, y) == TileWater;
-    if (!CanStep(x, y, direction, water, mayPassWalls, true)) {
+    if (!CanStep(x, y, direction, {.waterOk = water, .wallOk = mayPassWalls != 0, .occupiedOk = true})) {
         return false;
     }
     int backX = x;
@@ -153,8 +153,8 @@ bool CCharacter::HasStopReason(int x, int y, bool ownCell)
 // A step to the side is possible here but was not from the cell behind: a side passage opens.
 bool CCharacter::IsSideOpening(int newX, int newY, int backX, int backY, int direction, bool water) const
 {
-    return CanStep(newX, newY, direction, water, mayPassWalls, true) &&
-           !CanStep(backX, backY, direction, water, mayPassWalls, true);
+    const CellEntryFlags entry{.waterOk = water, .wallOk = mayPassWalls != 0, .occupiedOk = true};
+    return CanStep(newX, newY, direction, entry) && !CanStep(backX, backY, direction, entry);
 }
 
 void CCharacter::RollEnemyWake(int x, int y, bool force, bool skip)

@@ -95,13 +95,13 @@ void CCharacter::WaveStaff(int slot, bool fromFloor)
         item = &items[slot];
     }
     if (item == nullptr || item->category != ItemStaff) {
-        FinishWithWait(kRefusedWait, false, true, true);
+        FinishWithWait(kRefusedWait, {.full = true, .countTurn = true});
         return;
     }
     if (item->cursed) {
         g_pItem->Identify(item, true, true);
         g_pMessageWindow->ShowItemEvent(ItemIsCursed, item);
-        FinishWithWait(kRefusedWait, false, true, true);
+        FinishWithWait(kRefusedWait, {.full = true, .countTurn = true});
         return;
     }
     BeginAction(true);
@@ -269,8 +269,8 @@ void CCharacter::LaunchBolt()
     g_pPlaySE->Play(SoundFire, true);
     g_pMap->TraceLine(boltStopX, boltStopY, boltStopCode, boltStartX, boltStartY, boltDirection, 3, false, false);
     boltFlying = 1;
-    if (!g_pEffect->StartFlying(4, ItemStaff, boltStartX, boltStartY, boltStopX, boltStopY, boltDirection, false,
-                                false, false, false, staffItem->kind)) {
+    if (!g_pEffect->StartFlying(4, ItemStaff, boltStartX, boltStartY, boltStopX, boltStopY, boltDirection, {},
+                                staffItem->kind)) {
         OnBoltArrived();
     }
 }
@@ -279,8 +279,8 @@ void CCharacter::FireBolt()
 {
     g_pMap->TraceLine(boltStopX, boltStopY, boltStopCode, boltStartX, boltStartY, boltDirection, 2, false, false);
     boltFlying = 1;
-    if (!g_pEffect->StartFlying(3, ItemStaff, boltStartX, boltStartY, boltStopX, boltStopY, boltDirection, false,
-                                false, false, false, staffItem->kind)) {
+    if (!g_pEffect->StartFlying(3, ItemStaff, boltStartX, boltStartY, boltStopX, boltStopY, boltDirection, {},
+                                staffItem->kind)) {
         OnBoltArrived();
     }
 }
@@ -327,7 +327,7 @@ void CCharacter::ApplyStaff()
         g_pMessageWindow->ShowFixedText(FixedText::ButNothingHappened);
         return;
     }
-    ChangeItemUses(staff, true, false, false, 1, 0);
+    ChangeItemUses(staff, {.chargeShop = true}, 1, 0);
     const int kind = staff->kind;
     if (boltClass == 0) {
         g_pItem->ExcludeStaffKindsB(kind);
@@ -498,7 +498,7 @@ void CCharacter::StartStaffWarp()
 {
     staffStep = StepWarp;
     IdentifyStaff();
-    WarpAt(boltStopX, boltStopY, false, false, false);
+    WarpAt(boltStopX, boltStopY, {});
 }
 
 void CCharacter::ApplyHealingStaff()
@@ -654,8 +654,10 @@ void CCharacter::NoStaffEffectOnEnemy()
 // only), drain and wound when it cannot be drained, the level staffs when it cannot change level.
 void CCharacter::ExcludeStaffKindsByEnemy(int kind, EnemyData* enemy, bool thrown)
 {
-    g_pItem->ExcludeStaffKindsD(kind, thrown, CanDrainFrom(enemy), g_pEnemy->CanLevelDown(enemy),
-                                g_pEnemy->CanLevelUp(enemy));
+    g_pItem->ExcludeStaffKindsD(kind, {.thrown = thrown,
+                                       .drainable = CanDrainFrom(enemy),
+                                       .canLevelDown = g_pEnemy->CanLevelDown(enemy),
+                                       .canLevelUp = g_pEnemy->CanLevelUp(enemy)});
 }
 
 void CCharacter::StrikeWithStaff()
@@ -820,7 +822,7 @@ void CCharacter::EndStaff()
     }
     if (enemyLandedOnTrap) {
         enemyLandedOnTrap = 0;
-        TreadTrap(landedTrapX, landedTrapY, false, false, false, true, false, true, false, false, 0);
+        TreadTrap(landedTrapX, landedTrapY, {.forced = true, .reveal = true});
         return;
     }
     g_pReplay->WaitAfterMessage(40);

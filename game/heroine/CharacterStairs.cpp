@@ -47,7 +47,7 @@ void CCharacter::UpdateStairs()
     const int floor = g_pMap->floorNumber;
     // A floor number beyond the count (never built by the run) ends the run too, rather than going on.
     if (floor >= g_pFloorData->basic.floorCount) {
-        StartResult(EndCauseAllFloorsCleared, 0, false, false, true);
+        StartResult(EndCauseAllFloorsCleared, 0, {.jingle = true});
         return;
     }
     if (!g_pReplay->IsPlayingBack()) {

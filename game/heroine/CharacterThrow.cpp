@@ -142,7 +142,7 @@ void CCharacter::UpdateProjectile()
         return;
     }
     NoteBraceletObservation(BraceletPiercing);
-    TreadTrap(trapLandingX, trapLandingY, false, false, false, true, !projectileIsTrap, true, false, false, 0);
+    TreadTrap(trapLandingX, trapLandingY, {.forced = true, .itemFell = !projectileIsTrap, .reveal = true});
 }
 
 void CCharacter::UpdateThrowAnimation()
@@ -183,7 +183,7 @@ void CCharacter::LaunchProjectile()
         g_pMap->TraceLine(flightStopX, flightStopY, flightOutcome, cellX, cellY, facing, 0, false, false);
     }
     if (!g_pEffect->StartFlying(FlyingStraight, projectile.category, cellX, cellY, flightStopX, flightStopY, facing,
-                                piercingShot != 0, false, false, false, projectile.kind)) {
+                                {.offScreen = piercingShot != 0}, projectile.kind)) {
         ResolveFlight();
     }
 }
@@ -279,7 +279,7 @@ void CCharacter::ExplodeThrownBomb(int x, int y)
     flightDone = 1;
     NoteBraceletObservation(BraceletPiercing);
     SetHitStep(ThrowHitExplosion, 0);
-    StartExplosion(x, y, false, &projectile, ExplosionPlain, nullptr, false, false, false);
+    StartExplosion(x, y, &projectile, ExplosionPlain, nullptr, {});
 }
 
 void CCharacter::DropFlyingItem(int x, int y)
@@ -288,8 +288,7 @@ void CCharacter::DropFlyingItem(int x, int y)
         flightOutcome = FlightOnTrap;
         trapLandingX = x;
         trapLandingY = y;
-        if (!g_pEffect->StartFlying(FlyingFall, projectile.category, x, y, x, y, facing, false, false, false, false,
-                                    projectile.kind)) {
+        if (!g_pEffect->StartFlying(FlyingFall, projectile.category, x, y, x, y, facing, {}, projectile.kind)) {
             ResolveFlight();
         }
         return;
@@ -301,8 +300,8 @@ void CCharacter::DropFlyingItem(int x, int y)
 void CCharacter::FlyToLanding(int x, int y)
 {
     g_pMap->FindItemCellNear(landingX, landingY, x, y, true);
-    if (!g_pEffect->StartFlying(FlyingFall, projectile.category, x, y, landingX, landingY, facing, false, false,
-                                false, false, projectile.kind)) {
+    if (!g_pEffect->StartFlying(FlyingFall, projectile.category, x, y, landingX, landingY, facing, {},
+                                projectile.kind)) {
         ResolveFlight();
     }
 }
@@ -517,7 +516,7 @@ void CCharacter::AfterThrownDamage()
 void CCharacter::WarpHitTarget()
 {
     SetHitStep(ThrowHitWarp, 0);
-    WarpAt(projectileTarget->x, projectileTarget->y, false, false, false);
+    WarpAt(projectileTarget->x, projectileTarget->y, {});
 }
 
 void CCharacter::FinishHit()

@@ -109,13 +109,14 @@ bool CCharacter::TreadTrapAtFeet(bool treadRevealed)
         return false;
     }
     g_pReplay->StartWait(kArrivalWait);
-    TreadTrap(cellX, cellY, false, true, true, !surprised, false, false, !surprised, false, 0);
+    TreadTrap(cellX, cellY,
+              {.afterCheck = true, .steppedMessage = true, .forced = !surprised, .knownTrap = !surprised});
     return true;
 }
 
 void CCharacter::TreadTrapUnderfoot()
 {
-    TreadTrap(cellX, cellY, true, false, true, true, false, false, true, false, 0);
+    TreadTrap(cellX, cellY, {.newAction = true, .steppedMessage = true, .forced = true, .knownTrap = true});
 }
 
 bool CCharacter::CheckMimicAtFeet()
@@ -128,16 +129,15 @@ bool CCharacter::CheckMimicAtFeet()
     return true;
 }
 
-void CCharacter::TreadTrap(int x, int y, bool newAction, bool afterCheck, bool steppedMessage, bool forced,
-                           bool itemFell, bool reveal, bool knownTrap, bool enemyMode, int enemyFacing)
+void CCharacter::TreadTrap(int x, int y, TrapTreadFlags flags)
 {
-    if (newAction) {
+    if (flags.newAction) {
         BeginAction(true);
         CountTurn();
         prevCellX = cellX;
         prevCellY = cellY;
     }
-    if (reveal) {
+    if (flags.reveal) {
         g_pTrap->Reveal(x, y, false);
     }
     actionState = StateTrap;
@@ -146,32 +146,32 @@ void CCharacter::TreadTrap(int x, int y, bool newAction, bool afterCheck, bool s
     trapKind = g_pTrap->GetKind(x, y);
     trapX = x;
     trapY = y;
-    trapNewAction = newAction;
-    trapAfterCheck = afterCheck;
-    trapForced = forced;
-    trapItemFell = itemFell;
+    trapNewAction = flags.newAction;
+    trapAfterCheck = flags.afterCheck;
+    trapForced = flags.forced;
+    trapItemFell = flags.itemFell;
     trapItemFlung = 0;
-    trapKnown = knownTrap;
+    trapKnown = flags.knownTrap;
     trapFired = 1;
-    trapEnemyMode = enemyMode;
+    trapEnemyMode = flags.enemyMode;
     trapSequenceEnded = 0;
     trapNothingSeen = 0;
     trapStopEnemyInView = 0;
     trapExpGained = trapCanLevelUp = 0;
-    trapEnemyFacing = enemyFacing;
+    trapEnemyFacing = flags.enemyFacing;
     trapArrowDirection = trapArrowStopX = trapArrowStopY = trapArrowStopCode = 0;
     trapEnemy = nullptr;
     trapDefeatWait = trapWait = trapWait2 = 0;
-    fallenCategory = itemFell ? projectile.category : 0;
-    fallenKind = itemFell ? projectile.kind : 0;
+    fallenCategory = flags.itemFell ? projectile.category : 0;
+    fallenKind = flags.itemFell ? projectile.kind : 0;
     fallenToX = fallenToY = 0;
     trapCellEnemyInView = g_pEnemy->IsEnemyInView(x, y);
-    if (enemyMode) {
+    if (flags.enemyMode) {
         FireTrap();
         return;
     }
     g_pPlaySE->Play(SoundTrapSprings, true);
-    g_pMessageWindow->ShowHeroineEvent(steppedMessage ? HeroineSteppedOnTrap : HeroineTrapWentOff, trapKind, 0);
+    g_pMessageWindow->ShowHeroineEvent(flags.steppedMessage ? HeroineSteppedOnTrap : HeroineTrapWentOff, trapKind, 0);
 }
 
 bool CCharacter::IsHeroineTrapSequence() const
@@ -238,15 +238,19 @@ void CCharacter::FireTrap()
     case TrapExplosion:
     case TrapBigExplosion:
         SetSubState(*this, SeqExploding);
-        if (StartExplosion(trapX, trapY, true, nullptr, trapKind == TrapExplosion ? ExplosionPlain : ExplosionBig,
-                           nullptr, true, TrapsAreItems(), trapEnemyMode != 0) &&
+        if (StartExplosion(trapX, trapY, nullptr, trapKind == TrapExplosion ? ExplosionPlain : ExplosionBig, nullptr,
+                           {.silent = true,
+                            .destroysFallenItem = true,
+                            .givesExp = TrapsAreItems(),
+                            .immediate = trapEnemyMode != 0}) &&
             trapEnemyMode) {
             trapNothingSeen = 1;
         }
         break;
     case TrapWarp:
         SetSubState(*this, SeqWarping);
-        if (!WarpAt(trapX, trapY, !trapKnown && !trapItemFell, false, trapEnemyMode) && trapEnemyMode) {
+        if (!WarpAt(trapX, trapY, {.allowGuard = !trapKnown && !trapItemFell, .quiet = trapEnemyMode != 0}) &&
+            trapEnemyMode) {
             trapNothingSeen = 1;
         }
         break;
@@ -291,9 +295,8 @@ void CCharacter::FireTrapArrow()
     g_pMap->TraceLine(trapArrowStopX, trapArrowStopY, trapArrowStopCode, startX, startY, d, 4, true,
                       trapEnemyMode != 0);
     trapStopEnemyInView = g_pEnemy->IsEnemyInView(trapArrowStopX, trapArrowStopY);
-    const bool visible =
-        g_pEffect->StartFlying(kFlightThrow, ItemArrows, startX, startY, trapArrowStopX, trapArrowStopY, d, false,
-                               true, false, false, 0);
+    const bool visible = g_pEffect->StartFlying(kFlightThrow, ItemArrows, startX, startY, trapArrowStopX,
+                                                trapArrowStopY, d, {.pathCheck = true}, 0);
     if (!trapEnemyMode) {
         return;
     }
@@ -419,8 +422,7 @@ void CCharacter::FlingFallenItem()
     fallenToX = x;
     fallenToY = y;
     if ((x != trapX || y != trapY) && g_pMap->CanHoldItem(x, y, false) &&
-        g_pEffect->StartFlying(kFlightFall, projectile.category, trapX, trapY, x, y, 0, false, false, false, false,
-                               projectile.kind)) {
+        g_pEffect->StartFlying(kFlightFall, projectile.category, trapX, trapY, x, y, 0, {}, projectile.kind)) {
         SetSubState(*this, SeqItemFlying);
         return;
     }
@@ -436,8 +438,7 @@ void CCharacter::FlyRottenItem()
     fallenToX = x;
     fallenToY = y;
     SetSubState(*this, SeqRottenRiceFlying);
-    if (!g_pEffect->StartFlying(kFlightRiceBall, ItemRiceBall, trapX, trapY, x, y, 0, false, false, false, false,
-                                CItem::kRottenRiceBallKind)) {
+    if (!g_pEffect->StartFlying(kFlightRiceBall, ItemRiceBall, trapX, trapY, x, y, 0, {}, CItem::kRottenRiceBallKind)) {
         PlaceRottenRiceBall();
     }
 }

@@ -253,7 +253,8 @@ void CCharacter::ApplyRotTrap()
     }
     g_pPlaySE->Play(SoundWeakened, true);
     g_pMessageWindow->ShowItemEvent(ItemRotted, &projectile);
-    g_pItem->InitItem(&projectile, ItemRiceBall, CItem::kRottenRiceBallKind, true, projectile.cursed != 0, true, false,
+    g_pItem->InitItem(&projectile, ItemRiceBall, CItem::kRottenRiceBallKind,
+                      {.useGivenCurse = true, .givenCurse = projectile.cursed != 0, .rebuildName = true},
                       ItemOriginFixed, g_curItemSet);
     fallenKind = CItem::kRottenRiceBallKind;
 }
@@ -273,8 +274,8 @@ void CCharacter::UpdateRotAway()
 void CCharacter::PlaceRottenRiceBall()
 {
     rottenRice = ItemData{};
-    g_pItem->InitItem(&rottenRice, ItemRiceBall, CItem::kRottenRiceBallKind, true, false, true, false, ItemOriginFixed,
-                      g_curItemSet);
+    g_pItem->InitItem(&rottenRice, ItemRiceBall, CItem::kRottenRiceBallKind,
+                      {.useGivenCurse = true, .rebuildName = true}, ItemOriginFixed, g_curItemSet);
     g_pItem->DropAt(fallenToX, fallenToY, &rottenRice, true, false);
     EnterTrapStep(SeqWaitThenLevelCheck, kRottenLandedWait);
 }

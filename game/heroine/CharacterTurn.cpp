@@ -7,6 +7,7 @@
 #include "enemy/Enemy.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
+#include "frame/WalkStep.h"
 #include "heroine/Item.h"
 #include "heroine/Trap.h"
 #include "presentation/Effect.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kStepFrames = 20;
 constexpr int kAfterWaitFrames = 2;
 constexpr int kAfterWaitTicks = 3;
 constexpr int kPassWaitFrames = 18;
@@ -173,14 +173,14 @@ void CCharacter::BeginStandingAction(bool countTurn, bool full)
     g_pEnemy->NoticeHeroine(cellX, cellY, cellX, cellY, true, facing, nullptr);
 }
 
-bool CCharacter::FinishWithWait(int frames, bool endsStep, bool full, bool countTurn)
+bool CCharacter::FinishWithWait(int frames, ActionWaitFlags flags)
 {
-    if (full) {
+    if (flags.full) {
         BeginAction(true);
     } else {
         ResetInputState(true);
     }
-    if (countTurn) {
+    if (flags.countTurn) {
         CountTurn();
     }
     prevCellX = cellX;
@@ -188,8 +188,8 @@ bool CCharacter::FinishWithWait(int frames, bool endsStep, bool full, bool count
     actionState = StateTimedWait;
     waitFrame = 0;
     waitLength = frames;
-    waitEndsStep = endsStep;
-    return endsStep;
+    waitEndsStep = flags.endsStep;
+    return flags.endsStep;
 }
 
 void CCharacter::UpdateTimedWait()
@@ -229,7 +229,7 @@ void CCharacter::UpdateAfterWait()
 
 void CCharacter::PassTurn()
 {
-    FinishWithWait(kPassWaitFrames, false, true, true);
+    FinishWithWait(kPassWaitFrames, {.full = true, .countTurn = true});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -272,7 +272,7 @@ void CCharacter::RunEnemyPhase(bool grantSpeed, bool toCommand)
         return;
     }
     g_pEnemy->EndSteps();
-    EndTurn(toCommand, false, true, true);
+    EndTurn({.toCommand = toCommand, .heat = true, .enemyTraps = true});
 }
 
 void CCharacter::UpdateEnemySteps()
@@ -282,7 +282,7 @@ void CCharacter::UpdateEnemySteps()
         return;
     }
     g_pEnemy->EndSteps();
-    EndTurn(true, true, true, true);
+    EndTurn({.toCommand = true, .resetState = true, .heat = true, .enemyTraps = true});
 }
 
 void CCharacter::EndStep(bool toCommand)
@@ -290,20 +290,20 @@ void CCharacter::EndStep(bool toCommand)
     if (CheckHazards()) {
         return;
     }
-    EndTurn(toCommand, true, true, true);
+    EndTurn({.toCommand = toCommand, .resetState = true, .heat = true, .enemyTraps = true});
 }
 
-void CCharacter::EndTurn(bool toCommand, bool resetState, bool heat, bool enemyTraps)
+void CCharacter::EndTurn(TurnEndFlags flags)
 {
-    if (resetState) {
+    if (flags.resetState) {
         actionState = StateCommand;
     }
-    if (enemyTraps && g_pFloorData->basic.trapsUsableAsItems != 0 && g_pTrap->StartEnemyTraps()) {
+    if (flags.enemyTraps && g_pFloorData->basic.trapsUsableAsItems != 0 && g_pTrap->StartEnemyTraps()) {
         actionState = StateTrap;
         enemyTrapsRunning = 1;
         return;
     }
-    if (heat && g_pEnemy->StartHeatDamage()) {
+    if (flags.heat && g_pEnemy->StartHeatDamage()) {
         actionState = StateHeatDamage;
         return;
     }
@@ -315,13 +315,13 @@ void CCharacter::EndTurn(bool toCommand, bool resetState, bool heat, bool enemyT
         actionState = StateEnemyActions;
         return;
     }
-    CloseTurn(toCommand);
+    CloseTurn(flags.toCommand);
 }
 
 void CCharacter::UpdateHeatDamageState()
 {
     if (g_pEnemy->UpdateHeatDamage()) {
-        EndTurn(false, false, false, false);
+        EndTurn({});
     }
 }
 
@@ -332,7 +332,7 @@ void CCharacter::UpdateTrapState()
         UpdateTrap();
     } else if (g_pTrap->UpdateEnemyTraps()) {
         enemyTrapsRunning = 0;
-        EndTurn(false, false, true, false);
+        EndTurn({.heat = true});
     }
 }
 
@@ -384,7 +384,7 @@ void CCharacter::AfterEnemyPhase(bool toCommand)
     }
     const int hunger = ApplyHunger();
     if (hunger == HungerStarved) {
-        StartDying(DeathKind::Starved, false, false, false);
+        StartDying(DeathKind::Starved, {.faceAttacker = false, .wakeRolls = false, .periodicSpawn = false});
         return;
     }
     g_pEnemy->PeriodicSpawn(floorTurns);

@@ -46,7 +46,7 @@ enum WarpSubState : int {
 // ---------------------------------------------------------------------------------------------
 // The start
 
-bool CCharacter::WarpAt(int x, int y, bool allowGuard, bool houseOnly, bool quiet)
+bool CCharacter::WarpAt(int x, int y, WarpFlags flags)
 {
     warpTargetX = warpTargetY = 0;
     warpSubState = WarpEnding;
@@ -57,19 +57,19 @@ bool CCharacter::WarpAt(int x, int y, bool allowGuard, bool houseOnly, bool quie
     if (x == cellX && y == cellY) {
         warpOriginX = cellX;
         warpOriginY = cellY;
-        if (allowGuard && (shieldSeals >> ShieldSealUnmovable & 1u) != 0) {
+        if (flags.allowGuard && (shieldSeals >> ShieldSealUnmovable & 1u) != 0) {
             g_pPlaySE->Play(SoundNoEffect, true);
             ItemData* shield = FindEquipped(ItemShield);
             g_pMessageWindow->ShowItemEvent(ItemCancelledEffect, shield != nullptr ? shield : &items[0]);
             return true;
         }
-        if (allowGuard && UseGuardAmulet(AmuletGuardsMoving, true)) {
+        if (flags.allowGuard && UseGuardAmulet(AmuletGuardsMoving, true)) {
             return true;
         }
         heroineWarped = 1;
         g_pEnemy->ClearAttackDirections();
         warpSubState = WarpHeroineOut;
-        ChooseWarpCell(&warpTargetX, &warpTargetY, WarpCellFor::Heroine, mayStandOnWater != 0, houseOnly);
+        ChooseWarpCell(&warpTargetX, &warpTargetY, WarpCellFor::Heroine, mayStandOnWater != 0, flags.houseOnly);
         spriteShown = 0;
         g_pPlaySE->Play(SoundWarp, true);
         g_pMessageWindow->ShowHeroineEvent(HeroineWarped, 0, 0);
@@ -83,7 +83,7 @@ bool CCharacter::WarpAt(int x, int y, bool allowGuard, bool houseOnly, bool quie
             return false;
         }
         warpSubState = WarpItemOut;
-        ChooseWarpCell(&warpTargetX, &warpTargetY, WarpCellFor::Item, false, houseOnly);
+        ChooseWarpCell(&warpTargetX, &warpTargetY, WarpCellFor::Item, false, flags.houseOnly);
         trapItemFell = 0;
         g_pMessageWindow->ShowItemEvent(ItemWarped, &projectile);
         if (g_pMap->IsLit(x, y)) {
@@ -94,7 +94,7 @@ bool CCharacter::WarpAt(int x, int y, bool allowGuard, bool houseOnly, bool quie
         }
         return true;
     }
-    const bool shown = !quiet || g_pEnemy->IsCellVisible(x, y);
+    const bool shown = !flags.quiet || g_pEnemy->IsCellVisible(x, y);
     if (g_pEnemy->HasTrait(enemy, TraitImmune)) {
         if (!shown) {
             warpSubState = WarpNothing;
@@ -105,7 +105,7 @@ bool CCharacter::WarpAt(int x, int y, bool allowGuard, bool houseOnly, bool quie
     }
     warpSubState = WarpEnemyOut;
     warpEnemy = enemy;
-    ChooseWarpCell(&warpTargetX, &warpTargetY, WarpCellFor::Enemy, g_pEnemy->CanCrossWater(enemy), houseOnly);
+    ChooseWarpCell(&warpTargetX, &warpTargetY, WarpCellFor::Enemy, g_pEnemy->CanCrossWater(enemy), flags.houseOnly);
     g_pEnemy->SetShown(enemy, false);
     if (shown) {
         g_pMessageWindow->ShowBattleEvent(BattleWarped, enemy, nullptr, 0, false);

@@ -41,10 +41,9 @@ void CCharacter::UpdateWind()
     }
     if (windFrame == kLiftOffFrame) {
         spriteShown = 0;
-        windFlying = g_pEffect->StartFlying(kWindFlight, 0, cellX, cellY, cellX, cellY, facing, false, false, false,
-                                                false, 0);
+        windFlying = g_pEffect->StartFlying(kWindFlight, 0, cellX, cellY, cellX, cellY, facing, {}, 0);
     }
     if (windFrame >= kBlownAwayFrames) {
-        StartResult(EndCauseWind, 0, true, false, false);
+        StartResult(EndCauseWind, 0, {.showFloor = true});
     }
 }

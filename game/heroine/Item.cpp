@@ -2,6 +2,7 @@
 
 #include "common/DungeonRecords.h"
 #include "common/FloorData.h"
+#include "common/PackEntries.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/MiniMap.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kItemSheetEntry = 537;
 constexpr int kIconSize = 64;
 constexpr float kIconDepth = 0.890625f;
 constexpr int kSheetErrorLine = 142;
@@ -215,19 +215,18 @@ bool CItem::DropAt(int x, int y, const ItemData* item, bool refreshMinimap, bool
     return true;
 }
 
-void CItem::RemoveItemsInArea(int left, int top, int right, int bottom, bool markFloor, bool shopDebt,
-                              bool includeWater)
+void CItem::RemoveItemsInArea(int left, int top, int right, int bottom, AreaRemovalFlags flags)
 {
     const auto inArea = [&](int x, int y) {
-        return x >= left && x < right && y >= top && y < bottom && (includeWater || !g_pMap->IsWater(x, y));
+        return x >= left && x < right && y >= top && y < bottom && (flags.includeWater || !g_pMap->IsWater(x, y));
     };
     for (ItemData* item = m_floorHead; item != nullptr;) {
         ItemData* next = item->next;
         if (inArea(item->cellX, item->cellY)) {
-            if (markFloor) {
+            if (flags.markFloor) {
                 g_pMap->MarkRoomFloor(item->cellX, item->cellY);
             }
-            UnlinkFloorItem(item, shopDebt);
+            UnlinkFloorItem(item, flags.shopDebt);
         }
         item = next;
     }
@@ -299,9 +298,9 @@ const BYTE* CItem::KindRecord(int category, int kind)
     }
     switch (category) {
     case ItemWeapon:
-        return g_weaponKinds != nullptr ? g_weaponKinds + kind * kFixedKindRecordSize : nullptr;
+        return g_weaponKinds != nullptr ? g_weaponKinds + kind * ItemKindLayout::Equipment::kSize : nullptr;
     case ItemShield:
-        return g_shieldKinds != nullptr ? g_shieldKinds + kind * kFixedKindRecordSize : nullptr;
+        return g_shieldKinds != nullptr ? g_shieldKinds + kind * ItemKindLayout::Equipment::kSize : nullptr;
     case ItemArrows:
         return g_arrowKinds != nullptr ? g_arrowKinds[kind] : nullptr;
     case ItemBracelet:

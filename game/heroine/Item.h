@@ -2,6 +2,7 @@
 // grid, drawing, names, creation and merging, identification and prices, hidden mimics and charges.
 #pragma once
 
+#include "common/ItemKindLayout.h"
 #include "frame/CellRect.h"
 #include "frame/ItemTables.h"
 #include "frame/RecordsFwd.h"
@@ -55,6 +56,10 @@ public:
     static constexpr int kMaxMimics = 25;
     static constexpr int kIdentRows = 5;
     static constexpr int kMaxIdentKinds = 30;
+    // The kinds of each identification row, by ItemIdentRow.
+    static constexpr int kRowKindCounts[kIdentRows] = {ItemKindLayout::kBraceletKinds, ItemKindLayout::kAmuletKinds,
+                                                       ItemKindLayout::kGrassKinds, ItemKindLayout::kStaffKinds,
+                                                       ItemKindLayout::kScrollKinds};
     static constexpr int kUserNameUnits = 9;
     static constexpr int kCategories = 11;
     static constexpr int kKindSlots = 35;
@@ -75,7 +80,12 @@ public:
     ItemData* GetFloorItem(int x, int y);
     ItemData* GetItemOrTrapAt(int x, int y, ItemData* buffer);
     bool DropAt(int x, int y, const ItemData* item, bool refreshMinimap, bool shopNote);
-    void RemoveItemsInArea(int left, int top, int right, int bottom, bool markFloor, bool shopDebt, bool includeWater);
+    struct AreaRemovalFlags {
+        bool markFloor = false;     // each emptied room cell is marked cleared
+        bool shopDebt = false;      // removed items are charged to her shop debt
+        bool includeWater = false;  // items on water go too
+    };
+    void RemoveItemsInArea(int left, int top, int right, int bottom, AreaRemovalFlags flags);
     ItemData* FloorHead() const { return m_floorHead; }
 
     // Predicates
@@ -104,8 +114,14 @@ public:
     static int AppendNumber(WCHAR* text, int position, int value, int style);
 
     // Creation, placement and merging (ItemCreation.cpp)
-    void InitItem(ItemData* item, int category, int kind, bool useGivenCurse, bool givenCurse, bool rebuildName,
-                  bool special, int origin, const ItemSet* set);
+    // Each is off unless the caller names it.
+    struct ItemInitFlags {
+        bool useGivenCurse = false;  // the item is cursed as givenCurse says, not by the curse roll
+        bool givenCurse = false;
+        bool rebuildName = false;
+        bool special = false;  // weapons, shields and bracelets come clean; money is the fixed amount
+    };
+    void InitItem(ItemData* item, int category, int kind, ItemInitFlags flags, int origin, const ItemSet* set);
     bool RollCursed(int category, const ItemSet* set);
     bool CurseKnownAtCreation(int category, const ItemSet* set);
     int RollPlus(int base);
@@ -136,7 +152,14 @@ public:
     void ExcludeStaffKindsA(int kind);
     void ExcludeStaffKindsB(int kind);
     void ExcludeStaffKindsC(int kind);
-    void ExcludeStaffKindsD(int kind, bool a, bool b, bool c, bool d);
+    // What was true when a staff had no effect on an enemy: each rules out the kinds that would have worked.
+    struct StaffMissFacts {
+        bool thrown = false;        // the leap (15)
+        bool drainable = false;     // drain and wound (18, 19)
+        bool canLevelDown = false;  // the level down (24)
+        bool canLevelUp = false;    // the level up (27)
+    };
+    void ExcludeStaffKindsD(int kind, StaffMissFacts facts);
     void ExcludeStaffKindsE(int kind);
     void ExcludeStaffKindsF(int kind);
     void ExcludeBySet(int category, int kind, const ItemSet* set);

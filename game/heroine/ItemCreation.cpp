@@ -189,8 +189,7 @@ void CItem::RollShieldUses(ItemData* item)
     }
 }
 
-void CItem::InitItem(ItemData* item, int category, int kind, bool useGivenCurse, bool givenCurse, bool rebuildName,
-                     bool special, int origin, const ItemSet* set)
+void CItem::InitItem(ItemData* item, int category, int kind, ItemInitFlags flags, int origin, const ItemSet* set)
 {
     if (category < 0 || category >= kCategories || kind < 0 || kind >= kCreatedKindCounts[category]) {
         item->category = ItemGrass;
@@ -228,7 +227,7 @@ void CItem::InitItem(ItemData* item, int category, int kind, bool useGivenCurse,
         const int seal = InherentSeal(category, kind);
         const bool weapon = category == ItemWeapon;
         const bool curseProof = weapon ? seal == WeaponSealCurseProof : seal == ShieldSealCurseProof;
-        SetUpEquipment(item, BaseStrength(category, kind), curseProof, special, set);
+        SetUpEquipment(item, BaseStrength(category, kind), curseProof, flags.special, set);
         cursed = item->cursed;
         if (seal != 0) {
             item->seals = Bit(seal);
@@ -249,7 +248,7 @@ void CItem::InitItem(ItemData* item, int category, int kind, bool useGivenCurse,
     case ItemBracelet:
         takeKnowledge();
         item->valuesKnown = 1;
-        if (special) {
+        if (flags.special) {
             item->curseKnown = 1;
         } else if (kind == BraceletKindOf(BraceletGuardsCurse)) {
             item->curseKnown = item->kindKnown ? 1 : CurseKnownAtCreation(category, set);
@@ -283,11 +282,11 @@ void CItem::InitItem(ItemData* item, int category, int kind, bool useGivenCurse,
     default:  // money
         setAllKnown();
         item->kind = 0;
-        item->seals = special ? kSpecialMoney : RandomBetween(kMoneyAmounts[kind][0], kMoneyAmounts[kind][1]);
+        item->seals = flags.special ? kSpecialMoney : RandomBetween(kMoneyAmounts[kind][0], kMoneyAmounts[kind][1]);
         break;
     }
-    item->cursed = useGivenCurse ? givenCurse : cursed;
-    if (rebuildName) {
+    item->cursed = flags.useGivenCurse ? flags.givenCurse : cursed;
+    if (flags.rebuildName) {
         UpdateName(item);
     }
 }
@@ -426,7 +425,7 @@ bool CItem::PlaceOnFloor(int x, int y, const CellRect* area, bool inShop, bool s
         return false;
     }
     *record = ItemData{};
-    InitItem(record, pickedCategory, kind, false, false, true, false, origin, set);
+    InitItem(record, pickedCategory, kind, {.rebuildName = true}, origin, set);
     record->cellX = x;
     record->cellY = y;
     record->unpaid = inShop;

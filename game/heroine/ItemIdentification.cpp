@@ -3,6 +3,7 @@
 #include "heroine/Item.h"
 
 #include "common/DungeonRecords.h"
+#include "common/ItemKindLayout.h"
 #include "common/LittleEndian.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
@@ -14,21 +15,18 @@
 #include "scenes/Replay.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 
 namespace {
 
 constexpr int kRowCategories[CItem::kIdentRows] = {ItemBracelet, ItemAmulet, ItemGrass, ItemStaff, ItemScroll};
-constexpr int kRowKindCounts[CItem::kIdentRows] = {27, 20, 23, 28, 30};
-constexpr int kAppearanceBlockStart[CItem::kIdentRows] = {0, 27, 47, 69, 97};
 constexpr WCHAR kUserNamePrefixes[CItem::kIdentRows][3] = {u"腕：", u"守：", u"草：", u"杖：", u"巻："};
 constexpr int kMaxUserNameUnits = 6;
-constexpr int kReadingUnits = 7;
 
-// Scroll record fields.
-constexpr int kScrollDeductionCode = 96;
-constexpr int kScrollAsksForTarget = 112;
+namespace L = ItemKindLayout;
+
 constexpr int kFullCurseLevel = 7;
 
 int ScrollRecordInt(int kind, int offset)
@@ -39,14 +37,28 @@ int ScrollRecordInt(int kind, int offset)
 
 bool IsValidRowKind(int row, int kind)
 {
-    return row >= 0 && row < CItem::kIdentRows && kind >= 0 && kind < kRowKindCounts[row];
+    return row >= 0 && row < CItem::kIdentRows && kind >= 0 && kind < CItem::kRowKindCounts[row];
 }
 
-// The first kind that takes part in candidate lists (grass kind 0 is always known).
-int FirstListedKind(int row)
+// The first kind that takes part in candidate lists and has an appearance (grass kind 0 is always
+// known).
+constexpr int FirstListedKind(int row)
 {
-    return row == IdentRowGrass ? 1 : 0;
+    return row == IdentRowGrass ? L::kKnownGrassKinds : 0;
 }
+
+// Where each row's block of names starts in the appearance table: the rows' listed kinds one after
+// the other.
+constexpr std::array<int, CItem::kIdentRows> AppearanceBlockStarts()
+{
+    std::array<int, CItem::kIdentRows> starts{};
+    for (int row = 1; row < CItem::kIdentRows; ++row) {
+        starts[row] = starts[row - 1] + CItem::kRowKindCounts[row - 1] - FirstListedKind(row - 1);
+    }
+    return starts;
+}
+
+constexpr std::array<int, CItem::kIdentRows> kAppearanceBlockStart = AppearanceBlockStarts();
 
 }  // namespace
 
@@ -131,8 +143,9 @@ ItemText CItem::GetShuffledAppearance(int category, int kind) const
     if (record < 0 || record >= g_appearanceNameCount) {
         return {nullptr, 0};
     }
-    const BYTE* data = g_appearanceNames + static_cast<std::ptrdiff_t>(record) * kAppearanceNameSize;
-    return {ItemKindText(data, 4), std::clamp(ItemKindInt(data, 0), 0, kAppearanceNameUnits)};
+    const BYTE* data = g_appearanceNames + static_cast<std::ptrdiff_t>(record) * L::Appearance::kSize;
+    return {ItemKindText(data, L::Appearance::kName),
+            std::clamp(ItemKindInt(data, L::Appearance::kLength), 0, L::Appearance::kNameUnits)};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -202,7 +215,7 @@ bool CItem::IsCandidate(int row, int kind, int candidate) const
     if (seen[row][kind] && KindBuyPrice(category, candidate) != KindBuyPrice(category, kind)) {
         return false;
     }
-    return !(row == IdentRowScroll && read[kind] && ScrollRecordInt(candidate, kScrollAsksForTarget) == 0);
+    return !(row == IdentRowScroll && read[kind] && ScrollRecordInt(candidate, L::Scroll::kAsksTarget) == 0);
 }
 
 void CItem::CheckCandidates(int row, int kind)
@@ -312,14 +325,14 @@ void CItem::ExcludeStaffKindsC(int kind)
             [&] { return ExcludeKinds(IdentRowStaff, kind, kKinds, static_cast<int>(std::size(kKinds))); });
 }
 
-void CItem::ExcludeStaffKindsD(int kind, bool a, bool b, bool c, bool d)
+void CItem::ExcludeStaffKindsD(int kind, StaffMissFacts facts)
 {
     RunRule(*this, IdentRowStaff, kind, [&] {
         bool keep[kMaxIdentKinds] = {};
-        keep[15] = !a;
-        keep[18] = keep[19] = !b;
-        keep[24] = !c;
-        keep[27] = !d;
+        keep[15] = !facts.thrown;
+        keep[18] = keep[19] = !facts.drainable;
+        keep[24] = !facts.canLevelDown;
+        keep[27] = !facts.canLevelUp;
         return ExcludeAllBut(IdentRowStaff, kind, keep);
     });
 }
@@ -365,7 +378,7 @@ void CItem::NoteScrollUse(const ItemData* item)
 {
     // The scroll scattered from her pack, so it is not of the kind that stays with her when she trips.
     if (item->category == ItemScroll) {
-        NoteUseResult(ItemScroll, item->kind, ScrollRecordInt(ScrollDrainWater, kScrollDeductionCode));
+        NoteUseResult(ItemScroll, item->kind, ScrollRecordInt(ScrollDrainWater, L::Scroll::kDeductionCode));
     }
 }
 
@@ -406,7 +419,7 @@ void CItem::ApplyIdentify(ItemData* item)
         if (category == ItemBracelet) {
             NoteUseResult(ItemBracelet, kind, BraceletGuardsCurse);
         } else if (category == ItemScroll) {
-            NoteUseResult(ItemScroll, kind, ScrollRecordInt(ScrollUncurse, kScrollDeductionCode));
+            NoteUseResult(ItemScroll, kind, ScrollRecordInt(ScrollUncurse, L::Scroll::kDeductionCode));
         }
     }
     if (item->origin == ItemOriginFloorSet) {
@@ -540,7 +553,10 @@ void CItem::LearnScrollKind(int kind, int readVariant)
 
 ItemText CItem::GetKindRealName(int category, int kind)
 {
-    static constexpr int kNameLengthOffsets[] = {76, 76, 68, -1, 92, 92, 64, 104, 104, 92};
+    static constexpr int kNameLengthOffsets[] = {
+        L::Equipment::kNameLength, L::Equipment::kNameLength, L::Arrow::kNameLength, -1,
+        L::Accessory::kNameLength, L::Accessory::kNameLength, L::RiceBall::kNameLength,
+        L::Plant::kNameLength,     L::Plant::kNameLength,     L::Scroll::kNameLength};
     if (category == ItemMoneyOrTrap) {
         int length = 0;
         const WCHAR* name = g_pTrap != nullptr ? g_pTrap->GetTrapName(kind, &length) : nullptr;
@@ -556,7 +572,7 @@ ItemText CItem::GetKindRealName(int category, int kind)
             return {nullptr, 0};
         }
     }
-    return {ItemKindText(record, 0), ItemKindInt(record, kNameLengthOffsets[category])};
+    return {ItemKindText(record, L::Equipment::kName), ItemKindInt(record, kNameLengthOffsets[category])};
 }
 
 ItemText CItem::GetKindReading(int category, int kind)
@@ -565,8 +581,12 @@ ItemText CItem::GetKindReading(int category, int kind)
     if (record == nullptr) {
         return {nullptr, 0};
     }
-    const int lengthOffset = (category == ItemGrass || category == ItemStaff) ? 112 : 100;
-    return {ItemKindText(record, 18), ItemKindInt(record, lengthOffset)};
+    // Every record with a reading keeps it at the same place.
+    static_assert(L::Plant::kReading1 == L::Accessory::kReading1 && L::Scroll::kReading1 == L::Accessory::kReading1);
+    const int lengthOffset = category == ItemGrass || category == ItemStaff ? L::Plant::kReading1Length
+                             : category == ItemScroll                      ? L::Scroll::kReading1Length
+                                                                           : L::Accessory::kReading1Length;
+    return {ItemKindText(record, L::Accessory::kReading1), ItemKindInt(record, lengthOffset)};
 }
 
 WCHAR* CItem::GetUserNameSlot(int category, int kind, int** value)
@@ -598,7 +618,7 @@ void CItem::SetUserName(int category, int kind, const WCHAR* text, int length)
 int CItem::FindKindsByReading(int category, const WCHAR* text, int length, ItemText* firstMatch) const
 {
     const int row = IdentRow(category);
-    if (row < 0 || length < 0 || length > kReadingUnits) {
+    if (row < 0 || length < 0 || length > L::kReadingUnits) {
         return 0;
     }
     int matches = 0;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "common/ItemKindLayout.h"
 #include "frame/Globals.h"
 #include "frame/ItemTables.h"
 #include "heroine/ItemKindInfo.h"
@@ -173,27 +174,28 @@ struct TextLayout {
     int sellPrice, sellPriceLength;
 };
 
-constexpr TextLayout kEquipmentLayout = {0, 76, 0, 0, 30, 68, 44, 72};
-constexpr TextLayout kArrowLayout = {0, 68, 92, 88, 24, 60, 38, 64};
-constexpr TextLayout kBraceletLayout = {0, 92, 112, 108, 46, 84, 60, 88};
-constexpr TextLayout kRiceBallLayout = {0, 64, 80, 76, 18, 56, 32, 60};
-constexpr TextLayout kGrassLayout = {0, 104, 144, 140, 46, 96, 60, 100};
-constexpr TextLayout kScrollLayout = {0, 92, 120, 116, 46, 84, 60, 88};
+namespace L = ItemKindLayout;
 
-constexpr int kSecondTextOffset = 18;
-constexpr int kThirdTextOffset = 24;
-constexpr int kEquipmentSecondLength = 80;
-constexpr int kEquipmentThirdLength = 84;
-constexpr int kArrowSecondLength = 72;
-constexpr int kSealSlotsOffset = 92;
-constexpr int kInherentSealOffset = 96;
-constexpr int kExtraValueOffset = 136;
-constexpr int kExtraText1Offset = 74;
-constexpr int kExtraText2Offset = 80;
-constexpr int kExtraText1Present = 120;
-constexpr int kExtraText2Present = 124;
-constexpr int kExtraText1Length = 128;
-constexpr int kExtraText2Length = 132;
+// A stored description follows its record's fixed part. Weapons and shields have none: theirs is
+// the text of the inherent seal.
+constexpr TextLayout kEquipmentLayout = {
+    L::Equipment::kName, L::Equipment::kNameLength, 0, 0,
+    L::Equipment::kBuyText, L::Equipment::kBuyTextLength, L::Equipment::kSellText, L::Equipment::kSellTextLength};
+constexpr TextLayout kArrowLayout = {
+    L::Arrow::kName, L::Arrow::kNameLength, L::Arrow::kFixedSize, L::Arrow::kDescriptionLength,
+    L::Arrow::kBuyText, L::Arrow::kBuyTextLength, L::Arrow::kSellText, L::Arrow::kSellTextLength};
+constexpr TextLayout kBraceletLayout = {
+    L::Accessory::kName, L::Accessory::kNameLength, L::Accessory::kFixedSize, L::Accessory::kDescriptionLength,
+    L::Accessory::kBuyText, L::Accessory::kBuyTextLength, L::Accessory::kSellText, L::Accessory::kSellTextLength};
+constexpr TextLayout kRiceBallLayout = {
+    L::RiceBall::kName, L::RiceBall::kNameLength, L::RiceBall::kFixedSize, L::RiceBall::kDescriptionLength,
+    L::RiceBall::kBuyText, L::RiceBall::kBuyTextLength, L::RiceBall::kSellText, L::RiceBall::kSellTextLength};
+constexpr TextLayout kGrassLayout = {
+    L::Plant::kName, L::Plant::kNameLength, L::Plant::kFixedSize, L::Plant::kDescriptionLength,
+    L::Plant::kBuyText, L::Plant::kBuyTextLength, L::Plant::kSellText, L::Plant::kSellTextLength};
+constexpr TextLayout kScrollLayout = {
+    L::Scroll::kName, L::Scroll::kNameLength, L::Scroll::kFixedSize, L::Scroll::kDescriptionLength,
+    L::Scroll::kBuyText, L::Scroll::kBuyTextLength, L::Scroll::kSellText, L::Scroll::kSellTextLength};
 
 void SetText(const WCHAR** text, int* length, ItemText value)
 {
@@ -282,14 +284,17 @@ void CItem::GetKindInfo(ItemKindInfo* info, int category, int kind, bool doubled
     switch (category) {
     case ItemWeapon:
     case ItemShield:
-        SetRecordText(&info->secondText, &info->secondTextLength, record, kSecondTextOffset, kEquipmentSecondLength);
-        SetRecordText(&info->thirdText, &info->thirdTextLength, record, kThirdTextOffset, kEquipmentThirdLength);
+        SetRecordText(&info->secondText, &info->secondTextLength, record, L::Equipment::kStrengthText,
+                      L::Equipment::kStrengthTextLength);
+        SetRecordText(&info->thirdText, &info->thirdTextLength, record, L::Equipment::kSlotsText,
+                      L::Equipment::kSlotsTextLength);
         SetText(&info->description, &info->descriptionLength,
-                InherentSealText(category, ItemKindInt(record, kInherentSealOffset), doubledSeal));
-        info->sealSlots = ItemKindInt(record, kSealSlotsOffset);
+                InherentSealText(category, ItemKindInt(record, L::Equipment::kInherentSeal), doubledSeal));
+        info->sealSlots = ItemKindInt(record, L::Equipment::kSealSlots);
         break;
     case ItemArrows:
-        SetRecordText(&info->secondText, &info->secondTextLength, record, kSecondTextOffset, kArrowSecondLength);
+        SetRecordText(&info->secondText, &info->secondTextLength, record, L::Arrow::kPowerText,
+                      L::Arrow::kPowerTextLength);
         break;
     case ItemBombs:
         SetText(&info->name, &info->nameLength, kBombName);
@@ -301,12 +306,14 @@ void CItem::GetKindInfo(ItemKindInfo* info, int category, int kind, bool doubled
     case ItemGrass:
     case ItemStaff:
         ClearSecondText(info);
-        info->extraValue = ItemKindInt(record, kExtraValueOffset);
-        if (ItemKindInt(record, kExtraText1Present) != 0) {
-            SetRecordText(&info->extraText1, &info->extraText1Length, record, kExtraText1Offset, kExtraText1Length);
+        info->extraValue = ItemKindInt(record, L::Plant::kDescriptionLines);
+        if (ItemKindInt(record, L::Plant::kHeroineTurnsPresent) != 0) {
+            SetRecordText(&info->extraText1, &info->extraText1Length, record, L::Plant::kHeroineTurnsText,
+                          L::Plant::kHeroineTurnsLength);
         }
-        if (ItemKindInt(record, kExtraText2Present) != 0) {
-            SetRecordText(&info->extraText2, &info->extraText2Length, record, kExtraText2Offset, kExtraText2Length);
+        if (ItemKindInt(record, L::Plant::kEnemyTurnsPresent) != 0) {
+            SetRecordText(&info->extraText2, &info->extraText2Length, record, L::Plant::kEnemyTurnsText,
+                          L::Plant::kEnemyTurnsLength);
         }
         break;
     case ItemMoneyOrTrap:

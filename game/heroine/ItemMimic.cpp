@@ -80,8 +80,9 @@ bool CItem::StartMimicReveal()
     for (int i = 0; i < mimicCount; ++i) {
         const MimicEntry& mimic = mimics[i];
         const bool canAttack = g_pEnemy->CanAttackHeroineFrom(
-            mimic.x, mimic.y, false, g_pEnemy->KindHasTrait(mimic.enemyKind, TraitCutsCorners),
-            g_pEnemy->KindHasTrait(mimic.enemyKind, TraitPassesWalls));
+            mimic.x, mimic.y,
+            {.cutsCorners = g_pEnemy->KindHasTrait(mimic.enemyKind, TraitCutsCorners),
+             .crossesWalls = g_pEnemy->KindHasTrait(mimic.enemyKind, TraitPassesWalls)});
         if (canAttack && g_pMap->IsPassable(mimic.x, mimic.y, false)) {
             revealMarks[i] = 1;
             revealX[revealCount] = mimic.x;
@@ -136,7 +137,8 @@ void CItem::RevealMimics()
         if (g_pMap->IsPassable(mimic.x, mimic.y, false)) {
             const int direction =
                 g_pEnemy->DirectionTo(mimic.x, mimic.y, g_pCharacter->cellX, g_pCharacter->cellY);
-            enemy = g_pEnemy->Create(mimic.enemyKind, mimic.x, mimic.y, WakeAwake, true, true, direction, false);
+            enemy = g_pEnemy->Create(mimic.enemyKind, mimic.x, mimic.y, WakeAwake,
+                                     {.resetTargets = true, .facingGiven = true, .facing = direction});
         }
         if (enemy == nullptr) {
             mimicVanished = 1;

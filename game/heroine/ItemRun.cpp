@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kSeedErrorLine = 4727;
 constexpr int kStartingRiceBall = 1;
-constexpr int kRowKindCounts[CItem::kIdentRows] = {27, 20, 23, 28, 30};
 
 }  // namespace
 
@@ -56,7 +55,7 @@ void CItem::GiveStartingItems()
 {
     const auto give = [&](int category, int kind, bool special, bool equipped) {
         scratch = ItemData{};
-        InitItem(&scratch, category, kind, false, false, true, special, ItemOriginFixed, g_curItemSet);
+        InitItem(&scratch, category, kind, {.rebuildName = true, .special = special}, ItemOriginFixed, g_curItemSet);
         scratch.equipped = equipped;
         g_pCharacter->AddItem(&scratch);
     };

@@ -1,6 +1,7 @@
 #include "heroine/Scroll.h"
 
 #include "common/FloorData.h"
+#include "common/ItemKindLayout.h"
 #include "enemy/DefeatTiming.h"
 #include "enemy/Enemy.h"
 #include "frame/Globals.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr int kWait = 18;
 constexpr int kIdentifyAt = 30;
 constexpr int kMaxCount = 99;
-constexpr int kEffectValueOffset = 108;
 constexpr int kMaxTargets = 40;
 // Enemies of kinds with this trait are never the targets of a scroll.
 // Frame counts of the blows' sub-states.
@@ -48,7 +48,7 @@ constexpr int kSummonFadeInFrames = 32;
 int EffectValue(int kind)
 {
     const BYTE* record = CItem::KindRecord(ItemScroll, kind);
-    return record != nullptr ? ItemKindInt(record, kEffectValueOffset) : 0;
+    return record != nullptr ? ItemKindInt(record, ItemKindLayout::Scroll::kEffectValue) : 0;
 }
 
 int RoomOf(int x, int y)
@@ -86,19 +86,18 @@ bool CScroll::GetItem(ItemData** out, int slot, bool fromFloor)
     return *out != nullptr;
 }
 
-void CScroll::Start(int sourceSlotIn, int targetSlotIn, bool sourceFromFloorIn, bool targetFromFloorIn,
-                    bool hasTargetIn)
+void CScroll::Start(int sourceSlotIn, int targetSlotIn, ReadFlags flags)
 {
     CCharacter& heroine = *g_pCharacter;
-    const auto refuse = [&] { heroine.FinishWithWait(kWait, false, true, true); };
+    const auto refuse = [&] { heroine.FinishWithWait(kWait, {.full = true, .countTurn = true}); };
     ItemData* found = nullptr;
-    if (!GetItem(&found, sourceSlotIn, sourceFromFloorIn) || found->category != ItemScroll) {
+    if (!GetItem(&found, sourceSlotIn, flags.sourceFromFloor) || found->category != ItemScroll) {
         refuse();
         return;
     }
     source = found;
     target = nullptr;
-    if (hasTargetIn && !GetItem(&target, targetSlotIn, targetFromFloorIn)) {
+    if (flags.hasTarget && !GetItem(&target, targetSlotIn, flags.targetFromFloor)) {
         refuse();
         return;
     }
@@ -120,9 +119,9 @@ void CScroll::Start(int sourceSlotIn, int targetSlotIn, bool sourceFromFloorIn, 
     heroine.prevCellY = heroine.cellY;
     sourceSlot = sourceSlotIn;
     targetSlot = targetSlotIn;
-    sourceFromFloor = sourceFromFloorIn;
-    targetFromFloor = targetFromFloorIn;
-    hasTarget = hasTargetIn;
+    sourceFromFloor = flags.sourceFromFloor;
+    targetFromFloor = flags.targetFromFloor;
+    hasTarget = flags.hasTarget;
     SetStep(ScrollStep::ReadingSplash);
     frameLimit = 0;
     targetCount = litCount = targetIndex = litIndex = value = 0;
@@ -612,7 +611,7 @@ void CScroll::Explode()
     CCharacter& heroine = *g_pCharacter;
     SetStep(ScrollStep::Explosion);
     ShowText(FixedText::HeroineExploded);
-    heroine.StartExplosion(heroine.cellX, heroine.cellY, true, nullptr, ExplosionPlain, nullptr, false, false, false);
+    heroine.StartExplosion(heroine.cellX, heroine.cellY, nullptr, ExplosionPlain, nullptr, {.silent = true});
 }
 
 void CScroll::SummonEnemies()

@@ -38,7 +38,13 @@ public:
     CScroll();
     ~CScroll();
 
-    void Start(int sourceSlot, int targetSlot, bool sourceFromFloor, bool targetFromFloor, bool hasTarget);
+    // Where the scroll and its target lie: each is off unless the caller names it.
+    struct ReadFlags {
+        bool sourceFromFloor = false;  // the scroll lies at her feet, else in the inventory
+        bool targetFromFloor = false;  // the target item lies at her feet
+        bool hasTarget = false;        // a target item was chosen
+    };
+    void Start(int sourceSlot, int targetSlot, ReadFlags flags);
     // True when the reading has ended.
     bool Update();
     bool GetItem(ItemData** out, int slot, bool fromFloor);

@@ -6,6 +6,7 @@
 
 #include "common/FloorData.h"
 #include "common/MessageTables.h"
+#include "common/PackEntries.h"
 #include "enemy/Enemy.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
@@ -20,7 +21,8 @@
 
 namespace {
 
-constexpr int kSheetEntries[4] = {627, 629, 630, 628};
+constexpr int kSheetEntries[4] = {kTrapKindSheetEntry, kTrapItemSheetAEntry, kTrapItemSheetBEntry,
+                                  kTrapLateItemSheetEntry};
 // The lines the error report names for a sheet that could not be made, in loading order.
 constexpr int kSheetErrorLines[4] = {79, 96, 113, 131};
 constexpr int kKindsPerRowOfKindSheet = 8;
@@ -429,7 +431,8 @@ bool CTrap::NextEnemyTrap(bool advance)
             continue;
         }
         m_queueEnemy = enemy;
-        g_pCharacter->TreadTrap(x, y, false, true, false, true, false, false, false, true, enemy->facing);
+        g_pCharacter->TreadTrap(x, y,
+                                {.afterCheck = true, .forced = true, .enemyMode = true, .enemyFacing = enemy->facing});
         if (!g_pCharacter->trapNothingSeen) {
             return true;
         }

@@ -3,6 +3,7 @@
 #include "presentation/Effect.h"
 
 #include "Vemo.h"
+#include "common/PackEntries.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/Texture.h"
@@ -17,8 +18,9 @@
 
 namespace {
 
-constexpr int kTextureEntries[CEffect::kTextureCount] = {624, 534, 535, 16, 17, 538, 546, 625};
-constexpr int kHeroineArcSheetSlot = 13;  // the heroine's texture of pack entry 631
+constexpr int kTextureEntries[CEffect::kTextureCount] = {kPopupIconsEntry,     kExplosionRingEntry, kFlatRingEntry,
+                                                          kConditionSheetEntry, kDefenceGlintEntry,  kEffectSheetEntry,
+                                                          kSparkleEntry,        kFallingSpriteEntry};
 
 struct PixelBox {
     float left, top, right, bottom;
@@ -149,7 +151,7 @@ void CEffect::SetSheetUV()
         }
         sheet->SetRectU(320, 384, risingU);
     }
-    if (const CTexture* sheet = g_pCharacter->textures[kHeroineArcSheetSlot]; IsLoaded(sheet)) {
+    if (const CTexture* sheet = g_pCharacter->textures[CCharacter::kRaiseSheetSlot]; IsLoaded(sheet)) {
         SetCell(*sheet, kArcCell, arcCell);
     }
 }

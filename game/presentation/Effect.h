@@ -81,8 +81,15 @@ public:
     void DrawPopupRise(int slot, float depth);
 
     // ---- The flying object and the slide (EffectFlight.cpp, EffectSlide.cpp)
-    bool StartFlying(int type, int category, int fromX, int fromY, int toX, int toY, int direction, bool offScreen,
-                     bool pathCheck, bool force, bool wallStop, int kind);
+    // Each is off unless the caller names it.
+    struct FlightFlags {
+        bool offScreen = false;  // it flies past the target to the edge of the screen
+        bool pathCheck = false;  // seen anywhere along its path, and a start in the dark moves into the light
+        bool force = false;      // with offScreen: it always starts
+        bool wallStop = false;   // a wall target stops it short of the wall
+    };
+    bool StartFlying(int type, int category, int fromX, int fromY, int toX, int toY, int direction, FlightFlags flags,
+                     int kind);
     bool MoveFlying();
     bool IsSortedFlying() const;
     void DrawSortedFlying(float depth);

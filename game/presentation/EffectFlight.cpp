@@ -37,7 +37,7 @@ int CellDistance(int ax, int ay, int bx, int by)
 }  // namespace
 
 bool CEffect::StartFlying(int type, int category, int fromX, int fromY, int toX, int toY, int direction,
-                          bool offScreen, bool pathCheck, bool force, bool wallStop, int kind)
+                          FlightFlags flags, int kind)
 {
     bothEndsLit = 0;
     direction &= 7;
@@ -53,7 +53,7 @@ bool CEffect::StartFlying(int type, int category, int fromX, int fromY, int toX,
         return true;
     }
     if (type < FlightStraight || type > FlightArc ||
-        !IsFlightVisible(fromX, fromY, toX, toY, direction, offScreen, pathCheck, force)) {
+        !IsFlightVisible(fromX, fromY, toX, toY, direction, flags.offScreen, flags.pathCheck, flags.force)) {
         return false;
     }
     flyingActive = 1;
@@ -63,17 +63,17 @@ bool CEffect::StartFlying(int type, int category, int fromX, int fromY, int toX,
     flightDirection = direction;
     flightStartCellX = fromX;
     flightStartCellY = fromY;
-    offScreenFlight = offScreen ? 1 : 0;
+    offScreenFlight = flags.offScreen ? 1 : 0;
     startX = flyingX = static_cast<float>(fromX) * kChipWidth;
     startY = flyingY = static_cast<float>(fromY) * kChipHeight;
     arcDuration = 0;
     arcHeight = 0.0f;
     flightFrame = 0;
-    SetFlightTarget(toX, toY, offScreen, wallStop);
+    SetFlightTarget(toX, toY, flags.offScreen, flags.wallStop);
     if (type == FlightArc) {
         SetUpArc(toX, toY);
     }
-    if (pathCheck && !(force && offScreen) &&
+    if (flags.pathCheck && !(flags.force && flags.offScreen) &&
         !IsScreenRectLit(startX - CameraX(), startY - CameraY(), kChipWidth, kChipHeight)) {
         MoveStartIntoLight();
     }

@@ -6,6 +6,7 @@
 
 #include "Vemo.h"
 #include "common/FloorData.h"
+#include "common/PackEntries.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/PlaySE.h"
@@ -24,8 +25,6 @@ using namespace menu;
 namespace {
 
 constexpr int kMainEntries = 3;
-constexpr int kCursorEntry = 540;
-constexpr int kArrowEntry = 545;
 
 // The frame pieces' pixel ranges in the log's window skin: columns in x, rows in y.
 constexpr float kFrameColumns[3][2] = {{1, 13}, {12, 20}, {19, 31}};
@@ -50,7 +49,7 @@ CMenuWindow::CMenuWindow()
         cursorTexture->SetRect(0, 0, 16, 28, cursorU[0], cursorV[0]);
         cursorTexture->SetRect(16, 0, 32, 28, cursorU[1], cursorV[1]);
     }
-    if (arrowTexture->Load(0, kArrowEntry)) {
+    if (arrowTexture->Load(0, kPageArrowEntry)) {
         arrowTexture->SetRect(0, 0, static_cast<float>(arrowTexture->GetWidth()), 28, arrowU, arrowV);
     }
 }

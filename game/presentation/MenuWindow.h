@@ -218,8 +218,8 @@ public:
     float cursorV[2][4] = {};
     float arrowU[4] = {};
     float arrowV[4] = {};
-    CTexture* cursorTexture = nullptr;  // entry 540
-    CTexture* arrowTexture = nullptr;   // entry 545
+    CTexture* cursorTexture = nullptr;  // kCursorEntry
+    CTexture* arrowTexture = nullptr;   // kPageArrowEntry
     int kind = MenuMain;
     int callerKind = MenuMain;
     int verticalCounter = 0;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Vemo.h"
+#include "common/PackEntries.h"
 #include "frame/Globals.h"
 #include "frame/ReportAndThrow.h"
 #include "frame/Texture.h"
@@ -10,9 +11,6 @@
 namespace {
 
 constexpr int kSkinPack = 0;
-constexpr int kSkinEntry = 541;
-constexpr int kLowHpSkinEntry = 542;
-constexpr int kScrollbarEntry = 536;
 
 constexpr float kWindowTop = 360.0f;
 constexpr float kWindowBottom = 460.0f;
@@ -38,7 +36,7 @@ CMessageWindow::CMessageWindow()
     slideX = -312.0f;
     skin = NewTexture(71);
     lowHpSkin = NewTexture(71);
-    if (!skin->Load(kSkinPack, kSkinEntry) || !lowHpSkin->Load(kSkinPack, kLowHpSkinEntry)) {
+    if (!skin->Load(kSkinPack, kWindowSkinEntry) || !lowHpSkin->Load(kSkinPack, kLowHpWindowSkinEntry)) {
         delete skin;
         delete lowHpSkin;
         throw Vemo::ErrorMemory;

@@ -111,9 +111,9 @@ public:
     const ScoreRecord& RunRecord() const { return runRecord; }
 
     // ---- The record
-    CTexture* skin = nullptr;       // entry 541
-    CTexture* lowHpSkin = nullptr;  // entry 542
-    CTexture* scrollbar = nullptr;  // entry 536
+    CTexture* skin = nullptr;       // kWindowSkinEntry
+    CTexture* lowHpSkin = nullptr;  // kLowHpWindowSkinEntry
+    CTexture* scrollbar = nullptr;  // kScrollbarEntry
     IDirect3DTexture9* rowTextures[2][kMaxPopupRows] = {};
     IDirect3DSurface9* rowSurfaces[2][kMaxPopupRows] = {};
     SpriteVertex windowQuads[3][4] = {};  // left cap, middle, right cap

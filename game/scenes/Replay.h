@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/SpriteVertex.h"
+#include "heroine/ArrivalFlags.h"
 #include "platform/types.h"
 #include "presentation/MenuAction.h"
 #include "presentation/ScoreRecord.h"
@@ -49,7 +50,7 @@ public:
     void RecordFloorStart();
     void RecordCommand(BYTE kind, BYTE byte1, BYTE byte2, BYTE byte3);
     void RecordActionCommand(const MenuAction& action, BYTE facing, BYTE sideData);
-    void MarkLastCommand(bool a, bool b, bool c);
+    void MarkLastCommand(ArrivalFlags arrival);
     void RecordPromptAnswer(bool yes, bool first);
     void RecordScrollLearned(int kind);
     void SetResult(const ScoreRecord& record);

@@ -25,7 +25,6 @@ constexpr float kArrowDepths[3] = {0.18701171875f, 0.1869964599609375f, 0.186981
 constexpr float kLine = 32.0f;
 constexpr DWORD kWhite = 0xFFFFFFFF;
 constexpr DWORD kSlashColour = 0xFFC8FFDC;
-constexpr int kBackgroundSlot = 13;  // the heroine's sheet of nine 64-pixel cells
 constexpr int kTile = 64;
 const char16_t* const kSpeedLabels[] = {u"Speed×2", u"Speed×3", u"Speed×4", u"Speed×8", u"Speed×16"};
 
@@ -73,14 +72,14 @@ void CReplay::DrawSelectScreen()
 
 void CReplay::DrawTiledBackground()
 {
-    const CTexture* sheet = g_pCharacter->textures[kBackgroundSlot];
+    const CTexture* sheet = g_pCharacter->textures[CCharacter::kRaiseSheetSlot];
     for (int j = 0; j < 8; ++j) {
         for (int i = 0; i < 10; ++i) {
             const int cell = (i + j) % 2 == 0 ? 8 : ((10 * j + i) / 2) % 8;
             const QuadRect tile{static_cast<float>(i * kTile), static_cast<float>(j * kTile),
                                 static_cast<float>((i + 1) * kTile), static_cast<float>((j + 1) * kTile)};
-            SetSpriteQuad(backgroundQuad, tile, kBackgroundDepth, kWhite, g_pCharacter->tileU631[cell],
-                          g_pCharacter->tileV631[cell]);
+            SetSpriteQuad(backgroundQuad, tile, kBackgroundDepth, kWhite, g_pCharacter->backgroundTileU[cell],
+                          g_pCharacter->backgroundTileV[cell]);
             DrawSpriteQuad(sheet != nullptr ? sheet->GetTexture() : nullptr, backgroundQuad);
         }
     }

@@ -33,8 +33,6 @@ constexpr int kForcedFrames = 16;
 constexpr int kDashGuardFrames = 45;
 constexpr int kFloorEndFrames = 60;
 constexpr int kItemCommandWait = 60;
-constexpr int kFloorSlot = 20;
-constexpr int kLastSlot = 19;
 
 bool Pressed(int key) { return g_pKeyInput->IsTriggered(key); }
 bool Held(int key) { return g_pKeyInput->IsPressed(key); }
@@ -258,7 +256,7 @@ void CReplay::PlayStep()
         }
     }
     g_pCharacter->facing = currentCommand.direction & 7;
-    const bool underfoot = currentCommand.argument == kFloorSlot;
+    const bool underfoot = currentCommand.argument == CCharacter::kFeetSlot;
     holding = false;
     frameCounter = 0;
     lastMessageFrame = 0;
@@ -288,7 +286,7 @@ void CReplay::ApplySideData(BYTE sideData)
 
 int CReplay::ClampSlot(int slot)
 {
-    return std::min(slot, kLastSlot);
+    return std::min(slot, CCharacter::kMaxItems - 1);
 }
 
 void CReplay::CarryOut(const ReplayCommand& command, bool underfoot)
@@ -301,8 +299,12 @@ void CReplay::CarryOut(const ReplayCommand& command, bool underfoot)
     switch (command.kind) {
     case CommandWait: heroine.Wait(); break;
     case CommandMove:
-        heroine.Move(command.direction & 7, true, (flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0,
-                     IsPlaybackDash());
+        heroine.Move(command.direction & 7,
+                     {.fromReplay = true,
+                      .arrival = {.pickUp = (flags & 1) != 0,
+                                  .treadTrap = (flags & 2) != 0,
+                                  .pickUpTrapItem = (flags & 4) != 0},
+                      .dash = IsPlaybackDash()});
         break;
     case CommandAttack: heroine.Attack(true); break;
     case CommandPickUp: heroine.PickUp(); break;
@@ -332,10 +334,10 @@ void CReplay::PlayReadScroll()
     action.action = MenuActionReadScroll;
     const int slot = currentCommand.argument & 31;
     const int target = currentCommand.direction >> 3;
-    action.slotIsFloorItem = slot == kFloorSlot ? 1 : 0;
-    action.slot = slot == kFloorSlot ? 0 : ClampSlot(slot);
-    action.targetIsFloorItem = target == kFloorSlot ? 1 : 0;
-    action.targetSlot = target == kFloorSlot ? 0 : ClampSlot(target);
+    action.slotIsFloorItem = slot == CCharacter::kFeetSlot ? 1 : 0;
+    action.slot = slot == CCharacter::kFeetSlot ? 0 : ClampSlot(slot);
+    action.targetIsFloorItem = target == CCharacter::kFeetSlot ? 1 : 0;
+    action.targetSlot = target == CCharacter::kFeetSlot ? 0 : ClampSlot(target);
     action.targetChosen = (currentCommand.argument & 32) != 0 ? 1 : 0;
     g_pCharacter->ReadScroll(action);
 }

@@ -123,13 +123,14 @@ void CReplay::RecordActionCommand(const MenuAction& action, BYTE facing, BYTE si
     RecordCommand(CommandReadScroll, static_cast<BYTE>(byte1), static_cast<BYTE>(byte2), sideData);
 }
 
-void CReplay::MarkLastCommand(bool a, bool b, bool c)
+void CReplay::MarkLastCommand(ArrivalFlags arrival)
 {
     ReplayFloorRecord& record = CurrentRecord();
     if (playingBack || record.commandCount <= 0) {
         return;
     }
-    record.commands[record.commandCount - 1].argument |= static_cast<BYTE>((a ? 1 : 0) | (b ? 2 : 0) | (c ? 4 : 0));
+    record.commands[record.commandCount - 1].argument |= static_cast<BYTE>(
+        (arrival.pickUp ? 1 : 0) | (arrival.treadTrap ? 2 : 0) | (arrival.pickUpTrapItem ? 4 : 0));
 }
 
 void CReplay::RecordPromptAnswer(bool yes, bool first)

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/PackEntries.h"
 #include "frame/Globals.h"
 #include "frame/PlayDungeon.h"
 #include "platform/text.h"
@@ -17,13 +18,12 @@
 namespace {
 
 constexpr const WCHAR* kBackupPath = u"SaveData\\RplBackUp.rilorpl";
-constexpr int kPathUnits = 261;
 
 // The name a replay of the loaded dungeon is saved under; empty when it cannot be made.
 std::u16string ReplayName()
 {
     const CPlayDungeon& run = *g_pPlayDungeon;
-    if (run.dungeonIndex >= 0 && run.dungeonIndex < CPlayDungeon::kBuiltInDungeonCount) {
+    if (run.dungeonIndex >= 0 && run.dungeonIndex < kBuiltInDungeonCount) {
         return u"Default_0" + std::u16string(1, static_cast<char16_t>(u'0' + run.dungeonIndex));
     }
     const int length = std::clamp(run.pathLength, 0, CPlayDungeon::kMaxPathLength);
@@ -58,7 +58,7 @@ bool CReplay::Save(bool backup)
     std::snprintf(stamp, sizeof stamp, "_%02u%02u%02u_%02u%02u%02u.rilorpl", (local.tm_year + 1900) % 100,
                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     const std::u16string path = u"SaveData\\Replay\\" + name + Utf8ToUtf16(stamp);
-    if (path.size() >= static_cast<std::size_t>(kPathUnits)) {
+    if (path.size() >= static_cast<std::size_t>(CPlayDungeon::kPathUnits)) {
         return false;
     }
     return WriteFile(path.c_str());

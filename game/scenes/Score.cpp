@@ -98,7 +98,7 @@ bool CScore::AddResult()
 bool CScore::MakeCustomPath()
 {
     const int length = g_pPlayDungeon->pathLength;
-    if (length < kCustomExtensionUnits || length >= kPathUnits) {
+    if (length < kCustomExtensionUnits || length >= CPlayDungeon::kPathUnits) {
         return false;
     }
     std::memcpy(path, g_pPlayDungeon->path, length * sizeof(WCHAR));

@@ -5,15 +5,15 @@
 
 #include <vector>
 
+#include "common/PackEntries.h"
 #include "frame/PlayClock.h"
+#include "frame/PlayDungeon.h"
 #include "platform/types.h"
 #include "scenes/GlobalStats.h"
 #include "scenes/ScoreTable.h"
 
 class CScore {
 public:
-    static constexpr int kBuiltInDungeonCount = 4;
-    static constexpr int kPathUnits = 261;  // with the terminator
     static constexpr int kPlaySettingCount = ::kPlaySettingCount;
 
     CScore();
@@ -57,7 +57,7 @@ public:
 
     GlobalStats fileCopy;       // the statistics block being written or read
     ScoreSectionHeader header;  // the section being packed or unpacked
-    WCHAR path[kPathUnits];     // the custom score file's
+    WCHAR path[CPlayDungeon::kPathUnits];  // the custom score file's
     BYTE packed[kScorePackedLimit];
 
 private:

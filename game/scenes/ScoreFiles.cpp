@@ -22,7 +22,7 @@ namespace {
 constexpr WCHAR kSaveFolder[] = u"SaveData";
 constexpr WCHAR kGlobalSavePath[] = u"SaveData\\Global.sav";
 constexpr std::uint64_t kSectionMaxSize = kScoreSectionHeaderSize + kScorePackedLimit;
-constexpr std::uint64_t kGlobalSaveMaxSize = kGlobalStatsSize + CScore::kBuiltInDungeonCount * kSectionMaxSize;
+constexpr std::uint64_t kGlobalSaveMaxSize = kGlobalStatsSize + kBuiltInDungeonCount * kSectionMaxSize;
 constexpr DWORD kStatisticsWords = (kGlobalStatsSize - kGlobalStatsScrambledOffset) / 4;
 constexpr int kOverLimitLine = 72;
 constexpr int kIdentityUnits = kScoreIdentitySize / 2;

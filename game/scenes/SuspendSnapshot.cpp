@@ -9,6 +9,7 @@
 
 #include "common/DungeonRecords.h"
 #include "common/LittleEndian.h"
+#include "common/PackEntries.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemyData.h"
 #include "enemy/EnemySec.h"
@@ -71,11 +72,10 @@ static_assert(CEnemy::kPoolSize == kSnapshotEnemySlots);
 
 constexpr int kMaxFloor = 99;
 constexpr int kConditionMarkBits = 17;
-constexpr int kBuiltInDungeons = CPlayDungeon::kBuiltInDungeonCount;
 // The status window pads her experience and the experience to the next level into eight places.
 constexpr int kStatusWindowDigits = 8;
 // The user-named kinds of each identification row, in row order, as the snapshot keeps them.
-constexpr int kNamedKinds[CItem::kIdentRows] = {27, 20, 23, 28, 30};
+constexpr const int (&kNamedKinds)[CItem::kIdentRows] = CItem::kRowKindCounts;
 constexpr WCHAR kDungeonFolder[] = u"SaveData\\Dungeon\\";
 constexpr int kDungeonFolderUnits = static_cast<int>(std::size(kDungeonFolder)) - 1;
 
@@ -581,7 +581,7 @@ void TransferDungeonRun(Cursor<P>& io, CPlayDungeon& run)
     io.At(kDungeonRunOffset);
     io.Word(run.musicSeed);
     const int index = io.Int(run.dungeonIndex, 0, INT_MAX);
-    WCHAR name[CPlayDungeon::kMaxPathLength + 1] = {};
+    WCHAR name[CPlayDungeon::kPathUnits] = {};
     int nameLength = 0;
     if constexpr (P == Pass::Write) {
         const int length = std::clamp(run.pathLength, 0, CPlayDungeon::kMaxPathLength);
@@ -590,10 +590,10 @@ void TransferDungeonRun(Cursor<P>& io, CPlayDungeon& run)
         std::copy(run.path + start, run.path + length, name);
     }
     nameLength = io.Int(nameLength, 0, CPlayDungeon::kMaxPathLength - kDungeonFolderUnits);
-    io.Units(name, CPlayDungeon::kMaxPathLength + 1);
+    io.Units(name, CPlayDungeon::kPathUnits);
     if constexpr (P == Pass::Check) {
-        const BYTE* stored = io.Here() - 2 * (CPlayDungeon::kMaxPathLength + 1);
-        const bool custom = index >= kBuiltInDungeons;
+        const BYTE* stored = io.Here() - 2 * CPlayDungeon::kPathUnits;
+        const bool custom = index >= kBuiltInDungeonCount;
         io.Require(custom || nameLength == 0);
         io.Require(!custom || nameLength > 0);
         bool dotsOnly = true;

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "common/PackEntries.h"
+#include "frame/PlayDungeon.h"
 #include "platform/files.h"
 #include "platform/types.h"
 #include "presentation/ScoreRecord.h"
@@ -52,13 +54,11 @@ struct TitlePagedList {
 
 class CTitle {
 public:
-    static constexpr int kBuiltInDungeonCount = 4;
     static constexpr int kRowsPerPage = 10;
     static constexpr int kMaxCustomFiles = 996;
     static constexpr int kMaxReplayFiles = 1000;
     static constexpr int kMaxDemoFiles = 100;
     static constexpr int kIdleFramesBeforeDemo = 720;
-    static constexpr int kPathUnits = 261;
     static constexpr DWORD kDungeonFileMagic = 0xF4E9372A;
     static constexpr int kReplayHeadBytes = 62;  // magic, summary and replay head
 
@@ -200,7 +200,7 @@ public:
     WCHAR minutesText[3] = {};
     WCHAR secondsText[3] = {};
 
-    WCHAR path[kPathUnits] = {};
+    WCHAR path[CPlayDungeon::kPathUnits] = {};
     BYTE replayHead[kReplayHeadBytes] = {};
 
     bool suspendSaveExists = {};

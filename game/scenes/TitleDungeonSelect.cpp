@@ -4,6 +4,7 @@
 
 #include "Vemo.h"
 #include "common/LittleEndian.h"
+#include "common/PackEntries.h"
 #include "frame/Globals.h"
 #include "frame/PlayBGM.h"
 #include "frame/PlayDungeon.h"
@@ -17,7 +18,6 @@ using namespace title;
 
 namespace {
 
-constexpr int kFirstDungeonEntry = 3;  // pack 0 entries 3..6 hold the built-in dungeons
 constexpr int kNameBlockBytes = 36;
 
 constexpr const WCHAR* kDungeonPattern = u"SaveData\\Dungeon\\*.rilomap";
@@ -104,7 +104,7 @@ bool CTitle::StartSelectedDungeon()
         g_pFilePack->FreeData(image);
         return started;
     }
-    if (!MakeDungeonPath(dungeonList, path, kPathUnits, index)) {
+    if (!MakeDungeonPath(dungeonList, path, CPlayDungeon::kPathUnits, index)) {
         return false;
     }
     return g_pPlayDungeon->Start(path, nullptr, 0, index, false);
@@ -151,7 +151,7 @@ void CTitle::ReadEntryHeader(TitleListEntry* entries, int index, DWORD magic)
         return;
     }
     entry.headerRead = true;
-    if (!MakeDungeonPath(entries, path, kPathUnits, index)) {
+    if (!MakeDungeonPath(entries, path, CPlayDungeon::kPathUnits, index)) {
         return;
     }
     BYTE header[4 + kNameBlockBytes];

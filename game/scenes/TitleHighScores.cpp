@@ -175,7 +175,7 @@ void CTitle::LoadRankings()
     shownTable = {};
     shownHeader = {};
     if (selectedEntry >= kBuiltInDungeonCount) {
-        if (MakeDungeonPath(scoreFileList, path, kPathUnits, selectedEntry)) {
+        if (MakeDungeonPath(scoreFileList, path, CPlayDungeon::kPathUnits, selectedEntry)) {
             g_pScore->LoadCustom(path, shownTable, shownHeader, false);
         }
     } else {
@@ -228,8 +228,8 @@ bool CTitle::PlayRecordReplay(const ScoreRecord& record)
 bool CTitle::MatchReplayHeader(const WIN32_FIND_DATAW& file, const ScoreRecord& record)
 {
     std::memset(replayHead, 0, sizeof(replayHead));
-    WCHAR filePath[kPathUnits];
-    if (!JoinPath(filePath, kPathUnits, kReplayFolder, file.cFileName) ||
+    WCHAR filePath[CPlayDungeon::kPathUnits];
+    if (!JoinPath(filePath, CPlayDungeon::kPathUnits, kReplayFolder, file.cFileName) ||
         !ReadFileBytes(filePath, 0, replayHead, kReplayHeadBytes)) {
         return false;
     }
@@ -244,7 +244,7 @@ bool CTitle::MatchReplayHeader(const WIN32_FIND_DATAW& file, const ScoreRecord& 
 bool CTitle::StartFoundReplay(const WCHAR* fileName, bool returnToReplayBrowser)
 {
     returnToReplays = returnToReplayBrowser;
-    if (!JoinPath(path, kPathUnits, kReplayFolder, fileName) ||
+    if (!JoinPath(path, CPlayDungeon::kPathUnits, kReplayFolder, fileName) ||
         !g_pReplay->StartPlayback(path, true, nullptr, 0, false)) {
         return false;
     }

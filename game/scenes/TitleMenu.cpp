@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Vemo.h"
+#include "common/PackEntries.h"
 #include "frame/Globals.h"
 #include "frame/PlayBGM.h"
 #include "frame/Random.h"
@@ -21,7 +22,6 @@ namespace {
 enum MenuRow : int { RowDungeons, RowResume, RowHighScores, RowReplays, RowSettings, RowInformation, RowQuit };
 constexpr int kMenuRows = 7;
 constexpr int kQuitFrame = 48;
-constexpr int kDemoPackEntry = 29;
 
 constexpr const WCHAR* kDemoPattern = u"SaveData\\Replay\\Demo\\*.rilorpl";
 constexpr const WCHAR* kDemoFolder = u"SaveData\\Replay\\Demo\\";
@@ -153,7 +153,7 @@ bool CTitle::StartDemo()
         return StartPackDemo();
     }
     const auto pick = static_cast<std::uint64_t>(g_pRandom->NextCosmetic()) * names.size() / 32768u;
-    if (!JoinPath(path, kPathUnits, kDemoFolder, names[pick].c_str())) {
+    if (!JoinPath(path, CPlayDungeon::kPathUnits, kDemoFolder, names[pick].c_str())) {
         return false;
     }
     return g_pReplay->StartPlayback(path, false, nullptr, 0, false);
@@ -162,7 +162,7 @@ bool CTitle::StartDemo()
 bool CTitle::StartPackDemo()
 {
     int size = 0;
-    void* image = g_pFilePack->LoadData(0, kDemoPackEntry, &size, true, nullptr);
+    void* image = g_pFilePack->LoadData(0, kDemoReplayEntry, &size, true, nullptr);
     if (image == nullptr || size <= 0) {
         g_pFilePack->FreeData(image);
         return false;

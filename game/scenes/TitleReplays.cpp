@@ -193,8 +193,8 @@ void CTitle::ReadReplaySummary(int index)
     }
     entry.summaryRead = true;
     BYTE bytes[kSummaryAt + kSummaryBytes];
-    if (JoinPath(path, kPathUnits, kReplayFolder, entry.fileName) && ReadFileBytes(path, 0, bytes, sizeof(bytes)) &&
-        LoadLE32(bytes) == kReplayMagic) {
+    if (JoinPath(path, CPlayDungeon::kPathUnits, kReplayFolder, entry.fileName) &&
+        ReadFileBytes(path, 0, bytes, sizeof(bytes)) && LoadLE32(bytes) == kReplayMagic) {
         DecodeSummary(bytes + kSummaryAt, entry.summary);
     }
 }
@@ -208,7 +208,7 @@ void CTitle::LoadReplayResult()
     }
     BYTE magic[4];
     BYTE record[kScoreRecordSize];
-    if (JoinPath(path, kPathUnits, kReplayFolder, replayList[static_cast<std::size_t>(index)].fileName) &&
+    if (JoinPath(path, CPlayDungeon::kPathUnits, kReplayFolder, replayList[static_cast<std::size_t>(index)].fileName) &&
         ReadFileBytes(path, 0, magic, sizeof(magic)) && LoadLE32(magic) == kReplayMagic &&
         ReadFileBytes(path, kRecordAt, record, sizeof(record))) {
         ReadScoreRecord(record, shownRecord);
@@ -220,7 +220,8 @@ bool CTitle::DeleteSelectedReplay()
 {
     const int index = replays.page * kRowsPerPage + replays.row;
     if (index < 0 || index >= static_cast<int>(replayList.size()) ||
-        !JoinPath(path, kPathUnits, kReplayFolder, replayList[static_cast<std::size_t>(index)].fileName) ||
+        !JoinPath(path, CPlayDungeon::kPathUnits, kReplayFolder,
+                  replayList[static_cast<std::size_t>(index)].fileName) ||
         !g_pReplay->RemoveFile(path, true)) {
         return false;
     }

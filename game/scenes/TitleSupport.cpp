@@ -21,7 +21,7 @@ namespace {
 
 constexpr float kPageBoxWidth = 102.0f;
 constexpr float kDigitBoxWidth = 28.0f;
-constexpr const WCHAR* kBuiltInNames[CTitle::kBuiltInDungeonCount] = {u"星の迷宮", u"月の迷宮", u"太陽の迷宮",
+constexpr const WCHAR* kBuiltInNames[kBuiltInDungeonCount] = {u"星の迷宮", u"月の迷宮", u"太陽の迷宮",
                                                                       u"古代の迷宮"};
 
 }  // namespace
@@ -165,17 +165,17 @@ void LoadName(const BYTE* bytes, WCHAR (&name)[9])
 
 TitleListEntry* MakeTitleList(const std::vector<std::u16string>& files, int callerLine)
 {
-    const int count = CTitle::kBuiltInDungeonCount + static_cast<int>(files.size());
+    const int count = kBuiltInDungeonCount + static_cast<int>(files.size());
     auto* entries = new (std::nothrow) TitleListEntry[static_cast<std::size_t>(count)]();
     if (entries == nullptr) {
         ReportAndThrow("Title", callerLine, Vemo::ErrorMemory);
     }
-    for (int i = 0; i < CTitle::kBuiltInDungeonCount; ++i) {
+    for (int i = 0; i < kBuiltInDungeonCount; ++i) {
         std::copy_n(kBuiltInNames[i], Units(kBuiltInNames[i], kTitleNameUnits - 1), entries[i].name);
         entries[i].headerRead = true;
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
-        std::copy(files[i].begin(), files[i].end(), entries[CTitle::kBuiltInDungeonCount + i].fileName);
+        std::copy(files[i].begin(), files[i].end(), entries[kBuiltInDungeonCount + i].fileName);
     }
     return entries;
 }

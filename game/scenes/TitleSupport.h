@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/SoundEffect.h"
 #include "frame/ActionKey.h"
-#include "frame/SoundEffect.h"
 #include "platform/files.h"
 #include "platform/types.h"
 

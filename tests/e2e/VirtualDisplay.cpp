@@ -70,8 +70,10 @@ VirtualDisplay::VirtualDisplay(const char* screen)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // Without -noreset the server would start afresh, its keyboard layout too, whenever its last
+    // client left, as between two programs of a test.
     std::vector<std::string> arguments = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                          screen, "-nolisten", "tcp"};
+                                          screen, "-nolisten", "tcp", "-noreset"};
     std::vector<char*> argv = Pointers(arguments);
     const bool spawned = posix_spawnp(&m_server, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
@@ -114,6 +116,16 @@ bool VirtualDisplay::Tap(const std::string& key) const
     return RunTool({"key", key});
 }
 
+bool VirtualDisplay::Click(int x, int y) const
+{
+    return RunTool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"});
+}
+
+bool VirtualDisplay::SetKeyboardLayout(const std::string& layout) const
+{
+    return Started() && Run({"setxkbmap", "-display", m_name, "-layout", layout});
+}
+
 pid_t VirtualDisplay::Spawn(const std::vector<std::string>& arguments) const
 {
     if (!Started()) {
@@ -132,7 +144,12 @@ pid_t VirtualDisplay::Spawn(const std::vector<std::string>& arguments) const
 bool VirtualDisplay::RunTool(std::vector<std::string> arguments) const
 {
     arguments.insert(arguments.begin(), "xdotool");
-    const pid_t tool = Spawn(arguments);
+    return Run(arguments);
+}
+
+bool VirtualDisplay::Run(const std::vector<std::string>& arguments) const
+{
+    const pid_t program = Spawn(arguments);
     int status = 0;
-    return tool > 0 && waitpid(tool, &status, 0) == tool && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return program > 0 && waitpid(program, &status, 0) == program && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

@@ -4,6 +4,7 @@
 
 #include "common/dialog/ToolTipText.h"
 #include "common/DungeonFileWriter.h"
+#include "common/PackEntries.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -148,7 +149,7 @@ TEST_F(EditorFixture, ListConfirmationAndTypingMarkTheDataModified)
     emit list->activated(3);
     EXPECT_TRUE(m_dialog->IsModified());
 
-    m_dialog->LoadBuiltInDungeon(3);
+    m_dialog->LoadBuiltInDungeon(kFirstDungeonEntry);
     EXPECT_FALSE(m_dialog->IsModified());
     Type(kLevelCap, QStringLiteral("50"));
     EXPECT_TRUE(m_dialog->IsModified());

@@ -5,6 +5,7 @@
 #include "DefaultDungeon.h"
 #include "common/DungeonFileWriter.h"
 #include "common/LittleEndian.h"
+#include "common/PackEntries.h"
 #include "vemo/CFilePack.h"
 
 #include <QDir>
@@ -112,7 +113,7 @@ TEST_F(EditorFiles, SavedDungeonReopensEqualAndTheGameReadsIt)
     EXPECT_EQ(game->floors[11], DefaultFloorSettings());
     EXPECT_EQ(Data().floors[11], DefaultFloorSettings());
 
-    m_dialog->LoadBuiltInDungeon(5);
+    m_dialog->LoadBuiltInDungeon(kFirstDungeonEntry + 2);
     ChooseInFileDialog(saved);
     m_dialog->Button(kOpenButton)->click();
     EXPECT_EQ(Basic().Text(kDungeonName), QStringLiteral("試しの塔"));
@@ -287,7 +288,7 @@ TEST_F(EditorFiles, NinetyNineSetsOfEachKindPackToTheLargestPayload)
 TEST_F(EditorFiles, ExitWithoutChangesAsksNothingAndTheNextStartResumesTheAutosave)
 {
     OpenEditor();
-    m_dialog->LoadBuiltInDungeon(6);
+    m_dialog->LoadBuiltInDungeon(kFirstDungeonEntry + 3);
     CloseEditor();
     ASSERT_EQ(m_dialog, nullptr);
     EXPECT_TRUE(m_answers.Shown().empty());

@@ -4,6 +4,7 @@
 
 #include "EnemyTab.h"
 #include "common/MessageTables.h"
+#include "common/PackEntries.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -240,7 +241,7 @@ TEST_F(EnemyTabTest, EditedKindsAreSavedReopenEqualAndTheGameReadsThem)
     EXPECT_EQ(game.enemyParams[5].attack, 999);
     EXPECT_TRUE(std::equal(game.enemyParams, game.enemyParams + kEnemyKindCount, Data().enemyParams));
 
-    m_dialog->LoadBuiltInDungeon(4);
+    m_dialog->LoadBuiltInDungeon(kFirstDungeonEntry + 1);
     ASSERT_TRUE(m_dialog->LoadDungeonFile(path));
     EXPECT_TRUE(std::equal(game.enemyParams, game.enemyParams + kEnemyKindCount, Data().enemyParams));
     ShowKind(146);

@@ -5,6 +5,7 @@
 
 #include "FloorTab.h"
 #include "common/MessageTables.h"
+#include "common/PackEntries.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -314,7 +315,7 @@ TEST_F(FloorTabTest, EditedFloorsAreSavedReopenEqualAndTheGameReadsThem)
     EXPECT_EQ(floor.itemSetNumber, 42);
     EXPECT_TRUE(std::equal(game->floors, game->floors + kFloorSlotCount, Data().floors));
 
-    m_dialog->LoadBuiltInDungeon(5);
+    m_dialog->LoadBuiltInDungeon(kFirstDungeonEntry + 2);
     ASSERT_TRUE(m_dialog->LoadDungeonFile(path));
     EXPECT_TRUE(std::equal(game->floors, game->floors + kFloorSlotCount, Data().floors));
     ShowTab(m_dialog.get(), 2);

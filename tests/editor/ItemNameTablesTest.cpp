@@ -3,6 +3,7 @@
 #include "EditorFixture.h"
 
 #include "common/LittleEndian.h"
+#include "common/PackEntries.h"
 #include "vemo/CFilePack.h"
 
 #include <cstring>
@@ -45,14 +46,12 @@ public:
     std::map<void*, std::vector<BYTE>*> buffers;
 };
 
-constexpr int kTableEntries[] = {15, 13, 0, 1, 2, 11, 8, 14, 12, 10};
-
 }  // namespace
 
 TEST_F(EditorFixture, DamagedItemTablesStopTheStart)
 {
     MemoryPack real;
-    for (int entry : kTableEntries) {
+    for (int entry : kItemTableEntries) {
         int size = 0;
         void* data = m_state->data.pack->LoadData(0, entry, &size, false, nullptr);
         ASSERT_NE(data, nullptr);

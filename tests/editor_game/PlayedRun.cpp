@@ -1,6 +1,7 @@
 #include "PlayedRun.h"
 
 #include "common/FloorData.h"
+#include "common/PackEntries.h"
 #include "enemy/Enemy.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
@@ -43,7 +44,7 @@ PlayedRun PlayFirstFloors(const std::u16string& path, int floors)
         return run;
     }
     // Dungeon numbers above the built-in ones mark a custom dungeon file.
-    run.started = g_pPlayDungeon->Start(path.c_str(), nullptr, 0, CPlayDungeon::kBuiltInDungeonCount, false);
+    run.started = g_pPlayDungeon->Start(path.c_str(), nullptr, 0, kBuiltInDungeonCount, false);
     if (run.started) {
         run.dungeonName.assign(g_pFloorData->basic.name, g_pFloorData->nameLength);
         run.floorCount = g_pFloorData->basic.floorCount;

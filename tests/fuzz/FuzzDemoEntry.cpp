@@ -7,6 +7,7 @@
 #include "FuzzInputFile.h"
 #include "FuzzReplayPlaying.h"
 #include "Vemo.h"
+#include "common/PackEntries.h"
 #include "frame/Globals.h"
 #include "packwriter/PackWriter.h"
 #include "scenes/Replay.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kDemoPackEntry = 29;
 constexpr int kDemoSlot = 1;
 constexpr int kDemoFrames = 120;
 
@@ -32,7 +32,7 @@ public:
     void ReleaseTexture(IDirect3DTexture9* texture) override { m_game->ReleaseTexture(texture); }
     void* LoadData(int pack, int entry, int* byteSize, bool partial, void* previous) override
     {
-        const bool demo = pack == 0 && entry == kDemoPackEntry;
+        const bool demo = pack == 0 && entry == kDemoReplayEntry;
         return m_game->LoadData(demo ? kDemoSlot : pack, entry, byteSize, partial, previous);
     }
     void FreeData(void* buffer) override { m_game->FreeData(buffer); }
@@ -53,7 +53,7 @@ bool OpenDemoSlot()
 bool WriteDemoPack(const std::uint8_t* data, std::size_t size, const std::string& path)
 {
     CPackWriter writer;
-    for (int entry = 0; entry < kDemoPackEntry; ++entry) {
+    for (int entry = 0; entry < kDemoReplayEntry; ++entry) {
         writer.Add({}, PackScrambleMode::Whole);
     }
     writer.Add(std::vector<std::uint8_t>(data, data + size), PackScrambleMode::Partial);

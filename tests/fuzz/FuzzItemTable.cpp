@@ -9,6 +9,7 @@
 #include "FuzzGame.h"
 #include "Vemo.h"
 #include "common/FloorData.h"
+#include "common/PackEntries.h"
 #include "frame/Globals.h"
 #include "frame/ItemTables.h"
 #include "heroine/Item.h"
@@ -16,9 +17,6 @@
 #include "heroine/ItemKindInfo.h"
 
 namespace {
-
-constexpr int kItemTableEntries[] = {15, 13, 0, 1, 2, 11, 8, 14, 12, 10};
-constexpr int kFirstDungeonEntry = 3;
 
 // The game's pack with one entry's bytes replaced.
 class ReplacedEntryPack : public Vemo::CFilePack {
@@ -85,7 +83,7 @@ void MakeEveryKind()
     for (int category = 0; category < kItemTableCategoryCount; ++category) {
         for (int kind = 0; kind < g_itemKindCounts[category]; ++kind) {
             ItemData item{};
-            g_pItem->InitItem(&item, category, kind, false, false, true, false, 0, &g_pFloorData->itemSets[0]);
+            g_pItem->InitItem(&item, category, kind, {.rebuildName = true}, 0, &g_pFloorData->itemSets[0]);
             ItemKindInfo info{};
             g_pItem->GetKindInfo(&info, category, kind, false);
         }

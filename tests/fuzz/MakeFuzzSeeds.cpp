@@ -13,9 +13,11 @@
 
 #include "Vemo.h"
 #include "common/ConfigFile.h"
+#include "common/EffectFiles.h"
 #include "common/FloorData.h"
 #include "common/LittleEndian.h"
 #include "common/LzoCodec.h"
+#include "common/PackEntries.h"
 #include "common/ZeroFilled.h"
 #include "frame/Globals.h"
 #include "frame/PlayBGM.h"
@@ -36,11 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr int kFirstDungeonEntry = 3;
-constexpr int kDungeonCount = 4;
-constexpr int kItemTableEntries[] = {15, 13, 0, 1, 2, 11, 8, 14, 12, 10};
-constexpr int kEffectEntries[] = {7, 9};
-constexpr int kFirstSoundEntry = 547;
+constexpr int kEffectEntries[] = {kFrozenTintEffectEntry, kSplashRevealEffectEntry};
 constexpr std::size_t kSmallSeedCount = 4;
 
 fs::path g_output;
@@ -96,7 +94,7 @@ std::vector<Bytes> SmallestEntries(int first, const char* prefix)
 void MakeDungeonSeeds()
 {
     CFloorData* data = CreateZeroFilled<CFloorData>();
-    for (int i = 0; i < kDungeonCount; ++i) {
+    for (int i = 0; i < kBuiltInDungeonCount; ++i) {
         const Bytes image = Entry(kFirstDungeonEntry + i, false);
         const std::string name = "dungeon" + std::to_string(i);
         WriteSeed("dungeon_file", name, image);
@@ -158,7 +156,7 @@ void MakePackEntrySeeds()
         WriteSeed("png_texture", "texture" + std::to_string(n++), png);
     }
     n = 0;
-    for (const Bytes& wave : SmallestEntries(kFirstSoundEntry, "RIFF")) {
+    for (const Bytes& wave : SmallestEntries(kFirstSoundEffectEntry, "RIFF")) {
         WriteSeed("wave", "sound" + std::to_string(n++), wave);
     }
 }

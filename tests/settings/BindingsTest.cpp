@@ -3,13 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
+
 #include "platform/keys.h"
+#include "support/KeyboardLayouts.h"
 
 namespace {
 
 const KeyCode* Key(int scanCode)
 {
     return FindKeyByScanCode(static_cast<BYTE>(scanCode));
+}
+
+// The key at a place as the settings program finds it: by what the key prints under the layout.
+const KeyCode* KeyUnder(KeyLayout layout, int place)
+{
+    return FindKeyByPrintedKey(place, layout(place));
 }
 
 TEST(KeyBindingsTest, AKeyBoundElsewhereTakesTheSlotsOldKey)
@@ -34,6 +46,65 @@ TEST(KeyBindingsTest, KeysWithoutANameAreNotBound)
         EXPECT_FALSE(bindings.SetKeyFromVirtualKey(0, key));
     }
     EXPECT_EQ(settings.keys[0], 44);
+}
+
+// Each key binds under the name printed on it; a null name: the key cannot be bound.
+TEST(KeyBindingsTest, SymbolKeysBindUnderWhatTheyPrintUnderEachLayout)
+{
+    const struct {
+        SDL_Scancode place;
+        const char* us;
+        const char* japanese;
+    } cases[] = {
+        {SDL_SCANCODE_EQUALS, nullptr, "^"},       {SDL_SCANCODE_LEFTBRACKET, "[", "@"},
+        {SDL_SCANCODE_APOSTROPHE, nullptr, ":"},   {SDL_SCANCODE_SEMICOLON, ";", ";"},
+        {SDL_SCANCODE_RIGHTBRACKET, "]", "["},     {SDL_SCANCODE_BACKSLASH, "＼", "]"},
+        {SDL_SCANCODE_INTERNATIONAL1, nullptr, "＼"}, {SDL_SCANCODE_INTERNATIONAL3, "\\", "\\"},
+        {SDL_SCANCODE_MINUS, "-", "-"},            {SDL_SCANCODE_GRAVE, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [layout, name] : {std::pair{&keyboard_layouts::Us, c.us}, std::pair{&keyboard_layouts::Japanese, c.japanese}}) {
+            ConfigSettings settings;
+            KeyBindings bindings(settings);
+            EXPECT_EQ(bindings.SetKeyFromVirtualKey(0, KeyUnder(layout, c.place)), name != nullptr) << c.place;
+            EXPECT_EQ(bindings.SlotText(0), QString::fromUtf8(name != nullptr ? name : "Z")) << c.place;
+        }
+    }
+}
+
+// Of the nameable codes, those that some key of the layout binds, and whether any binds from two keys.
+std::vector<int> BoundCodes(KeyLayout layout, bool& twice)
+{
+    int count = 0;
+    const KeyCode* table = KeyCodeTable(&count);
+    std::multiset<int> codes;
+    for (int i = 0; i < count; ++i) {
+        const int code = KeyUnder(layout, table[i].sdlScancode)->scanCode;
+        if (GetKeyName(code) != "Unknown") {
+            codes.insert(code);
+        }
+    }
+    const std::set<int> distinct(codes.begin(), codes.end());
+    twice = distinct.size() != codes.size();
+    return {distinct.begin(), distinct.end()};
+}
+
+TEST(KeyBindingsTest, AJapaneseLayoutHasOneKeyForEveryNameableCodeAUsLayoutLacksThree)
+{
+    std::vector<int> nameable;
+    for (int code = 0; code < 256; ++code) {
+        if (GetKeyName(code) != "Unknown") {
+            nameable.push_back(code);
+        }
+    }
+    ASSERT_EQ(nameable.size(), 77u);
+    bool twice = true;
+    EXPECT_EQ(BoundCodes(&keyboard_layouts::Japanese, twice), nameable);
+    EXPECT_FALSE(twice);
+    std::vector<int> usCodes = nameable;
+    std::erase_if(usCodes, [](int code) { return code >= 144 && code <= 146; });
+    EXPECT_EQ(BoundCodes(&keyboard_layouts::Us, twice), usCodes);
+    EXPECT_FALSE(twice);
 }
 
 TEST(KeyBindingsTest, NamesAsThePageShowsThem)

@@ -22,7 +22,7 @@ EnemyTestWorld::EnemyTestWorld()
 
 EnemyData* EnemyTestWorld::Make(int kind, int x, int y, int hp)
 {
-    EnemyData* enemy = g_pEnemy->Create(kind, x, y, WakeAwake, false, true, 0, false);
+    EnemyData* enemy = g_pEnemy->Create(kind, x, y, WakeAwake, {.facingGiven = true, .facing = 0});
     enemy->hp = enemy->maxHp = hp;
     return enemy;
 }

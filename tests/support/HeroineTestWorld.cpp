@@ -150,7 +150,7 @@ void HeroineTestWorld::StartOnEmptyMap(const std::vector<std::string>& rows)
 
 void HeroineTestWorld::ClearFloorItemsAndTraps()
 {
-    g_pItem->RemoveItemsInArea(0, 0, kMapWidth, kMapHeight, false, false, true);
+    g_pItem->RemoveItemsInArea(0, 0, kMapWidth, kMapHeight, {.includeWater = true});
     g_pTrap->Clear();
     // The marks of what was taken away go from the minimap too.
     g_pMiniMap->Refresh(0, 0, kMapWidth, kMapHeight, true, true);

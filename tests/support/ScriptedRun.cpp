@@ -5,6 +5,7 @@
 #include "Vemo.h"
 #include "common/DungeonFileWriter.h"
 #include "common/FloorData.h"
+#include "common/PackEntries.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemyData.h"
 #include "frame/Globals.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kBuiltInDungeonEntry = 3;
 constexpr int kMoneyTopRange = 7;
 
 void Append(std::vector<int>& out, std::initializer_list<int> values)
@@ -63,7 +63,7 @@ FloorEndState CaptureFloorEnd()
 CFloorData* LoadStartingDungeon(int floors)
 {
     int size = 0;
-    void* data = g_pFilePack->LoadData(0, kBuiltInDungeonEntry, &size, false, nullptr);
+    void* data = g_pFilePack->LoadData(0, kFirstDungeonEntry, &size, false, nullptr);
     if (data == nullptr) {
         return nullptr;
     }

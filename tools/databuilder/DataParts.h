@@ -9,6 +9,7 @@
 
 #include "EntryRegistry.h"
 #include "Image.h"
+#include "common/PackEntries.h"
 
 struct TextureJob {
     int entry;

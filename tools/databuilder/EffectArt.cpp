@@ -476,16 +476,16 @@ CImage DrawEffectsSheet()
 
 void AddEffectTextures(TextureJobs& jobs)
 {
-    jobs.push_back({16, [] {
+    jobs.push_back({kConditionSheetEntry, [] {
                         CImage sheet(256, 128);
                         DrawConditionSheet(sheet);
                         return sheet;
                     }});
-    jobs.push_back({17, DrawDefenceGlint});
-    jobs.push_back({534, DrawExplosionRing});
-    jobs.push_back({535, DrawFlatRing});
-    jobs.push_back({538, DrawEffectsSheet});
-    jobs.push_back({546, DrawSparkle});
-    jobs.push_back({624, DrawPopupIcons});
-    jobs.push_back({625, DrawFallingSword});
+    jobs.push_back({kDefenceGlintEntry, DrawDefenceGlint});
+    jobs.push_back({kExplosionRingEntry, DrawExplosionRing});
+    jobs.push_back({kFlatRingEntry, DrawFlatRing});
+    jobs.push_back({kEffectSheetEntry, DrawEffectsSheet});
+    jobs.push_back({kSparkleEntry, DrawSparkle});
+    jobs.push_back({kPopupIconsEntry, DrawPopupIcons});
+    jobs.push_back({kFallingSpriteEntry, DrawFallingSword});
 }

@@ -450,7 +450,7 @@ void DrawLobbedApple(CImage& image, const PixelRect& cell)
 void AddHeroineTextures(TextureJobs& jobs)
 {
     for (int variant = 0; variant < kHeroineVariantCount; ++variant) {
-        jobs.push_back({23 + variant, [variant]() {
+        jobs.push_back({kHeroineBodySheetEntry + variant, [variant]() {
                             CImage sheet(256, 512);
                             const HeroinePose columns[4] = {HeroinePose::WalkStride0, HeroinePose::Stand,
                                                             HeroinePose::WalkStride2, HeroinePose::Recoil};
@@ -461,7 +461,7 @@ void AddHeroineTextures(TextureJobs& jobs)
                             }
                             return sheet;
                         }});
-        jobs.push_back({18 + variant, [variant]() {
+        jobs.push_back({kHeroineSecondSheetEntry + variant, [variant]() {
                             CImage sheet(128, 512);
                             for (int facing = 0; facing < 8; ++facing) {
                                 DrawHeroine(sheet, {0, facing * 64, 64, 64}, HeroinePose::SwingWindUp, facing, variant);
@@ -482,10 +482,10 @@ void AddHeroineTextures(TextureJobs& jobs)
                               return sheet;
                           }};
     };
-    jobs.push_back(facingSheet(22, {HeroinePose::BowDraw, HeroinePose::BowRelease}));
-    jobs.push_back(facingSheet(27, {HeroinePose::Collapse}));
-    jobs.push_back(facingSheet(28, {HeroinePose::StaffRaise, HeroinePose::StaffPoint}));
-    jobs.push_back({631, []() {
+    jobs.push_back(facingSheet(kHeroineBowSheetEntry, {HeroinePose::BowDraw, HeroinePose::BowRelease}));
+    jobs.push_back(facingSheet(kHeroineCollapseSheetEntry, {HeroinePose::Collapse}));
+    jobs.push_back(facingSheet(kHeroineStaffSheetEntry, {HeroinePose::StaffRaise, HeroinePose::StaffPoint}));
+    jobs.push_back({kHeroineRaiseSheetEntry, []() {
                         CImage sheet(256, 256);
                         DrawHeroine(sheet, {0, 0, 64, 64}, HeroinePose::RaiseAmulet, 4, 0);
                         DrawHeroine(sheet, {64, 0, 64, 64}, HeroinePose::RaiseStaff, 4, 0);

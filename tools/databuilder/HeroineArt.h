@@ -30,8 +30,7 @@ enum class HeroinePose {
     HoldCopy,
 };
 
-// Equipment variants of the body sheets: bit 0 a sword, bit 1 a shield.
-constexpr int kHeroineVariantCount = 4;
+// Equipment variants of the body sheets (kHeroineVariantCount): bit 0 a sword, bit 1 a shield.
 
 void DrawHeroine(CImage& image, const PixelRect& cell, HeroinePose pose, int facing, int variant);
 // The heroine's head and shoulders, facing the viewer, `scale` times her sprite size, centred

@@ -199,13 +199,14 @@ void DrawTitleTile(CImage& image, const PixelRect& cell, int tile)
 
 void AddInterfaceTextures(TextureJobs& jobs)
 {
-    jobs.push_back({536, DrawScrollKnob});
-    jobs.push_back({537, DrawItemSheet});
-    jobs.push_back({540, DrawCursor});
-    jobs.push_back({541, [] { return DrawWindowSkin(Hex(0xd8d0b0), Hex(0x8a8268), Hex(0x10163a, 232)); }});
-    jobs.push_back({542, [] { return DrawWindowSkin(Hex(0xe89080), Hex(0x9a4a40), Hex(0x4a1020, 232)); }});
-    jobs.push_back({543, DrawMiniMapMark});
-    jobs.push_back({544, DrawMiniMapDots});
-    jobs.push_back({545, DrawChevron});
-    jobs.push_back({626, DrawDiagonalMarker});
+    jobs.push_back({kScrollbarEntry, DrawScrollKnob});
+    jobs.push_back({kItemSheetEntry, DrawItemSheet});
+    jobs.push_back({kCursorEntry, DrawCursor});
+    jobs.push_back({kWindowSkinEntry, [] { return DrawWindowSkin(Hex(0xd8d0b0), Hex(0x8a8268), Hex(0x10163a, 232)); }});
+    jobs.push_back(
+        {kLowHpWindowSkinEntry, [] { return DrawWindowSkin(Hex(0xe89080), Hex(0x9a4a40), Hex(0x4a1020, 232)); }});
+    jobs.push_back({kMiniMapMarkEntry, DrawMiniMapMark});
+    jobs.push_back({kMiniMapDotsEntry, DrawMiniMapDots});
+    jobs.push_back({kPageArrowEntry, DrawChevron});
+    jobs.push_back({kDiagonalMarkerEntry, DrawDiagonalMarker});
 }

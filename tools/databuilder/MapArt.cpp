@@ -434,5 +434,5 @@ void DrawBlockingTile(CImage& image, const PixelRect& cell, bool withFloor)
 
 void AddMapTextures(TextureJobs& jobs)
 {
-    jobs.push_back({539, DrawMapSheet});
+    jobs.push_back({kMapSheetEntry, DrawMapSheet});
 }

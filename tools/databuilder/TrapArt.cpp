@@ -120,8 +120,8 @@ CImage DrawTrapItemSheet(int firstKind, int count, bool brass, int secondFirstKi
 
 void AddTrapTextures(TextureJobs& jobs)
 {
-    jobs.push_back({627, DrawTrapSheet});
-    jobs.push_back({628, [] { return DrawTrapItemSheet(16, 16, false, 16); }});
-    jobs.push_back({629, [] { return DrawTrapItemSheet(0, 16, false); }});
-    jobs.push_back({630, [] { return DrawTrapItemSheet(0, 16, true); }});
+    jobs.push_back({kTrapKindSheetEntry, DrawTrapSheet});
+    jobs.push_back({kTrapLateItemSheetEntry, [] { return DrawTrapItemSheet(16, 16, false, 16); }});
+    jobs.push_back({kTrapItemSheetAEntry, [] { return DrawTrapItemSheet(0, 16, false); }});
+    jobs.push_back({kTrapItemSheetBEntry, [] { return DrawTrapItemSheet(0, 16, true); }});
 }

@@ -1,7 +1,7 @@
 // DemoRecorder --pack <Pack.dat> --font <font file> --out <replay file>
 //
 // Records the title's demo replay in a headless game on the given data (a pack without the demo)
-// and writes the replay file, which the data builder then packs as entry 29.
+// and writes the replay file, which the data builder then packs as kDemoReplayEntry.
 #include <cstdio>
 #include <fstream>
 #include <string>

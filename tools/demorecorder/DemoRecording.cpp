@@ -1,6 +1,7 @@
 #include "demorecorder/DemoRecording.h"
 
 #include "Vemo.h"
+#include "common/PackEntries.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "headless/FixedSeeds.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int kDungeonEntry = 3;  // the first built-in dungeon
 constexpr int kRunFrameLimit = 120000;
 // Runs that end early (she falls, or wanders past the frame limit) are played again from the next
 // seeds of the list; the first run that reaches the last floor is the demo.
@@ -21,7 +21,7 @@ constexpr int kSeedStarts = 64;
 std::vector<BYTE> LoadDungeon()
 {
     int size = 0;
-    void* data = g_pFilePack->LoadData(0, kDungeonEntry, &size, false, nullptr);
+    void* data = g_pFilePack->LoadData(0, kFirstDungeonEntry, &size, false, nullptr);
     if (data == nullptr) {
         return {};
     }

@@ -1,9 +1,12 @@
 #include "platform/keys.h"
 
+#include <SDL2/SDL_keyboard.h>
 #include <SDL2/SDL_scancode.h>
 #include <linux/input-event-codes.h>
 
 #include <iterator>
+
+#include "platform/window.h"
 
 namespace {
 
@@ -57,6 +60,27 @@ constexpr KeyCode kKeys[] = {
     {SDL_SCANCODE_DELETE, 0x2E, 0xD3},
 };
 
+// The keys to which a Japanese layout gives other symbols than a US one (or that a US keyboard
+// lacks), by what they print there. Its backslash key and its yen key both print a backslash; the
+// yen key keeps its entry above, which is right under either layout.
+struct PrintedKey {
+    int printed;  // SDL key code
+    KeyCode key;
+};
+
+constexpr PrintedKey kJapaneseKeys[] = {
+    {'^', {SDL_SCANCODE_EQUALS, VK_OEM_7, 0x90}},
+    {'@', {SDL_SCANCODE_LEFTBRACKET, VK_OEM_3, 0x91}},
+    {'[', {SDL_SCANCODE_RIGHTBRACKET, VK_OEM_4, 0x1A}},
+    {':', {SDL_SCANCODE_APOSTROPHE, VK_OEM_1, 0x92}},
+    {']', {SDL_SCANCODE_BACKSLASH, VK_OEM_6, 0x1B}},
+    {'\\', {SDL_SCANCODE_INTERNATIONAL1, VK_OEM_102, 0x2B}},
+};
+
+// A Japanese layout prints ";" where a US one does, with "+" above it instead of ":", and names the
+// key by the "+" (a US keyboard's "=" key); ":" has a key of its own there.
+constexpr KeyCode kJapaneseSemicolon = {SDL_SCANCODE_SEMICOLON, VK_OEM_PLUS, 0x27};
+
 // Linux input codes up to F12 are the keyboard's own scan codes, as DirectInput numbers them;
 // the keys after them are numbered differently.
 constexpr int kLastScanCodeKey = KEY_F12;
@@ -82,11 +106,44 @@ const KeyCode* Find(Match match)
     return nullptr;
 }
 
-}  // namespace
-
 const KeyCode* FindKeyBySdlScancode(int sdlScancode)
 {
     return Find([&](const KeyCode& key) { return key.sdlScancode == sdlScancode; });
+}
+
+bool IsJapaneseLayout(KeyLayout layout)
+{
+    return layout(SDL_SCANCODE_APOSTROPHE) == ':';
+}
+
+int ActiveLayout(int sdlScancode)
+{
+    return SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sdlScancode));
+}
+
+}  // namespace
+
+const KeyCode* FindKeyByPrintedKey(int sdlScancode, int printed)
+{
+    for (const PrintedKey& japanese : kJapaneseKeys) {
+        if (japanese.key.sdlScancode == sdlScancode && japanese.printed == printed) {
+            return &japanese.key;
+        }
+    }
+    return FindKeyBySdlScancode(sdlScancode);
+}
+
+const KeyCode* FindKeyOfLayout(int sdlScancode, KeyLayout layout)
+{
+    if (sdlScancode == SDL_SCANCODE_SEMICOLON && layout(sdlScancode) == ';' && IsJapaneseLayout(layout)) {
+        return &kJapaneseSemicolon;
+    }
+    return FindKeyByPrintedKey(sdlScancode, layout(sdlScancode));
+}
+
+const KeyCode* FindKeyOfActiveLayout(int sdlScancode)
+{
+    return FindKeyOfLayout(sdlScancode, &ActiveLayout);
 }
 
 const KeyCode* FindKeyByScanCode(BYTE dik)

@@ -168,7 +168,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
 void TranslateKeyEvent(const SDL_KeyboardEvent& event)
 {
     PlatformWindow* window = WindowOfEvent(event.windowID);
-    const KeyCode* key = FindKeyBySdlScancode(event.keysym.scancode);
+    const KeyCode* key = FindKeyOfActiveLayout(event.keysym.scancode);
     if (window == nullptr || key == nullptr) {
         return;
     }

@@ -117,7 +117,7 @@ void KeyboardDevice::OnAcquiredLocked()
 void KeyboardDevice::OnKey(const SDL_KeyboardEvent& event)
 {
     // The system's key repeat is not a key event of the keyboard.
-    const KeyCode* key = FindKeyBySdlScancode(event.keysym.scancode);
+    const KeyCode* key = FindKeyOfActiveLayout(event.keysym.scancode);
     if (event.repeat != 0 || key == nullptr) {
         return;
     }

@@ -64,7 +64,7 @@ void StartEveryEffect()
         effect.AddPopup(kinds[i], 1, 2 + 2 * i, i % 2 == 0 ? 2 : 4);
         effect.popups[i].frame = frames[i];
     }
-    effect.StartFlying(FlightStraight, ItemShield, kHeroX, kHeroY, 13, kHeroY, 6, false, false, false, false, 1);
+    effect.StartFlying(FlightStraight, ItemShield, kHeroX, kHeroY, 13, kHeroY, 6, {}, 1);
     effect.MoveFlying();
     effect.StartSlide(3, nullptr, ItemWeapon, 0xFFFFFFFF, 4, 4);
     effect.StartScatter(0, kHeroX, kHeroY, 0, 0);

@@ -105,8 +105,8 @@ void PlaceForty(int frozen)
                 continue;
             }
             const int family = placed % kEnemyFamilyCount;
-            EnemyData* enemy =
-                g_pEnemy->Create(FamilyFirstKindTable[family], x, y, WakeAwake, false, true, placed % 8, false);
+            EnemyData* enemy = g_pEnemy->Create(FamilyFirstKindTable[family], x, y, WakeAwake,
+                                                {.facingGiven = true, .facing = placed % 8});
             enemy->asleep = 0;
             if (placed < frozen) {
                 enemy->conditions = 1u << ConditionFrozen;

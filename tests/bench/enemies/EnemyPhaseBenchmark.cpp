@@ -49,7 +49,7 @@ void FillWithAwakeEnemies()
         for (int y = rect.y0; y < rect.y1 && enemies.enemyCount < kEnemies; ++y) {
             for (int x = rect.x0; x < rect.x1 && enemies.enemyCount < kEnemies; x += 2) {
                 if (map.IsPassable(x, y, false)) {
-                    enemies.Create(kind++ % 30, x, y, WakeAwake, true, false, 0, false);
+                    enemies.Create(kind++ % 30, x, y, WakeAwake, {.resetTargets = true});
                 }
             }
         }

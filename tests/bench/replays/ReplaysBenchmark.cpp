@@ -50,7 +50,7 @@ void FillWithEnemies()
     for (int x = 1; x < kMapWidth - 1 && count < kEnemies; ++x) {
         for (int y = 1; y < kMapHeight - 1 && count < kEnemies; ++y) {
             if (g_pMap->IsPassable(x, y, false) &&
-                g_pEnemy->Create(kind, x, y, WakeAwake, true, false, 0, false) != nullptr) {
+                g_pEnemy->Create(kind, x, y, WakeAwake, {.resetTargets = true}) != nullptr) {
                 ++count;
             }
         }

@@ -32,11 +32,11 @@ void FillFloor()
             if (!g_pMap->IsPassable(x, y, false)) {
                 continue;
             }
-            if (enemies < kEnemies && g_pEnemy->Create(1, x, y, WakeAwake, true, false, 0, false) != nullptr) {
+            if (enemies < kEnemies && g_pEnemy->Create(1, x, y, WakeAwake, {.resetTargets = true}) != nullptr) {
                 ++enemies;
             } else if (g_pItem->GetFloorItem(x, y) == nullptr) {
                 ItemData item{};
-                g_pItem->InitItem(&item, ItemArrows, 0, false, false, true, false, ItemOriginFixed, nullptr);
+                g_pItem->InitItem(&item, ItemArrows, 0, {.rebuildName = true}, ItemOriginFixed, nullptr);
                 item.cellX = x;
                 item.cellY = y;
                 g_pItem->DropAt(x, y, &item, false, false);

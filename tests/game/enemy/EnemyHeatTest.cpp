@@ -201,7 +201,7 @@ TEST_F(EnemyHeatTest, AHeatedDeathWaitsForItsDropToLandAndThenEnds)
         SCOPED_TRACE(c.name);
         EnemyData* victim = OnHeat(22, 10, 1, c.inPhase ? 0 : 1);
         victim->carriesItem = 1;
-        g_pItem->InitItem(&victim->carriedItem, kRiceBallCategory, 0, false, false, true, false, 0, nullptr);
+        g_pItem->InitItem(&victim->carriedItem, kRiceBallCategory, 0, {.rebuildName = true}, 0, nullptr);
         const int floorItems = g_pItem->floorItemCount;
         EnemyData* acting = victim;
         ASSERT_TRUE(c.inPhase ? g_pEnemy->CheckHeatInPhase(&acting) == 1 : g_pEnemy->StartHeatDamage());

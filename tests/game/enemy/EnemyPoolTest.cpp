@@ -64,12 +64,12 @@ TEST_F(EnemyPoolTest, FortyRecordsAtMost)
         ASSERT_NE(EnemyTestWorld::Make(0, 1 + i, 5), nullptr);
     }
     EXPECT_EQ(g_pEnemy->PopFreeRecord(), nullptr);
-    EXPECT_EQ(g_pEnemy->Create(0, 3, 20, WakeAwake, false, true, 0, false), nullptr);
+    EXPECT_EQ(g_pEnemy->Create(0, 3, 20, WakeAwake, {.facingGiven = true, .facing = 0}), nullptr);
     EXPECT_EQ(g_pEnemy->GetEnemyAt(3, 20), nullptr);
     EXPECT_EQ(g_pEnemy->enemyCount, CEnemy::kPoolSize);
 
     g_pEnemy->Remove(g_pEnemy->GetEnemyAt(7, 5));
-    EXPECT_NE(g_pEnemy->Create(0, 3, 20, WakeAwake, false, true, 0, false), nullptr);
+    EXPECT_NE(g_pEnemy->Create(0, 3, 20, WakeAwake, {.facingGiven = true, .facing = 0}), nullptr);
 }
 
 // A kind or a cell that no table or grid holds makes no broken record.
@@ -78,16 +78,16 @@ TEST_F(EnemyPoolTest, KindsOutsideTheTableBecomeKindZeroAndCellsOffTheGridMakeNo
     EXPECT_EQ(EnemyTestWorld::Make(178, 5, 5)->kind, 0);
     EXPECT_EQ(EnemyTestWorld::Make(-1, 6, 5)->kind, 0);
     EXPECT_EQ(EnemyTestWorld::Make(177, 7, 5)->kind, 177);
-    EXPECT_EQ(g_pEnemy->Create(0, 58, 5, WakeAwake, false, true, 0, false), nullptr);
-    EXPECT_EQ(g_pEnemy->Create(0, 5, -1, WakeAwake, false, true, 0, false), nullptr);
+    EXPECT_EQ(g_pEnemy->Create(0, 58, 5, WakeAwake, {.facingGiven = true, .facing = 0}), nullptr);
+    EXPECT_EQ(g_pEnemy->Create(0, 5, -1, WakeAwake, {.facingGiven = true, .facing = 0}), nullptr);
     EXPECT_EQ(g_pEnemy->enemyCount, 3);
-    EXPECT_EQ(g_pEnemy->Create(0, 8, 5, WakeAwake, false, true, 9, false)->facing, 0);
+    EXPECT_EQ(g_pEnemy->Create(0, 8, 5, WakeAwake, {.facingGiven = true, .facing = 9})->facing, 0);
 }
 
 TEST_F(EnemyPoolTest, CreationFillsTheRecordFromTheCellAndTheKind)
 {
     g_pEnemy->kindParams[4].experience = 12;
-    EnemyData* enemy = g_pEnemy->Create(4, 9, 7, WakeAwake, false, true, 5, false);
+    EnemyData* enemy = g_pEnemy->Create(4, 9, 7, WakeAwake, {.facingGiven = true, .facing = 5});
     ASSERT_NE(enemy, nullptr);
     EXPECT_EQ(g_pEnemy->GetEnemyAt(9, 7), enemy);
     EXPECT_EQ(enemy->facing, 5);
@@ -131,7 +131,7 @@ TEST_F(EnemyPoolTest, WakeModesAndTheDrawsTheyTake)
         for (int i = c.facingGiven ? 0 : 1; i < c.draws; ++i) {
             expected.Next16();
         }
-        EnemyData* enemy = g_pEnemy->Create(0, x++, 9, c.wakeMode, false, c.facingGiven, 3, false);
+        EnemyData* enemy = g_pEnemy->Create(0, x++, 9, c.wakeMode, {.facingGiven = c.facingGiven, .facing = 3});
         EXPECT_EQ(enemy->facing, facing);
         EXPECT_EQ(enemy->asleep, c.asleep);
         EXPECT_EQ(g_pRandom->Next16(), expected.Next16()) << "the draws taken";
@@ -141,11 +141,12 @@ TEST_F(EnemyPoolTest, WakeModesAndTheDrawsTheyTake)
 TEST_F(EnemyPoolTest, MimicKindsHideAsItemsAndDisguisersStartDisguised)
 {
     const int mimics = g_pItem->mimicCount;
-    EXPECT_EQ(g_pEnemy->CreateOrMimic(31, 12, 12, WakeRolledAtPlacement, false, false, 0, false), nullptr);
+    EXPECT_EQ(g_pEnemy->CreateOrMimic(31, 12, 12, WakeRolledAtPlacement, {}), nullptr);
     EXPECT_EQ(g_pItem->mimicCount, mimics + 1);
     EXPECT_EQ(g_pEnemy->enemyCount, 0);
 
-    EnemyData* disguiser = g_pEnemy->CreateOrMimic(103, 14, 12, WakeAwake, false, true, 0, true);
+    EnemyData* disguiser =
+        g_pEnemy->CreateOrMimic(103, 14, 12, WakeAwake, {.facingGiven = true, .facing = 0, .inMonsterHouse = true});
     ASSERT_NE(disguiser, nullptr);
     EXPECT_EQ(disguiser->disguised, 1);
     EXPECT_EQ(EnemyTestWorld::Make(101, 15, 12)->disguised, 0);
@@ -238,7 +239,7 @@ TEST_F(EnemyPoolTest, TheWakeRollAtPlacementTakesTheLargestChanceThatApplies)
         g_pMap->roomIds[CellIndex(c.x, c.y)] = c.enemyRoom;
         g_pMap->roomIds[CellIndex(2, 2)] = c.heroineRoom;
         for (EnemyWakeMode wakeMode : {WakeRolled, WakeRolledAtPlacement}) {
-            EnemyData* enemy = g_pEnemy->Create(5, c.x, c.y, wakeMode, false, true, 0, false);
+            EnemyData* enemy = g_pEnemy->Create(5, c.x, c.y, wakeMode, {.facingGiven = true, .facing = 0});
             EXPECT_EQ(enemy->asleep, c.asleep) << "mode " << wakeMode;
             g_pEnemy->Remove(enemy);
         }

@@ -46,7 +46,7 @@ protected:
     // An awake enemy of the kind on the cell, idle, facing as given.
     static EnemyData* Place(int kind, int x, int y, int facing = 4)
     {
-        EnemyData* enemy = g_pEnemy->Create(kind, x, y, WakeAwake, false, true, facing, false);
+        EnemyData* enemy = g_pEnemy->Create(kind, x, y, WakeAwake, {.facingGiven = true, .facing = facing});
         enemy->asleep = 0;
         enemy->disguised = 0;
         return enemy;

@@ -79,7 +79,8 @@ TEST_F(DisguiseTest, ADisguiserTakesASpiritInASpiritHouseElseAKindTheFloorSpawns
         }
         g_pMap->isThemedMonsterHouse = c.houseType >= 0;
         g_pMap->themedHouseKind = std::max(c.houseType, 0);
-        EnemyData* enemy = g_pEnemy->Create(kDisguiser, 10, 10, WakeAwake, false, true, 0, c.inHouse);
+        EnemyData* enemy = g_pEnemy->Create(kDisguiser, 10, 10, WakeAwake,
+                                            {.facingGiven = true, .facing = 0, .inMonsterHouse = c.inHouse});
         ASSERT_NE(enemy, nullptr);
         EXPECT_EQ(enemy->disguised, 1);
         if (c.expected < 0) {

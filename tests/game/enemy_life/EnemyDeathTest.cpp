@@ -29,7 +29,7 @@ TEST_F(EnemyDeathTest, ACarrierDropsItsItemOnceWhateverItsDropChance)
     g_pEnemy->kindParams[0].dropChance = 0;
     EnemyData* enemy = EnemyTestWorld::Make(0, 10, 10);
     enemy->carriesItem = 1;
-    g_pItem->InitItem(&enemy->carriedItem, kCarriedCategory, 0, false, false, true, false, 0, nullptr);
+    g_pItem->InitItem(&enemy->carriedItem, kCarriedCategory, 0, {.rebuildName = true}, 0, nullptr);
     g_pEnemy->DropOnDeath(enemy, nullptr);
     LandDrop();
     EXPECT_EQ(enemy->dead, 1);

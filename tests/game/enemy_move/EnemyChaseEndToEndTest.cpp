@@ -66,7 +66,8 @@ protected:
         W::ClearEnemyGrid();
         g_pEnemy->Reset();
         g_pEnemy->kindParams[kSleeperKind].wakeOnRoomEntry = 100;
-        EnemyData* sleeper = g_pEnemy->Create(kSleeperKind, 1, 1, WakeAsleep, true, true, 4, false);
+        EnemyData* sleeper =
+            g_pEnemy->Create(kSleeperKind, 1, 1, WakeAsleep, {.resetTargets = true, .facingGiven = true, .facing = 4});
         sleeper->hp = sleeper->maxHp = 4;
         sleeper->attack = 2;
         sleeper->evasion = 0;

@@ -29,7 +29,7 @@ protected:
     // from its own cell.
     static EnemyData* Place(int x, int y, int facing)
     {
-        EnemyData* enemy = E().Create(0, x, y, WakeAwake, false, true, facing, false);
+        EnemyData* enemy = E().Create(0, x, y, WakeAwake, {.facingGiven = true, .facing = facing});
         enemy->asleep = 0;
         enemy->traits = 0;
         enemy->hp = enemy->maxHp = 50;

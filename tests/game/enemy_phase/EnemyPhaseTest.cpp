@@ -47,7 +47,7 @@ protected:
     {
         const int x = H().cellX + dx;
         const int y = H().cellY + dy;
-        EnemyData* enemy = g_pEnemy->Create(0, x, y, WakeAwake, false, true, 0, false);
+        EnemyData* enemy = g_pEnemy->Create(0, x, y, WakeAwake, {.facingGiven = true, .facing = 0});
         enemy->asleep = 0;
         enemy->hp = enemy->maxHp = 50;
         enemy->attack = attack;
@@ -186,13 +186,13 @@ TEST_F(EnemyPhaseTest, ACornerCutterStrikesPastAWallCornerButNotPastABlockingTil
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "kind " << c.kind << ", corner tile " << c.cornerTile);
         g_pMap->tileKinds[CellIndex(cornerX, cornerY)] = static_cast<BYTE>(c.cornerTile < 0 ? int{TileFloor} : c.cornerTile);
-        EnemyData* enemy = g_pEnemy->Create(c.kind, x, y, WakeAwake, false, true, 7, false);
+        EnemyData* enemy = g_pEnemy->Create(c.kind, x, y, WakeAwake, {.facingGiven = true, .facing = 7});
         enemy->asleep = 0;
         int direction = -1;
         EXPECT_EQ(g_pEnemy->CanAttackHeroine(enemy, &direction, false), c.strikes);
         EXPECT_EQ(direction, 7);
         EXPECT_EQ(g_pEnemy->CanStrikeAt(enemy, 7, nullptr, true), c.strikes);
-        EXPECT_EQ(g_pEnemy->CanAttackHeroineFrom(x, y, false, g_pEnemy->CutsCorners(enemy), false), c.strikes);
+        EXPECT_EQ(g_pEnemy->CanAttackHeroineFrom(x, y, {.cutsCorners = g_pEnemy->CutsCorners(enemy)}), c.strikes);
         g_pEnemy->Remove(enemy);
     }
     g_pMap->tileKinds[CellIndex(cornerX, cornerY)] = TileFloor;
@@ -214,7 +214,7 @@ TEST_F(EnemyPhaseTest, KindEightySixCannotStrikePastABlockingTileBelowHer)
     ASSERT_EQ(H().cellX, 28);
     ASSERT_EQ(H().cellY, 18);
     g_pMap->tileKinds[CellIndex(28, 19)] = TileBlocking;
-    EnemyData* enemy = g_pEnemy->Create(86, 27, 19, WakeAwake, false, true, 7, false);
+    EnemyData* enemy = g_pEnemy->Create(86, 27, 19, WakeAwake, {.facingGiven = true, .facing = 7});
     enemy->asleep = 0;
     int direction = -1;
     EXPECT_FALSE(g_pEnemy->CanAttackHeroine(enemy, &direction, false));
@@ -232,8 +232,8 @@ TEST_F(EnemyPhaseTest, ARousingBlowPastACornerFollowsTheCornerRule)
     for (const int tile : {TileFloor, TileWall, TileBlocking}) {
         SCOPED_TRACE(tile);
         g_pMap->tileKinds[CellIndex(cornerX, cornerY)] = static_cast<BYTE>(tile);
-        EnemyData* rouser = g_pEnemy->Create(86, x, y, WakeAwake, false, true, 7, false);
-        EnemyData* ally = g_pEnemy->Create(86, x + 1, y - 1, WakeAwake, false, true, 0, false);
+        EnemyData* rouser = g_pEnemy->Create(86, x, y, WakeAwake, {.facingGiven = true, .facing = 7});
+        EnemyData* ally = g_pEnemy->Create(86, x + 1, y - 1, WakeAwake, {.facingGiven = true, .facing = 0});
         rouser->asleep = 0;
         rouser->rousesAllies = 1;
         ally->conditions = 1u << ConditionAsleep;

@@ -20,7 +20,7 @@ protected:
     // The floor's items are all grass, so a floor-table drop tells itself from the other drops.
     EnemyDropTest()
     {
-        g_pItem->RemoveItemsInArea(0, 0, kMapWidth, kMapHeight, false, false, true);
+        g_pItem->RemoveItemsInArea(0, 0, kMapWidth, kMapHeight, {.includeWater = true});
         g_pEnemy->kindParams[0].dropChance = 0;
         itemSet.weights[kGrassCategory][0] = 1;
         g_curItemSet = &itemSet;
@@ -99,7 +99,7 @@ TEST_F(EnemyDropTest, ATripDropsTheCarriedItemOnceAndUsesUpTheDropChance)
     g_pEnemy->kindParams[0].dropChance = 100;
     EnemyData* enemy = EnemyTestWorld::Make(0, 10, 10);
     enemy->carriesItem = 1;
-    g_pItem->InitItem(&enemy->carriedItem, kRiceBallCategory, 0, false, false, true, false, 0, nullptr);
+    g_pItem->InitItem(&enemy->carriedItem, kRiceBallCategory, 0, {.rebuildName = true}, 0, nullptr);
     struct Step {
         const char* name;
         bool trip;

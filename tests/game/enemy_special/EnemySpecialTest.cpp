@@ -90,7 +90,7 @@ protected:
     {
         const int x = H().cellX + dx;
         const int y = H().cellY + dy;
-        EnemyData* enemy = g_pEnemy->Create(kind, x, y, WakeAwake, false, true, 0, false);
+        EnemyData* enemy = g_pEnemy->Create(kind, x, y, WakeAwake, {.facingGiven = true, .facing = 0});
         enemy->asleep = 0;
         enemy->facing = g_pEnemy->DirectionTo(x, y, H().cellX, H().cellY);
         return enemy;
@@ -559,14 +559,14 @@ TEST_F(EnemySpecialTest, ASummonerThatFindsNoRoomCallsInVain)
     W::ClearEnemyGrid();
     g_pEnemy->Reset();
     H().UpdateLitRect();
-    EnemyData* summoner = g_pEnemy->Create(kKind, 5, 3, WakeAwake, false, true, 0, false);
+    EnemyData* summoner = g_pEnemy->Create(kKind, 5, 3, WakeAwake, {.facingGiven = true, .facing = 0});
     summoner->asleep = 0;
     g_pEnemy->kindParams[kKind + 1] = EnemyParam{};
     g_pEnemy->kindParams[kKind + 1].hitPoints = 5;
     g_pEnemy->kindParams[kKind + 1].specialAction = SpecialNone;
     // An unseen blocker in the only open cell beside it: it does not hold the summoner back. It
     // cannot move, so the cell stays taken.
-    EnemyData* blocker = g_pEnemy->Create(kKind + 1, 5, 2, WakeAwake, false, true, 0, false);
+    EnemyData* blocker = g_pEnemy->Create(kKind + 1, 5, 2, WakeAwake, {.facingGiven = true, .facing = 0});
     blocker->asleep = 0;
     blocker->conditions |= 1u << ConditionInvisible | 1u << ConditionParalysed;
     blocker->conditionTurns[ConditionInvisible] = INT_MAX;
@@ -621,7 +621,8 @@ TEST_F(EnemySpecialTest, BlowAwayAndWarpsCarryHerAndWakeTheHouseSheLandsIn)
         H().UpdateLitRect();
         g_pEnemy->kindParams[kKind + 1] = EnemyParam{};
         g_pEnemy->kindParams[kKind + 1].hitPoints = 5;
-        EnemyData* sleeper = g_pEnemy->Create(kKind + 1, 17, 4, WakeRolled, false, true, 0, true);
+        EnemyData* sleeper =
+            g_pEnemy->Create(kKind + 1, 17, 4, WakeRolled, {.facingGiven = true, .facing = 0, .inMonsterHouse = true});
         sleeper->asleep = 1;
         Kind(c.action, c.param);
         Place(-1, 0);

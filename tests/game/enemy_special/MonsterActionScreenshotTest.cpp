@@ -95,8 +95,8 @@ TEST_F(SpecialActionScreenshotTest, ShotsLobsAndSpellsAreDrawnAroundHer)
         p.specialRange = 9;
         p.specialHpHigh = 100;
         p.specialChanceInReach = p.specialChanceInSight = p.specialChanceOutOfSight = 100;
-        EnemyData* enemy =
-            g_pEnemy->Create(kKind, heroine.cellX + c.dx, heroine.cellY + c.dy, WakeAwake, false, true, 0, false);
+        EnemyData* enemy = g_pEnemy->Create(kKind, heroine.cellX + c.dx, heroine.cellY + c.dy, WakeAwake,
+                                            {.facingGiven = true, .facing = 0});
         enemy->asleep = 0;
         enemy->facing = g_pEnemy->DirectionTo(enemy->x, enemy->y, heroine.cellX, heroine.cellY);
         g_pGameMain->Render();

@@ -36,7 +36,7 @@ protected:
     // A sleeping enemy of the kind at the cell, not woken yet.
     static EnemyData* Sleeper(int kind, int x, int y)
     {
-        EnemyData* enemy = g_pEnemy->Create(kind, x, y, WakeRolled, false, true, 0, false);
+        EnemyData* enemy = g_pEnemy->Create(kind, x, y, WakeRolled, {.facingGiven = true, .facing = 0});
         enemy->hp = enemy->maxHp = 20;
         enemy->asleep = 1;
         return enemy;
@@ -301,7 +301,7 @@ TEST_F(FoeNearTest, AtTheGridCornersTheWindowStaysOnTheGrid)
         EXPECT_FALSE(g_pEnemySec->IsEnemyNearHeroine());
         const int x = corner.x == 0 ? 3 : right - 3;
         const int y = corner.y == 0 ? 3 : bottom - 3;
-        g_pEnemy->Create(kSleeper, x, y, WakeAwake, false, true, 0, false);
+        g_pEnemy->Create(kSleeper, x, y, WakeAwake, {.facingGiven = true, .facing = 0});
         EXPECT_TRUE(g_pEnemySec->IsEnemyNearHeroine());
     }
 }

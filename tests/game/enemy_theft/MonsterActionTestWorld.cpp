@@ -50,7 +50,7 @@ EnemyData* SpecialActionTest::Place(int kind, int dx, int dy, int action, int pa
     params.specialHpLow = 0;
     const int x = H().cellX + dx;
     const int y = H().cellY + dy;
-    EnemyData* enemy = enemies.Create(kind, x, y, WakeAwake, false, true, 0, false);
+    EnemyData* enemy = enemies.Create(kind, x, y, WakeAwake, {.facingGiven = true, .facing = 0});
     enemy->asleep = 0;
     enemy->hp = enemy->maxHp = 50;
     enemy->specialUses = INT_MAX;

@@ -15,7 +15,7 @@ struct Image {
     DWORD& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
-// The map sheet (pack entry 539, 512 by 256): tile kinds in row 0, stairs, water and the edge
+// The map sheet (kMapSheetEntry, 512 by 256): tile kinds in row 0, stairs, water and the edge
 // pieces where the map's drawing reads them, each in a colour of its own.
 Image PaintMapSheet();
 

@@ -7,6 +7,7 @@
 #include "FloorDrawTestArt.h"
 #include "common/EffectFiles.h"
 #include "common/FloorData.h"
+#include "common/PackEntries.h"
 #include "common/ZeroFilled.h"
 #include "frame/GameMain.h"
 #include "frame/Globals.h"
@@ -21,10 +22,7 @@
 
 namespace {
 
-constexpr int kMapSheetEntry = 539;
-constexpr int kLastEntry = 631;  // the last texture of the pack
-constexpr int kFirstDungeonEntry = 3;
-constexpr int kDungeonCount = 4;
+constexpr int kLastEntry = kHeroineRaiseSheetEntry;  // the last texture of the pack
 constexpr DWORD kClearColour = 0xFF212121;
 constexpr char kTestPackPath[] = "TestPack.dat";
 
@@ -164,14 +162,14 @@ bool FloorDrawTestWorld::BuiltPackHasMapSheet(const std::string& path)
     return sized;
 }
 
-// Entries 0..631: the test map sheet, the effect files, the dungeons (the built ones when there is a
+// Entries 0..kLastEntry: the test map sheet, the effect files, the dungeons (the built ones when there is a
 // built pack), and a small plain texture in every other entry, for the parts that load their sheets
 // when the game object is made.
 void FloorDrawTestWorld::WriteTestPack(const std::string& path, const std::string& builtPack)
 {
-    std::vector<std::vector<BYTE>> dungeons(kDungeonCount);
+    std::vector<std::vector<BYTE>> dungeons(kBuiltInDungeonCount);
     const bool useBuilt = !builtPack.empty() && m_filePack->OpenPack(builtPack.c_str(), 0);
-    for (int i = 0; i < kDungeonCount; ++i) {
+    for (int i = 0; i < kBuiltInDungeonCount; ++i) {
         dungeons[i] = useBuilt ? LoadEntry(m_filePack, kFirstDungeonEntry + i) : TestDungeonImage(i);
         Require(!dungeons[i].empty(), "a dungeon image is missing");
     }
@@ -181,7 +179,7 @@ void FloorDrawTestWorld::WriteTestPack(const std::string& path, const std::strin
     Require(!sheet.empty() && !plain.empty(), "the test textures cannot be encoded");
     CPackWriter writer;
     for (int entry = 0; entry <= kLastEntry; ++entry) {
-        if (entry >= kFirstDungeonEntry && entry < kFirstDungeonEntry + kDungeonCount) {
+        if (entry >= kFirstDungeonEntry && entry < kFirstDungeonEntry + kBuiltInDungeonCount) {
             writer.Add(dungeons[entry - kFirstDungeonEntry], PackScrambleMode::Whole);
         } else if (entry == kFrozenTintEffectEntry) {
             writer.Add(TextBytes(kFrozenTintEffectFile), PackScrambleMode::Whole);

@@ -55,7 +55,7 @@ public:
     bool UsesBuiltArt() const { return m_builtArt; }
     bool UsesBuiltDungeons() const { return m_builtDungeons; }
 
-    // A built-in dungeon's image (pack entry 3 + index).
+    // A built-in dungeon's image (pack entry kFirstDungeonEntry + index).
     std::vector<BYTE> DungeonImage(int index) const;
     // Starts a run of a built-in dungeon, then rebuilds floor 1 from the given seeds.
     void StartRun(int dungeon, DWORD seed0, DWORD seed1);

@@ -4,6 +4,7 @@
 
 #include "Vemo.h"
 #include "common/ItemKindLayout.h"
+#include "common/PackEntries.h"
 #include "vemo/CFilePack.h"
 
 #include <gtest/gtest.h>
@@ -113,11 +114,11 @@ struct EntryLayout {
     bool variable;
 };
 const EntryLayout kLayouts[] = {
-    {15, 35, L::Equipment::kSize, false},      {13, 32, L::Equipment::kSize, false},
-    {0, 6, L::Arrow::kFixedSize, true},        {1, 27, L::Accessory::kFixedSize, true},
-    {2, 20, L::Accessory::kFixedSize, true},   {11, 6, L::RiceBall::kFixedSize, true},
-    {8, 23, L::Plant::kFixedSize, true},       {14, 28, L::Plant::kFixedSize, true},
-    {12, 30, L::Scroll::kFixedSize, true},     {10, 127, L::Appearance::kSize, false},
+    {kWeaponTableEntry, 35, L::Equipment::kSize, false},    {kShieldTableEntry, 32, L::Equipment::kSize, false},
+    {kArrowTableEntry, 6, L::Arrow::kFixedSize, true},      {kBraceletTableEntry, 27, L::Accessory::kFixedSize, true},
+    {kAmuletTableEntry, 20, L::Accessory::kFixedSize, true}, {kRiceBallTableEntry, 6, L::RiceBall::kFixedSize, true},
+    {kGrassTableEntry, 23, L::Plant::kFixedSize, true},     {kStaffTableEntry, 28, L::Plant::kFixedSize, true},
+    {kScrollTableEntry, 30, L::Scroll::kFixedSize, true},   {kAppearanceTableEntry, 127, L::Appearance::kSize, false},
 };
 
 const EntryLayout& LayoutOf(int entry)
@@ -230,16 +231,16 @@ bool LoadsWith(const std::function<void(FakeFilePack&)>& change)
 TEST_F(ItemTablesTest, BuiltTablesLoadAndIndexEveryRecord)
 {
     // A description of length 1 (the terminator alone) still occupies two text units.
-    SetDescriptionLength(m_pack.entries[1], 1, 3, 1);
+    SetDescriptionLength(m_pack.entries[kBraceletTableEntry], 1, 3, 1);
     ASSERT_TRUE(LoadItemTables(&m_pack));
     for (int c = 0; c < kItemTableCategoryCount; ++c) {
         EXPECT_EQ(g_itemKindCounts[c], kExpectedKindCounts[c]) << c;
     }
     EXPECT_EQ(g_appearanceNameCount, 127);
     EXPECT_EQ(ItemKindInt(g_weaponKinds + 34 * 100, L::Equipment::kStrength),
-              GetInt(m_pack.entries[15], 4 + 34 * 100 + L::Equipment::kStrength));
+              GetInt(m_pack.entries[kWeaponTableEntry], 4 + 34 * 100 + L::Equipment::kStrength));
     EXPECT_EQ(ItemKindInt(g_shieldKinds + 31 * 100, L::Equipment::kBuyPrice),
-              GetInt(m_pack.entries[13], 4 + 31 * 100 + L::Equipment::kBuyPrice));
+              GetInt(m_pack.entries[kShieldTableEntry], 4 + 31 * 100 + L::Equipment::kBuyPrice));
 
     const std::pair<int, const BYTE**> tables[] = {{0, g_arrowKinds},     {1, g_braceletKinds}, {2, g_amuletKinds},
                                                    {11, g_riceBallKinds}, {8, g_grassKinds},    {14, g_staffKinds},
@@ -258,7 +259,7 @@ TEST_F(ItemTablesTest, BuiltTablesLoadAndIndexEveryRecord)
 
 TEST_F(ItemTablesTest, AppearanceNamesDecodeFieldByField)
 {
-    Bytes& names = m_pack.entries[10];
+    Bytes& names = m_pack.entries[kAppearanceTableEntry];
     const std::size_t record = 4 + 24 * 5;
     std::fill(names.begin() + record, names.begin() + record + 24, 0);
     PutInt(names, record, 3);
@@ -281,30 +282,35 @@ TEST_F(ItemTablesTest, WrongSizesAndCountsAreRefused)
     };
     auto cutLast = [](Bytes& b) { b.pop_back(); };
     const Case cases[] = {
-        {"weapon entry of 3503 bytes", [&](FakeFilePack& p) { cutLast(p.entries[15]); }},
-        {"weapon entry of 3505 bytes", [](FakeFilePack& p) { p.entries[15].push_back(0); }},
-        {"shield count 31 with its size", [](FakeFilePack& p) { DropLastRecord(p.entries[13], 13); }},
-        {"weapon count that overflows the size", [](FakeFilePack& p) { PutInt(p.entries[15], 0, 0x40000001); }},
-        {"missing weapon entry", [](FakeFilePack& p) { p.entries.erase(15); }},
-        {"missing scroll entry", [](FakeFilePack& p) { p.entries.erase(12); }},
-        {"missing appearance names", [](FakeFilePack& p) { p.entries.erase(10); }},
-        {"entry shorter than its count", [](FakeFilePack& p) { p.entries[1] = Bytes{1, 0}; }},
-        {"arrow count 0", [](FakeFilePack& p) { p.entries[0] = Bytes{0, 0, 0, 0}; }},
-        {"negative grass count", [](FakeFilePack& p) { PutInt(p.entries[8], 0, -1); }},
-        {"last record runs past its entry", [&](FakeFilePack& p) { cutLast(p.entries[2]); }},
+        {"weapon entry of 3503 bytes", [&](FakeFilePack& p) { cutLast(p.entries[kWeaponTableEntry]); }},
+        {"weapon entry of 3505 bytes", [](FakeFilePack& p) { p.entries[kWeaponTableEntry].push_back(0); }},
+        {"shield count 31 with its size",
+         [](FakeFilePack& p) { DropLastRecord(p.entries[kShieldTableEntry], kShieldTableEntry); }},
+        {"weapon count that overflows the size",
+         [](FakeFilePack& p) { PutInt(p.entries[kWeaponTableEntry], 0, 0x40000001); }},
+        {"missing weapon entry", [](FakeFilePack& p) { p.entries.erase(kWeaponTableEntry); }},
+        {"missing scroll entry", [](FakeFilePack& p) { p.entries.erase(kScrollTableEntry); }},
+        {"missing appearance names", [](FakeFilePack& p) { p.entries.erase(kAppearanceTableEntry); }},
+        {"entry shorter than its count", [](FakeFilePack& p) { p.entries[kBraceletTableEntry] = Bytes{1, 0}; }},
+        {"arrow count 0", [](FakeFilePack& p) { p.entries[kArrowTableEntry] = Bytes{0, 0, 0, 0}; }},
+        {"negative grass count", [](FakeFilePack& p) { PutInt(p.entries[kGrassTableEntry], 0, -1); }},
+        {"last record runs past its entry", [&](FakeFilePack& p) { cutLast(p.entries[kAmuletTableEntry]); }},
         {"fixed part runs past its entry",
          [](FakeFilePack& p) {
-             Bytes& riceBalls = p.entries[11];
-             riceBalls.resize(RecordStart(riceBalls, 11, 5) + L::RiceBall::kFixedSize - 8);
+             Bytes& riceBalls = p.entries[kRiceBallTableEntry];
+             riceBalls.resize(RecordStart(riceBalls, kRiceBallTableEntry, 5) + L::RiceBall::kFixedSize - 8);
          }},
         {"text length beyond the entry",
-         [](FakeFilePack& p) { PutInt(p.entries[14], 4 + L::Plant::kDescriptionLength, 0x7FFFFFFF); }},
-        {"bytes left after the last record", [](FakeFilePack& p) { p.entries[12].push_back(0); }},
-        {"count larger than the records", [](FakeFilePack& p) { PutInt(p.entries[1], 0, 28); }},
-        {"seven arrow kinds with the right sizes", [](FakeFilePack& p) { RepeatLastRecord(p.entries[0], 0); }},
-        {"126 appearance names", [](FakeFilePack& p) { DropLastRecord(p.entries[10], 10); }},
-        {"128 appearance names", [](FakeFilePack& p) { RepeatLastRecord(p.entries[10], 10); }},
-        {"appearance entry one byte long", [](FakeFilePack& p) { p.entries[10].push_back(0); }},
+         [](FakeFilePack& p) { PutInt(p.entries[kStaffTableEntry], 4 + L::Plant::kDescriptionLength, 0x7FFFFFFF); }},
+        {"bytes left after the last record", [](FakeFilePack& p) { p.entries[kScrollTableEntry].push_back(0); }},
+        {"count larger than the records", [](FakeFilePack& p) { PutInt(p.entries[kBraceletTableEntry], 0, 28); }},
+        {"seven arrow kinds with the right sizes",
+         [](FakeFilePack& p) { RepeatLastRecord(p.entries[kArrowTableEntry], kArrowTableEntry); }},
+        {"126 appearance names",
+         [](FakeFilePack& p) { DropLastRecord(p.entries[kAppearanceTableEntry], kAppearanceTableEntry); }},
+        {"128 appearance names",
+         [](FakeFilePack& p) { RepeatLastRecord(p.entries[kAppearanceTableEntry], kAppearanceTableEntry); }},
+        {"appearance entry one byte long", [](FakeFilePack& p) { p.entries[kAppearanceTableEntry].push_back(0); }},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(LoadsWith(c.damage)) << c.name;

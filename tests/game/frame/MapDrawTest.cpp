@@ -14,6 +14,7 @@
 #include "FloorDrawTestArt.h"
 #include "FloorDrawTestWorld.h"
 #include "common/FloorData.h"
+#include "common/PackEntries.h"
 #include "enemy/Condition.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
@@ -484,7 +485,7 @@ TEST_F(MapDrawScreenshotTest, GeneratedFloorsInRoomsAndCorridors)
     std::cout << "art: " << (world.UsesBuiltArt() ? "built" : "test") << ", dungeons: "
               << (world.UsesBuiltDungeons() ? "built" : "test") << ", screenshots in " << ScreenshotFolder() << "\n";
     const DWORD seeds[] = {1234, 98765};
-    for (int dungeon = 0; dungeon < CPlayDungeon::kBuiltInDungeonCount; ++dungeon) {
+    for (int dungeon = 0; dungeon < kBuiltInDungeonCount; ++dungeon) {
         for (DWORD seed : seeds) {
             SCOPED_TRACE(dungeon);
             world.StartRun(dungeon, seed, seed * 3);

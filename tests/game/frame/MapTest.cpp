@@ -196,12 +196,12 @@ TEST_F(MapTest, QueriesAnswerByTileKindAndOccupant)
     map->tileKinds[CellIndex(13, 12)] = TileBlocking;
     map->tileKinds[CellIndex(14, 12)] = TileHeatedFloor;
     PutEnemy(15, 12);
-    EXPECT_TRUE(map->CanEnter(21, 10, true, false, false));
-    EXPECT_FALSE(map->CanEnter(21, 10, false, false, false));
-    EXPECT_TRUE(map->CanEnter(12, 12, false, true, false)) << "obstacles answer as walls";
-    EXPECT_FALSE(map->CanEnter(13, 12, true, true, false));
-    EXPECT_FALSE(map->CanEnter(15, 12, false, false, false));
-    EXPECT_TRUE(map->CanEnter(15, 12, false, false, true));
+    EXPECT_TRUE(map->CanEnter(21, 10, {.waterOk = true}));
+    EXPECT_FALSE(map->CanEnter(21, 10, {}));
+    EXPECT_TRUE(map->CanEnter(12, 12, {.wallOk = true})) << "obstacles answer as walls";
+    EXPECT_FALSE(map->CanEnter(13, 12, {.waterOk = true, .wallOk = true}));
+    EXPECT_FALSE(map->CanEnter(15, 12, {}));
+    EXPECT_TRUE(map->CanEnter(15, 12, {.occupiedOk = true}));
     EXPECT_TRUE(map->CanEnterSimple(12, 12, false)) << "only walls answer as walls";
     EXPECT_FALSE(map->CanEnterSimple(0, 5, true)) << "outside the interior";
     EXPECT_FALSE(map->IsPassable(15, 12, true));

@@ -11,6 +11,7 @@
 
 #include "FloorDrawTestWorld.h"
 #include "common/FloorData.h"
+#include "common/PackEntries.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/Random.h"
@@ -53,7 +54,7 @@ protected:
 
 TEST_F(PlayDungeonTest, EachBuiltInDungeonStartsOnFloorOneAndItsRecordedSeedsRebuildIt)
 {
-    for (int index = 0; index < CPlayDungeon::kBuiltInDungeonCount; ++index) {
+    for (int index = 0; index < kBuiltInDungeonCount; ++index) {
         SCOPED_TRACE(index);
         ASSERT_TRUE(StartBuiltIn(index));
         EXPECT_EQ(run->dungeonIndex, index);

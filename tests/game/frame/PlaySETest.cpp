@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "Vemo.h"
+#include "common/PackEntries.h"
 #include "frame/Config.h"
 #include "frame/Globals.h"
 #include "platform/dsound.h"
@@ -78,7 +79,7 @@ TEST_F(PlaySETest, LooseFilesReplaceOnlyTheirOwnEffects)
     ASSERT_EQ(m_sounds.loads.size(), static_cast<std::size_t>(kSoundEffectCount));
     for (int n = 0; n < kSoundEffectCount; ++n) {
         EXPECT_EQ(m_sounds.loads[n].sound, n);
-        EXPECT_EQ(m_sounds.loads[n].entry, 547 + n);
+        EXPECT_EQ(m_sounds.loads[n].entry, kFirstSoundEffectEntry + n);
         EXPECT_EQ(m_sounds.loads[n].fromLooseFile, n == 7) << n;
     }
     EXPECT_EQ(m_sounds.volumes, std::vector<int>{7});

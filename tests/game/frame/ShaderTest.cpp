@@ -194,7 +194,7 @@ TEST_F(ShaderTest, TheBuiltPacksEffectFilesMakeUsableEffects)
     }
     ASSERT_TRUE(g_pFilePack->OpenPack(built.c_str(), 0));
     int size = 0;
-    void* effect = g_pFilePack->LoadData(0, 7, &size, false, nullptr);
+    void* effect = g_pFilePack->LoadData(0, kFrozenTintEffectEntry, &size, false, nullptr);
     if (effect != nullptr) {
         g_pFilePack->FreeData(effect);
     }

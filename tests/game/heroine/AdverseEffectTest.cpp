@@ -845,7 +845,7 @@ TEST_F(TrapEffectTest, ItemsThatFallOnATrap)
         item.cursed = c.trap == TrapRot;
         item.kindKnown = item.curseKnown = 1;
         H().projectile = item;
-        H().TreadTrap(x, y, true, false, false, true, true, false, true, false, 0);
+        H().TreadTrap(x, y, {.newAction = true, .forced = true, .itemFell = true, .knownTrap = true});
         EXPECT_LT(world.RunUntilCommand(400), 400);
         EXPECT_EQ(H().fallenModifier, 0);
         const ItemData* found = nullptr;
@@ -883,7 +883,7 @@ TEST_F(TrapEffectTest, TrapsUnderAnEnemyLeaveHerAlone)
         Reset();
         Give(ItemWeapon, 0, true);
         g_pTrap->SetCell(x, y, kind, true, false);
-        H().TreadTrap(x, y, false, true, false, true, false, false, false, true, 0);
+        H().TreadTrap(x, y, {.afterCheck = true, .forced = true, .enemyMode = true});
         bool sank = false;
         for (int frame = 0; frame < 200 && !H().UpdateTrapSequence(); ++frame) {
             sank |= enemy.displayMode == 3;

@@ -346,9 +346,9 @@ TEST_F(EquipmentAbilityTest, ShieldSealsOnDefenceByDirectionAndOnSleep)
         SCOPED_TRACE(c.doubled);
         heroine.itemCount = 0;
         Give(ItemShield, 1, true, c.seals, c.doubled, 4);
-        EXPECT_EQ(heroine.CalcDefense(front, true, false, false), c.frontDefence);
-        EXPECT_EQ(heroine.CalcDefense(front + 2, true, false, false), c.backDefence);
-        EXPECT_EQ(heroine.CalcDefense(4, true, false, false), c.backDefence);
+        EXPECT_EQ(heroine.CalcDefense(front, {.directional = true}), c.frontDefence);
+        EXPECT_EQ(heroine.CalcDefense(front + 2, {.directional = true}), c.backDefence);
+        EXPECT_EQ(heroine.CalcDefense(4, {.directional = true}), c.backDefence);
         EXPECT_EQ(heroine.defenseValue, value);
     }
 

@@ -154,8 +154,8 @@ TEST_F(ExplosionTest, TheBlastHurtsHerByKindAtLeastOneAndShowsTheHurt)
         Heroine().SetHP(c.hp, true);
         Heroine().BeginAction(true);
         const CRandom before = *g_pRandom;
-        EXPECT_FALSE(Heroine().StartExplosion(Heroine().cellX, Heroine().cellY, true, nullptr, c.kind, nullptr, false,
-                                              false, false));
+        EXPECT_FALSE(
+            Heroine().StartExplosion(Heroine().cellX, Heroine().cellY, nullptr, c.kind, nullptr, {.silent = true}));
         int frames = 0;
         int hurtFrames = 0;
         RunExplosion(&frames, &hurtFrames);
@@ -191,14 +191,15 @@ TEST_F(ExplosionTest, ABombAtHerFeetAtOneHpKillsHer)
 TEST_F(ExplosionTest, AnUnseenExplosionBreaksWallsAtOnceWhenImmediateOrAfterAPause)
 {
     Start(kRoomWithPillar);
-    EXPECT_TRUE(Heroine().StartExplosion(40, 20, true, nullptr, ExplosionPlain, nullptr, false, false, true));
+    EXPECT_TRUE(
+        Heroine().StartExplosion(40, 20, nullptr, ExplosionPlain, nullptr, {.silent = true, .immediate = true}));
     for (int x = 39; x <= 41; ++x) {
         for (int y = 19; y <= 21; ++y) {
             EXPECT_EQ(Tile(x, y), TileBrokenWall) << x << "," << y;
         }
     }
     EXPECT_EQ(Tile(42, 20), TileWall);
-    EXPECT_FALSE(Heroine().StartExplosion(30, 20, true, nullptr, ExplosionPlain, nullptr, false, false, false));
+    EXPECT_FALSE(Heroine().StartExplosion(30, 20, nullptr, ExplosionPlain, nullptr, {.silent = true}));
     EXPECT_EQ(Tile(30, 20), TileWall);
     int frames = 0;
     int hurtFrames = 0;

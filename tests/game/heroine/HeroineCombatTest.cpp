@@ -168,15 +168,15 @@ TEST_F(HeroineCombatTest, DefenceIsWeakenedClampedAndZeroWhileRampaging)
     Heroine().braceletAbility = 13;
     Heroine().weaponSeals = Heroine().weaponSeals2 = 1u << 11;
     EXPECT_EQ(Heroine().GetDefenseBonus(), 7);
-    EXPECT_EQ(Heroine().CalcDefense(0, false, false, false), 7);
+    EXPECT_EQ(Heroine().CalcDefense(0, {}), 7);
     Heroine().defenseWeakening = 2;
-    EXPECT_EQ(Heroine().CalcDefense(0, false, false, false), 5);  // 7 x 0.85
-    EXPECT_EQ(Heroine().CalcDefense(0, false, true, false), 7);   // raw: not weakened
+    EXPECT_EQ(Heroine().CalcDefense(0, {}), 5);              // 7 x 0.85
+    EXPECT_EQ(Heroine().CalcDefense(0, {.raw = true}), 7);  // raw: not weakened
     Heroine().defenseWeakening = 11;
-    EXPECT_EQ(Heroine().CalcDefense(0, false, false, false), 0);
+    EXPECT_EQ(Heroine().CalcDefense(0, {}), 0);
     Heroine().defenseWeakening = 0;
     Heroine().conditions = 1u << ConditionRampage;
-    EXPECT_EQ(Heroine().CalcDefense(0, false, false, false), 0);
+    EXPECT_EQ(Heroine().CalcDefense(0, {}), 0);
 }
 
 TEST_F(HeroineCombatTest, GivingConditionsNeverShortensThemAndCancelsOpposites)

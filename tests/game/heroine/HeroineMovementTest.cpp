@@ -342,7 +342,7 @@ TEST_F(HeroineMovementTest, SteppingOntoAnItemEndsTheStepAfterAWait)
         item.category = ItemRiceBall;
         item.count = 1;
         ASSERT_TRUE(g_pItem->DropAt(4, 3, &item, false, false));
-        Heroine().Move(6, true, take, false, false, false);
+        Heroine().Move(6, {.fromReplay = true, .arrival = {.pickUp = take}});
         EXPECT_LT(world.RunUntilCommand(100), 100);
         EXPECT_EQ(Heroine().actionState, StateCommand);
         EXPECT_EQ(Heroine().cellX, 4);

@@ -88,7 +88,8 @@ TEST_F(HeroineScreenshotTest, ThePlaceSwapPartnerFadesWithHer)
     W::ClearEnemyGrid();
     g_pEnemy->Reset();
     CCharacter& heroine = *g_pCharacter;
-    EnemyData* partner = g_pEnemy->Create(0, heroine.cellX + 3, heroine.cellY, WakeAwake, false, true, 2, false);
+    EnemyData* partner =
+        g_pEnemy->Create(0, heroine.cellX + 3, heroine.cellY, WakeAwake, {.facingGiven = true, .facing = 2});
     ASSERT_NE(partner, nullptr);
     ItemData staff{};
     staff.category = ItemStaff;

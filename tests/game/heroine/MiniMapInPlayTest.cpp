@@ -245,10 +245,10 @@ TEST_F(MiniMapInPlayTest, ItemMarksFollowTheItemsOnExploredCells)
         {"thrown from her hands", false, true, [] { H().Throw(0, false); }, false, true},
         {"left by a dying enemy", false, false,
          [] {
-             EnemyData* enemy = g_pEnemy->Create(0, 8, 2, WakeAwake, false, true, 0, false);
+             EnemyData* enemy = g_pEnemy->Create(0, 8, 2, WakeAwake, {.facingGiven = true, .facing = 0});
              ASSERT_NE(enemy, nullptr);
              enemy->carriesItem = 1;
-             g_pItem->InitItem(&enemy->carriedItem, kRiceBall, kRiceBallKind, false, false, true, false, 0, nullptr);
+             g_pItem->InitItem(&enemy->carriedItem, kRiceBall, kRiceBallKind, {.rebuildName = true}, 0, nullptr);
              g_pEnemy->DropOnDeath(enemy, nullptr);
              for (int frame = 0; frame < kActionLimit && !g_pEnemy->UpdateDropFlight(); ++frame) {
              }

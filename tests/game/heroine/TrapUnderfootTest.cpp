@@ -52,7 +52,7 @@ protected:
 
     // The end of her turn after an enemy phase in which enemies stepped on the queued traps (the
     // phase empties the queue as it begins, so the traps are queued before the end of the turn).
-    void EndTurnAfterEnemyPhase() { H().EndTurn(false, true, true, true); }
+    void EndTurnAfterEnemyPhase() { H().EndTurn({.resetState = true, .heat = true, .enemyTraps = true}); }
 
     // Full HP of 40, strength 8, a full belly and a fresh sound log.
     void Refill()
@@ -161,7 +161,7 @@ TEST_F(TrapUnderfootTest, AnItemThatFellOnATrapIsFlungAsideUnlessTheBlastDestroy
         H().projectile.category = ItemRiceBall;
         H().projectile.kind = 1;
         H().projectile.count = 1;
-        H().TreadTrap(1, 1, false, false, false, true, true, false, false, false, 0);
+        H().TreadTrap(1, 1, {.forced = true, .itemFell = true});
         EXPECT_LT(world.RunUntilCommand(300), 300);
         int items = 0;
         for (int x = 0; x < 4; ++x) {

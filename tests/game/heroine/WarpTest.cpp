@@ -163,7 +163,7 @@ TEST_F(WarpTest, TheUnmovableShieldStopsOnlyAWarpTrapSheDidNotKnow)
     H().shieldSeals = 1u << 8;
     g_pTrap->SetCell(H().cellX, H().cellY, TrapWarp, false, false);
     Sounds().clear();
-    H().TreadTrap(H().cellX, H().cellY, true, false, true, true, false, true, false, false, 0);
+    H().TreadTrap(H().cellX, H().cellY, {.newAction = true, .steppedMessage = true, .forced = true, .reveal = true});
     world.RunUntilCommand(300);
     EXPECT_EQ(H().cellX, 3);
     EXPECT_EQ(H().heroineWarped, 0);
@@ -182,7 +182,7 @@ TEST_F(WarpTest, AnItemThatFellOnAWarpTrapLandsInAnotherRoom)
     H().projectile.category = ItemRiceBall;
     H().projectile.kind = 1;
     H().projectile.count = 1;
-    H().TreadTrap(2, 2, false, false, false, true, true, false, false, false, 0);
+    H().TreadTrap(2, 2, {.forced = true, .itemFell = true});
     world.RunUntilCommand(300);
     EXPECT_EQ(H().cellX, 3);
     int found = 0;

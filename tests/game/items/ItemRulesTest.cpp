@@ -136,14 +136,16 @@ TEST_F(ItemRulesTest, EachCreatedItemTakesExactlyItsDraws)
     for (const CreationCase& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.category == ItemWeapon || c.category == ItemShield) {
-            world.SetKindInt(c.category, c.kind, 96, c.inherentSeal);
+            world.SetKindInt(c.category, c.kind, ItemKindLayout::Equipment::kInherentSeal, c.inherentSeal);
         }
         ItemSet set{};
         set.equipmentCurseLevel = 3;
         set.otherCurseLevel = 3;
         set.plusValueAlwaysZero = c.plusAlwaysZero;
         ItemData item{};
-        EXPECT_EQ(DrawsOf([&] { items.InitItem(&item, c.category, c.kind, false, false, true, c.special, 2, &set); }),
+        EXPECT_EQ(DrawsOf([&] {
+                      items.InitItem(&item, c.category, c.kind, {.rebuildName = true, .special = c.special}, 2, &set);
+                  }),
                   c.draws);
     }
 }
@@ -156,7 +158,7 @@ TEST_F(ItemRulesTest, CurseLevelsDecideTheCurseAndWhetherItShows)
         set.equipmentCurseLevel = level;
         for (int i = 0; i < 20; ++i) {
             ItemData item{};
-            items.InitItem(&item, ItemWeapon, 1, false, false, true, false, 2, &set);
+            items.InitItem(&item, ItemWeapon, 1, {.rebuildName = true}, 2, &set);
             EXPECT_EQ(item.cursed, level == 7);
             EXPECT_TRUE(item.curseKnown) << "level " << level;
             EXPECT_FALSE(item.valuesKnown);
@@ -165,13 +167,13 @@ TEST_F(ItemRulesTest, CurseLevelsDecideTheCurseAndWhetherItShows)
     ItemSet set{};
     set.equipmentCurseLevel = 200;  // out of the table: read as the nearest level
     ItemData item{};
-    items.InitItem(&item, ItemWeapon, 1, false, false, true, false, 2, &set);
+    items.InitItem(&item, ItemWeapon, 1, {.rebuildName = true}, 2, &set);
     EXPECT_TRUE(item.cursed);
 }
 
 TEST_F(ItemRulesTest, APlusValueNeverTakesTheStrengthBelowZero)
 {
-    world.SetKindInt(ItemWeapon, 1, 88, 2);
+    world.SetKindInt(ItemWeapon, 1, ItemKindLayout::Equipment::kStrength, 2);
     for (int i = 0; i < 200; ++i) {
         EXPECT_GE(items.RollPlus(2), -2);
     }
@@ -208,7 +210,7 @@ TEST_F(ItemRulesTest, MergingAddsPlusValuesWithinTheirLimits)
 
 TEST_F(ItemRulesTest, MergingDoublesSharedSealsAndAddsOthersWhileSlotsLast)
 {
-    world.SetKindInt(ItemWeapon, 1, 92, 2);  // two seal slots
+    world.SetKindInt(ItemWeapon, 1, ItemKindLayout::Equipment::kSealSlots, 2);
     ItemData target = ItemTestWorld::MakeItem(ItemWeapon, 1);
     ItemData other = ItemTestWorld::MakeItem(ItemWeapon, 2);
     target.seals = Bit(3);
@@ -230,8 +232,8 @@ TEST_F(ItemRulesTest, MergingDoublesSharedSealsAndAddsOthersWhileSlotsLast)
 
 TEST_F(ItemRulesTest, TwoDiggingWeaponsWithEnoughUsesBecomeTheEverlastingDigger)
 {
-    world.SetKindInt(ItemWeapon, 4, 96, 10);
-    world.SetKindInt(ItemWeapon, 5, 96, 10);
+    world.SetKindInt(ItemWeapon, 4, ItemKindLayout::Equipment::kInherentSeal, 10);
+    world.SetKindInt(ItemWeapon, 5, ItemKindLayout::Equipment::kInherentSeal, 10);
     ItemData target = ItemTestWorld::MakeItem(ItemWeapon, 4);
     ItemData other = ItemTestWorld::MakeItem(ItemWeapon, 5);
     target.seals = other.seals = Bit(10);
@@ -326,9 +328,11 @@ TEST_F(ItemRulesTest, TheLargestTableValuesFitNamesSealsAndPrices)
     world.SetKindInt(ItemWeapon, 3, ItemKindLayout::Equipment::kInherentSeal, 24);
     world.SetKindInt(ItemShield, 3, ItemKindLayout::Equipment::kInherentSeal, 21);
     ItemData made{};
-    items.InitItem(&made, ItemWeapon, 3, true, false, true, true, ItemOriginFixed, nullptr);
+    items.InitItem(&made, ItemWeapon, 3, {.useGivenCurse = true, .rebuildName = true, .special = true}, ItemOriginFixed,
+                   nullptr);
     EXPECT_EQ(made.seals, Bit(24));
-    items.InitItem(&made, ItemShield, 3, true, false, true, true, ItemOriginFixed, nullptr);
+    items.InitItem(&made, ItemShield, 3, {.useGivenCurse = true, .rebuildName = true, .special = true}, ItemOriginFixed,
+                   nullptr);
     EXPECT_EQ(made.seals, Bit(21));
 
     world.SetKindInt(ItemArrows, 0, ItemKindLayout::Arrow::kBuyPrice, 999999);

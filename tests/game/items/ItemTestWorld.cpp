@@ -9,6 +9,8 @@
 
 namespace {
 
+namespace L = ItemKindLayout;
+
 // Fixed sizes of the variable records and their name-length offsets, by category.
 struct TableShape {
     int category;
@@ -19,9 +21,13 @@ struct TableShape {
 };
 
 const TableShape kShapes[] = {
-    {2, 6, 92, 68, &g_arrowKinds},      {4, 27, 112, 92, &g_braceletKinds}, {5, 20, 112, 92, &g_amuletKinds},
-    {6, 6, 80, 64, &g_riceBallKinds},   {7, 23, 144, 104, &g_grassKinds},   {8, 28, 144, 104, &g_staffKinds},
-    {9, 30, 120, 92, &g_scrollKinds},
+    {2, L::kArrowKinds, L::Arrow::kFixedSize, L::Arrow::kNameLength, &g_arrowKinds},
+    {4, L::kBraceletKinds, L::Accessory::kFixedSize, L::Accessory::kNameLength, &g_braceletKinds},
+    {5, L::kAmuletKinds, L::Accessory::kFixedSize, L::Accessory::kNameLength, &g_amuletKinds},
+    {6, L::kRiceBallKinds, L::RiceBall::kFixedSize, L::RiceBall::kNameLength, &g_riceBallKinds},
+    {7, L::kGrassKinds, L::Plant::kFixedSize, L::Plant::kNameLength, &g_grassKinds},
+    {8, L::kStaffKinds, L::Plant::kFixedSize, L::Plant::kNameLength, &g_staffKinds},
+    {9, L::kScrollKinds, L::Scroll::kFixedSize, L::Scroll::kNameLength, &g_scrollKinds},
 };
 
 void PutName(BYTE* record, int kind, int lengthOffset)
@@ -37,26 +43,26 @@ ItemTestWorld::ItemTestWorld()
 {
     // The tables of the built data give way to the small ones made here.
     FreeItemTables(g_pFilePack);
-    m_weapons.assign(35 * kFixedKindRecordSize, 0);
-    m_shields.assign(32 * kFixedKindRecordSize, 0);
-    for (int kind = 0; kind < 35; ++kind) {
-        BYTE* weapon = m_weapons.data() + kind * kFixedKindRecordSize;
-        PutName(weapon, kind, 76);
-        StoreLE32(weapon + 88, 5);   // base attack
-        StoreLE32(weapon + 92, 3);   // seal slots
-        StoreLE32(weapon + 60, 1000 + kind);
-        if (kind < 32) {
-            BYTE* shield = m_shields.data() + kind * kFixedKindRecordSize;
-            PutName(shield, kind, 76);
-            StoreLE32(shield + 88, 4);
-            StoreLE32(shield + 92, 3);
-            StoreLE32(shield + 60, 900 + kind);
+    m_weapons.assign(L::kWeaponKinds * L::Equipment::kSize, 0);
+    m_shields.assign(L::kShieldKinds * L::Equipment::kSize, 0);
+    for (int kind = 0; kind < L::kWeaponKinds; ++kind) {
+        BYTE* weapon = m_weapons.data() + kind * L::Equipment::kSize;
+        PutName(weapon, kind, L::Equipment::kNameLength);
+        StoreLE32(weapon + L::Equipment::kStrength, 5);  // base attack
+        StoreLE32(weapon + L::Equipment::kSealSlots, 3);
+        StoreLE32(weapon + L::Equipment::kBuyPrice, 1000 + kind);
+        if (kind < L::kShieldKinds) {
+            BYTE* shield = m_shields.data() + kind * L::Equipment::kSize;
+            PutName(shield, kind, L::Equipment::kNameLength);
+            StoreLE32(shield + L::Equipment::kStrength, 4);
+            StoreLE32(shield + L::Equipment::kSealSlots, 3);
+            StoreLE32(shield + L::Equipment::kBuyPrice, 900 + kind);
         }
     }
     g_weaponKinds = m_weapons.data();
     g_shieldKinds = m_shields.data();
-    g_itemKindCounts[0] = 35;
-    g_itemKindCounts[1] = 32;
+    g_itemKindCounts[0] = L::kWeaponKinds;
+    g_itemKindCounts[1] = L::kShieldKinds;
     for (const TableShape& shape : kShapes) {
         std::vector<const BYTE*> pointers;
         for (int kind = 0; kind < shape.count; ++kind) {
@@ -69,21 +75,21 @@ ItemTestWorld::ItemTestWorld()
         *shape.pointers = m_pointers.back().data();
         g_itemKindCounts[shape.category] = shape.count;
     }
-    g_itemKindCounts[3] = 1;
-    g_itemKindCounts[10] = 24;
+    g_itemKindCounts[3] = L::kBombKinds;
+    g_itemKindCounts[10] = L::kCarriedTrapKinds;
     // Every kind of an identified-by-kind category costs the same unless a test says otherwise.
     for (int category : {4, 5, 7, 8, 9}) {
         for (int kind = 0; kind < g_itemKindCounts[category]; ++kind) {
             SetBuyPrice(category, kind, 100);
         }
     }
-    m_appearances.assign(127 * kAppearanceNameSize, 0);
+    m_appearances.assign(127 * L::Appearance::kSize, 0);
     for (int i = 0; i < 127; ++i) {
-        BYTE* record = m_appearances.data() + i * kAppearanceNameSize;
-        StoreLE32(record, 3);
-        StoreLE16(record + 4, u'Z');
-        StoreLE16(record + 6, static_cast<std::uint16_t>(u'0' + i / 10 % 10));
-        StoreLE16(record + 8, static_cast<std::uint16_t>(u'0' + i % 10));
+        BYTE* record = m_appearances.data() + i * L::Appearance::kSize;
+        StoreLE32(record + L::Appearance::kLength, 3);
+        StoreLE16(record + L::Appearance::kName, u'Z');
+        StoreLE16(record + L::Appearance::kName + 2, static_cast<std::uint16_t>(u'0' + i / 10 % 10));
+        StoreLE16(record + L::Appearance::kName + 4, static_cast<std::uint16_t>(u'0' + i % 10));
     }
     g_appearanceNames = m_appearances.data();
     g_appearanceNameCount = 127;
@@ -107,7 +113,9 @@ void ItemTestWorld::SetKindInt(int category, int kind, int offset, int value)
 
 void ItemTestWorld::SetBuyPrice(int category, int kind, int price)
 {
-    const int offset = (category == 7 || category == 8) ? 88 : 76;
+    const int offset = category == 7 || category == 8 ? L::Plant::kBuyPrice
+                       : category == 9                ? L::Scroll::kBuyPrice
+                                                      : L::Accessory::kBuyPrice;
     SetKindInt(category, kind, offset, price);
 }
 

@@ -59,7 +59,7 @@ TEST_F(KindInfoTest, EquipmentDescribesItsInherentSeal)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.category << " seal " << c.seal);
-        world.SetKindInt(c.category, 3, 96, c.seal);
+        world.SetKindInt(c.category, 3, ItemKindLayout::Equipment::kInherentSeal, c.seal);
         const ItemKindInfo info = Get(c.category, 3, c.doubled);
         EXPECT_EQ(Text(info.name, info.nameLength), u"Ad");
         EXPECT_EQ(info.sealSlots, 3);
@@ -74,7 +74,7 @@ TEST_F(KindInfoTest, EquipmentDescribesItsInherentSeal)
 
 TEST_F(KindInfoTest, RecordKindsReadTheirTextsAndClearTheRest)
 {
-    world.SetKindInt(ItemScroll, 4, 116, 10);
+    world.SetKindInt(ItemScroll, 4, ItemKindLayout::Scroll::kDescriptionLength, 10);
     const ItemKindInfo scroll = Get(ItemScroll, 4);
     EXPECT_EQ(Text(scroll.name, scroll.nameLength), u"Ae");
     EXPECT_EQ(scroll.descriptionLength, 9) << "the stored length counts one unit more";
@@ -86,10 +86,10 @@ TEST_F(KindInfoTest, RecordKindsReadTheirTextsAndClearTheRest)
     EXPECT_EQ(scroll.extraValue, 0);
     EXPECT_EQ(scroll.isTrap, 0);
 
-    world.SetKindInt(ItemGrass, 5, 136, 77);
-    world.SetKindInt(ItemGrass, 5, 120, 1);
-    world.SetKindInt(ItemGrass, 5, 128, 3);
-    world.SetKindInt(ItemGrass, 5, 132, 2);  // its present flag stays 0
+    world.SetKindInt(ItemGrass, 5, ItemKindLayout::Plant::kDescriptionLines, 77);
+    world.SetKindInt(ItemGrass, 5, ItemKindLayout::Plant::kHeroineTurnsPresent, 1);
+    world.SetKindInt(ItemGrass, 5, ItemKindLayout::Plant::kHeroineTurnsLength, 3);
+    world.SetKindInt(ItemGrass, 5, ItemKindLayout::Plant::kEnemyTurnsLength, 2);  // its present flag stays 0
     const ItemKindInfo grass = Get(ItemGrass, 5);
     EXPECT_EQ(grass.extraValue, 77);
     EXPECT_EQ(grass.extraText1, ItemKindText(CItem::KindRecord(ItemGrass, 5), 74));

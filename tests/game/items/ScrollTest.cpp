@@ -46,7 +46,7 @@ public:
     // calling eachFrame after every frame of the reading.
     bool Read(int slot, int targetSlot, const std::function<void()>& eachFrame = {})
     {
-        g_pScroll->Start(slot, targetSlot, false, false, targetSlot >= 0);
+        g_pScroll->Start(slot, targetSlot, {.hasTarget = targetSlot >= 0});
         if (heroine.actionState == StateTimedWait) {
             return false;
         }
@@ -433,7 +433,7 @@ TEST_F(ScrollTest, RecoveryParalysesNeighboursOrRefillsBellyOrStrength)
 TEST_F(ScrollTest, HeatedFloorSpreadsOverTwoRingsPastWalls)
 {
     MakeOpenFloor();
-    world.SetKindInt(ItemScroll, 3, 108, 5);
+    world.SetKindInt(ItemScroll, 3, ItemKindLayout::Scroll::kEffectValue, 5);
     g_pMap->tileKinds[CellIndex(21, 15)] = TileWall;
     EXPECT_TRUE(ReadKind(3));
     const auto tile = [](int dx, int dy) { return g_pMap->TileAt(20 + dx, 15 + dy); };
@@ -541,7 +541,7 @@ TEST_F(ScrollTest, AScrollReadFromTheFloorDestroysACarriedItem)
     ASSERT_NE(g_pItem->GetFloorItem(heroine.cellX, heroine.cellY), nullptr);
     Add(ItemTestWorld::MakeItem(ItemGrass, 3));
     Add(ItemTestWorld::MakeItem(ItemStaff, 4));
-    g_pScroll->Start(CCharacter::kFeetSlot, 1, true, false, true);
+    g_pScroll->Start(CCharacter::kFeetSlot, 1, {.sourceFromFloor = true, .hasTarget = true});
     bool done = false;
     for (int frame = 0; frame < 400 && !done; ++frame) {
         done = g_pScroll->Update();

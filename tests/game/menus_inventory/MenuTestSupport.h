@@ -36,7 +36,7 @@ inline ItemData MakeItem(int category, int kind, bool kindKnown = true)
         g_pItem->IdentifyKind(category, kind, true);
     }
     ItemData item{};
-    g_pItem->InitItem(&item, category, kind, true, false, true, false, ItemOriginFixed, nullptr);
+    g_pItem->InitItem(&item, category, kind, {.useGivenCurse = true, .rebuildName = true}, ItemOriginFixed, nullptr);
     item.cursed = 0;
     item.kindKnown = kindKnown ? 1 : 0;
     g_pItem->UpdateName(&item);

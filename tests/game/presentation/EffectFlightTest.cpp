@@ -30,22 +30,21 @@ protected:
 TEST_F(EffectFlightTest, AFlightWithBothEndsAndItsPathInTheDarkIsNotStarted)
 {
     // Within the dark corridor, westward but short of the light.
-    EXPECT_FALSE(g_pEffect->StartFlying(FlightStraight, ItemWeapon, 18, 3, 15, 3, kLeft, false, true, false, false, 0));
-    EXPECT_FALSE(g_pEffect->StartFlying(FlightStraight, ItemWeapon, 18, 3, 15, 3, kLeft, false, false, false, false, 0));
+    EXPECT_FALSE(g_pEffect->StartFlying(FlightStraight, ItemWeapon, 18, 3, 15, 3, kLeft, {.pathCheck = true}, 0));
+    EXPECT_FALSE(g_pEffect->StartFlying(FlightStraight, ItemWeapon, 18, 3, 15, 3, kLeft, {}, 0));
     EXPECT_FALSE(g_pEffect->flyingActive);
     EXPECT_FALSE(Draws([] { g_pEffect->Draw(); }));
     EXPECT_TRUE(g_pEffect->MoveFlying()) << "nothing to wait for";
     // The same path reaching into the light is seen with the path check.
-    EXPECT_TRUE(g_pEffect->StartFlying(FlightStraight, ItemWeapon, 18, 3, 8, 3, kLeft, false, true, false, false, 0));
+    EXPECT_TRUE(g_pEffect->StartFlying(FlightStraight, ItemWeapon, 18, 3, 8, 3, kLeft, {.pathCheck = true}, 0));
 }
 
 TEST_F(EffectFlightTest, AnOffScreenForcedFlightStartsEvenWithEffectsOffButIsNotDrawn)
 {
     g_pEffect->SetEnable(false);
-    EXPECT_FALSE(g_pEffect->StartFlying(FlightStraight, ItemArrows, kHeroX, kHeroY, 9, 3, kRight, false, false, false,
-                                        false, 0));
-    ASSERT_TRUE(g_pEffect->StartFlying(FlightStraight, ItemArrows, kHeroX, kHeroY, kHeroX, kHeroY, kRight, true, true,
-                                       true, false, 0));
+    EXPECT_FALSE(g_pEffect->StartFlying(FlightStraight, ItemArrows, kHeroX, kHeroY, 9, 3, kRight, {}, 0));
+    ASSERT_TRUE(g_pEffect->StartFlying(FlightStraight, ItemArrows, kHeroX, kHeroY, kHeroX, kHeroY, kRight,
+                                       {.offScreen = true, .pathCheck = true, .force = true}, 0));
     EXPECT_FALSE(Draws([] { g_pEffect->Draw(); }));
     // It flies to just past the screen's right edge.
     EXPECT_FLOAT_EQ(g_pEffect->targetX, g_pMap->snappedCameraX + 640);
@@ -54,8 +53,7 @@ TEST_F(EffectFlightTest, AnOffScreenForcedFlightStartsEvenWithEffectsOffButIsNot
 
 TEST_F(EffectFlightTest, AStraightFlightLeavingTheLightJumpsToItsTargetAndEnds)
 {
-    ASSERT_TRUE(g_pEffect->StartFlying(FlightStraight, ItemWeapon, kHeroX, kHeroY, kDarkX, kDarkY, kRight, false,
-                                       false, false, false, 0));
+    ASSERT_TRUE(g_pEffect->StartFlying(FlightStraight, ItemWeapon, kHeroX, kHeroY, kDarkX, kDarkY, kRight, {}, 0));
     // 64 pixels every 5 frames, until the box has left the lit cells.
     const float litRight = static_cast<float>(g_pMap->litCells.x1 * 64);
     int moves = 1;
@@ -69,8 +67,8 @@ TEST_F(EffectFlightTest, AStraightFlightLeavingTheLightJumpsToItsTargetAndEnds)
 
 TEST_F(EffectFlightTest, AWallStopEndsTheFlight26PixelsShortOfTheWall)
 {
-    ASSERT_TRUE(g_pEffect->StartFlying(FlightPointer, ItemStaff, kHeroX, kHeroY, 0, kHeroY, kLeft, false, false,
-                                       false, true, 0));
+    ASSERT_TRUE(
+        g_pEffect->StartFlying(FlightPointer, ItemStaff, kHeroX, kHeroY, 0, kHeroY, kLeft, {.wallStop = true}, 0));
     EXPECT_FLOAT_EQ(g_pEffect->targetX, 26.0f);
     MovesUntilDone();
     EXPECT_LE(g_pEffect->flyingX, 26.0f);
@@ -78,8 +76,7 @@ TEST_F(EffectFlightTest, AWallStopEndsTheFlight26PixelsShortOfTheWall)
 
 TEST_F(EffectFlightTest, AHopEndsAfterSixteenMovesAndPeaksAtFrameEight)
 {
-    ASSERT_TRUE(g_pEffect->StartFlying(FlightHop, ItemWeapon, kHeroX, kHeroY, 8, 5, kRight, false, false, false, false,
-                                       0));
+    ASSERT_TRUE(g_pEffect->StartFlying(FlightHop, ItemWeapon, kHeroX, kHeroY, 8, 5, kRight, {}, 0));
     EXPECT_TRUE(g_pEffect->IsSortedFlying());
     for (int i = 0; i < 8; ++i) {
         ASSERT_FALSE(g_pEffect->MoveFlying());
@@ -102,13 +99,12 @@ TEST_F(EffectFlightTest, AnArcsLengthAndHeightGoByItsCellDistance)
     const Case cases[] = {{0, 18, 144}, {3, 26, 144}, {4, 30, 192}, {10, 50, 480}, {15, 60, 720}, {17, 60, 720}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
-        ASSERT_TRUE(g_pEffect->StartFlying(FlightArc, 0, 2, kHeroY, 2 + c.distance, kHeroY, kRight, false, false,
-                                           false, false, 0));
+        ASSERT_TRUE(g_pEffect->StartFlying(FlightArc, 0, 2, kHeroY, 2 + c.distance, kHeroY, kRight, {}, 0));
         EXPECT_EQ(g_pEffect->arcDuration, c.duration);
         EXPECT_FLOAT_EQ(g_pEffect->arcHeight, c.height);
     }
     // Both ends lit: no frame is skipped; the top of the arc is reached half-way.
-    ASSERT_TRUE(g_pEffect->StartFlying(FlightArc, 0, 2, kHeroY, 10, kHeroY, kRight, false, false, false, false, 0));
+    ASSERT_TRUE(g_pEffect->StartFlying(FlightArc, 0, 2, kHeroY, 10, kHeroY, kRight, {}, 0));
     ASSERT_TRUE(g_pEffect->bothEndsLit);
     for (int i = 0; i < 23; ++i) {
         ASSERT_FALSE(g_pEffect->MoveFlying());
@@ -119,8 +115,7 @@ TEST_F(EffectFlightTest, AnArcsLengthAndHeightGoByItsCellDistance)
 
 TEST_F(EffectFlightTest, AnArcFromTheDarkSkipsAheadToWhereItComesIntoView)
 {
-    ASSERT_TRUE(g_pEffect->StartFlying(FlightArc, 0, kDarkX, kDarkY, kHeroX, kHeroY, kLeft, false, false, false,
-                                       false, 0));
+    ASSERT_TRUE(g_pEffect->StartFlying(FlightArc, 0, kDarkX, kDarkY, kHeroX, kHeroY, kLeft, {}, 0));
     ASSERT_FALSE(g_pEffect->bothEndsLit);
     g_pEffect->MoveFlying();
     EXPECT_GT(g_pEffect->flightFrame, 1);
@@ -131,15 +126,15 @@ TEST_F(EffectFlightTest, AnArcFromTheDarkSkipsAheadToWhereItComesIntoView)
 TEST_F(EffectFlightTest, TheTrapArrowStartsAtTheEdgeOfTheLight)
 {
     // From the corridor's end toward the heroine, with the path check: the start moves to x = R.
-    ASSERT_TRUE(g_pEffect->StartFlying(FlightStraight, ItemArrows, 19, kHeroY, kHeroX, kHeroY, kLeft, false, true,
-                                       false, false, 0));
+    ASSERT_TRUE(
+        g_pEffect->StartFlying(FlightStraight, ItemArrows, 19, kHeroY, kHeroX, kHeroY, kLeft, {.pathCheck = true}, 0));
     EXPECT_FLOAT_EQ(g_pEffect->flyingX, static_cast<float>(g_pMap->litCells.x1 * 64));
     EXPECT_FLOAT_EQ(g_pEffect->flyingY, kHeroY * 64.0f);
 }
 
 TEST_F(EffectFlightTest, TheSpinCarriesHerOffTheRightOfTheScreen)
 {
-    ASSERT_TRUE(g_pEffect->StartFlying(FlightSpin, 0, kHeroX, kHeroY, 0, 0, 0, false, false, false, false, 0));
+    ASSERT_TRUE(g_pEffect->StartFlying(FlightSpin, 0, kHeroX, kHeroY, 0, 0, 0, {}, 0));
     const int moves = MovesUntilDone();
     EXPECT_GT(moves, 52);
     EXPECT_GE(g_pEffect->flyingX - g_pMap->snappedCameraX, 672.0f);
@@ -147,8 +142,7 @@ TEST_F(EffectFlightTest, TheSpinCarriesHerOffTheRightOfTheScreen)
 
 TEST_F(EffectFlightTest, FlightsAndSlidesEndAtOnceWhileAnimationsAreSkipped)
 {
-    ASSERT_TRUE(g_pEffect->StartFlying(FlightStraight, ItemWeapon, kHeroX, kHeroY, 10, kHeroY, kRight, false, false,
-                                       false, false, 0));
+    ASSERT_TRUE(g_pEffect->StartFlying(FlightStraight, ItemWeapon, kHeroX, kHeroY, 10, kHeroY, kRight, {}, 0));
     g_pEffect->StartSlide(1, nullptr, 0, 0xFFFFFFFF, kHeroX, kHeroY);
     g_pCharacter->skipAnimation = 1;
     EXPECT_TRUE(g_pEffect->MoveFlying());
@@ -160,8 +154,7 @@ TEST_F(EffectFlightTest, FlightsAndSlidesEndAtOnceWhileAnimationsAreSkipped)
 
 TEST_F(EffectFlightTest, ShotsAndItemsPassOnlyOverCellsOfTheirLine)
 {
-    ASSERT_TRUE(g_pEffect->StartFlying(FlightShot, ItemStaff, kHeroX, kHeroY, 11, kHeroY, kRight, false, false, false,
-                                       false, 0));
+    ASSERT_TRUE(g_pEffect->StartFlying(FlightShot, ItemStaff, kHeroX, kHeroY, 11, kHeroY, kRight, {}, 0));
     const float x = g_pEffect->flyingX;
     const float y = g_pEffect->flyingY;
     EXPECT_TRUE(g_pEffect->IsShotPassing(x + 40, y, kHeroX + 1, kHeroY));

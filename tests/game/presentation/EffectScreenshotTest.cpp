@@ -121,8 +121,7 @@ TEST_F(EffectScreenshotTest, EachFlight)
     };
     for (const Flight& f : flights) {
         SCOPED_TRACE(f.file);
-        ASSERT_TRUE(g_pEffect->StartFlying(f.type, f.category, kHeroX, kHeroY, f.toX, f.toY, f.direction, false, false,
-                                           false, false, 1));
+        ASSERT_TRUE(g_pEffect->StartFlying(f.type, f.category, kHeroX, kHeroY, f.toX, f.toY, f.direction, {}, 1));
         Advance(&CEffect::MoveFlying, f.moves);
         ASSERT_TRUE(g_pEffect->flyingActive);
         const int x = static_cast<int>(g_pEffect->flyingX - g_pMap->snappedCameraX);

@@ -7,6 +7,7 @@
 #include "RandomPlayer.h"
 #include "ReplayPlayer.h"
 #include "common/FloorData.h"
+#include "common/PackEntries.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/PlayDungeon.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-constexpr int kFirstDungeonEntry = 3;  // pack 0 entries 3..6 hold the built-in dungeons
-constexpr int kDungeonCount = 4;
 constexpr int kRunFrameLimit = 24000;
 constexpr int kGiveUpFrame = kRunFrameLimit * 3 / 4;
 constexpr int kFacing = 2;  // index in FloorEndState::heroine
@@ -159,7 +158,7 @@ private:
 
 bool RunChecker::Play(HeadlessGame& game, Recording& recording)
 {
-    const int dungeonIndex = static_cast<int>(m_seed % kDungeonCount);
+    const int dungeonIndex = static_cast<int>(m_seed % kBuiltInDungeonCount);
     const std::vector<BYTE> dungeon = LoadDungeon(dungeonIndex);
     if (dungeon.empty()) {
         Fault("the built-in dungeon could not be read");

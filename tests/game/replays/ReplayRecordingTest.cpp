@@ -25,14 +25,14 @@ TEST_F(ReplayRecordingTest, TheFullCommandListKeepsTakingAnswersOnItsLastCommand
     EXPECT_EQ(record.commandCount, kReplayMaxCommands);
     EXPECT_EQ(record.commands[kReplayMaxCommands - 1].note, static_cast<BYTE>(kReplayMaxCommands - 1));
     g_pReplay->RecordPromptAnswer(true, false);
-    g_pReplay->MarkLastCommand(true, false, false);
+    g_pReplay->MarkLastCommand({.pickUp = true});
     EXPECT_EQ(record.commands[kReplayMaxCommands - 1].argument, 3);
 }
 
 TEST_F(ReplayRecordingTest, MarksAndAnswersNeedACommandAndAYes)
 {
     ReplayFloorRecord& record = Floor3();
-    g_pReplay->MarkLastCommand(true, true, true);
+    g_pReplay->MarkLastCommand({.pickUp = true, .treadTrap = true, .pickUpTrapItem = true});
     g_pReplay->RecordPromptAnswer(true, true);
     EXPECT_EQ(record.commandCount, 0);
     EXPECT_EQ(record.commands[0].argument, 0);
@@ -110,7 +110,7 @@ TEST_F(ReplayRecordingTest, PlayingBackRecordsNothingButTheScrollNote)
     g_pReplay->playingBack = true;
     g_pReplay->RecordCommand(CommandWait, 0, 0, 0);
     g_pReplay->RecordActionCommand(MenuAction{}, 0, 0);
-    g_pReplay->MarkLastCommand(true, true, true);
+    g_pReplay->MarkLastCommand({.pickUp = true, .treadTrap = true, .pickUpTrapItem = true});
     g_pReplay->RecordPromptAnswer(true, true);
     g_pReplay->AddReseed(5, 6);
     g_pReplay->SetResult(ScoreRecord{});

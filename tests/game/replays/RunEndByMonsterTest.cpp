@@ -274,7 +274,9 @@ TEST_F(RunEndByMonsterTest, TheMonsterThatKilledHerIsNamedOnTheSheetInTheRanking
         ASSERT_GE(direction, 0) << "no place for the monster";
         const int x = h.cellX + kDirectionDx[direction] * c.distance;
         const int y = h.cellY + kDirectionDy[direction] * c.distance;
-        ASSERT_NE(g_pEnemy->Create(kind, x, y, WakeAwake, true, true, (direction + 4) % 8, false), nullptr);
+        ASSERT_NE(g_pEnemy->Create(kind, x, y, WakeAwake,
+                                   {.resetTargets = true, .facingGiven = true, .facing = (direction + 4) % 8}),
+                  nullptr);
 
         // She waits until the monster's action kills her.
         for (int turn = 0; turn < kTurnLimit && h.actionState == StateCommand; ++turn) {
@@ -350,10 +352,11 @@ TEST_F(RunEndByMonsterTest, HerAttackersRecordFollowsItsLevelUp)
     const int direction = WalkToLine(*game, 3, 1);
     ASSERT_GE(direction, 0) << "no line through her";
     const int back = (direction + 4) % 8;
-    EnemyData* cannon = g_pEnemy->Create(cannonKind, h.cellX + kDirectionDx[direction] * 3,
-                                         h.cellY + kDirectionDy[direction] * 3, WakeAwake, true, true, back, false);
+    EnemyData* cannon =
+        g_pEnemy->Create(cannonKind, h.cellX + kDirectionDx[direction] * 3, h.cellY + kDirectionDy[direction] * 3,
+                         WakeAwake, {.resetTargets = true, .facingGiven = true, .facing = back});
     EnemyData* sleeper = g_pEnemy->Create(sleeperKind, h.cellX + kDirectionDx[back], h.cellY + kDirectionDy[back],
-                                          WakeAsleep, true, true, direction, false);
+                                          WakeAsleep, {.resetTargets = true, .facingGiven = true, .facing = direction});
     ASSERT_NE(cannon, nullptr);
     ASSERT_NE(sleeper, nullptr);
     sleeper->hp = 1;

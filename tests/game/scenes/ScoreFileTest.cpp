@@ -75,7 +75,7 @@ protected:
         score.turns = 123456;
         const SettingBytes settings = {0, 2, 4, 0, 0, 0, 1, 1};
         std::copy(settings.begin(), settings.end(), score.playSettings);
-        for (int dungeon = 0; dungeon < CScore::kBuiltInDungeonCount; ++dungeon) {
+        for (int dungeon = 0; dungeon < kBuiltInDungeonCount; ++dungeon) {
             for (int i = 0; i < 4 + dungeon * 3; ++i) {
                 ScoreRecord record = MakeScoreRecord(1000 * dungeon + i * 37, {0, i, 3, 4}, 50 + i, i % 3);
                 record.runSeeds[0] = 0x9E3779B9u * (i + 1);
@@ -89,7 +89,7 @@ protected:
     {
         std::vector<std::pair<std::size_t, std::size_t>> sections;
         std::size_t offset = kGlobalStatsSize;
-        for (int i = 0; i < CScore::kBuiltInDungeonCount; ++i) {
+        for (int i = 0; i < kBuiltInDungeonCount; ++i) {
             const std::size_t packedSize = LoadLE32(reinterpret_cast<const BYTE*>(file.data()) + offset + 48);
             sections.emplace_back(offset, packedSize);
             offset += kScoreSectionHeaderSize + packedSize;
@@ -136,15 +136,15 @@ TEST_F(ScoreFileTest, GlobalSaveRoundTripsByteForByte)
     const Bytes first = ReadFile(kGlobal);
     ASSERT_EQ(first.size(), Sections(first).back().first + kScoreSectionHeaderSize + Sections(first).back().second);
 
-    auto before = std::make_unique<ScoreTable[]>(CScore::kBuiltInDungeonCount);
-    std::copy(Score().builtIn, Score().builtIn + CScore::kBuiltInDungeonCount, before.get());
+    auto before = std::make_unique<ScoreTable[]>(kBuiltInDungeonCount);
+    std::copy(Score().builtIn, Score().builtIn + kBuiltInDungeonCount, before.get());
     Score().Load();
     EXPECT_EQ(Score().attempts, 77u);
     EXPECT_EQ(Score().turns, 123456u);
     EXPECT_EQ(Score().totalPlayClock.hours, 1234);
     EXPECT_EQ(Score().totalPlayClock.frames, 8);
     EXPECT_EQ(Settings(Score().playSettings), (SettingBytes{0, 2, 4, 0, 0, 0, 1, 1}));
-    for (int dungeon = 0; dungeon < CScore::kBuiltInDungeonCount; ++dungeon) {
+    for (int dungeon = 0; dungeon < kBuiltInDungeonCount; ++dungeon) {
         for (int ranking = 0; ranking < kRankingCount; ++ranking) {
             ASSERT_EQ(Score().builtIn[dungeon].count[ranking], before[dungeon].count[ranking]);
             for (int i = 0; i < kRankingLength; ++i) {

@@ -494,7 +494,7 @@ TEST_F(SuspendTest, TheEnemiesResumeWithTheirPacksAndTheScapegoat)
         for (int y = 1; y < kMapHeight - 1 && made.size() < 4; ++y) {
             if (g_pMap->IsPassable(x, y, false) && g_pEnemy->GetEnemyAt(x, y) == nullptr &&
                 (x != g_pCharacter->cellX || y != g_pCharacter->cellY)) {
-                if (EnemyData* enemy = g_pEnemy->Create(1, x, y, WakeAwake, true, false, 0, false)) {
+                if (EnemyData* enemy = g_pEnemy->Create(1, x, y, WakeAwake, {.resetTargets = true})) {
                     made.push_back(enemy);
                 }
             }

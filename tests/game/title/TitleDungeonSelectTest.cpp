@@ -28,7 +28,7 @@ TEST_F(DungeonSelectTest, EachBuiltInDungeonAndACustomFileStartARunOnItsFirstFlo
 {
     StartGame();
     WriteBytes("SaveData/Dungeon/Custom.rilomap", DungeonImage(2));
-    for (int entry = 0; entry <= CTitle::kBuiltInDungeonCount; ++entry) {
+    for (int entry = 0; entry <= kBuiltInDungeonCount; ++entry) {
         SCOPED_TRACE(entry);
         const DWORD attempts = g_pScore->attempts;
         OpenAt(entry);

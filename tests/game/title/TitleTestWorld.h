@@ -11,6 +11,7 @@
 
 #include "Vemo.h"
 #include "common/LittleEndian.h"
+#include "common/PackEntries.h"
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "platform/types.h"
@@ -132,7 +133,7 @@ protected:
     static std::vector<BYTE> DungeonImage(int index)
     {
         int size = 0;
-        void* image = g_pFilePack->LoadData(0, 3 + index, &size, false, nullptr);
+        void* image = g_pFilePack->LoadData(0, kFirstDungeonEntry + index, &size, false, nullptr);
         std::vector<BYTE> bytes(static_cast<const BYTE*>(image), static_cast<const BYTE*>(image) + size);
         g_pFilePack->FreeData(image);
         return bytes;

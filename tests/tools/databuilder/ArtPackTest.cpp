@@ -19,6 +19,7 @@
 #include "common/EffectFiles.h"
 #include "common/EnemyFamilies.h"
 #include "common/EnemySpriteLayout.h"
+#include "common/PackEntries.h"
 
 namespace {
 
@@ -106,12 +107,40 @@ struct TextureSize {
 
 // Every texture entry of the art and its size; the enemy textures are added in the test.
 const TextureSize kTextureSizes[] = {
-    {16, 256, 128}, {17, 64, 64},    {18, 128, 512}, {19, 128, 512}, {20, 128, 512}, {21, 128, 512},
-    {22, 128, 512}, {23, 256, 512},  {24, 256, 512}, {25, 256, 512}, {26, 256, 512}, {27, 64, 512},
-    {28, 128, 512}, {534, 128, 128}, {535, 128, 64}, {536, 16, 16},  {537, 256, 256}, {538, 256, 256},
-    {539, 512, 256}, {540, 32, 32},  {541, 32, 128}, {542, 32, 128}, {543, 8, 8},     {544, 8, 8},
-    {545, 16, 32},  {546, 32, 32},   {624, 128, 128}, {625, 64, 64}, {626, 128, 128}, {627, 512, 256},
-    {628, 256, 256}, {629, 256, 256}, {630, 256, 256}, {631, 256, 256},
+    {kConditionSheetEntry, 256, 128},
+    {kDefenceGlintEntry, 64, 64},
+    {kHeroineSecondSheetEntry, 128, 512},
+    {kHeroineSecondSheetEntry + 1, 128, 512},
+    {kHeroineSecondSheetEntry + 2, 128, 512},
+    {kHeroineSecondSheetEntry + 3, 128, 512},
+    {kHeroineBowSheetEntry, 128, 512},
+    {kHeroineBodySheetEntry, 256, 512},
+    {kHeroineBodySheetEntry + 1, 256, 512},
+    {kHeroineBodySheetEntry + 2, 256, 512},
+    {kHeroineBodySheetEntry + 3, 256, 512},
+    {kHeroineCollapseSheetEntry, 64, 512},
+    {kHeroineStaffSheetEntry, 128, 512},
+    {kExplosionRingEntry, 128, 128},
+    {kFlatRingEntry, 128, 64},
+    {kScrollbarEntry, 16, 16},
+    {kItemSheetEntry, 256, 256},
+    {kEffectSheetEntry, 256, 256},
+    {kMapSheetEntry, 512, 256},
+    {kCursorEntry, 32, 32},
+    {kWindowSkinEntry, 32, 128},
+    {kLowHpWindowSkinEntry, 32, 128},
+    {kMiniMapMarkEntry, 8, 8},
+    {kMiniMapDotsEntry, 8, 8},
+    {kPageArrowEntry, 16, 32},
+    {kSparkleEntry, 32, 32},
+    {kPopupIconsEntry, 128, 128},
+    {kFallingSpriteEntry, 64, 64},
+    {kDiagonalMarkerEntry, 128, 128},
+    {kTrapKindSheetEntry, 512, 256},
+    {kTrapLateItemSheetEntry, 256, 256},
+    {kTrapItemSheetAEntry, 256, 256},
+    {kTrapItemSheetBEntry, 256, 256},
+    {kHeroineRaiseSheetEntry, 256, 256},
 };
 
 // A rectangle the game's drawing code reads: left, top, right, bottom in pixels.
@@ -132,18 +161,18 @@ void AddGrid(std::vector<ReadRect>& rects, int entry, int columns, int rows, int
 std::vector<ReadRect> ReadRects()
 {
     std::vector<ReadRect> r;
-    for (int variant = 0; variant < 4; ++variant) {
-        AddGrid(r, 23 + variant, 4, 8);
-        AddGrid(r, 18 + variant, 2, 8);
+    for (int variant = 0; variant < kHeroineVariantCount; ++variant) {
+        AddGrid(r, kHeroineBodySheetEntry + variant, 4, 8);
+        AddGrid(r, kHeroineSecondSheetEntry + variant, 2, 8);
     }
-    AddGrid(r, 22, 2, 8);
-    AddGrid(r, 27, 1, 8);
-    AddGrid(r, 28, 2, 8);
-    AddGrid(r, 626, 2, 2);
-    AddGrid(r, 631, 4, 1);      // three poses and the lobbed apple
-    AddGrid(r, 631, 4, 2, 0, 64);  // the background tiles 0..7
-    r.push_back({631, 0, 192, 64, 256});
-    r.push_back({543, 0, 0, 8, 8});
+    AddGrid(r, kHeroineBowSheetEntry, 2, 8);
+    AddGrid(r, kHeroineCollapseSheetEntry, 1, 8);
+    AddGrid(r, kHeroineStaffSheetEntry, 2, 8);
+    AddGrid(r, kDiagonalMarkerEntry, 2, 2);
+    AddGrid(r, kHeroineRaiseSheetEntry, 4, 1);      // three poses and the lobbed apple
+    AddGrid(r, kHeroineRaiseSheetEntry, 4, 2, 0, 64);  // the background tiles 0..7
+    r.push_back({kHeroineRaiseSheetEntry, 0, 192, 64, 256});
+    r.push_back({kMiniMapMarkEntry, 0, 0, 8, 8});
     // The condition sheet: 26 cells, the note, the call for help and the menu mark.
     const int conditionCells[26][4] = {
         {0, 0, 32, 32},      {32, 0, 57, 29},     {64, 0, 100, 36},    {100, 0, 134, 32},   {140, 5, 160, 43},
@@ -154,30 +183,30 @@ std::vector<ReadRect> ReadRects()
         {232, 26, 243, 37},
     };
     for (const auto& c : conditionCells) {
-        r.push_back({16, c[0], c[1], c[2], c[3]});
+        r.push_back({kConditionSheetEntry, c[0], c[1], c[2], c[3]});
     }
-    r.push_back({16, 2, 108, 18, 124});
+    r.push_back({kConditionSheetEntry, 2, 108, 18, 124});
     const int glyphX[5] = {20, 36, 50, 62, 76}, glyphW[5] = {14, 12, 10, 12, 6};
     for (int i = 0; i < 5; ++i) {
-        r.push_back({16, glyphX[i], 110, glyphX[i] + glyphW[i], 126});
+        r.push_back({kConditionSheetEntry, glyphX[i], 110, glyphX[i] + glyphW[i], 126});
     }
-    r.push_back({16, 220, 68, 248, 82});
-    r.push_back({17, 0, 0, 39, 39});
-    r.push_back({534, 0, 0, 128, 128});
-    r.push_back({535, 0, 0, 128, 64});
+    r.push_back({kConditionSheetEntry, 220, 68, 248, 82});
+    r.push_back({kDefenceGlintEntry, 0, 0, 39, 39});
+    r.push_back({kExplosionRingEntry, 0, 0, 128, 128});
+    r.push_back({kFlatRingEntry, 0, 0, 128, 64});
     for (const int top : {0, 6, 8}) {
-        r.push_back({536, 0, top, 16, top + (top == 6 ? 4 : 8)});
+        r.push_back({kScrollbarEntry, 0, top, 16, top + (top == 6 ? 4 : 8)});
     }
     // The item sheet: category icons, the extra icon, the menu icons and marks.
     for (int category = 0; category < 11; ++category) {
-        r.push_back({537, category % 4 * 64, category / 4 * 64, category % 4 * 64 + 64, category / 4 * 64 + 64});
-        r.push_back({537, category % 6 * 28, 192 + category / 6 * 28, category % 6 * 28 + 28, 192 + category / 6 * 28 + 28});
+        r.push_back({kItemSheetEntry, category % 4 * 64, category / 4 * 64, category % 4 * 64 + 64, category / 4 * 64 + 64});
+        r.push_back({kItemSheetEntry, category % 6 * 28, 192 + category / 6 * 28, category % 6 * 28 + 28, 192 + category / 6 * 28 + 28});
     }
-    r.push_back({537, 192, 128, 256, 192});
-    r.push_back({537, 140, 220, 168, 248});
-    r.push_back({537, 168, 226, 196, 254});
+    r.push_back({kItemSheetEntry, 192, 128, 256, 192});
+    r.push_back({kItemSheetEntry, 140, 220, 168, 248});
+    r.push_back({kItemSheetEntry, 168, 226, 196, 254});
     for (const auto& mark : {std::pair{168, 192}, std::pair{184, 192}, std::pair{168, 208}}) {
-        r.push_back({537, mark.first, mark.second, mark.first + 16, mark.second + 16});
+        r.push_back({kItemSheetEntry, mark.first, mark.second, mark.first + 16, mark.second + 16});
     }
     // The effects sheet.
     const int effectCells[][4] = {
@@ -186,31 +215,31 @@ std::vector<ReadRect> ReadRects()
         {128, 192, 192, 256}, {192, 192, 256, 256},
     };
     for (const auto& c : effectCells) {
-        r.push_back({538, c[0], c[1], c[2], c[3]});
+        r.push_back({kEffectSheetEntry, c[0], c[1], c[2], c[3]});
     }
     for (int digit = 0; digit < 5; ++digit) {
-        r.push_back({538, 30 + 18 * digit, 150, 46 + 18 * digit, 174});
+        r.push_back({kEffectSheetEntry, 30 + 18 * digit, 150, 46 + 18 * digit, 174});
     }
     // The map sheet: tiles, the three water blocks as the drifting water piece reads them,
     // stairs, edge pieces, arrows, the heroine, the rising sprite, shots and bolt cells.
-    AddGrid(r, 539, 8, 1);
+    AddGrid(r, kMapSheetEntry, 8, 1);
     for (int phase = 0; phase < 3; ++phase) {
-        r.push_back({539, phase * 128 + 1, 65, phase * 128 + 128, 192});
+        r.push_back({kMapSheetEntry, phase * 128 + 1, 65, phase * 128 + 128, 192});
     }
-    r.push_back({539, 448, 64, 512, 128});
+    r.push_back({kMapSheetEntry, 448, 64, 512, 128});
     const int edges[24][2] = {{384, 64}, {424, 88}, {384, 80}, {424, 80}, {384, 72}, {416, 80}, {392, 80}, {416, 88},
                               {400, 80}, {400, 88}, {408, 88}, {408, 80}, {384, 184}, {424, 168}, {440, 112}, {424, 160},
                               {384, 176}, {416, 160}, {432, 112}, {416, 168}, {400, 160}, {400, 168}, {408, 168}, {408, 160}};
     const int edgeSizes[12][2] = {{64, 8}, {8, 8}, {8, 64}, {8, 8}, {64, 8}, {8, 8}, {8, 64}, {8, 8}, {8, 8}, {8, 8}, {8, 8}, {8, 8}};
     for (int i = 0; i < 24; ++i) {
-        r.push_back({539, edges[i][0], edges[i][1], edges[i][0] + edgeSizes[i % 12][0], edges[i][1] + edgeSizes[i % 12][1]});
+        r.push_back({kMapSheetEntry, edges[i][0], edges[i][1], edges[i][0] + edgeSizes[i % 12][0], edges[i][1] + edgeSizes[i % 12][1]});
     }
-    AddGrid(r, 539, 6, 1, 0, 192);
-    AddGrid(r, 539, 4, 2, 384, 192, 32);
-    AddGrid(r, 539, 2, 2, 448, 128, 32);
-    r.push_back({540, 0, 0, 16, 28});
-    r.push_back({540, 16, 0, 32, 28});
-    for (const int skin : {541, 542}) {
+    AddGrid(r, kMapSheetEntry, 6, 1, 0, 192);
+    AddGrid(r, kMapSheetEntry, 4, 2, 384, 192, 32);
+    AddGrid(r, kMapSheetEntry, 2, 2, 448, 128, 32);
+    r.push_back({kCursorEntry, 0, 0, 16, 28});
+    r.push_back({kCursorEntry, 16, 0, 32, 28});
+    for (const int skin : {kWindowSkinEntry, kLowHpWindowSkinEntry}) {
         for (const int x : {1, 12, 19}) {
             for (const int y : {1, 12, 89}) {
                 r.push_back({skin, x, y, x + (x == 12 ? 8 : 12), y + (y == 12 ? 8 : 12)});
@@ -218,14 +247,14 @@ std::vector<ReadRect> ReadRects()
         }
     }
     for (const auto& dot : {std::pair{0, 0}, std::pair{4, 0}, std::pair{0, 4}}) {
-        r.push_back({544, dot.first, dot.second, dot.first + 4, dot.second + 4});
+        r.push_back({kMiniMapDotsEntry, dot.first, dot.second, dot.first + 4, dot.second + 4});
     }
-    r.push_back({545, 0, 0, 16, 28});
-    r.push_back({546, 0, 0, 24, 24});
-    AddGrid(r, 624, 2, 2);
-    r.push_back({625, 0, 0, 64, 64});
-    AddGrid(r, 627, 8, 4);
-    for (const int sheet : {628, 629, 630}) {
+    r.push_back({kPageArrowEntry, 0, 0, 16, 28});
+    r.push_back({kSparkleEntry, 0, 0, 24, 24});
+    AddGrid(r, kPopupIconsEntry, 2, 2);
+    r.push_back({kFallingSpriteEntry, 0, 0, 64, 64});
+    AddGrid(r, kTrapKindSheetEntry, 8, 4);
+    for (const int sheet : {kTrapLateItemSheetEntry, kTrapItemSheetAEntry, kTrapItemSheetBEntry}) {
         AddGrid(r, sheet, 4, 4);
     }
     return r;
@@ -320,7 +349,7 @@ TEST_F(ArtPackTest, EveryEnemyPoseCellIsDrawnInTheKindsTextures)
 // when the threshold has fallen to (254/255, 0.255), and the finished layer 2 shows the same shape.
 TEST_F(ArtPackTest, SplashRevealMapShowsTheFinishedPictureBeforeTheRiseEnds)
 {
-    const Picture& sheet = Texture(538);
+    const Picture& sheet = Texture(kEffectSheetEntry);
     const float finalThreshold = 254.0f / 255 + 0.255f / 255;
     int revealed = 0;
     for (int y = 0; y < 74; ++y) {
@@ -343,10 +372,10 @@ TEST_F(ArtPackTest, SplashRevealMapShowsTheFinishedPictureBeforeTheRiseEnds)
 TEST_F(ArtPackTest, EffectEntriesNameTheTwoPixelPrograms)
 {
     const auto& entries = BuiltArt::Get().wholeEntries;
-    ASSERT_EQ(entries.count(7), 1u);
-    ASSERT_EQ(entries.count(9), 1u);
-    const std::string frozen(entries.at(7).begin(), entries.at(7).end());
-    const std::string splash(entries.at(9).begin(), entries.at(9).end());
+    ASSERT_EQ(entries.count(kFrozenTintEffectEntry), 1u);
+    ASSERT_EQ(entries.count(kSplashRevealEffectEntry), 1u);
+    const std::string frozen(entries.at(kFrozenTintEffectEntry).begin(), entries.at(kFrozenTintEffectEntry).end());
+    const std::string splash(entries.at(kSplashRevealEffectEntry).begin(), entries.at(kSplashRevealEffectEntry).end());
     EXPECT_NE(frozen.find(std::string("program ") + kFrozenTintProgram), std::string::npos);
     EXPECT_NE(splash.find(std::string("program ") + kSplashRevealProgram), std::string::npos);
     EXPECT_NE(frozen.find("technique TechniqueMain"), std::string::npos);

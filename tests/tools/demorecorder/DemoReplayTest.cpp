@@ -6,15 +6,13 @@
 #include <vector>
 
 #include "Vemo.h"
+#include "common/PackEntries.h"
 #include "demorecorder/DemoRecording.h"
 #include "frame/Globals.h"
 #include "headless/HeadlessGame.h"
 #include "scenes/Replay.h"
 
 namespace {
-
-constexpr int kDemoEntry = 29;
-constexpr int kFirstDungeonEntry = 3;
 
 std::vector<BYTE> PackEntry(int entry, bool partial)
 {
@@ -34,7 +32,7 @@ TEST(DemoReplayTest, ThePacksDemoIsARunOfTheFirstDungeonDownToItsLastFloor)
     {
         HeadlessGame game(EngineDevice::Fake);
         ASSERT_TRUE(game.engine.HasGameData()) << "the game data has not been built";
-        demo = PackEntry(kDemoEntry, true);
+        demo = PackEntry(kDemoReplayEntry, true);
         ASSERT_FALSE(demo.empty());
         ASSERT_TRUE(g_pReplay->Parse(demo.data(), demo.size()));
         EXPECT_EQ(g_pReplay->LastFloor(), kDemoFloors);

@@ -1,6 +1,6 @@
-// The content entries of the data pack: the item tables (entries 0, 1, 2, 8, 10 to 15), the four
-// built-in dungeons (3 to 6) and the 77 sound effects (547 to 623), all made from the readable
-// tables of the tables folder.
+// The content entries of the data pack: the item tables, the built-in dungeons and the sound
+// effects (common/PackEntries.h numbers them), all made from the readable tables of the tables
+// folder.
 #pragma once
 
 #include <cstdint>

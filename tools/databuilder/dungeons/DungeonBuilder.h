@@ -1,10 +1,12 @@
-// Builds the four built-in dungeons (pack entries 3 to 6) from the readable tables: the enemy
-// kinds shared by all four (enemies.txt), the weight columns of the item, shop and trap sets
-// (itemweights.txt, trapweights.txt) and one definition per dungeon (dungeon_*.txt: basic rules,
-// sets, one row per floor). Each is written as a stored dungeon image with the shared writer.
+// Builds the four built-in dungeons (pack entries from kFirstDungeonEntry on) from the readable
+// tables: the enemy kinds shared by all four (enemies.txt), the weight columns of the item, shop
+// and trap sets (itemweights.txt, trapweights.txt) and one definition per dungeon (dungeon_*.txt:
+// basic rules, sets, one row per floor). Each is written as a stored dungeon image with the shared
+// writer.
 #pragma once
 
 #include "common/DungeonRecords.h"
+#include "common/PackEntries.h"
 
 #include <array>
 #include <cstdint>
@@ -23,11 +25,11 @@ struct BuiltInDungeon {
 };
 
 // Gentle to hard, in pack entry order.
-inline constexpr BuiltInDungeon kBuiltInDungeons[] = {
-    {"dungeon_star.txt", 3, u"星の迷宮"},
-    {"dungeon_moon.txt", 4, u"月の迷宮"},
-    {"dungeon_sun.txt", 5, u"太陽の迷宮"},
-    {"dungeon_ancient.txt", 6, u"古代の迷宮"},
+inline constexpr BuiltInDungeon kBuiltInDungeons[kBuiltInDungeonCount] = {
+    {"dungeon_star.txt", kFirstDungeonEntry, u"星の迷宮"},
+    {"dungeon_moon.txt", kFirstDungeonEntry + 1, u"月の迷宮"},
+    {"dungeon_sun.txt", kFirstDungeonEntry + 2, u"太陽の迷宮"},
+    {"dungeon_ancient.txt", kFirstDungeonEntry + 3, u"古代の迷宮"},
 };
 
 class CDungeonBuilder {

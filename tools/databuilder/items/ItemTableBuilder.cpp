@@ -2,6 +2,7 @@
 
 #include "common/ItemKindLayout.h"
 #include "common/LittleEndian.h"
+#include "common/PackEntries.h"
 #include "content/GameText.h"
 #include "content/TableFile.h"
 #include "items/KindRecord.h"
@@ -200,10 +201,12 @@ bool HasPriceGroups(CTableFile& table, const std::vector<int>& prices)
 
 bool CItemTableBuilder::Build()
 {
-    return BuildEquipment("weapons.txt", 15, 35, 24) && BuildEquipment("shields.txt", 13, 32, 21) && BuildArrows() &&
-           BuildAccessories("bracelets.txt", 1, 27, false) && BuildAccessories("amulets.txt", 2, 20, true) &&
-           BuildRiceBalls() && BuildPlants("grass.txt", 8, 23) && BuildPlants("staffs.txt", 14, 28) &&
-           BuildScrolls() && BuildAppearances();
+    return BuildEquipment("weapons.txt", kWeaponTableEntry, L::kWeaponKinds, 24) &&
+           BuildEquipment("shields.txt", kShieldTableEntry, L::kShieldKinds, 21) && BuildArrows() &&
+           BuildAccessories("bracelets.txt", kBraceletTableEntry, L::kBraceletKinds, false) &&
+           BuildAccessories("amulets.txt", kAmuletTableEntry, L::kAmuletKinds, true) && BuildRiceBalls() &&
+           BuildPlants("grass.txt", kGrassTableEntry, L::kGrassKinds) &&
+           BuildPlants("staffs.txt", kStaffTableEntry, L::kStaffKinds) && BuildScrolls() && BuildAppearances();
 }
 
 bool CItemTableBuilder::LoadKindTable(const char* file, int count, std::size_t width, CTableFile& table)
@@ -271,7 +274,7 @@ bool CItemTableBuilder::BuildEquipment(const char* file, int entry, int count, i
 bool CItemTableBuilder::BuildArrows()
 {
     CTableFile table;
-    if (!LoadKindTable("arrows.txt", 6, 6, table)) {
+    if (!LoadKindTable("arrows.txt", L::kArrowKinds, 6, table)) {
         return false;
     }
     std::vector<CKindRecord> records;
@@ -289,7 +292,7 @@ bool CItemTableBuilder::BuildArrows()
         }
         record.PutInt(L::Arrow::kPower, power);
     }
-    m_entries[0] = JoinRecords(records);
+    m_entries[kArrowTableEntry] = JoinRecords(records);
     return true;
 }
 
@@ -335,7 +338,7 @@ bool CItemTableBuilder::BuildAccessories(const char* file, int entry, int count,
 bool CItemTableBuilder::BuildRiceBalls()
 {
     CTableFile table;
-    if (!LoadKindTable("riceballs.txt", 6, 7, table)) {
+    if (!LoadKindTable("riceballs.txt", L::kRiceBallKinds, 7, table)) {
         return false;
     }
     std::vector<CKindRecord> records;
@@ -351,7 +354,7 @@ bool CItemTableBuilder::BuildRiceBalls()
             return Finish(table, false);
         }
     }
-    m_entries[11] = JoinRecords(records);
+    m_entries[kRiceBallTableEntry] = JoinRecords(records);
     return true;
 }
 
@@ -402,12 +405,12 @@ bool CItemTableBuilder::BuildPlants(const char* file, int entry, int count)
 bool CItemTableBuilder::BuildScrolls()
 {
     CTableFile table;
-    if (!LoadKindTable("scrolls.txt", 30, 8, table)) {
+    if (!LoadKindTable("scrolls.txt", L::kScrollKinds, 8, table)) {
         return false;
     }
     std::vector<CKindRecord> records;
     std::vector<int> prices;
-    for (int kind = 0; kind < 30; ++kind) {
+    for (int kind = 0; kind < L::kScrollKinds; ++kind) {
         const TableRow& row = table.Rows()[kind];
         CKindRecord& record = records.emplace_back(L::Scroll::kFixedSize);
         CKindRow fields(table, row, record);
@@ -426,19 +429,23 @@ bool CItemTableBuilder::BuildScrolls()
     if (!HasPriceGroups(table, prices)) {
         return Finish(table, false);
     }
-    m_entries[12] = JoinRecords(records);
+    m_entries[kScrollTableEntry] = JoinRecords(records);
     return true;
 }
 
-// category | name, in blocks: 27 bracelets, 20 amulets, 22 grass (kinds 1 to 22), 28 staffs, 30
-// scrolls. Every name in its block is different.
+// category | name, in blocks of one name per kind: bracelets, amulets, grass (but for the kinds
+// always known), staffs, scrolls. Every name in its block is different.
 bool CItemTableBuilder::BuildAppearances()
 {
     struct Block {
         const char* category;
         int count;
     };
-    const Block blocks[] = {{"bracelet", 27}, {"amulet", 20}, {"grass", 22}, {"staff", 28}, {"scroll", 30}};
+    const Block blocks[] = {{"bracelet", L::kBraceletKinds},
+                            {"amulet", L::kAmuletKinds},
+                            {"grass", L::kGrassKinds - L::kKnownGrassKinds},
+                            {"staff", L::kStaffKinds},
+                            {"scroll", L::kScrollKinds}};
     CTableFile table;
     if (!table.Load(m_folder + "/appearances.txt")) {
         return Finish(table, false);
@@ -476,6 +483,6 @@ bool CItemTableBuilder::BuildAppearances()
         return Finish(table, false);
     }
     StoreLE32(entry.data(), static_cast<std::uint32_t>(total));
-    m_entries[10] = std::move(entry);
+    m_entries[kAppearanceTableEntry] = std::move(entry);
     return true;
 }

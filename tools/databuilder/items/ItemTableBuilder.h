@@ -1,4 +1,4 @@
-// Builds the ten item tables of the data pack (entries 0, 1, 2, 8 and 10 to 15) from the readable
+// Builds the ten item tables of the data pack (kItemTableEntries) from the readable
 // tables in the content folder: one row per item kind, in kind order, and the appearance names.
 #pragma once
 

@@ -1,4 +1,5 @@
-// The game's sound effects, by what they sound like; effect n is pack entry 547 + n.
+// The game's sound effects, by what they sound like; effect n is pack entry kFirstSoundEffectEntry + n
+// (PackEntries.h). The data builder makes one wave for each.
 #pragma once
 
 enum SoundEffect : int {
