@@ -318,6 +318,21 @@ void COggVorbisDerived::SetLoopCount(int stream, int count)
     }
 }
 
+// The stream stopped (or its ended thread reaped) and its thread idle, ready to be played; null for
+// no such stream, a silenced one, or a thread that stays busy.
+OggStream* COggVorbisDerived::StopForPlay(int index)
+{
+    if (!IsStream(index)) {
+        return nullptr;
+    }
+    OggStream& stream = streams[index];
+    StopOrReap(index);
+    if (stream.levelAttenuation == kSilence || !WaitForIdleThread(stream, kThreadWaitMs)) {
+        return nullptr;
+    }
+    return &stream;
+}
+
 void COggVorbisDerived::Play(int stream)
 {
     PlayStream(stream, false);
@@ -326,14 +341,11 @@ void COggVorbisDerived::Play(int stream)
 // keepFade: a fade set up just before (PlayWithFade) goes on.
 void COggVorbisDerived::PlayStream(int index, bool keepFade)
 {
-    if (!IsStream(index)) {
+    OggStream* const ready = StopForPlay(index);
+    if (ready == nullptr) {
         return;
     }
-    OggStream& stream = streams[index];
-    StopOrReap(index);
-    if (stream.levelAttenuation == kSilence || !WaitForIdleThread(stream, kThreadWaitMs)) {
-        return;
-    }
+    OggStream& stream = *ready;
     stream.armed = true;
     stream.silenceOnce = true;
     stream.threadEnded = false;
@@ -364,14 +376,11 @@ void COggVorbisDerived::PlayOrResume(int stream)
 
 void COggVorbisDerived::PlayOrResumeStream(int index, bool keepFade)
 {
-    if (!IsStream(index)) {
+    OggStream* const ready = StopForPlay(index);
+    if (ready == nullptr) {
         return;
     }
-    OggStream& stream = streams[index];
-    StopOrReap(index);
-    if (stream.levelAttenuation == kSilence || !WaitForIdleThread(stream, kThreadWaitMs)) {
-        return;
-    }
+    OggStream& stream = *ready;
     if (stream.fresh || stream.thread == nullptr) {
         if (!keepFade) {
             stream.buffer->SetVolume(stream.scaledAttenuation);

@@ -44,6 +44,7 @@ private:
     void ApplyLevel(OggStream& stream, int level);
     int FadeStartAttenuation(OggStream& stream, int fromLevel);
     void StopOrReap(int stream);
+    OggStream* StopForPlay(int stream);
     void PlayStream(int stream, bool keepFade);
     void PlayOrResumeStream(int stream, bool keepFade);
     bool EndThread(OggStream& stream);

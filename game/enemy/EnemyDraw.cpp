@@ -104,17 +104,12 @@ void DrawBetweenLights(IDirect3DBaseTexture9* texture, const SpriteVertex (&spri
             if (colour == 0) {
                 continue;
             }
-            for (int corner = 0; corner < 4; ++corner) {
-                const float x = (corner & 1) != 0 ? part.x1 : part.x0;
-                const float y = (corner & 2) != 0 ? part.y1 : part.y0;
-                piece[corner] = {x - 0.5f,
-                                 y - 0.5f,
-                                 sprite[0].z,
-                                 1.0f,
-                                 colour,
-                                 Between(sprite[0].u, sprite[1].u, a.x0, a.x1, x),
-                                 Between(sprite[0].v, sprite[2].v, a.y0, a.y1, y)};
-            }
+            const float uLeft = Between(sprite[0].u, sprite[1].u, a.x0, a.x1, part.x0);
+            const float uRight = Between(sprite[0].u, sprite[1].u, a.x0, a.x1, part.x1);
+            const float vTop = Between(sprite[0].v, sprite[2].v, a.y0, a.y1, part.y0);
+            const float vBottom = Between(sprite[0].v, sprite[2].v, a.y0, a.y1, part.y1);
+            SetSpriteQuad(piece, {part.x0, part.y0, part.x1, part.y1}, sprite[0].z, colour,
+                          {uLeft, uRight, uLeft, uRight}, {vTop, vTop, vBottom, vBottom});
             DrawSpriteQuad(texture, piece);
         }
     }

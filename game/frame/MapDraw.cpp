@@ -335,14 +335,12 @@ void CMap::DrawQuadLit(IDirect3DBaseTexture9* texture, const SpriteVertex (&spri
             if (colour == 0) {
                 continue;
             }
-            const float pieceU[2] = {Interpolate(u0, u1, x0, x1, left), Interpolate(u0, u1, x0, x1, right)};
-            const float pieceV[2] = {Interpolate(v0, v1, y0, y1, top), Interpolate(v0, v1, y0, y1, bottom)};
-            for (int corner = 0; corner < 4; ++corner) {
-                const int h = corner & 1;
-                const int w = corner >> 1;
-                piece[corner] = {(h != 0 ? right : left) - 0.5f, (w != 0 ? bottom : top) - 0.5f, sprite[0].z, 1.0f,
-                                 colour, pieceU[h], pieceV[w]};
-            }
+            const float uLeft = Interpolate(u0, u1, x0, x1, left);
+            const float uRight = Interpolate(u0, u1, x0, x1, right);
+            const float vTop = Interpolate(v0, v1, y0, y1, top);
+            const float vBottom = Interpolate(v0, v1, y0, y1, bottom);
+            SetSpriteQuad(piece, {left, top, right, bottom}, sprite[0].z, colour, {uLeft, uRight, uLeft, uRight},
+                          {vTop, vTop, vBottom, vBottom});
             DrawSpriteQuad(texture, piece);
         }
     }

@@ -13,7 +13,35 @@ void UseVertexFormat(DWORD format)
     }
 }
 
+template <typename Vertex>
+void PlaceQuad(Vertex (&quad)[4], const QuadRect& rect, float depth, DWORD colour)
+{
+    for (int corner = 0; corner < 4; ++corner) {
+        Vertex& vertex = quad[corner];
+        vertex.x = ((corner & 1) != 0 ? rect.right : rect.left) - 0.5f;
+        vertex.y = ((corner & 2) != 0 ? rect.bottom : rect.top) - 0.5f;
+        vertex.z = depth;
+        vertex.rhw = 1.0f;
+        vertex.colour = colour;
+    }
+}
+
 }  // namespace
+
+void SetSpriteQuad(SpriteVertex (&quad)[4], const QuadRect& rect, float depth, DWORD colour, const float (&u)[4],
+                   const float (&v)[4])
+{
+    PlaceQuad(quad, rect, depth, colour);
+    for (int corner = 0; corner < 4; ++corner) {
+        quad[corner].u = u[corner];
+        quad[corner].v = v[corner];
+    }
+}
+
+void SetFlatQuad(FlatVertex (&quad)[4], const QuadRect& rect, float depth, DWORD colour)
+{
+    PlaceQuad(quad, rect, depth, colour);
+}
 
 void DrawSpriteQuad(IDirect3DBaseTexture9* texture, const SpriteVertex (&quad)[4])
 {

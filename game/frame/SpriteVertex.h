@@ -30,6 +30,24 @@ struct FlatVertex {
 };
 static_assert(sizeof(FlatVertex) == 20);
 
+// A quad's rectangle in screen pixels.
+struct QuadRect {
+    float left;
+    float top;
+    float right;
+    float bottom;
+};
+
+// Texture coordinates of a whole texture, corner by corner.
+inline constexpr float kWholeTextureU[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+inline constexpr float kWholeTextureV[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+
+// Fills the four corners of a quad over the rectangle, half a pixel up and left so that texel
+// centres fall on pixel centres; u and v are per corner, as CTexture::SetRect gives them.
+void SetSpriteQuad(SpriteVertex (&quad)[4], const QuadRect& rect, float depth, DWORD colour, const float (&u)[4],
+                   const float (&v)[4]);
+void SetFlatQuad(FlatVertex (&quad)[4], const QuadRect& rect, float depth, DWORD colour);
+
 // Draws four vertices as a triangle strip, setting the texture and the vertex format on the device
 // only when the render-state caches say they differ; a flat quad is drawn with no texture.
 void DrawSpriteQuad(IDirect3DBaseTexture9* texture, const SpriteVertex (&quad)[4]);

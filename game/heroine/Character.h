@@ -543,6 +543,7 @@ public:
     // True when the sequence has ended.
     bool UpdateSwap();
     bool WarpIfStranded(EnemyData* enemy);
+    int AdvanceFlight(bool passesWalls, float pixelOriginX, float pixelOriginY, int bumpPhase, int& x, int& y);
     bool StepHeroineFlight();
     bool StepEnemyFlight();
     void MoveHeroineByFlight(int x, int y);

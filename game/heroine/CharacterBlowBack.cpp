@@ -38,6 +38,7 @@ constexpr int kSwapEndFrames = 18;
 constexpr int kCellBlockedByWall = 0;
 constexpr int kCellFree = 3;
 constexpr int kCellOccupied = 2;
+constexpr int kFlightOver = -1;
 
 enum FlightPhase : int {
     FlightBlocked = 0,
@@ -184,29 +185,42 @@ void CCharacter::StartBump(float pixelOriginX, float pixelOriginY, int cellClass
     creatureHit = cellClass == kCellOccupied ? g_pEnemy->GetEnemyAt(x, y) : nullptr;
 }
 
+// One cell further along the flight: kFlightOver when no cells are left, else the class of the
+// next cell (x, y). A free cell is left to the caller to move into; anything else starts the bump
+// against it, from the flier's pixel position.
+int CCharacter::AdvanceFlight(bool passesWalls, float pixelOriginX, float pixelOriginY, int bumpPhase, int& x, int& y)
+{
+    if (cellsLeft <= 0) {
+        return kFlightOver;
+    }
+    --cellsLeft;
+    x = flightX;
+    y = flightY;
+    StepToward(x, y, flightDirection);
+    const int cellClass = g_pMap->ClassifyCell(x, y, passesWalls);
+    if (cellClass != kCellFree) {
+        flightPhase = bumpPhase;
+        StartBump(pixelOriginX, pixelOriginY, cellClass, x, y);
+    }
+    return cellClass;
+}
+
 // ---- The heroine's flight
 
 // False when no cells are left; otherwise the next phase has started.
 bool CCharacter::StepHeroineFlight()
 {
-    if (cellsLeft <= 0) {
-        return false;
-    }
-    --cellsLeft;
-    int x = flightX;
-    int y = flightY;
-    StepToward(x, y, flightDirection);
-    const int cellClass = g_pMap->ClassifyCell(x, y, braceletAbility == BraceletWallWalk);
+    int x = 0;
+    int y = 0;
+    const int cellClass =
+        AdvanceFlight(braceletAbility == BraceletWallWalk, pixelX, pixelY, FlightHeroineBump, x, y);
     if (cellClass == kCellFree) {
         g_pEnemy->ClearAttackDirections();
         MoveHeroineByFlight(x, y);
         flightPhase = FlightHeroineSlide;
         flightCounter = 0;
-        return true;
     }
-    flightPhase = FlightHeroineBump;
-    StartBump(pixelX, pixelY, cellClass, x, y);
-    return true;
+    return cellClass != kFlightOver;
 }
 
 void CCharacter::MoveHeroineByFlight(int x, int y)
@@ -315,25 +329,19 @@ bool CCharacter::LandAfterBlowback()
 
 bool CCharacter::StepEnemyFlight()
 {
-    if (cellsLeft <= 0) {
-        return false;
-    }
-    --cellsLeft;
-    int x = flightX;
-    int y = flightY;
-    StepToward(x, y, flightDirection);
-    const int cellClass = g_pMap->ClassifyCell(x, y, g_pEnemy->CanCrossWalls(flier));
+    int x = 0;
+    int y = 0;
+    const int cellClass =
+        AdvanceFlight(g_pEnemy->CanCrossWalls(flier), flier->pixelX, flier->pixelY, FlightEnemyBump, x, y);
     if (cellClass == kCellFree) {
         MoveEnemyByFlight(x, y);
         flightPhase = FlightEnemySlide;
         flightCounter = 0;
-        return true;
+    } else if (cellClass != kFlightOver) {
+        unseenBump = cellClass == kCellOccupied && !g_pEnemy->IsCellVisible(flightX, flightY) &&
+                     !g_pEnemy->IsCellVisible(x, y);
     }
-    flightPhase = FlightEnemyBump;
-    StartBump(flier->pixelX, flier->pixelY, cellClass, x, y);
-    unseenBump = cellClass == kCellOccupied && !g_pEnemy->IsCellVisible(flightX, flightY) &&
-                 !g_pEnemy->IsCellVisible(x, y);
-    return true;
+    return cellClass != kFlightOver;
 }
 
 void CCharacter::MoveEnemyByFlight(int x, int y)

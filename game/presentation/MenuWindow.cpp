@@ -43,9 +43,6 @@ CTexture* NewTexture()
 
 CMenuWindow::CMenuWindow()
 {
-    for (SpriteVertex& vertex : quad) {
-        vertex.rhw = 1.0f;
-    }
     cursorTexture = NewTexture();
     arrowTexture = NewTexture();
     if (cursorTexture->Load(0, kCursorEntry)) {

@@ -23,15 +23,8 @@ void CMenuWindow::DrawFrame(float left, float top, float right, float bottom, fl
     for (int piece = 0; piece < 9; ++piece) {
         const int column = piece / 3;
         const int row = piece % 3;
-        for (int corner = 0; corner < 4; ++corner) {
-            SpriteVertex& vertex = quad[corner];
-            vertex.x = xs[column + (corner & 1)] - 0.5f;
-            vertex.y = ys[row + (corner >> 1)] - 0.5f;
-            vertex.z = depth;
-            vertex.colour = colour;
-            vertex.u = frameU[piece][corner];
-            vertex.v = frameV[piece][corner];
-        }
+        SetSpriteQuad(quad, {xs[column], ys[row], xs[column + 1], ys[row + 1]}, depth, colour, frameU[piece],
+                      frameV[piece]);
         DrawSpriteQuad(texture, quad);
     }
 }
@@ -39,15 +32,7 @@ void CMenuWindow::DrawFrame(float left, float top, float right, float bottom, fl
 void CMenuWindow::DrawCursor(float x, float y, float depth, int frame, D3DCOLOR colour)
 {
     const int shown = std::clamp(frame, 0, 1);
-    for (int corner = 0; corner < 4; ++corner) {
-        SpriteVertex& vertex = quad[corner];
-        vertex.x = x + ((corner & 1) != 0 ? 16.0f : 0.0f) - 0.5f;
-        vertex.y = y + ((corner >> 1) != 0 ? 28.0f : 0.0f) - 0.5f;
-        vertex.z = depth;
-        vertex.colour = colour;
-        vertex.u = cursorU[shown][corner];
-        vertex.v = cursorV[shown][corner];
-    }
+    SetSpriteQuad(quad, {x, y, x + 16.0f, y + 28.0f}, depth, colour, cursorU[shown], cursorV[shown]);
     DrawSpriteQuad(cursorTexture->GetTexture(), quad);
 }
 
@@ -58,6 +43,9 @@ void CMenuWindow::DrawPageArrows(PageArrow type, float x, float y, float depth0,
         return;
     }
     const float depths[3] = {depth0, depth1, depth2};
+    // Pointing left, the image is mirrored.
+    const float mirroredU[4] = {arrowU[1], arrowU[0], arrowU[3], arrowU[2]};
+    const float(&u)[4] = type == PageArrow::Left ? mirroredU : arrowU;
     for (int i = 0; i < 3; ++i) {
         const int d = phase - 10 * i;
         if (d < 0 || d >= 40) {
@@ -65,16 +53,8 @@ void CMenuWindow::DrawPageArrows(PageArrow type, float x, float y, float depth0,
         }
         const DWORD alpha = d <= 24 ? 255u : static_cast<DWORD>((255 - 16 * (d - 24)) & 0xFF);
         const float left = x + 8.0f * static_cast<float>(type == PageArrow::Right ? i : 2 - i);
-        for (int corner = 0; corner < 4; ++corner) {
-            SpriteVertex& vertex = quad[corner];
-            vertex.x = left + ((corner & 1) != 0 ? 16.0f : 0.0f) - 0.5f;
-            vertex.y = y + ((corner >> 1) != 0 ? 28.0f : 0.0f) - 0.5f;
-            vertex.z = depths[i];
-            vertex.colour = alpha << 24 | 0x00FFFFFF;
-            // Pointing left, the image is mirrored.
-            vertex.u = arrowU[type == PageArrow::Left ? corner ^ 1 : corner];
-            vertex.v = arrowV[corner];
-        }
+        SetSpriteQuad(quad, {left, y, left + 16.0f, y + 28.0f}, depths[i], alpha << 24 | 0x00FFFFFF, u,
+                      arrowV);
         DrawSpriteQuad(arrowTexture->GetTexture(), quad);
     }
 }
@@ -85,14 +65,6 @@ void CMenuWindow::DrawItemIcon(int category, int kind, float x, float y, float d
     const int icon = std::clamp(category, 0, kIconCount - 1);
     const float(&u)[4] = trapObject ? trapIconU : iconU[icon];
     const float(&v)[4] = trapObject ? trapIconV : iconV[icon];
-    for (int corner = 0; corner < 4; ++corner) {
-        SpriteVertex& vertex = quad[corner];
-        vertex.x = x + ((corner & 1) != 0 ? 28.0f : 0.0f) - 0.5f;
-        vertex.y = y + ((corner >> 1) != 0 ? 28.0f : 0.0f) - 0.5f;
-        vertex.z = depth;
-        vertex.colour = 0xFFFFFFFF;
-        vertex.u = u[corner];
-        vertex.v = v[corner];
-    }
+    SetSpriteQuad(quad, {x, y, x + 28.0f, y + 28.0f}, depth, 0xFFFFFFFF, u, v);
     DrawSpriteQuad(g_pItem->sheet != nullptr ? g_pItem->sheet->GetTexture() : nullptr, quad);
 }

@@ -205,14 +205,6 @@ void CMenuWindow::DrawFeetMimicLine()
 
 void CMenuWindow::DrawStairsIcon(float x, float y, float depth)
 {
-    for (int corner = 0; corner < 4; ++corner) {
-        SpriteVertex& vertex = quad[corner];
-        vertex.x = x + ((corner & 1) != 0 ? 28.0f : 0.0f) - 0.5f;
-        vertex.y = y + ((corner >> 1) != 0 ? 28.0f : 0.0f) - 0.5f;
-        vertex.z = depth;
-        vertex.colour = kWhite;
-        vertex.u = stairsU[corner];
-        vertex.v = stairsV[corner];
-    }
+    SetSpriteQuad(quad, {x, y, x + 28.0f, y + 28.0f}, depth, kWhite, stairsU, stairsV);
     DrawSpriteQuad(g_pItem->sheet != nullptr ? g_pItem->sheet->GetTexture() : nullptr, quad);
 }

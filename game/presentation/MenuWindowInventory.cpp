@@ -248,15 +248,8 @@ void CMenuWindow::DrawItemRows(float x, float y, float rowDepth, float markDepth
             }
             const float markX = x - 2.0f + 16.0f * static_cast<float>(shown % 2);
             const float markY = rowY - 2.0f + 16.0f * static_cast<float>(shown / 2);
-            for (int corner = 0; corner < 4; ++corner) {
-                SpriteVertex& vertex = quad[corner];
-                vertex.x = markX + ((corner & 1) != 0 ? 16.0f : 0.0f) - 0.5f;
-                vertex.y = markY + ((corner >> 1) != 0 ? 16.0f : 0.0f) - 0.5f;
-                vertex.z = markDepth;
-                vertex.colour = kWhite;
-                vertex.u = markU[mark][corner];
-                vertex.v = markV[mark][corner];
-            }
+            SetSpriteQuad(quad, {markX, markY, markX + 16.0f, markY + 16.0f}, markDepth, kWhite, markU[mark],
+                          markV[mark]);
             DrawSpriteQuad(g_pItem->sheet != nullptr ? g_pItem->sheet->GetTexture() : nullptr, quad);
             ++shown;
         }
@@ -265,14 +258,7 @@ void CMenuWindow::DrawItemRows(float x, float y, float rowDepth, float markDepth
 
 void CMenuWindow::DrawPriceBox(float left, float top, float right, float bottom, float depth, D3DCOLOR colour)
 {
-    for (int corner = 0; corner < 4; ++corner) {
-        FlatVertex& vertex = priceBoxQuad[corner];
-        vertex.x = ((corner & 1) != 0 ? right : left) - 0.5f;
-        vertex.y = ((corner >> 1) != 0 ? bottom : top) - 0.5f;
-        vertex.z = depth;
-        vertex.rhw = 1.0f;
-        vertex.colour = colour;
-    }
+    SetFlatQuad(priceBoxQuad, {left, top, right, bottom}, depth, colour);
     DrawFlatQuad(priceBoxQuad);
 }
 

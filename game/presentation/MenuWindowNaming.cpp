@@ -259,16 +259,7 @@ void CMenuWindow::CompleteName(WCHAR* name, int& length, bool updateCaret)
 
 void CMenuWindow::DrawCaret(float x, float y)
 {
-    const float xs[2] = {x, x + 24};
-    const float ys[2] = {y, y + 3};
-    for (int corner = 0; corner < 4; ++corner) {
-        FlatVertex& vertex = caretQuad[corner];
-        vertex.x = xs[corner & 1] - 0.5f;
-        vertex.y = ys[corner >> 1] - 0.5f;
-        vertex.z = kD3;
-        vertex.rhw = 1.0f;
-        vertex.colour = kWhite;
-    }
+    SetFlatQuad(caretQuad, {x, y, x + 24, y + 3}, kD3, kWhite);
     DrawFlatQuad(caretQuad);
 }
 

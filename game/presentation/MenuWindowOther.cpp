@@ -97,15 +97,7 @@ void CMenuWindow::UpdateHistory(MenuAction& action)
 void CMenuWindow::DrawDigitMarker(float x, float y, float depth)
 {
     const SheetCell& cell = g_pEffect->menuMarkCell;
-    for (int corner = 0; corner < 4; ++corner) {
-        SpriteVertex& vertex = quad[corner];
-        vertex.x = x + ((corner & 1) != 0 ? 28.0f : 0.0f) - 0.5f;
-        vertex.y = y + ((corner >> 1) != 0 ? 14.0f : 0.0f) - 0.5f;
-        vertex.z = depth;
-        vertex.colour = kWhite;
-        vertex.u = cell.u[corner];
-        vertex.v = cell.v[corner];
-    }
+    SetSpriteQuad(quad, {x, y, x + 28.0f, y + 14.0f}, depth, kWhite, cell.u, cell.v);
     const CTexture* texture = g_pEffect->textures[CEffect::TexConditions];
     DrawSpriteQuad(texture != nullptr ? texture->GetTexture() : nullptr, quad);
 }

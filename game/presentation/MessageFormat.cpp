@@ -88,3 +88,16 @@ int TextLength(const WCHAR* text, int limit)
     }
     return n;
 }
+
+bool SameText(const WCHAR* a, const WCHAR* b, int units)
+{
+    for (int i = 0; i < units; ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+        if (a[i] == 0) {
+            return true;
+        }
+    }
+    return true;
+}

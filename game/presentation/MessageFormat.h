@@ -28,3 +28,5 @@ inline int FormatText(WCHAR* out, int capacity, const WCHAR* format, std::initia
 
 // The number of units before the terminator, at most limit.
 int TextLength(const WCHAR* text, int limit);
+// True when two terminated texts of at most units units are equal.
+bool SameText(const WCHAR* a, const WCHAR* b, int units);

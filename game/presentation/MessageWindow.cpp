@@ -28,13 +28,6 @@ CTexture* NewTexture(int line)
     return texture;
 }
 
-void SetRhw(SpriteVertex (&quad)[4])
-{
-    for (SpriteVertex& vertex : quad) {
-        vertex.rhw = 1.0f;
-    }
-}
-
 }  // namespace
 
 CMessageWindow::CMessageWindow()
@@ -63,20 +56,8 @@ CMessageWindow::CMessageWindow()
         float u[4];
         float v[4];
         skin->SetRect(cellLeft[piece], 1.0f, cellRight[piece], 101.0f, u, v);
-        SpriteVertex(&quad)[4] = windowQuads[piece];
-        for (int corner = 0; corner < 4; ++corner) {
-            quad[corner].x = kWindowEdges[piece + (corner & 1)] - 0.5f;
-            quad[corner].y = (corner < 2 ? kWindowTop : kWindowBottom) - 0.5f;
-            quad[corner].z = kWindowDepth;
-            quad[corner].colour = 0xFFFFFFFF;
-            quad[corner].u = u[corner];
-            quad[corner].v = v[corner];
-        }
-        SetRhw(quad);
-    }
-    SetRhw(scratchQuad);
-    for (FlatVertex& vertex : cardQuad) {
-        vertex.rhw = 1.0f;
+        SetSpriteQuad(windowQuads[piece], {kWindowEdges[piece], kWindowTop, kWindowEdges[piece + 1], kWindowBottom},
+                      kWindowDepth, 0xFFFFFFFF, u, v);
     }
 }
 
@@ -117,14 +98,4 @@ void CMessageWindow::Reset(bool newRun, bool second)
 DWORD CMessageWindow::ColourOfClass(int colourClass)
 {
     return colourClass >= 0 && colourClass < 6 ? kItemColours[colourClass] : kItemColours[0];
-}
-
-void CMessageWindow::SetQuad(float left, float top, float right, float bottom, float depth, DWORD colour)
-{
-    for (int corner = 0; corner < 4; ++corner) {
-        scratchQuad[corner].x = ((corner & 1) != 0 ? right : left) - 0.5f;
-        scratchQuad[corner].y = (corner < 2 ? top : bottom) - 0.5f;
-        scratchQuad[corner].z = depth;
-        scratchQuad[corner].colour = colour;
-    }
 }

@@ -169,7 +169,6 @@ private:
     bool SkipsLines() const;
     void WriteEvent(const EventPlan& plan);
     void ReleaseRowTexture(int set, int row);
-    void SetQuad(float left, float top, float right, float bottom, float depth, DWORD colour);
     void FillResultTexts();
     void FillEquipment();
 };

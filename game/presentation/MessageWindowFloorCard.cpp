@@ -5,6 +5,7 @@
 #include "common/FloorData.h"
 #include "frame/Globals.h"
 #include "frame/PlayDungeon.h"
+#include "frame/ScreenConstants.h"
 #include "frame/ReportAndThrow.h"
 #include "heroine/Character.h"
 #include "platform/d3d9.h"
@@ -48,13 +49,8 @@ void CMessageWindow::DrawFloorCard()
     int backdropAlpha = 0;
     int textAlpha = 0;
     g_pCharacter->GetEntryFade(&backdropAlpha, &textAlpha);
-    const float corners[4][2] = {{-0.5f, -0.5f}, {639.5f, -0.5f}, {-0.5f, 479.5f}, {639.5f, 479.5f}};
-    for (int corner = 0; corner < 4; ++corner) {
-        cardQuad[corner].x = corners[corner][0];
-        cardQuad[corner].y = corners[corner][1];
-        cardQuad[corner].z = kBackdropDepth;
-        cardQuad[corner].colour = static_cast<DWORD>(std::clamp(backdropAlpha, 0, 255)) << 24;
-    }
+    SetFlatQuad(cardQuad, {0.0f, 0.0f, kScreenWidth, kScreenHeight}, kBackdropDepth,
+                static_cast<DWORD>(std::clamp(backdropAlpha, 0, 255)) << 24);
     DrawFlatQuad(cardQuad);
     const DWORD textColour = static_cast<DWORD>(std::clamp(textAlpha, 0, 255)) << 24 | 0x00FFFFFF;
     const float nameX = 320.0f - static_cast<float>(g_pPlayDungeon->nameWidth) / 2.0f;

@@ -51,11 +51,8 @@ void CMessageWindow::DrawKnob(int first)
     const float pieceTop[3] = {top, top + kCapHeight, top + knobLength - kCapHeight};
     const float pieceBottom[3] = {top + kCapHeight, top + knobLength - kCapHeight, top + knobLength};
     for (int piece = 0; piece < 3; ++piece) {
-        SetQuad(kKnobLeft, pieceTop[piece], kKnobRight, pieceBottom[piece], kKnobDepth, kWhite);
-        for (int corner = 0; corner < 4; ++corner) {
-            scratchQuad[corner].u = static_cast<float>(corner & 1);
-            scratchQuad[corner].v = knobV[piece][corner];
-        }
+        SetSpriteQuad(scratchQuad, {kKnobLeft, pieceTop[piece], kKnobRight, pieceBottom[piece]}, kKnobDepth, kWhite,
+                      kWholeTextureU, knobV[piece]);
         DrawSpriteQuad(scrollbar->GetTexture(), scratchQuad);
     }
 }

@@ -225,11 +225,8 @@ void CMessageWindow::DrawPopupRows()
             continue;
         }
         const float nameTop = rowY - 1.0f + static_cast<float>(32 - height) / 2.0f;
-        SetQuad(left, nameTop, right, nameTop + static_cast<float>(height), depth, kWhite);
-        for (int corner = 0; corner < 4; ++corner) {
-            scratchQuad[corner].u = static_cast<float>(corner & 1);
-            scratchQuad[corner].v = static_cast<float>(corner >> 1);
-        }
+        SetSpriteQuad(scratchQuad, {left, nameTop, right, nameTop + static_cast<float>(height)}, depth, kWhite,
+                      kWholeTextureU, kWholeTextureV);
         DrawSpriteQuad(rowTextures[set][i], scratchQuad);
     }
 }

@@ -76,16 +76,10 @@ void CReplay::DrawTiledBackground()
     for (int j = 0; j < 8; ++j) {
         for (int i = 0; i < 10; ++i) {
             const int cell = (i + j) % 2 == 0 ? 8 : ((10 * j + i) / 2) % 8;
-            for (int corner = 0; corner < 4; ++corner) {
-                SpriteVertex& vertex = backgroundQuad[corner];
-                vertex.x = static_cast<float>(i * kTile + (corner % 2) * kTile) - 0.5f;
-                vertex.y = static_cast<float>(j * kTile + (corner / 2) * kTile) - 0.5f;
-                vertex.z = kBackgroundDepth;
-                vertex.rhw = 1.0f;
-                vertex.colour = kWhite;
-                vertex.u = g_pCharacter->backgroundTileU[cell][corner];
-                vertex.v = g_pCharacter->backgroundTileV[cell][corner];
-            }
+            const QuadRect tile{static_cast<float>(i * kTile), static_cast<float>(j * kTile),
+                                static_cast<float>((i + 1) * kTile), static_cast<float>((j + 1) * kTile)};
+            SetSpriteQuad(backgroundQuad, tile, kBackgroundDepth, kWhite, g_pCharacter->backgroundTileU[cell],
+                          g_pCharacter->backgroundTileV[cell]);
             DrawSpriteQuad(sheet != nullptr ? sheet->GetTexture() : nullptr, backgroundQuad);
         }
     }

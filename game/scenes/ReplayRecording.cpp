@@ -20,9 +20,6 @@ CReplay::CReplay()
     for (FlatVertex& vertex : fadeQuad) {
         vertex.rhw = 1.0f;
     }
-    for (SpriteVertex& vertex : backgroundQuad) {
-        vertex.rhw = 1.0f;
-    }
 }
 
 CReplay::~CReplay() = default;

@@ -12,6 +12,7 @@
 #include "frame/Globals.h"
 #include "frame/Map.h"
 #include "frame/ReportAndThrow.h"
+#include "presentation/MessageFormat.h"
 #include "platform/random.h"
 #include "scenes/SaveFile.h"
 #include "scenes/Score.h"
@@ -91,20 +92,6 @@ void EncodeIdentity(const WCHAR* nameBlock, BYTE* out)
     for (int i = 0; i < kIdentityUnits; ++i) {
         StoreLE16(out + 2 * i, nameBlock[i]);
     }
-}
-
-// Zero-terminated texts of at most units units.
-bool SameText(const WCHAR* a, const WCHAR* b, int units)
-{
-    for (int i = 0; i < units; ++i) {
-        if (a[i] != b[i]) {
-            return false;
-        }
-        if (a[i] == 0) {
-            return true;
-        }
-    }
-    return true;
 }
 
 // The block with its sum, scrambled with its key.

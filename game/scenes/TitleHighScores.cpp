@@ -7,6 +7,7 @@
 #include "common/LittleEndian.h"
 #include "frame/Globals.h"
 #include "frame/ReportAndThrow.h"
+#include "presentation/MessageFormat.h"
 #include "presentation/MenuWindow.h"
 #include "presentation/MessageWindow.h"
 #include "scenes/Replay.h"
@@ -28,19 +29,6 @@ constexpr const WCHAR* kPlaceLabels[kRankingLength] = {u" 1位", u" 2位", u" 3�
 constexpr int kSummaryNameAt = 4;
 constexpr int kHeadRunSeedsAt = 34;
 constexpr int kHeadItemSeedAt = 42;
-
-bool SameName(const WCHAR* a, const WCHAR* b)
-{
-    for (int i = 0; i < kTitleNameUnits; ++i) {
-        if (a[i] != b[i]) {
-            return false;
-        }
-        if (a[i] == 0) {
-            return true;
-        }
-    }
-    return true;
-}
 
 void DrawRecordValue(const ScoreRecord& record, int ranking, float y)
 {
@@ -249,7 +237,8 @@ bool CTitle::MatchReplayHeader(const WIN32_FIND_DATAW& file, const ScoreRecord& 
     LoadName(replayHead + kSummaryNameAt, name);
     return LoadLE32(replayHead) == kReplayMagic && LoadLE32(replayHead + kHeadRunSeedsAt) == record.runSeeds[0] &&
            LoadLE32(replayHead + kHeadRunSeedsAt + 4) == record.runSeeds[1] &&
-           LoadLE32(replayHead + kHeadItemSeedAt) == record.itemSeed && SameName(name, record.dungeonName);
+           LoadLE32(replayHead + kHeadItemSeedAt) == record.itemSeed &&
+           SameText(name, record.dungeonName, kTitleNameUnits);
 }
 
 bool CTitle::StartFoundReplay(const WCHAR* fileName, bool returnToReplayBrowser)

@@ -1,8 +1,10 @@
 #include "support/BackBufferPixel.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "frame/Globals.h"
+#include "frame/ScreenConstants.h"
 #include "platform/d3d9.h"
 
 DWORD BackBufferPixel(int x, int y)
@@ -59,4 +61,23 @@ std::vector<DWORD> ReadBackBuffer(int left, int top, int right, int bottom)
     backBuffer->UnlockRect();
     backBuffer->Release();
     return pixels;
+}
+
+std::vector<DWORD> ReadScreen()
+{
+    return ReadBackBuffer(0, 0, static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight));
+}
+
+int CountChangedPixels(const std::vector<DWORD>& a, const std::vector<DWORD>& b, const ScreenArea& area)
+{
+    constexpr int kWidth = static_cast<int>(kScreenWidth);
+    constexpr int kHeight = static_cast<int>(kScreenHeight);
+    int n = 0;
+    for (int y = std::max(area.top, 0); y < std::min(area.bottom, kHeight); ++y) {
+        for (int x = std::max(area.left, 0); x < std::min(area.right, kWidth); ++x) {
+            const size_t i = static_cast<size_t>(y * kWidth + x);
+            n += a[i] != b[i] ? 1 : 0;
+        }
+    }
+    return n;
 }

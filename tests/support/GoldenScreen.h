@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+
+// The folder beside the build where the screenshot tests leave their pictures for a person to look
+// at; made when it does not exist yet.
+std::filesystem::path ScreenshotFolder();
 
 // Compares the back buffer as the last frame left it with tests/golden/<golden>; what differs is
 // written beside the screenshot tests' pictures.

@@ -5,27 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "frame/ActionKey.h"
 #include "heroine/ItemData.h"
 #include "support/FloorTestWorld.h"
+#include "support/ScriptKeys.h"
 
 class FakeKeyInput;
 
-class HeroineTestWorld {
+class HeroineTestWorld : public ScriptKeys {
 public:
-    // Key bits of the script.
-    static constexpr int kAttack = KeyBit(KeyDecide);
-    static constexpr int kDash = KeyBit(KeyCancel);
-    static constexpr int kTurn = KeyBit(KeyTurn);
-    static constexpr int kThrow = KeyBit(KeyThrow);
-    static constexpr int kDiagonal = KeyBit(KeyDiagonal);
-    static constexpr int kStep = KeyBit(KeyStepInPlace);
-    static constexpr int kForce = KeyBit(KeyForce);
-    // Direction bits.
-    static constexpr int kUp = 1;
-    static constexpr int kDown = 2;
-    static constexpr int kLeft = 4;
-    static constexpr int kRight = 8;
+    // In dungeon play the decide key attacks and the cancel key dashes.
+    static constexpr int kAttack = kDecide;
+    static constexpr int kDash = kCancel;
 
     // A room of 8 by 3 cells with the heroine in its middle row.
     static inline const std::vector<std::string> kSmallRoom = {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "EnemyFloorTest.h"
 #include "support/HeroineTestWorld.h"
 #include "common/FloorData.h"
 #include "enemy/Condition.h"
@@ -62,7 +63,7 @@ const std::vector<std::string> kTwoRoomsMap = {
     "####################",
 };
 
-class EnemyMoveTest : public TempFolderTest {
+class EnemyMoveTest : public EnemyFloorTest {
 protected:
     void SetUp() override
     {
@@ -70,28 +71,11 @@ protected:
         Start(W::kSmallRoom);
     }
 
-    void Start(const std::vector<std::string>& rows)
-    {
-        world.StartOnEmptyMap(rows);
-        W::ClearEnemyGrid();
-        g_pEnemy->Reset();
-        H().hpCap = 999;
-        H().SetMaxHP(500, true);
-        H().AddHP(500, true);
-    }
-
-    static CCharacter& H() { return *g_pCharacter; }
-    static CEnemy& E() { return *g_pEnemy; }
-
-    // An awake enemy of no traits on the cell, facing the way given, that came from its own cell.
+    // Crossing neither water nor walls, and without true sight.
     static EnemyData* Place(int x, int y, int facing = 0)
     {
-        EnemyData* enemy = E().Create(0, x, y, WakeAwake, {.facingGiven = true, .facing = facing});
-        enemy->asleep = 0;
-        enemy->traits = 0;
+        EnemyData* enemy = EnemyFloorTest::Place(x, y, facing);
         enemy->crossesWater = enemy->crossesWalls = enemy->trueSight = 0;
-        enemy->hp = enemy->maxHp = 50;
-        enemy->facing = facing;
         return enemy;
     }
 
@@ -109,8 +93,6 @@ protected:
         E().BeginPhase();
         E().EndSteps();
     }
-
-    HeroineTestWorld world;
 };
 
 TEST_F(EnemyMoveTest, ADiagonalIntoACorridorStaysInTheRoomUnlessItReachesTheTarget)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "EnemyFloorTest.h"
 #include "support/HeroineTestWorld.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemySec.h"
@@ -17,29 +18,13 @@ namespace {
 
 using W = HeroineTestWorld;
 
-class EnemyTurnTest : public TempFolderTest {
+class EnemyTurnTest : public EnemyFloorTest {
 protected:
-    void Start(const std::vector<std::string>& rows)
-    {
-        world.StartOnEmptyMap(rows);
-        W::ClearEnemyGrid();
-        g_pEnemy->Reset();
-        H().hpCap = 999;
-        H().SetMaxHP(500, true);
-        H().AddHP(500, true);
-    }
-
-    static CCharacter& H() { return *g_pCharacter; }
-    static CEnemy& E() { return *g_pEnemy; }
-
+    // With an attack of 3.
     static EnemyData* Place(int x, int y, int facing)
     {
-        EnemyData* enemy = E().Create(0, x, y, WakeAwake, {.facingGiven = true, .facing = facing});
-        enemy->asleep = 0;
-        enemy->traits = 0;
-        enemy->hp = enemy->maxHp = 50;
+        EnemyData* enemy = EnemyFloorTest::Place(x, y, facing);
         enemy->attack = 3;
-        enemy->facing = facing;
         return enemy;
     }
 
@@ -49,8 +34,6 @@ protected:
         H().Wait();
         ASSERT_LT(world.RunUntilCommand(600), 600);
     }
-
-    HeroineTestWorld world;
 };
 
 TEST_F(EnemyTurnTest, ASlowedHeroineGivesTheEnemiesTwoPhasesAndAFastOneHalfAPhase)

@@ -20,17 +20,14 @@
 #include "heroine/Character.h"
 #include "platform/d3d9.h"
 #include "support/BackBufferPixel.h"
+#include "support/DungeonFrame.h"
+#include "support/GoldenScreen.h"
 
 namespace {
 
 constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
 constexpr D3DCOLOR kWhite = 0xFFFFFFFF;
 constexpr float kDepth = 0.5f;
-
-struct Area {
-    int left, top, right, bottom;
-};
 
 class SpecialSpritesScreenshotTest : public SpecialActionTest {
 protected:
@@ -40,43 +37,16 @@ protected:
         if (!world.Floor().Game().engine.HasGameData()) {
             GTEST_SKIP() << "the game data has not been built";
         }
-        m_folder = std::filesystem::path(QUILL_GAME_DIR).parent_path() / "tests" / "screenshots";
-        std::filesystem::create_directories(m_folder);
-        m_baseline = Frame([] {});
+        m_baseline = RenderDungeonFrame([] {});
     }
 
-    // One rendered frame of the dungeon scene with the sprites drawn over it in the same scene.
-    template <typename Extra>
-    std::vector<DWORD> Frame(Extra extra)
+    int Changed(const std::vector<DWORD>& frame, const ScreenArea& area) const
     {
-        g_pDrawSort->SetDrawList();
-        g_pGameMain->Render();
-        g_pDevice->BeginScene();
-        extra();
-        g_pDevice->EndScene();
-        std::vector<DWORD> pixels(static_cast<size_t>(kScreenWidth * kScreenHeight));
-        for (int y = 0; y < kScreenHeight; ++y) {
-            for (int x = 0; x < kScreenWidth; ++x) {
-                pixels[static_cast<size_t>(y * kScreenWidth + x)] = BackBufferPixel(x, y);
-            }
-        }
-        return pixels;
-    }
-
-    int Changed(const std::vector<DWORD>& frame, const Area& area) const
-    {
-        int n = 0;
-        for (int y = std::max(area.top, 0); y < std::min(area.bottom, kScreenHeight); ++y) {
-            for (int x = std::max(area.left, 0); x < std::min(area.right, kScreenWidth); ++x) {
-                const size_t i = static_cast<size_t>(y * kScreenWidth + x);
-                n += frame[i] != m_baseline[i] ? 1 : 0;
-            }
-        }
-        return n;
+        return CountChangedPixels(frame, m_baseline, area);
     }
 
     // Pixels of the area whose every channel lies within a quarter of the colour's.
-    static int Count(const std::vector<DWORD>& frame, const Area& area, DWORD colour)
+    static int Count(const std::vector<DWORD>& frame, const ScreenArea& area, DWORD colour)
     {
         auto near = [colour](DWORD pixel) {
             for (int shift = 0; shift < 24; shift += 8) {
@@ -106,7 +76,7 @@ protected:
     static float ScreenX(int cellX) { return static_cast<float>(cellX * 64) - g_pMap->snappedCameraX; }
     static float ScreenY(int cellY) { return static_cast<float>(cellY * 64) - g_pMap->snappedCameraY; }
 
-    std::filesystem::path m_folder;
+    const std::filesystem::path m_folder = ScreenshotFolder();
     std::vector<DWORD> m_baseline;
 };
 
@@ -122,7 +92,7 @@ TEST_F(SpecialSpritesScreenshotTest, NotesFlyOutwardInTheirColoursAndFadeAtTheEn
     sec.noteParticles[2] = {pi, 0x0000FF, 27};         // 46 pixels left of it, nearly faded
     const float x = ScreenX(H().cellX + 2);
     const float y = ScreenY(H().cellY);
-    const std::vector<DWORD> frame = Frame([&] { sec.DrawNotes(x, y, kDepth, kWhite); });
+    const std::vector<DWORD> frame = RenderDungeonFrame([&] { sec.DrawNotes(x, y, kDepth, kWhite); });
     Save("enemy-special-notes.png");
 
     const int cx = static_cast<int>(x) + 32;
@@ -130,7 +100,7 @@ TEST_F(SpecialSpritesScreenshotTest, NotesFlyOutwardInTheirColoursAndFadeAtTheEn
     EXPECT_GT(Count(frame, {cx - 8, cy - 8, cx + 8, cy + 8}, 0xFF0000), 15);
     EXPECT_GT(Count(frame, {cx - 8, cy + 16, cx + 8, cy + 32}, 0x00FF00), 15);
     // The last frame's note is an eighth opaque: it tints the floor but never shows its blue.
-    const Area faded = {cx - 54, cy - 8, cx - 38, cy + 8};
+    const ScreenArea faded = {cx - 54, cy - 8, cx - 38, cy + 8};
     EXPECT_GT(Changed(frame, faded), 20);
     EXPECT_EQ(Count(frame, faded, 0x0000FF), 0);
     EXPECT_EQ(Changed(frame, {cx + 16, cy - 40, cx + 40, cy - 16}), 0);
@@ -144,23 +114,23 @@ TEST_F(SpecialSpritesScreenshotTest, TheCallForHelpSpellsOutLetterByLetter)
     const int left = static_cast<int>(x);
     const int top = static_cast<int>(y);
     // Glyph i stands at x + 5, 19, 31, 42, 54, from frame 4i on.
-    const Area firstGlyph = {left + 5, top - 4, left + 19, top + 21};
-    const Area lastGlyph = {left + 54, top - 4, left + 60, top + 21};
+    const ScreenArea firstGlyph = {left + 5, top - 4, left + 19, top + 21};
+    const ScreenArea lastGlyph = {left + 54, top - 4, left + 60, top + 21};
 
     sec.miscFrame = 2;
-    std::vector<DWORD> frame = Frame([&] { sec.DrawCallForHelp(x, y, kDepth, kWhite); });
+    std::vector<DWORD> frame = RenderDungeonFrame([&] { sec.DrawCallForHelp(x, y, kDepth, kWhite); });
     EXPECT_GT(Changed(frame, firstGlyph), 10);
     EXPECT_EQ(Changed(frame, lastGlyph), 0);
 
     sec.miscFrame = 30;
-    frame = Frame([&] { sec.DrawCallForHelp(x, y, kDepth, kWhite); });
+    frame = RenderDungeonFrame([&] { sec.DrawCallForHelp(x, y, kDepth, kWhite); });
     Save("enemy-special-call-for-help.png");
     EXPECT_GT(Changed(frame, firstGlyph), 10);
     EXPECT_GT(Changed(frame, lastGlyph), 10);
     EXPECT_GT(CountBrightBackBufferPixels(left, top, left + 64, top + 21), 10);
 
     sec.miscFrame = 48;  // faded out
-    frame = Frame([&] { sec.DrawCallForHelp(x, y, kDepth, kWhite); });
+    frame = RenderDungeonFrame([&] { sec.DrawCallForHelp(x, y, kDepth, kWhite); });
     EXPECT_EQ(Changed(frame, {left, top - 10, left + 64, top + 21}), 0);
 }
 
@@ -170,11 +140,11 @@ TEST_F(SpecialSpritesScreenshotTest, TheLevelBadgeShowsHowFarUpItsFamilyTheKindS
     enemy->conditions |= 1u << ConditionInvisible;  // the scene leaves its sprite out; the badge stays
     const int left = static_cast<int>(ScreenX(enemy->x));
     const int top = static_cast<int>(ScreenY(enemy->y));
-    const Area label = {left + 20, top + 40, left + 46, top + 64};
-    const Area digit = {left + 47, top + 40, left + 63, top + 64};
+    const ScreenArea label = {left + 20, top + 40, left + 46, top + 64};
+    const ScreenArea digit = {left + 47, top + 40, left + 63, top + 64};
     auto badge = [&](int kind) {
         enemy->kind = kind;
-        return Frame([&] { g_pEnemySec->DrawLevelBadge(enemy, kDepth, kWhite); });
+        return RenderDungeonFrame([&] { g_pEnemySec->DrawLevelBadge(enemy, kDepth, kWhite); });
     };
     auto digitPixels = [&](const std::vector<DWORD>& frame) {
         std::vector<DWORD> pixels;

@@ -34,8 +34,6 @@ protected:
         if (!world.Floor().Game().engine.HasGameData()) {
             GTEST_SKIP() << "the game data has not been built";
         }
-        m_folder = std::filesystem::path(QUILL_GAME_DIR).parent_path() / "tests" / "screenshots";
-        std::filesystem::create_directories(m_folder);
         world.StartOnGeneratedFloor(20261217, 11);
         // The volumes and play settings other tests of the program left would show in the pictures.
         const ConfigFileRecord defaults;
@@ -87,7 +85,7 @@ protected:
         EXPECT_GT(CountBackBufferColour(78, 100, 106, 290, 0x686868), 20);
     }
 
-    std::filesystem::path m_folder;
+    const std::filesystem::path m_folder = ScreenshotFolder();
 };
 
 TEST_F(MenuInfoScreenshotTest, NamingByGridAndByKeyboard)

@@ -10,23 +10,11 @@
 #include "heroine/Character.h"
 #include "presentation/MenuWindow.h"
 #include "headless/FakeEngine.h"
+#include "support/ScriptKeys.h"
 #include "support/TempFolder.h"
 
-class MenuInfoTest : public TempFolderTest {
+class MenuInfoTest : public TempFolderTest, public ScriptKeys {
 protected:
-    static constexpr int kDecide = KeyBit(KeyDecide);
-    static constexpr int kCancel = KeyBit(KeyCancel);
-    static constexpr int kMenu = KeyBit(KeyMenu);
-    static constexpr int kTurn = KeyBit(KeyTurn);
-    static constexpr int kDiagonal = KeyBit(KeyDiagonal);
-    static constexpr int kThrow = KeyBit(KeyThrow);
-    static constexpr int kTread = KeyBit(KeyTread);
-    static constexpr int kForce = KeyBit(KeyForce);
-    static constexpr int kUp = 1;
-    static constexpr int kDown = 2;
-    static constexpr int kLeft = 4;
-    static constexpr int kRight = 8;
-
     void SetUp() override
     {
         TempFolderTest::SetUp();

@@ -31,8 +31,6 @@ protected:
         if (!world.Floor().Game().engine.HasGameData()) {
             GTEST_SKIP() << "the game data has not been built";
         }
-        m_folder = std::filesystem::path(QUILL_GAME_DIR).parent_path() / "tests" / "screenshots";
-        std::filesystem::create_directories(m_folder);
         world.StartOnGeneratedFloor(20261217, 7);
         HeroineTestWorld::ClearFloorItemsAndTraps();
         heroine.itemCount = 0;
@@ -66,7 +64,7 @@ protected:
     HeroineTestWorld world;
     CCharacter& heroine = *g_pCharacter;
     CMenuWindow& menu = *g_pMenuWindow;
-    std::filesystem::path m_folder;
+    const std::filesystem::path m_folder = ScreenshotFolder();
 };
 
 TEST_F(MenuScreenshotTest, TheInventoryPagesShowTheRowsMarksAndPanels)

@@ -16,15 +16,11 @@
 #include "heroine/Item.h"
 #include "heroine/ItemData.h"
 #include "platform/d3d9.h"
+#include "support/BackBufferPixel.h"
+#include "support/DungeonFrame.h"
+#include "support/GoldenScreen.h"
 
 namespace {
-
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
-
-struct Area {
-    int left, top, right, bottom;
-};
 
 class EffectScreenshotTest : public EffectTest {
 protected:
@@ -34,57 +30,13 @@ protected:
         if (!world.Floor().Game().engine.HasGameData()) {
             GTEST_SKIP() << "the game data has not been built";
         }
-        m_folder = std::filesystem::path(QUILL_GAME_DIR).parent_path() / "tests" / "screenshots";
-        std::filesystem::create_directories(m_folder);
         m_baseline = Frame();
     }
 
-    // One rendered frame of the dungeon scene, with extra drawing over it in the same scene.
-    template <typename Extra>
-    std::vector<DWORD> Frame(Extra extra)
+    // The dungeon scene alone.
+    static std::vector<DWORD> Frame()
     {
-        g_pDrawSort->SetDrawList();
-        g_pGameMain->Render();
-        g_pDevice->BeginScene();
-        extra();
-        g_pDevice->EndScene();
-        return BackBuffer();
-    }
-    std::vector<DWORD> Frame()
-    {
-        return Frame([] {});
-    }
-
-    static std::vector<DWORD> BackBuffer()
-    {
-        std::vector<DWORD> pixels(static_cast<size_t>(kScreenWidth * kScreenHeight));
-        IDirect3DSurface9* backBuffer = nullptr;
-        g_pDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
-        D3DLOCKED_RECT locked{};
-        backBuffer->LockRect(&locked, nullptr, D3DLOCK_READONLY);
-        for (int y = 0; y < kScreenHeight; ++y) {
-            const auto* row = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(locked.pBits) +
-                                                             static_cast<std::ptrdiff_t>(y) * locked.Pitch);
-            for (int x = 0; x < kScreenWidth; ++x) {
-                pixels[static_cast<size_t>(y * kScreenWidth + x)] = row[x] & 0xFFFFFF;
-            }
-        }
-        backBuffer->UnlockRect();
-        backBuffer->Release();
-        return pixels;
-    }
-
-    // Pixels of the area that differ between two frames.
-    static int Changed(const std::vector<DWORD>& a, const std::vector<DWORD>& b, const Area& area)
-    {
-        int n = 0;
-        for (int y = std::max(area.top, 0); y < std::min(area.bottom, kScreenHeight); ++y) {
-            for (int x = std::max(area.left, 0); x < std::min(area.right, kScreenWidth); ++x) {
-                const size_t i = static_cast<size_t>(y * kScreenWidth + x);
-                n += a[i] != b[i] ? 1 : 0;
-            }
-        }
-        return n;
+        return RenderDungeonFrame([] {});
     }
 
     void Save(const char* name)
@@ -93,7 +45,7 @@ protected:
     }
 
     // The screen area of a cell.
-    static Area CellArea(int x, int y, int margin = 0)
+    static ScreenArea CellArea(int x, int y, int margin = 0)
     {
         const int sx = x * 64 - static_cast<int>(g_pMap->snappedCameraX);
         const int sy = y * 64 - static_cast<int>(g_pMap->snappedCameraY);
@@ -107,7 +59,7 @@ protected:
         }
     }
 
-    std::filesystem::path m_folder;
+    const std::filesystem::path m_folder = ScreenshotFolder();
     std::vector<DWORD> m_baseline;
 };
 
@@ -131,7 +83,7 @@ TEST_F(EffectScreenshotTest, Popups)
     Save("effects-popups.png");
     for (const Placed& p : placed) {
         SCOPED_TRACE(p.kind);
-        EXPECT_GT(Changed(m_baseline, shot, CellArea(p.x, p.y, 16)), 200);
+        EXPECT_GT(CountChangedPixels(m_baseline, shot, CellArea(p.x, p.y, 16)), 200);
     }
 
     // The open-close sprite and the icon over a revealed mimic.
@@ -147,8 +99,8 @@ TEST_F(EffectScreenshotTest, Popups)
     const std::vector<DWORD> second = Frame();
     Save("effects-popups-2.png");
     g_pItem->revealCount = 0;
-    EXPECT_GT(Changed(m_baseline, second, CellArea(4, 2)), 200);
-    EXPECT_GT(Changed(m_baseline, second, CellArea(8, 4, 8)), 200);
+    EXPECT_GT(CountChangedPixels(m_baseline, second, CellArea(4, 2)), 200);
+    EXPECT_GT(CountChangedPixels(m_baseline, second, CellArea(8, 4, 8)), 200);
 }
 
 TEST_F(EffectScreenshotTest, EachFlight)
@@ -176,14 +128,14 @@ TEST_F(EffectScreenshotTest, EachFlight)
         const int y = static_cast<int>(g_pEffect->flyingY - g_pMap->snappedCameraY);
         const std::vector<DWORD> shot = Frame();
         Save(f.file);
-        EXPECT_GT(Changed(m_baseline, shot, {x - 24, y - 32, x + 88, y + 88}), 60);
+        EXPECT_GT(CountChangedPixels(m_baseline, shot, {x - 24, y - 32, x + 88, y + 88}), 60);
         g_pEffect->Reset();
     }
 }
 
 TEST_F(EffectScreenshotTest, ConditionMarks)
 {
-    const std::vector<DWORD> shot = Frame([] {
+    const std::vector<DWORD> shot = RenderDungeonFrame([] {
         for (int condition = 0; condition < 17; ++condition) {
             g_pEffect->animCounter = 40 + 7 * static_cast<unsigned int>(condition);
             const float x = static_cast<float>(20 + 70 * (condition % 9));
@@ -196,7 +148,7 @@ TEST_F(EffectScreenshotTest, ConditionMarks)
         SCOPED_TRACE(condition);
         const int x = 20 + 70 * (condition % 9) + 8;
         const int y = 120 + 180 * (condition / 9) - 48;
-        EXPECT_GT(Changed(m_baseline, shot, {x, y, x + 48, y + 48}), 30);
+        EXPECT_GT(CountChangedPixels(m_baseline, shot, {x, y, x + 48, y + 48}), 30);
     }
 }
 
@@ -219,7 +171,7 @@ TEST_F(EffectScreenshotTest, ScatterOfATripAndFadingItems)
     Save("effects-scatter-trip.png");
     const int x = static_cast<int>(heroine.cellX * 64 - g_pMap->snappedCameraX);
     const int y = static_cast<int>(heroine.cellY * 64 - g_pMap->snappedCameraY);
-    EXPECT_GT(Changed(m_baseline, trip, {x - 192, y - 160, x + 256, y + 192}), 1000);
+    EXPECT_GT(CountChangedPixels(m_baseline, trip, {x - 192, y - 160, x + 256, y + 192}), 1000);
     heroine.scatterCount = 0;
 
     g_pEffect->Reset();
@@ -229,14 +181,14 @@ TEST_F(EffectScreenshotTest, ScatterOfATripAndFadingItems)
     g_pEffect->Update();
     const std::vector<DWORD> fade = Frame();
     Save("effects-scatter-fade.png");
-    EXPECT_GT(Changed(m_baseline, fade, CellArea(2, 2)), 200);
-    EXPECT_GT(Changed(m_baseline, fade, CellArea(10, 4)), 200);
+    EXPECT_GT(CountChangedPixels(m_baseline, fade, CellArea(2, 2)), 200);
+    EXPECT_GT(CountChangedPixels(m_baseline, fade, CellArea(10, 4)), 200);
 }
 
 TEST_F(EffectScreenshotTest, SplashThroughThePixelProgramAndWithout)
 {
     ASSERT_TRUE(g_pShader->IsEffect2Usable()) << "the software device runs the pixel program";
-    const Area around{0, 0, 640, 480};
+    const ScreenArea around{0, 0, 640, 480};
     auto splashAt = [](int frame) {
         g_pEffect->StartSplash(0, kHeroX, kHeroY - 1, 32, 56, 0);
         Advance(&CEffect::MoveSplash, frame);
@@ -249,10 +201,10 @@ TEST_F(EffectScreenshotTest, SplashThroughThePixelProgramAndWithout)
     const std::vector<DWORD> plain = Frame();
     Save("effects-splash-plain.png");
     g_pShader->effect2Usable = true;
-    const Area splash = CellArea(kHeroX, kHeroY - 1, 32);
-    EXPECT_GT(Changed(m_baseline, shader, splash), 500);
-    EXPECT_GT(Changed(m_baseline, plain, splash), 500);
-    EXPECT_GT(Changed(shader, plain, around), 200) << "the reveal differs from the plain fade";
+    const ScreenArea splash = CellArea(kHeroX, kHeroY - 1, 32);
+    EXPECT_GT(CountChangedPixels(m_baseline, shader, splash), 500);
+    EXPECT_GT(CountChangedPixels(m_baseline, plain, splash), 500);
+    EXPECT_GT(CountChangedPixels(shader, plain, around), 200) << "the reveal differs from the plain fade";
     splashAt(110);
     Frame();
     Save("effects-splash-fading.png");
@@ -264,7 +216,7 @@ TEST_F(EffectScreenshotTest, SparklesOverTheHeroine)
     Advance(&CEffect::MoveSparkle, 22);
     const std::vector<DWORD> shot = Frame();
     Save("effects-sparkles.png");
-    EXPECT_GT(Changed(m_baseline, shot, CellArea(kHeroX, kHeroY, 8)), 100);
+    EXPECT_GT(CountChangedPixels(m_baseline, shot, CellArea(kHeroX, kHeroY, 8)), 100);
 }
 
 TEST_F(EffectScreenshotTest, TheSlideOfAnItem)
@@ -274,7 +226,7 @@ TEST_F(EffectScreenshotTest, TheSlideOfAnItem)
     Advance(&CEffect::MoveSlide, 3);
     const std::vector<DWORD> shot = Frame();
     Save("effects-slide.png");
-    EXPECT_GT(Changed(m_baseline, shot, CellArea(4, 4, 80)), 200);
+    EXPECT_GT(CountChangedPixels(m_baseline, shot, CellArea(4, 4, 80)), 200);
 }
 
 }  // namespace

@@ -33,8 +33,6 @@ protected:
         if (!world.Floor().Game().engine.HasGameData()) {
             GTEST_SKIP() << "the game data has not been built";
         }
-        m_folder = std::filesystem::path(QUILL_GAME_DIR).parent_path() / "tests" / "screenshots";
-        std::filesystem::create_directories(m_folder);
         world.StartOnGeneratedFloor(20261217, 7);
         NameTheDungeon(u"テスト迷宮");
         g_pMessageWindow->Reset(false, false);
@@ -60,7 +58,7 @@ protected:
 
 
     HeroineTestWorld world;
-    std::filesystem::path m_folder;
+    const std::filesystem::path m_folder = ScreenshotFolder();
     const ItemData shield = NamedItem(u"木の盾", 2);
     const EnemyData slime = EnemyOfKind(0);
 };
